@@ -1,0 +1,19 @@
+# loan_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
+# Every test runs with the same pinned environment, so no result depends on
+# the machine's zone, locale or display.
+set(LOAN_TEST_ENVIRONMENT
+  "TZ=Asia/Bangkok"
+  "LANG=C.UTF-8"
+  "LC_ALL=C.UTF-8"
+  "QT_QPA_PLATFORM=offscreen")
+
+function(loan_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${LOAN_TEST_ENVIRONMENT};${T_ENVIRONMENT}"
+    LABELS "${T_LABELS}"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,70 @@
+#include "app/office_settings.h"
+
+#include "common/paths.h"
+#include "data/database.h"
+#include "data/table.h"
+#include "data/transaction.h"
+
+#include <QRegularExpression>
+
+namespace app {
+
+std::optional<data::Record> readProfile(data::Database& db) {
+  return data::Table(db, QStringLiteral("profile")).first();
+}
+
+std::optional<ProfileFault> checkProfile(const data::Record& p) {
+  static const QRegularExpression year(QStringLiteral("^25[0-9]{2}$"));
+  static const QRegularExpression province(QStringLiteral("^[0-9]{1,2}$"));
+  if (!common::isSafeName(p.text(QStringLiteral("gcode")), common::officeCodePattern()))
+    return ProfileFault{QStringLiteral("gcode"), QStringLiteral("รหัสสำนักงานต้องเป็นตัวอักษรหรือตัวเลข 4 ตัว")};
+  if (p.text(QStringLiteral("mcompany")).isEmpty())
+    return ProfileFault{QStringLiteral("mcompany"), QStringLiteral("กรุณาป้อนชื่อสำนักงาน")};
+  if (p.text(QStringLiteral("tcompany")).isEmpty())
+    return ProfileFault{QStringLiteral("tcompany"), QStringLiteral("กรุณาป้อนชื่อสำนักงานที่พิมพ์ในเอกสาร")};
+  if (p.text(QStringLiteral("tprovince")).isEmpty())
+    return ProfileFault{QStringLiteral("tprovince"), QStringLiteral("กรุณาป้อนชื่อจังหวัด")};
+  if (!province.match(p.text(QStringLiteral("pcode"))).hasMatch())
+    return ProfileFault{QStringLiteral("pcode"), QStringLiteral("รหัสจังหวัดต้องเป็นตัวเลข 2 หลัก")};
+  if (!year.match(p.text(QStringLiteral("ref_year"))).hasMatch())
+    return ProfileFault{QStringLiteral("ref_year"), QStringLiteral("ปีงบประมาณต้องเป็นปี พ.ศ. 4 หลัก")};
+  if (!year.match(p.text(QStringLiteral("sh_year"))).hasMatch())
+    return ProfileFault{QStringLiteral("sh_year"), QStringLiteral("ปีงบประมาณต้องเป็นปี พ.ศ. 4 หลัก")};
+  return std::nullopt;
+}
+
+void writeProfile(data::Database& db, const data::Record& profile) {
+  if (const auto fault = checkProfile(profile))
+    throw data::DataError(data::DataError::Kind::BadValue, fault->message);
+  data::Table table(db, QStringLiteral("profile"));
+  data::Transaction t(db);
+  auto stored = table.first();
+  if (stored) {
+    data::Record row = profile;
+    row.setRowno(stored->rowno());
+    row.setMarked(false);
+    table.update(row);
+    // A settings table holds one row; any other row left by an import goes.
+    table.mark(QStringLiteral("_rowno <> ?"), {stored->rowno()});
+  } else {
+    table.insert(profile);
+  }
+  t.commit();
+}
+
+bool loadOfficeValues(data::Database& db, common::Session& session, WorkingYear year) {
+  const auto p = readProfile(db);
+  if (!p)
+    return false;
+  session.gcode = p->text(QStringLiteral("gcode"));
+  session.mref_year = p->text(year == WorkingYear::ShortYear ? QStringLiteral("sh_year") : QStringLiteral("ref_year"));
+  session.ref_year = p->text(QStringLiteral("ref_year"));
+  session.tcompany = p->text(QStringLiteral("tcompany"));
+  session.mcompany = p->text(QStringLiteral("mcompany"));
+  session.tprovince = p->text(QStringLiteral("tprovince"));
+  session.pcode = p->text(QStringLiteral("pcode"));
+  session.ramdrv = QStringLiteral("loan/");
+  return true;
+}
+
+} // namespace app

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+namespace data {
+
+// Every failure of the data layer. `message()` is a Thai text fit for the
+// screens' "บันทึกข้อมูลไม่สำเร็จ" message; `detail()` is the engine's own.
+class DataError : public std::runtime_error {
+public:
+  enum class Kind {
+    Failed,       // any other failure of a statement
+    CannotOpen,   // the database cannot be opened or created
+    Locked,       // the database or a table is in use by another user
+    Duplicate,    // a unique index refused a second row with the same key
+    Conflict,     // another user changed a row between check and write
+    BadValue,     // a value does not fit its field
+  };
+  DataError(Kind kind, const QString& message, const QString& detail = {});
+  [[nodiscard]] Kind kind() const { return m_kind; }
+  [[nodiscard]] QString message() const { return m_message; }
+  [[nodiscard]] QString detail() const { return m_detail; }
+
+private:
+  Kind m_kind;
+  QString m_message;
+  QString m_detail;
+};
+
+enum class Engine { Sqlite, Postgres };
+
+// Where the database is. For PostgreSQL the password is never given here:
+// the client library takes it from the user's password file or service.
+struct ConnectionSettings {
+  Engine engine = Engine::Sqlite;
+  QString sqliteFile;      // absolute path of loan.db
+  QString host;
+  int port = 5432;
+  QString database;
+  QString user;
+  QString service;         // optional PostgreSQL service name
+};
+
+// Reads loan/database.ini under the installation root's data folder. With
+// no file, or no [server] section, the embedded database loan/loan.db is
+// used. A file that names a password is refused (DataError::BadValue):
+// passwords live only in PostgreSQL's own password file or service file.
+[[nodiscard]] ConnectionSettings readConnectionSettings(const QString& dataFolder);
+
+// One connection to the office database. All statements take their input
+// as bound parameters. Not copyable; one per running program (and one more
+// per simulated user in tests).
+class Database {
+public:
+  // Opens (and for SQLite creates) the database. Throws DataError
+  // CannotOpen with a Thai message when the file or server cannot be used.
+  static std::unique_ptr<Database> open(const ConnectionSettings& settings);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  [[nodiscard]] Engine engine() const { return m_engine; }
+  [[nodiscard]] QSqlDatabase& sql() { return m_db; }
+
+  // Prepares and runs one statement with positional (?) parameters,
+  // converted by toSql(). Throws DataError on any failure.
+  QSqlQuery exec(const QString& statement, const QVariantList& params = {});
+
+  // Current nesting depth of transactions on this connection (0 = none).
+  [[nodiscard]] int transactionDepth() const { return m_depth; }
+
+private:
+  friend class Transaction;
+  Database(Engine engine, QSqlDatabase db, QString connectionName);
+  Engine m_engine;
+  QSqlDatabase m_db;
+  QString m_connectionName;
+  int m_depth = 0;
+};
+
+// Converts a value for binding: Decimal → its exact text, QDate →
+// "yyyy-MM-dd", QDateTime → "yyyy-MM-dd HH:mm:ss", bool → 0/1; a null date
+// stays NULL. Other values pass unchanged.
+[[nodiscard]] QVariant toSql(const QVariant& value);
+
+} // namespace data

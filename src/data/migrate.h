@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/schema.h"
+
+#include <QList>
+
+namespace data {
+
+// Creates every declared table that the database lacks, adds declared
+// fields that a stored table lacks, creates missing index tags and the
+// session-private work tables of this connection; records the schema
+// version. Runs in one transaction: a failure leaves the database as it
+// was. Throws DataError.
+void ensureSchema(Database& db, const QList<TableSchema>& tables = allTables());
+
+// The schema version stored in the database; 0 for a new database.
+[[nodiscard]] int storedSchemaVersion(Database& db);
+
+// Opens the database and brings it up to the declared schema.
+[[nodiscard]] std::unique_ptr<Database> openOfficeDatabase(const ConnectionSettings& settings);
+
+} // namespace data

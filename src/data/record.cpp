@@ -1,0 +1,217 @@
+#include "data/record.h"
+
+#include "data/database.h"
+
+namespace data {
+
+namespace {
+
+using common::Decimal;
+
+[[noreturn]] void badValue(const Field& field, const QVariant& value) {
+  throw DataError(DataError::Kind::BadValue, QStringLiteral("ค่าของช่อง %1 ไม่ถูกต้อง").arg(field.name),
+                  value.toString());
+}
+
+QString trimmedText(const QVariant& value, int width) {
+  QString text = value.toString().trimmed();
+  if (width <= 0)
+    return text;
+  // The width counts code points: one Thai letter, vowel or tone mark each.
+  qsizetype units = 0;
+  int points = 0;
+  while (units < text.size() && points < width) {
+    units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    ++points;
+  }
+  text.truncate(units);
+  return text.trimmed();
+}
+
+Decimal readDecimal(const Field& field, const QVariant& value) {
+  if (value.isNull())
+    return Decimal();
+  if (value.metaType() == QMetaType::fromType<Decimal>())
+    return value.value<Decimal>();
+  switch (value.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::UInt:
+  case QMetaType::ULongLong:
+    return Decimal(value.toLongLong());
+  case QMetaType::Bool:
+    return Decimal(value.toBool() ? 1 : 0);
+  case QMetaType::Double:
+  case QMetaType::Float:
+    // Programs pass Decimal; a float here can only be an engine's reading
+    // of a stored number, whose 15 significant digits are the stored ones.
+    if (field.name.isEmpty())
+      return Decimal::fromString(QString::number(value.toDouble(), 'g', 15));
+    badValue(field, value);
+  default: {
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+      return Decimal();
+    const auto parsed = Decimal::parse(text);
+    if (!parsed)
+      badValue(field, value);
+    return *parsed;
+  }
+  }
+}
+
+QDate readDate(const QVariant& value) {
+  if (value.isNull())
+    return {};
+  if (value.typeId() == QMetaType::QDate)
+    return value.toDate();
+  if (value.typeId() == QMetaType::QDateTime)
+    return value.toDateTime().date();
+  const QString text = value.toString().trimmed();
+  if (text.isEmpty())
+    return {};
+  return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime readDateTime(const QVariant& value) {
+  if (value.isNull())
+    return {};
+  QDateTime t;
+  if (value.typeId() == QMetaType::QDateTime) {
+    t = value.toDateTime();
+  } else if (value.typeId() == QMetaType::QDate) {
+    t = value.toDate().startOfDay();
+  } else {
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+      return {};
+    t = QDateTime::fromString(text.left(19).replace('T', ' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!t.isValid())
+      t = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).startOfDay();
+  }
+  if (t.isValid())
+    t = t.addMSecs(-t.time().msec());
+  return t;
+}
+
+} // namespace
+
+QVariant emptyValue(const Field& field) {
+  switch (field.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    return QString();
+  case FieldType::Decimal:
+    return QVariant::fromValue(Decimal().rounded(field.decimals, common::Round::Exact));
+  case FieldType::Integer:
+    return QVariant::fromValue<qint64>(0);
+  case FieldType::Logical:
+    return false;
+  case FieldType::Date:
+    return QDate();
+  case FieldType::DateTime:
+    return QDateTime();
+  }
+  return {};
+}
+
+QVariant normalize(const Field& field, const QVariant& value) {
+  switch (field.type) {
+  case FieldType::Text:
+    return value.isNull() ? QString() : trimmedText(value, field.width);
+  case FieldType::Memo:
+    return value.isNull() ? QString() : value.toString();
+  case FieldType::Decimal: {
+    Decimal d = readDecimal(field, value);
+    try {
+      d = d.rounded(field.decimals, common::Round::Exact);
+    } catch (const common::DecimalError&) {
+      badValue(field, value);
+    }
+    if (field.width > 0) {
+      const int whole = field.width - field.decimals;
+      const Decimal limit = Decimal::fromString(QStringLiteral("1") + QString(whole, '0'));
+      if (d.abs() >= limit)
+        badValue(field, value);
+    }
+    return QVariant::fromValue(d);
+  }
+  case FieldType::Integer: {
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+      return QVariant::fromValue<qint64>(0);
+    bool ok = false;
+    const qint64 n = value.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+      badValue(field, value);
+    return QVariant::fromValue(n);
+  }
+  case FieldType::Logical:
+    if (value.typeId() == QMetaType::QString) {
+      const QString t = value.toString().trimmed().toLower();
+      return t == QLatin1String("1") || t == QLatin1String("t") || t == QLatin1String("true") ||
+             t == QLatin1String("y");
+    }
+    return value.toBool();
+  case FieldType::Date:
+    return readDate(value);
+  case FieldType::DateTime:
+    return readDateTime(value);
+  }
+  return value;
+}
+
+bool sameValue(const Field& field, const QVariant& a, const QVariant& b) {
+  switch (field.type) {
+  case FieldType::Decimal:
+    return a.value<Decimal>() == b.value<Decimal>();
+  case FieldType::Integer:
+    return a.toLongLong() == b.toLongLong();
+  case FieldType::Logical:
+    return a.toBool() == b.toBool();
+  case FieldType::Date:
+    return a.toDate() == b.toDate();
+  case FieldType::DateTime:
+    return a.toDateTime() == b.toDateTime();
+  case FieldType::Text:
+  case FieldType::Memo:
+    return a.toString() == b.toString();
+  }
+  return a == b;
+}
+
+Decimal asDecimal(const QVariant& value) {
+  static const Field any{QString(), FieldType::Decimal, 0, 0};
+  return readDecimal(any, value);
+}
+
+QDate asDate(const QVariant& value) { return readDate(value); }
+QDateTime asDateTime(const QVariant& value) { return readDateTime(value); }
+
+Record::Record(const TableSchema& schema) : m_schema(&schema) {
+  m_values.reserve(schema.fields.size());
+  for (const Field& f : schema.fields)
+    m_values << emptyValue(f);
+}
+
+int Record::position(const QString& field) const {
+  const int i = m_schema->indexOf(field);
+  if (i < 0)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(field, m_schema->name));
+  return i;
+}
+
+QVariant Record::value(const QString& field) const { return m_values[position(field)]; }
+QString Record::text(const QString& field) const { return value(field).toString(); }
+Decimal Record::decimal(const QString& field) const { return value(field).value<Decimal>(); }
+qint64 Record::integer(const QString& field) const { return value(field).toLongLong(); }
+bool Record::logical(const QString& field) const { return value(field).toBool(); }
+QDate Record::date(const QString& field) const { return value(field).toDate(); }
+QDateTime Record::dateTime(const QString& field) const { return value(field).toDateTime(); }
+
+void Record::setValue(const QString& field, const QVariant& value) { setValue(position(field), value); }
+
+void Record::setValue(int index, const QVariant& value) {
+  m_values[index] = normalize(m_schema->fields[index], value);
+}
+
+} // namespace data

@@ -1,0 +1,157 @@
+#include "data/table.h"
+
+#include "data/database.h"
+#include "data/transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace data {
+
+QString quoted(const QString& identifier) { return '"' + identifier + '"'; }
+
+QString selectedColumn(const Database& db, const Field& field) {
+  // SQLite's driver hands numbers over as binary floats; as text they come
+  // back with the digits that were stored.
+  if (field.type == FieldType::Decimal && db.engine() == Engine::Sqlite)
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(field.name));
+  return quoted(field.name);
+}
+
+namespace {
+
+QString columnList(const Database& db, const TableSchema& schema) {
+  QStringList cols{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
+  for (const Field& f : schema.fields)
+    cols << selectedColumn(db, f);
+  return cols.join(QStringLiteral(", "));
+}
+
+Record readRecord(const TableSchema& schema, const QSqlQuery& q) {
+  Record r(schema);
+  r.setRowno(q.value(0).toLongLong());
+  r.setMarked(q.value(1).toLongLong() != 0);
+  for (int i = 0; i < schema.fields.size(); ++i)
+    r.setValue(i, q.value(i + 2));
+  return r;
+}
+
+} // namespace
+
+Table::Table(Database& db, const TableSchema& schema) : m_db(&db), m_schema(&schema) {}
+Table::Table(Database& db, const QString& name) : m_db(&db), m_schema(&tableSchema(name)) {}
+
+QList<Record> Table::select(const QString& where, const QVariantList& params, const QString& orderBy,
+                            Marks marks) const {
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(*m_db, *m_schema),
+                                                         marks == Marks::Hidden ? m_schema->name
+                                                                                : m_schema->storageName());
+  if (!where.isEmpty())
+    sql += QStringLiteral(" WHERE ") + where;
+  sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("_rowno") : orderBy + QStringLiteral(", _rowno"));
+  QSqlQuery q = m_db->exec(sql, params);
+  QList<Record> rows;
+  while (q.next())
+    rows << readRecord(*m_schema, q);
+  return rows;
+}
+
+std::optional<Record> Table::first(const QString& where, const QVariantList& params, const QString& orderBy) const {
+  QList<Record> rows = select(where, params, orderBy);
+  if (rows.isEmpty())
+    return std::nullopt;
+  return rows.first();
+}
+
+std::optional<Record> Table::byRowno(qint64 rowno, Marks marks) const {
+  QList<Record> rows = select(QStringLiteral("_rowno = ?"), {rowno}, {}, marks);
+  if (rows.isEmpty())
+    return std::nullopt;
+  return rows.first();
+}
+
+qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {
+  QString sql = QStringLiteral("SELECT count(*) FROM %1")
+                    .arg(marks == Marks::Hidden ? m_schema->name : m_schema->storageName());
+  if (!where.isEmpty())
+    sql += QStringLiteral(" WHERE ") + where;
+  QSqlQuery q = m_db->exec(sql, params);
+  return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+qint64 Table::insert(const Record& record) {
+  QStringList cols{QStringLiteral("_deleted")};
+  QStringList marks{QStringLiteral("?")};
+  QVariantList params{record.isMarked() ? 1 : 0};
+  for (int i = 0; i < m_schema->fields.size(); ++i) {
+    cols << quoted(m_schema->fields[i].name);
+    marks << QStringLiteral("?");
+    params << record.value(i);
+  }
+  const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(m_schema->storageName(), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+  if (m_db->engine() == Engine::Postgres) {
+    QSqlQuery q = m_db->exec(sql + QStringLiteral(" RETURNING _rowno"), params);
+    return q.next() ? q.value(0).toLongLong() : 0;
+  }
+  QSqlQuery q = m_db->exec(sql, params);
+  return q.lastInsertId().toLongLong();
+}
+
+void Table::update(const Record& record) {
+  QStringList sets{QStringLiteral("_deleted = ?")};
+  QVariantList params{record.isMarked() ? 1 : 0};
+  for (int i = 0; i < m_schema->fields.size(); ++i) {
+    sets << quoted(m_schema->fields[i].name) + QStringLiteral(" = ?");
+    params << record.value(i);
+  }
+  params << record.rowno();
+  m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE _rowno = ?").arg(m_schema->storageName(), sets.join(QStringLiteral(", "))),
+             params);
+}
+
+int Table::mark(const QString& where, const QVariantList& params) {
+  QString sql = QStringLiteral("UPDATE %1 SET _deleted = 1 WHERE _deleted = 0").arg(m_schema->storageName());
+  if (!where.isEmpty())
+    sql += QStringLiteral(" AND (") + where + ')';
+  return m_db->exec(sql, params).numRowsAffected();
+}
+
+int Table::mark(qint64 rowno) { return mark(QStringLiteral("_rowno = ?"), {rowno}); }
+
+int Table::pack() {
+  ExclusiveUse use(*m_db, {m_schema->name});
+  const int n = m_db->exec(QStringLiteral("DELETE FROM %1 WHERE _deleted <> 0").arg(m_schema->storageName())).numRowsAffected();
+  use.commit();
+  return n;
+}
+
+int Table::zap() {
+  ExclusiveUse use(*m_db, {m_schema->name});
+  const int n = m_db->exec(QStringLiteral("DELETE FROM %1").arg(m_schema->storageName())).numRowsAffected();
+  use.commit();
+  return n;
+}
+
+int Table::appendFrom(const QList<Record>& rows) {
+  Transaction t(*m_db);
+  int n = 0;
+  for (const Record& source : rows) {
+    Record target(*m_schema);
+    for (int i = 0; i < m_schema->fields.size(); ++i) {
+      const int from = source.schema().indexOf(m_schema->fields[i].name);
+      if (from >= 0)
+        target.setValue(i, source.value(from));
+    }
+    insert(target);
+    ++n;
+  }
+  t.commit();
+  return n;
+}
+
+int Table::appendFrom(const Table& source, const QString& where, const QVariantList& params) {
+  return appendFrom(source.select(where, params));
+}
+
+} // namespace data

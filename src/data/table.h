@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/record.h"
+
+#include <QList>
+#include <optional>
+
+namespace data {
+
+class Database;
+
+enum class Marks { Hidden, Included };
+
+// Reads and writes one declared table. Every read leaves out rows marked
+// deleted unless it asks for them; deleting marks; pack() removes marked
+// rows for good. `where` and `orderBy` are SQL fragments written by the
+// program over the table's field names; every value in them is a `?`
+// bound from `params`.
+class Table {
+public:
+  Table(Database& db, const TableSchema& schema);
+  Table(Database& db, const QString& name);
+
+  [[nodiscard]] const TableSchema& schema() const { return *m_schema; }
+
+  // Rows in the given order, stored order (`_rowno`) when none is given.
+  [[nodiscard]] QList<Record> select(const QString& where = {}, const QVariantList& params = {},
+                                     const QString& orderBy = {}, Marks marks = Marks::Hidden) const;
+  [[nodiscard]] std::optional<Record> first(const QString& where = {}, const QVariantList& params = {},
+                                            const QString& orderBy = {}) const;
+  [[nodiscard]] std::optional<Record> byRowno(qint64 rowno, Marks marks = Marks::Hidden) const;
+  [[nodiscard]] qint64 count(const QString& where = {}, const QVariantList& params = {},
+                             Marks marks = Marks::Hidden) const;
+
+  // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
+  // when a unique tag refuses it.
+  qint64 insert(const Record& record);
+  // Writes every field of a stored row, found by its `_rowno`, without a
+  // conflict check: for the tables a screen writes directly.
+  void update(const Record& record);
+  // Marks the matching unmarked rows deleted; returns how many.
+  int mark(const QString& where, const QVariantList& params = {});
+  int mark(qint64 rowno);
+
+  // Removes every marked row, under exclusive use; returns how many.
+  int pack();
+  // Removes every row, under exclusive use; returns how many.
+  int zap();
+
+  // Appends the given rows field by field where the names match; fields the
+  // source lacks stay empty, source fields this table lacks are dropped,
+  // each value normalized to this table's field. One transaction; returns
+  // the number of rows appended.
+  int appendFrom(const QList<Record>& rows);
+  int appendFrom(const Table& source, const QString& where = {}, const QVariantList& params = {});
+
+private:
+  Database* m_db;
+  const TableSchema* m_schema;
+};
+
+// Quotes a declared identifier for generated SQL.
+[[nodiscard]] QString quoted(const QString& identifier);
+// The select-list expression that reads a field exactly on this engine.
+[[nodiscard]] QString selectedColumn(const Database& db, const Field& field);
+
+} // namespace data

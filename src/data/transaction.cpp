@@ -1,0 +1,81 @@
+#include "data/transaction.h"
+
+#include "data/database.h"
+#include "data/schema.h"
+
+namespace data {
+
+Transaction::Transaction(Database& db) : m_db(db) {
+  const int level = m_db.m_depth + 1;
+  if (level == 1)
+    m_db.exec(m_db.engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+  else
+    m_db.exec(QStringLiteral("SAVEPOINT level%1").arg(level));
+  m_level = level;
+  m_db.m_depth = level;
+  m_open = true;
+}
+
+Transaction::~Transaction() {
+  if (!m_open)
+    return;
+  try {
+    rollback();
+  } catch (...) {
+    // A destructor must not throw; the connection's own close rolls back.
+  }
+}
+
+void Transaction::commit() {
+  if (!m_open)
+    return;
+  if (m_db.m_depth != m_level)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ลำดับการบันทึกผิดพลาด"),
+                    QStringLiteral("an inner transaction level is still open"));
+  if (m_level == 1)
+    m_db.exec(QStringLiteral("COMMIT"));
+  else
+    m_db.exec(QStringLiteral("RELEASE SAVEPOINT level%1").arg(m_level));
+  m_open = false;
+  m_db.m_depth = m_level - 1;
+}
+
+void Transaction::rollback() {
+  if (!m_open)
+    return;
+  m_open = false;
+  m_db.m_depth = m_level - 1;
+  if (m_level == 1) {
+    m_db.exec(QStringLiteral("ROLLBACK"));
+  } else {
+    m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(m_level));
+    m_db.exec(QStringLiteral("RELEASE SAVEPOINT level%1").arg(m_level));
+  }
+}
+
+ExclusiveUse::ExclusiveUse(Database& db, const QStringList& tables) {
+  const QString inUse = QStringLiteral("ตาราง %1 กำลังถูกใช้งานโดยผู้ใช้อื่น").arg(tables.join(QStringLiteral(", ")));
+  if (db.engine() == Engine::Sqlite) {
+    // BEGIN IMMEDIATE takes SQLite's write lock; a maintenance step asks
+    // once, briefly, instead of waiting out the usual busy time.
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 200"));
+    try {
+      m_transaction.emplace(db);
+    } catch (const DataError& e) {
+      db.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+      throw DataError(DataError::Kind::Locked, inUse, e.detail());
+    }
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    return;
+  }
+  m_transaction.emplace(db);
+  for (const QString& table : tables) {
+    try {
+      db.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE NOWAIT").arg(TableSchema::storageNameOf(table)));
+    } catch (const DataError& e) {
+      throw DataError(DataError::Kind::Locked, inUse, e.detail());
+    }
+  }
+}
+
+} // namespace data

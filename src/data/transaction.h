@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace data {
+
+class Database;
+
+// One level of a transaction: the outermost level is a database
+// transaction, each nested level a savepoint. Not copyable. commit() makes
+// the level's work part of the enclosing level (durable at the outermost);
+// a level destroyed without commit() is rolled back, so an exception or an
+// early return leaves nothing behind. Throws DataError::Locked when the
+// database is in use by another writer.
+class Transaction {
+public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void commit();
+  void rollback();
+  [[nodiscard]] bool isOpen() const { return m_open; }
+
+private:
+  Database& m_db;
+  int m_level = 0;
+  bool m_open = false;
+};
+
+// Exclusive use of some tables for a maintenance step (packing, emptying,
+// replacing): a transaction that also takes the engine's lock on each table
+// (SQLite takes the database write lock; PostgreSQL LOCK TABLE … NOWAIT).
+// Throws DataError::Locked ("table in use") when another user holds them.
+class ExclusiveUse {
+public:
+  ExclusiveUse(Database& db, const QStringList& tables);
+  void commit() { m_transaction->commit(); }
+
+private:
+  std::optional<Transaction> m_transaction;
+};
+
+} // namespace data

@@ -1,0 +1,165 @@
+#include "data_fixture.h"
+
+#include "data/buffer.h"
+#include "data/table.h"
+
+using common::Decimal;
+using data::ConflictQuestion;
+using data::Record;
+using data::Table;
+using data::TableBuffer;
+
+namespace {
+
+// Scripted answers to the "changed by another user" question.
+struct Answers {
+  QList<bool> script;
+  QStringList asked; // "table.field: mine -> theirs"
+  data::ConflictResolver resolver() {
+    return [this](const ConflictQuestion& q) {
+      asked << QStringLiteral("%1.%2").arg(q.table, q.field);
+      return script.isEmpty() ? false : script.takeFirst();
+    };
+  }
+};
+
+} // namespace
+
+class BufferTest : public DataTest {
+protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Table t(*db, documents());
+    Record r(documents());
+    r.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
+    r.setValue(QStringLiteral("cname"), QStringLiteral("เดิม"));
+    r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("100.00")));
+    r.setValue(QStringLiteral("rate"), QVariant::fromValue(baht("5.00")));
+    t.insert(r);
+  }
+
+  Record storedDoc(data::Database& on) { return *Table(on, documents()).first(); }
+
+  // The other user changes the given fields of the document and saves.
+  void otherUserChanges(const QList<QPair<QString, QVariant>>& changes) {
+    auto other = secondUser();
+    TableBuffer theirs(*other, documents());
+    theirs.load();
+    for (const auto& [field, value] : changes)
+      theirs.setValue(0, field, value);
+    data::saveBuffers(*other, {&theirs}, [](const ConflictQuestion&) { return true; });
+  }
+};
+
+TEST_F(BufferTest, SaveWithoutOtherChangesAsksNothingAndStoresOnlyChangedFields) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("250.75")));
+  Answers answers;
+  data::saveBuffers(*db, {&mine}, answers.resolver());
+  EXPECT_TRUE(answers.asked.isEmpty());
+  EXPECT_EQ(storedDoc(*db).decimal(QStringLiteral("amount")), baht("250.75"));
+  EXPECT_FALSE(mine.hasChanges());
+  EXPECT_EQ(mine.oldValue(0, QStringLiteral("amount")).value<Decimal>(), baht("250.75"));
+}
+
+TEST_F(BufferTest, OtherUsersChangeIsDetectedFieldByFieldInFieldOrder) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+  otherUserChanges({{QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))},
+                    {QStringLiteral("cname"), QStringLiteral("อื่น")}});
+
+  Answers answers{{true, true}};
+  data::saveBuffers(*db, {&mine}, answers.resolver());
+  EXPECT_EQ(answers.asked, (QStringList{QStringLiteral("t_doc.cname"), QStringLiteral("t_doc.rate")}));
+  // Yes keeps this user's value for each field asked about, and the save writes it.
+  const Record now = storedDoc(*db);
+  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("เดิม"));
+  EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("5.00"));
+  EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("300.00"));
+}
+
+TEST_F(BufferTest, NoTakesTheOtherUsersRowAndStoresTheRestOfTheSave) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+  TableBuffer children(*db, lines());
+  Record line(lines());
+  line.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
+  line.setValue(QStringLiteral("item"), QStringLiteral("01"));
+  children.append(line);
+  otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}, {QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))}});
+
+  Answers answers{{false}};
+  data::saveBuffers(*db, {&mine, &children}, answers.resolver());
+  EXPECT_EQ(answers.asked.size(), 1) << "No ends the questions for that row";
+  const Record now = storedDoc(*db);
+  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น"));
+  EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("100.00"));
+  EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), QStringLiteral("อื่น"));
+  EXPECT_EQ(Table(*db, lines()).count(), 1);
+}
+
+TEST_F(BufferTest, NewRowNeverRaisesTheQuestion) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  Record fresh(documents());
+  fresh.setValue(QStringLiteral("rid"), QStringLiteral("A0002"));
+  mine.append(fresh);
+  otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}});
+  Answers answers;
+  data::saveBuffers(*db, {&mine}, answers.resolver());
+  EXPECT_TRUE(answers.asked.isEmpty());
+  EXPECT_EQ(Table(*db, documents()).count(), 2);
+  EXPECT_GT(mine.row(1).rowno(), 0);
+}
+
+TEST_F(BufferTest, FailedSaveStoresNothingAndKeepsEveryPendingChange) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("999.00")));
+  Record dup(documents());
+  dup.setValue(QStringLiteral("rid"), QStringLiteral("A0001")); // the number is taken
+  mine.append(dup);
+
+  Answers answers;
+  EXPECT_THROW(data::saveBuffers(*db, {&mine}, answers.resolver()), data::DataError);
+  EXPECT_EQ(storedDoc(*db).decimal(QStringLiteral("amount")), baht("100.00"));
+  EXPECT_EQ(Table(*db, documents()).count(), 1);
+  EXPECT_EQ(mine.size(), 2);
+  EXPECT_TRUE(mine.isNew(1));
+  EXPECT_EQ(mine.value(0, QStringLiteral("amount")).value<Decimal>(), baht("999.00"));
+
+  // The same buffer saves once the fault is mended.
+  mine.setValue(1, QStringLiteral("rid"), QStringLiteral("A0002"));
+  data::saveBuffers(*db, {&mine}, answers.resolver());
+  EXPECT_EQ(Table(*db, documents()).count(), 2);
+  EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(BufferTest, FailureInTheDirectlyWrittenPartRollsBackTheBuffers) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("1.00")));
+  EXPECT_THROW(data::saveBuffers(*db, {&mine}, {},
+                                 [] { throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("x")); }),
+               data::DataError);
+  EXPECT_EQ(storedDoc(*db).decimal(QStringLiteral("amount")), baht("100.00"));
+  EXPECT_TRUE(mine.hasChanges());
+}
+
+TEST_F(BufferTest, DeletingMarksTheRowAndRevertUndoesPendingChanges) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("cname"), QStringLiteral("ใหม่"));
+  mine.revert(0);
+  EXPECT_FALSE(mine.hasChanges());
+  EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), QStringLiteral("เดิม"));
+
+  mine.markDeleted(0);
+  data::saveBuffers(*db, {&mine}, {});
+  EXPECT_EQ(mine.size(), 0);
+  EXPECT_EQ(Table(*db, documents()).count(), 0);
+  EXPECT_EQ(Table(*db, documents()).count({}, {}, data::Marks::Included), 1);
+}

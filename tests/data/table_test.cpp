@@ -1,0 +1,156 @@
+#include "data_fixture.h"
+
+#include "data/result.h"
+#include "data/table.h"
+#include "data/transaction.h"
+
+using common::Decimal;
+using data::Record;
+using data::Table;
+
+namespace {
+
+Record doc(const data::TableSchema& schema, const QString& rid, const char* amount = "0") {
+  Record r(schema);
+  r.setValue(QStringLiteral("rid"), rid);
+  r.setValue(QStringLiteral("amount"), QVariant::fromValue(Decimal::fromString(QString::fromLatin1(amount))));
+  return r;
+}
+
+} // namespace
+
+TEST_F(DataTest, MarkedRowsAreInvisibleToEveryReadAndGoneAfterPacking) {
+  Table t(*db, documents());
+  for (const char* rid : {"A0001", "A0002", "A0003"})
+    t.insert(doc(documents(), QString::fromLatin1(rid)));
+  EXPECT_EQ(t.mark(QStringLiteral("rid = ?"), {QStringLiteral("A0002")}), 1);
+
+  EXPECT_EQ(t.count(), 2);
+  EXPECT_EQ(t.select().size(), 2);
+  EXPECT_FALSE(t.first(QStringLiteral("rid = ?"), {QStringLiteral("A0002")}));
+  // A free query over the table's name never sees the marked row either.
+  EXPECT_EQ(data::query(*db, QStringLiteral("SELECT rid FROM t_doc ORDER BY rid")).rows.size(), 2);
+  EXPECT_EQ(t.count({}, {}, data::Marks::Included), 3);
+
+  EXPECT_EQ(t.pack(), 1);
+  EXPECT_EQ(t.count({}, {}, data::Marks::Included), 2);
+  EXPECT_EQ(t.zap(), 2);
+  EXPECT_EQ(t.count({}, {}, data::Marks::Included), 0);
+}
+
+TEST_F(DataTest, UniqueNumberIsRefusedAmongUnmarkedRowsOnly) {
+  Table t(*db, documents());
+  t.insert(doc(documents(), QStringLiteral("A0001")));
+  try {
+    t.insert(doc(documents(), QStringLiteral("A0001")));
+    FAIL() << "a second row with the same number was stored";
+  } catch (const data::DataError& e) {
+    EXPECT_EQ(e.kind(), data::DataError::Kind::Duplicate);
+  }
+  t.mark(QStringLiteral("rid = ?"), {QStringLiteral("A0001")});
+  EXPECT_NO_THROW(t.insert(doc(documents(), QStringLiteral("A0001"))));
+}
+
+TEST_F(DataTest, ValuesComeBackExactlyAsStored) {
+  Table t(*db, documents());
+  Record r = doc(documents(), QStringLiteral("  A0001  "), "9999999999.99");
+  r.setValue(QStringLiteral("cname"), QStringLiteral("  นายสมศักดิ์ใจดีมาก  ")); // 19 code points, cut to 10
+  r.setValue(QStringLiteral("rate"), QVariant::fromValue(Decimal::fromString(u"-7.25")));
+  r.setValue(QStringLiteral("docdate"), QDate(2026, 9, 30));
+  r.setValue(QStringLiteral("date_e"), QDateTime(QDate(2026, 12, 21), QTime(8, 5, 9, 450)));
+  r.setValue(QStringLiteral("nitems"), 1234567890123LL);
+  r.setValue(QStringLiteral("paid"), true);
+  const qint64 rowno = t.insert(r);
+
+  const Record back = *t.byRowno(rowno);
+  EXPECT_EQ(back.text(QStringLiteral("rid")), QStringLiteral("A0001"));
+  EXPECT_EQ(back.text(QStringLiteral("cname")), QStringLiteral("นายสมศักดิ"));
+  EXPECT_EQ(back.decimal(QStringLiteral("amount")).toString(), QStringLiteral("9999999999.99"));
+  EXPECT_EQ(back.decimal(QStringLiteral("rate")).toString(), QStringLiteral("-7.25"));
+  EXPECT_EQ(back.date(QStringLiteral("docdate")), QDate(2026, 9, 30));
+  EXPECT_EQ(back.dateTime(QStringLiteral("date_e")), QDateTime(QDate(2026, 12, 21), QTime(8, 5, 9)));
+  EXPECT_EQ(back.integer(QStringLiteral("nitems")), 1234567890123LL);
+  EXPECT_TRUE(back.logical(QStringLiteral("paid")));
+
+  // Empty values: a null date stays empty, a number reads as zero.
+  const qint64 empty = t.insert(doc(documents(), QStringLiteral("A0002")));
+  EXPECT_FALSE(t.byRowno(empty)->date(QStringLiteral("docdate")).isValid());
+  EXPECT_TRUE(t.byRowno(empty)->decimal(QStringLiteral("amount")).isZero());
+}
+
+TEST_F(DataTest, ValueThatDoesNotFitItsFieldIsRefusedNotRounded) {
+  Record r(documents());
+  struct Case {
+    const char* name;
+    const char* field;
+    QVariant value;
+  };
+  const Case cases[] = {
+      {"three decimals", "amount", QVariant::fromValue(Decimal::fromString(u"1.005"))},
+      {"too many whole digits", "amount", QVariant::fromValue(Decimal::fromString(u"10000000000.00"))},
+      {"text that is no number", "amount", QStringLiteral("12a")},
+      {"binary float", "amount", QVariant(0.1)},
+      {"text that is no integer", "nitems", QStringLiteral("x")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      r.setValue(QString::fromLatin1(c.field), c.value);
+      ADD_FAILURE() << "accepted";
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+    }
+  }
+}
+
+TEST_F(DataTest, ThousandAmountsSumExactlyAfterTheRoundTrip) {
+  Table t(*db, lines());
+  Decimal expected;
+  {
+    data::Transaction tx(*db);
+    for (int i = 1; i <= 1000; ++i) {
+      Record r(lines());
+      r.setValue(QStringLiteral("rid"), QStringLiteral("R1"));
+      r.setValue(QStringLiteral("item"), QString::number(i % 100));
+      // 0.01, 0.02, … with alternating signs and a large part: a float sum drifts.
+      const Decimal amount = Decimal::fromUnits((i % 2 ? 1 : -1) * (123456789000LL + i), 2);
+      r.setValue(QStringLiteral("amount"), QVariant::fromValue(amount));
+      expected += amount;
+      t.insert(r);
+    }
+    tx.commit();
+  }
+  Decimal total;
+  for (const Record& r : t.select())
+    total += r.decimal(QStringLiteral("amount"));
+  EXPECT_EQ(total, expected);
+  EXPECT_EQ(total.toString(), QStringLiteral("-5.00"));
+}
+
+TEST_F(DataTest, AppendTakesSameNamedFieldsAndDropsTheRest) {
+  Table docs(*db, documents());
+  Record source = doc(documents(), QStringLiteral("A0001"), "150.50");
+  source.setValue(QStringLiteral("cname"), QStringLiteral("ไม่มีในตารางปลายทาง"));
+  docs.insert(source);
+  docs.insert(doc(documents(), QStringLiteral("A0002"), "20.00"));
+  docs.mark(QStringLiteral("rid = ?"), {QStringLiteral("A0002")});
+
+  Table target(*db, lines());
+  EXPECT_EQ(target.appendFrom(docs), 1); // the marked row is not appended
+  const auto rows = target.select();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].text(QStringLiteral("rid")), QStringLiteral("A0001"));
+  EXPECT_EQ(rows[0].decimal(QStringLiteral("amount")), baht("150.50"));
+  EXPECT_EQ(rows[0].text(QStringLiteral("note")), QString());
+}
+
+TEST_F(DataTest, BeginsWithSearchBindsTheTypedTextAsAValue) {
+  Table t(*db, documents());
+  for (const char* rid : {"A0001", "A0002", "B0001", "A'%_"})
+    t.insert(doc(documents(), QString::fromLatin1(rid)));
+  const QString beginsWith = QStringLiteral("substr(rid, 1, length(?)) = ?");
+  EXPECT_EQ(t.count(beginsWith, {QStringLiteral("A000"), QStringLiteral("A000")}), 2);
+  // Quote and wildcard characters are only characters.
+  EXPECT_EQ(t.count(beginsWith, {QStringLiteral("A'%"), QStringLiteral("A'%")}), 1);
+  EXPECT_EQ(t.count(beginsWith, {QStringLiteral("x' OR '1'='1"), QStringLiteral("x' OR '1'='1")}), 0);
+}

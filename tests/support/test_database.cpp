@@ -1,0 +1,69 @@
+#include "support/test_database.h"
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+TempInstallation::TempInstallation() {
+  QDir(m_dir.path()).mkpath(QStringLiteral("loan"));
+}
+
+QString TempInstallation::dataFolder() const { return QDir(m_dir.path()).filePath(QStringLiteral("loan")); }
+
+data::Engine testEngine() {
+  return qEnvironmentVariable("LOAN_TEST_ENGINE") == QLatin1String("postgres") ? data::Engine::Postgres
+                                                                               : data::Engine::Sqlite;
+}
+
+namespace {
+
+QString option(const QString& spec, const QString& key) {
+  for (const QString& part : spec.split(' ', Qt::SkipEmptyParts))
+    if (part.startsWith(key + '='))
+      return part.mid(key.size() + 1);
+  return {};
+}
+
+} // namespace
+
+data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
+  data::ConnectionSettings s;
+  if (testEngine() == data::Engine::Sqlite) {
+    s.sqliteFile = QDir(installation.dataFolder()).filePath(QStringLiteral("loan.db"));
+    return s;
+  }
+  const QString spec = qEnvironmentVariable("LOAN_TEST_PG");
+  if (spec.isEmpty()) {
+    ADD_FAILURE() << "LOAN_TEST_PG is not set: run the suite through scripts/test, which starts the server";
+    throw std::runtime_error("no PostgreSQL test server");
+  }
+  s.engine = data::Engine::Postgres;
+  s.host = option(spec, QStringLiteral("host"));
+  s.port = option(spec, QStringLiteral("port")).toInt();
+  s.user = option(spec, QStringLiteral("user"));
+  static QAtomicInteger<int> counter;
+  s.database = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+  {
+    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg-admin"));
+    admin.setHostName(s.host);
+    admin.setPort(s.port);
+    admin.setUserName(s.user);
+    admin.setDatabaseName(QStringLiteral("postgres"));
+    if (!admin.open())
+      throw std::runtime_error(admin.lastError().text().toStdString());
+    QSqlQuery q(admin);
+    if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(s.database)))
+      throw std::runtime_error(q.lastError().text().toStdString());
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("pg-admin"));
+  return s;
+}
+
+} // namespace support
