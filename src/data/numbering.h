@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+class Database;
+struct TableSchema;
+
+// The next record number of a series: `prefix` followed by a serial of
+// `digits` digits with leading zeros. The serial is the highest serial,
+// read as a number, among the stored unmarked rows of `table` whose `field`
+// is the whole prefix followed by exactly `digits` digits, plus one; 1 when
+// there is none. Rows still pending in a screen's buffer do not count, and
+// nothing is reserved. Throws DataError when the series is full.
+[[nodiscard]] QString nextNumber(Database& db, const TableSchema& table, const QString& field, const QString& prefix,
+                                 int digits = 5);
+
+} // namespace data
