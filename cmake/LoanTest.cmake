@@ -1,6 +1,7 @@
-# loan_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
+# loan_add_test(<name> [GUI] SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
 # Every test runs with the same pinned environment, so no result depends on
-# the machine's zone, locale or display.
+# the machine's zone, locale or display. GUI tests get a main() that makes
+# the QApplication their widgets need.
 set(LOAN_TEST_ENVIRONMENT
   "TZ=Asia/Bangkok"
   "LANG=C.UTF-8"
@@ -8,9 +9,14 @@ set(LOAN_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen")
 
 function(loan_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(T_GUI)
+    add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/main/gui_main.cpp)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest)
+  else()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${LOAN_TEST_ENVIRONMENT};${T_ENVIRONMENT}"

@@ -55,6 +55,8 @@ public:
   int append(const Record& record);
   // Marks the row for deletion at the next save; a new row just goes.
   void markDeleted(int i);
+  // Takes back a deletion mark not yet saved.
+  void unmarkDeleted(int i) { m_rows[i].deleted = false; }
 
   [[nodiscard]] bool isNew(int i) const { return m_rows[i].current.rowno() == 0; }
   [[nodiscard]] bool isDeleted(int i) const { return m_rows[i].deleted; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The texts and titles of the messages every entry screen shares.
+namespace common::messages {
+
+inline const QString CheckTitle = QStringLiteral("การตรวจสอบ");
+inline const QString SaveFailed = QStringLiteral("บันทึกข้อมูลไม่สำเร็จ");
+inline const QString NumberTakenTitle = QStringLiteral("รายการตรวจสอบ");
+inline const QString NumberTyped = QStringLiteral("เลขที่บันทึกนี้มีแล้ว ต้องการจะเปลี่ยนแปลง หรือไม่");
+inline const QString NumberTypedTitle = QStringLiteral("ตรวจสอบ");
+inline const QString ChangedByOther = QStringLiteral("คุณต้องการเปลี่ยนข้อมูลหรือไม่");
+inline const QString ChangedByOtherTitle = QStringLiteral("การบันทึกข้อมูล");
+inline const QString CancelEntry = QStringLiteral("คุณต้องการจะยกเลิกรายการนี้หรือไม่");
+inline const QString WarningTitle = QStringLiteral("คำเตือน");
+inline const QString ConfirmDelete = QStringLiteral("ยืนยันการลบข้อมูล");
+inline const QString ConfirmDeleteTitle = QStringLiteral("ยืนยันการลบ");
+inline const QString ExitWork = QStringLiteral("คุณต้องการออกจากการทำงานหรือ ?");
+inline const QString ExitEdit = QStringLiteral("คุณต้องการออกจากการแก้ไขหรือ ?");
+inline const QString MissingCode = QStringLiteral("รหัสไม่ได้ป้อน กรุณาป้อนรหัส");
+
+} // namespace common::messages

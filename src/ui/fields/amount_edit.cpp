@@ -1,0 +1,42 @@
+#include "ui/fields/amount_edit.h"
+
+#include <QRegularExpressionValidator>
+
+namespace ui {
+
+using common::Decimal;
+using common::Round;
+
+AmountEdit::AmountEdit(int wholeDigits, int decimals, QWidget* parent) : QLineEdit(parent), m_decimals(decimals) {
+  const QString fraction = decimals > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(decimals) : QString();
+  setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("^-?[0-9,]{0,%1}%2$").arg(wholeDigits + wholeDigits / 3).arg(fraction)), this));
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+Decimal AmountEdit::value() const {
+  QString t = text();
+  t.remove(QLatin1Char(','));
+  if (t.trimmed().isEmpty() || t == QLatin1String("-"))
+    return Decimal().rounded(m_decimals, Round::Exact);
+  return Decimal::parse(t).value_or(Decimal()).rounded(m_decimals, Round::Exact);
+}
+
+void AmountEdit::setValue(const Decimal& value) {
+  setText(hasFocus() ? value.rounded(m_decimals, Round::Exact).toString()
+                     : value.formatted(m_decimals, Round::Exact));
+}
+
+void AmountEdit::focusInEvent(QFocusEvent* event) {
+  // Typing over separators is awkward; they come back when the box is left.
+  if (!isReadOnly())
+    setText(value().toString());
+  QLineEdit::focusInEvent(event);
+}
+
+void AmountEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  setText(value().formatted(m_decimals, Round::Exact));
+}
+
+} // namespace ui

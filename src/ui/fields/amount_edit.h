@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/decimal.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+// A box for an amount, rate or area: typed with digits, an optional point
+// and sign, shown right-aligned with thousands separators. It accepts every
+// value its field can hold (whole digits and decimals of the field), so a
+// stored amount is never cut when the row is saved again.
+class AmountEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  AmountEdit(int wholeDigits, int decimals, QWidget* parent = nullptr);
+
+  // The typed value; an empty box is zero. Never rounds: the box refuses
+  // more decimals than the field has.
+  [[nodiscard]] common::Decimal value() const;
+  // Shows the value with the field's decimals (Round::Exact: a value with
+  // more decimals than the field is a program fault and throws).
+  void setValue(const common::Decimal& value);
+  [[nodiscard]] int decimals() const { return m_decimals; }
+
+protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+private:
+  int m_decimals;
+};
+
+} // namespace ui

@@ -1,0 +1,140 @@
+#include "ui/grid/buffer_model.h"
+
+#include "data/record.h"
+
+namespace ui {
+
+namespace {
+
+QString shown(const data::Field& field, const QVariant& v) {
+  switch (field.type) {
+  case data::FieldType::Decimal:
+    return v.value<common::Decimal>().formatted(field.decimals, common::Round::Exact);
+  case data::FieldType::Date: {
+    const QDate d = v.toDate();
+    return d.isValid() ? QStringLiteral("%1/%2/%3")
+                             .arg(d.day(), 2, 10, QLatin1Char('0'))
+                             .arg(d.month(), 2, 10, QLatin1Char('0'))
+                             .arg(d.year() + 543)
+                       : QString();
+  }
+  case data::FieldType::Logical:
+    return {};
+  default:
+    return v.toString();
+  }
+}
+
+} // namespace
+
+BufferModel::BufferModel(data::TableBuffer& buffer, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_buffer(buffer), m_columns(std::move(columns)) {}
+
+void BufferModel::setReadOnly(bool readOnly) {
+  m_readOnly = readOnly;
+  refresh();
+}
+
+void BufferModel::refresh() {
+  beginResetModel();
+  endResetModel();
+}
+
+int BufferModel::columnOf(const QString& field) const {
+  for (int i = 0; i < m_columns.size(); ++i)
+    if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+      return i + 1;
+  return -1;
+}
+
+int BufferModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_buffer.size(); }
+int BufferModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()) + 1; }
+
+QVariant BufferModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid())
+    return {};
+  const int row = index.row();
+  if (index.column() == 0)
+    return role == Qt::CheckStateRole ? QVariant(m_buffer.isDeleted(row) ? Qt::Checked : Qt::Unchecked) : QVariant();
+  const GridColumn& col = m_columns[index.column() - 1];
+  const data::Field* field = m_buffer.schema().field(col.field);
+  const QVariant v = m_buffer.value(row, col.field);
+  switch (role) {
+  case Qt::DisplayRole:
+    return shown(*field, v);
+  case Qt::EditRole:
+    return field->type == data::FieldType::Decimal ? QVariant(v.value<common::Decimal>().toString()) : v;
+  case Qt::CheckStateRole:
+    return field->type == data::FieldType::Logical ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
+  case Qt::TextAlignmentRole:
+    return field->type == data::FieldType::Decimal || field->type == data::FieldType::Integer
+               ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+               : QVariant();
+  case Qt::BackgroundRole:
+    if (m_colour)
+      if (const auto c = m_colour(row, col.field))
+        return *c;
+    return {};
+  default:
+    return {};
+  }
+}
+
+bool BufferModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+    return false;
+  const int row = index.row();
+  if (index.column() == 0) {
+    if (role != Qt::CheckStateRole)
+      return false;
+    if (value.toInt() == Qt::Checked) {
+      const bool fresh = m_buffer.isNew(row);
+      if (fresh)
+        beginRemoveRows({}, row, row);
+      m_buffer.markDeleted(row);
+      if (fresh)
+        endRemoveRows();
+    } else {
+      m_buffer.unmarkDeleted(row);
+    }
+    if (row < m_buffer.size())
+      emit dataChanged(index, index);
+    return true;
+  }
+  const GridColumn& col = m_columns[index.column() - 1];
+  const data::Field* field = m_buffer.schema().field(col.field);
+  QVariant v = value;
+  if (role == Qt::CheckStateRole)
+    v = value.toInt() == Qt::Checked;
+  else if (field->type == data::FieldType::Decimal)
+    v = QVariant::fromValue(data::asDecimal(QString(value.toString()).remove(QLatin1Char(','))));
+  try {
+    m_buffer.setValue(row, col.field, v);
+  } catch (const std::exception&) {
+    // A value the field cannot hold is not taken; the cell keeps its value.
+    return false;
+  }
+  emit dataChanged(index, index);
+  return true;
+}
+
+Qt::ItemFlags BufferModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (!index.isValid() || m_readOnly)
+    return f;
+  if (index.column() == 0)
+    return f | Qt::ItemIsUserCheckable;
+  const GridColumn& col = m_columns[index.column() - 1];
+  if (col.readOnly)
+    return f;
+  const data::Field* field = m_buffer.schema().field(col.field);
+  return f | (field->type == data::FieldType::Logical ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+QVariant BufferModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return section == 0 ? QVariant(QStringLiteral("ลบ")) : QVariant(m_columns[section - 1].caption);
+}
+
+} // namespace ui

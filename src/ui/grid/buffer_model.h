@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "data/buffer.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <functional>
+#include <optional>
+
+namespace ui {
+
+// One column of a grid over a buffer.
+struct GridColumn {
+  QString field;             // the buffer's field shown
+  QString caption;           // Thai heading
+  bool readOnly = false;
+};
+
+// A grid's model over a screen's row buffer: one row per buffer row, the
+// declared columns, and in front a deletion-mark column (checked for rows
+// marked for deletion; checking it marks, unchecking takes the mark back).
+// Edits go into the buffer, which the screen saves with its other tables.
+class BufferModel : public QAbstractTableModel {
+  Q_OBJECT
+public:
+  BufferModel(data::TableBuffer& buffer, QList<GridColumn> columns, QObject* parent = nullptr);
+
+  // Colours a cell; return nothing to leave it as is.
+  using CellColour = std::function<std::optional<QColor>(int row, const QString& field)>;
+  void setCellColour(CellColour colour) { m_colour = std::move(colour); }
+  void setReadOnly(bool readOnly);
+
+  // Call after the buffer changed outside the model (load, append, revert).
+  void refresh();
+
+  [[nodiscard]] data::TableBuffer& buffer() { return m_buffer; }
+  // The buffer row of a model row.
+  [[nodiscard]] int bufferRow(int row) const { return row; }
+  // The model column of a field; -1 when it is not shown.
+  [[nodiscard]] int columnOf(const QString& field) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+  data::TableBuffer& m_buffer;
+  QList<GridColumn> m_columns;
+  CellColour m_colour;
+  bool m_readOnly = false;
+};
+
+} // namespace ui

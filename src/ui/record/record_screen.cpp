@@ -1,0 +1,343 @@
+#include "ui/record/record_screen.h"
+
+#include "data/numbering.h"
+#include "data/table.h"
+#include "ui/fields/field_behaviour.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using common::Answer;
+using common::Icon;
+namespace msg = common::messages;
+
+namespace {
+
+struct ButtonSpec {
+  const char* name;
+  const char* caption;
+};
+
+const ButtonSpec Buttons[] = {
+    {"cmdAddnew", "เพิ่ม"}, {"cmdNewSave", "บันทึก"}, {"cmdEdit", "แก้ไข"}, {"cmdSave", "บันทึก"},
+    {"cmdCancel", "ยกเลิก"}, {"cmdDelete", "ลบ"},      {"cmdExit", "ออก"},
+};
+
+} // namespace
+
+RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& table, CycleOptions options,
+                           QWidget* parent)
+    : QWidget(parent), m_context(context), m_table(context.db, table), m_options(std::move(options)) {
+  auto* outer = new QVBoxLayout(this);
+  m_form = new QFormLayout;
+  outer->addLayout(m_form);
+  auto* bar = new QHBoxLayout;
+  for (const ButtonSpec& b : Buttons) {
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
+    button->setObjectName(QString::fromLatin1(b.name));
+    bar->addWidget(button);
+  }
+  outer->addLayout(bar);
+  connect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, &RecordScreen::addRecord);
+  connect(button(QStringLiteral("cmdNewSave")), &QPushButton::clicked, this, &RecordScreen::saveNew);
+  connect(button(QStringLiteral("cmdEdit")), &QPushButton::clicked, this, &RecordScreen::editRecord);
+  connect(button(QStringLiteral("cmdSave")), &QPushButton::clicked, this, &RecordScreen::saveEdit);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &RecordScreen::cancelRecord);
+  connect(button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &RecordScreen::deleteRecord);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &RecordScreen::exitScreen);
+  button(QStringLiteral("cmdEdit"))->setVisible(m_options.hasEditButton);
+}
+
+QPushButton* RecordScreen::button(const QString& name) const { return findChild<QPushButton*>(name); }
+
+void RecordScreen::declareFields(const QList<FieldSpec>& specs) { m_fields.build(specs, &m_table.schema(), m_form); }
+
+void RecordScreen::declareNumber(NumberOptions numbering) {
+  m_numbering = std::move(numbering);
+  if (auto* edit = qobject_cast<QLineEdit*>(m_fields.control(m_numbering->control)))
+    connect(edit, &QLineEdit::editingFinished, this, [this] {
+      if (m_state == RecordState::Adding)
+        acceptTypedNumber();
+    });
+}
+
+void RecordScreen::loadRows(const QString& where, const QVariantList& params, const QString& orderBy) {
+  m_table.load(where, params, orderBy);
+  m_nrec = m_table.size() > 0 ? 0 : -1;
+  setState(RecordState::ReadOnly);
+  if (m_nrec >= 0)
+    showRow(m_nrec);
+  else
+    m_fields.clear();
+}
+
+bool RecordScreen::hasPendingChanges() const {
+  if (m_pending)
+    return true;
+  for (data::TableBuffer* b : const_cast<RecordScreen*>(this)->savedBuffers())
+    if (b->hasChanges())
+      return true;
+  return false;
+}
+
+void RecordScreen::setreadonly(bool readOnly) {
+  m_fields.setReadOnly(readOnly);
+  update();
+}
+
+void RecordScreen::showsavebutton(bool show) {
+  for (const char* name : {"cmdAddnew", "cmdDelete", "cmdSave", "cmdCancel", "cmdExit"})
+    button(QString::fromLatin1(name))->setVisible(!show);
+  button(QStringLiteral("cmdNewSave"))->setVisible(show);
+}
+
+void RecordScreen::setState(RecordState state) {
+  m_state = state;
+  setreadonly(state == RecordState::ReadOnly);
+  const bool adding = state == RecordState::Adding;
+  showsavebutton(adding);
+  button(QStringLiteral("cmdEdit"))->setVisible(m_options.hasEditButton && !adding);
+  button(QStringLiteral("cmdEdit"))->setEnabled(state == RecordState::ReadOnly);
+  button(QStringLiteral("cmdSave"))->setVisible(state == RecordState::Editing ||
+                                                (m_options.hasEditButton && state == RecordState::ReadOnly));
+  button(QStringLiteral("cmdSave"))->setEnabled(state == RecordState::Editing);
+  button(QStringLiteral("cmdCancel"))->setVisible(true);
+  button(QStringLiteral("cmdCancel"))->setEnabled(
+      !(adding && m_options.pending == PendingFrom::NumberAccepted) &&
+      !(state == RecordState::ReadOnly && m_options.cancel == CancelKind::Discarding));
+  button(QStringLiteral("cmdExit"))->setEnabled(!adding);
+  button(QStringLiteral("cmdDelete"))->setEnabled(!adding && m_nrec >= 0);
+}
+
+void RecordScreen::showRow(int row) { m_fields.fromRecord(m_table.row(row)); }
+
+void RecordScreen::pickRow(int row) {
+  if (m_state == RecordState::Adding || row < 0 || row >= m_table.size())
+    return;
+  m_nrec = row;
+  showRow(row);
+  setState(m_options.hasEditButton ? RecordState::ReadOnly : RecordState::Editing);
+}
+
+void RecordScreen::focusControl(const QString& name) {
+  if (QWidget* w = m_fields.control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void RecordScreen::proposeNumber() {
+  if (!m_numbering || !m_numbering->prefix)
+    return;
+  try {
+    m_fields.setValue(m_numbering->control,
+                      data::nextNumber(m_context.db, m_table.schema(), m_numbering->field, m_numbering->prefix(),
+                                       m_numbering->digits));
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
+
+void RecordScreen::addRecord() {
+  if (m_state == RecordState::Adding)
+    return;
+  discardPending();
+  m_fields.clear();
+  m_nrec = -1;
+  setState(RecordState::Adding);
+  proposeNumber();
+  if (m_numbering)
+    focusControl(m_numbering->control);
+}
+
+void RecordScreen::editRecord() {
+  if (m_state != RecordState::ReadOnly || m_nrec < 0)
+    return;
+  if (m_options.pending == PendingFrom::EditPressed)
+    m_pending = true;
+  setState(RecordState::Editing);
+}
+
+bool RecordScreen::numberStored(const QString& number) const {
+  return data::Table(m_context.db, m_table.schema())
+             .count(data::quoted(m_numbering->field) + QStringLiteral(" = ?"), {number}) > 0;
+}
+
+void RecordScreen::acceptTypedNumber() {
+  const QString typed = m_fields.text(m_numbering->control).trimmed();
+  if (typed.isEmpty())
+    return;
+  bool found = false;
+  for (int i = 0; i < m_table.size() && !found; ++i)
+    found = i != m_newRow && !m_table.isDeleted(i) &&
+            m_table.value(i, m_numbering->field).toString().startsWith(typed);
+  if (!found)
+    found = data::Table(m_context.db, m_table.schema())
+                .count(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(data::quoted(m_numbering->field)),
+                       {typed, typed}) > 0;
+  if (found) {
+    if (m_context.prompter.ask({msg::NumberTyped, msg::NumberTypedTitle, Icon::Question, common::Buttons::YesNo}) ==
+        Answer::Yes) {
+      focusControl(m_numbering->control);
+    } else {
+      m_fields.setValue(m_numbering->control, QString());
+      if (!m_numbering->dateControl.isEmpty())
+        m_fields.setValue(m_numbering->dateControl, QDate());
+    }
+    return;
+  }
+  button(QStringLiteral("cmdCancel"))->setEnabled(true);
+  if (!m_numbering->dateControl.isEmpty())
+    m_fields.setValue(m_numbering->dateControl, QDate::currentDate());
+  if (m_options.pending == PendingFrom::NumberAccepted)
+    m_pending = true;
+}
+
+void RecordScreen::saveNew() { runSave(true); }
+void RecordScreen::saveEdit() { runSave(false); }
+
+bool RecordScreen::runSave(bool adding) {
+  if (adding != (m_state == RecordState::Adding) || (!adding && m_state != RecordState::Editing))
+    return false;
+  if (const auto failure = check()) {
+    m_context.prompter.stop(failure->message, msg::CheckTitle);
+    focusControl(failure->control);
+    return false;
+  }
+  if (m_numbering) {
+    if (adding) {
+      if (numberStored(m_fields.text(m_numbering->control).trimmed())) {
+        m_context.prompter.stop(m_numbering->takenMessage, m_numbering->takenTitle);
+        focusControl(m_numbering->control);
+        return false;
+      }
+    } else if (const auto failure = checkEditNumber()) {
+      m_context.prompter.stop(failure->message, msg::CheckTitle);
+      focusControl(failure->control);
+      return false;
+    }
+  }
+  int row = m_nrec;
+  if (adding) {
+    // A failed save keeps its appended row, so the next try reuses it.
+    if (m_newRow < 0)
+      m_newRow = m_table.append();
+    row = m_newRow;
+  }
+  writeRecord(row);
+  const data::ConflictResolver ask = [this](const data::ConflictQuestion&) {
+    return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, Icon::Exclamation,
+                                   common::Buttons::YesNo}) == Answer::Yes;
+  };
+  try {
+    data::saveBuffers(m_context.db, savedBuffers(), ask, [this] { writeDirect(); });
+  } catch (const data::DataError& e) {
+    if (e.kind() == data::DataError::Kind::Duplicate && m_numbering) {
+      m_context.prompter.stop(m_numbering->takenMessage, m_numbering->takenTitle);
+      focusControl(m_numbering->control);
+    } else {
+      m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
+    }
+    return false;
+  }
+  m_pending = false;
+  m_nrec = row;
+  m_newRow = -1;
+  afterSave();
+  if (adding && m_options.addAgainAfterSave) {
+    m_state = RecordState::ReadOnly;
+    addRecord();
+  } else {
+    setState(RecordState::ReadOnly);
+    showRow(m_nrec);
+  }
+  return true;
+}
+
+void RecordScreen::discardPending() {
+  for (data::TableBuffer* b : savedBuffers())
+    b->revertAll();
+  m_newRow = -1;
+  m_pending = false;
+}
+
+void RecordScreen::cancelRecord() {
+  switch (m_options.cancel) {
+  case CancelKind::Asking:
+    if (!m_context.prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+      return;
+    discardPending();
+    m_fields.clear();
+    if (m_state == RecordState::Adding) {
+      setState(RecordState::Adding);
+      if (m_numbering)
+        focusControl(m_numbering->control);
+    } else {
+      setState(RecordState::ReadOnly);
+    }
+    return;
+  case CancelKind::Discarding:
+  case CancelKind::Reloading:
+    discardPending();
+    if (m_nrec >= m_table.size())
+      m_nrec = m_table.size() - 1;
+    if (m_nrec >= 0)
+      showRow(m_nrec);
+    else
+      m_fields.clear();
+    setState(RecordState::ReadOnly);
+    return;
+  }
+}
+
+void RecordScreen::deleteRecord() {
+  if (m_state == RecordState::Adding || m_nrec < 0)
+    return;
+  if (!m_context.prompter.confirm(msg::ConfirmDelete, msg::ConfirmDeleteTitle, Icon::Stop))
+    return;
+  if (const auto reason = deleteGuard(m_nrec)) {
+    m_context.prompter.stop(*reason, msg::CheckTitle);
+    return;
+  }
+  discardPending();
+  m_table.markDeleted(m_nrec);
+  deleteChildren(m_nrec);
+  try {
+    data::saveBuffers(m_context.db, savedBuffers(), [](const data::ConflictQuestion&) { return true; });
+  } catch (const data::DataError& e) {
+    discardPending();
+    m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
+    return;
+  }
+  // The deleted row has left the buffer: the same position now holds the next row.
+  const int next = std::min(m_nrec, m_table.size() - 1);
+  m_nrec = -1;
+  if (next >= 0) {
+    pickRow(next);
+  } else {
+    m_fields.clear();
+    setState(RecordState::ReadOnly);
+  }
+}
+
+void RecordScreen::exitScreen() {
+  if (m_state == RecordState::Adding)
+    return;
+  if (m_context.prompter.confirm(m_options.exitQuestion, msg::WarningTitle))
+    close();
+}
+
+void RecordScreen::closeEvent(QCloseEvent* event) {
+  if (m_state == RecordState::Adding && !m_options.closeBoxWhileAdding) {
+    event->ignore();
+    return;
+  }
+  discardPending();
+  event->accept();
+}
+
+} // namespace ui

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "common/messages.h"
+#include "data/buffer.h"
+#include "ui/fields/field_set.h"
+#include "ui/screen_context.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QFormLayout;
+
+namespace ui {
+
+// When a screen's pending changes begin. None of them holds a database
+// transaction while a person types: the pending rows live in the screen's
+// buffers and reach the database in one short transaction at Save.
+enum class PendingFrom {
+  NumberAccepted, // leaving the number field with a number not yet stored
+  EditPressed,    // pressing Edit
+  Save,           // inside Save (and inside Delete) only
+};
+
+enum class CancelKind {
+  Asking,      // asks first; Yes discards and readies the next record
+  Discarding,  // discards without asking; Save and Cancel off, Edit on
+  Reloading,   // shows the stored row again and returns to read-only
+};
+
+enum class RecordState { ReadOnly, Editing, Adding };
+
+// What a screen says about its own cycle.
+struct CycleOptions {
+  PendingFrom pending = PendingFrom::Save;
+  CancelKind cancel = CancelKind::Reloading;
+  QString exitQuestion = common::messages::ExitWork;
+  bool closeBoxWhileAdding = true;   // false: the window's close box is refused while adding
+  bool addAgainAfterSave = false;    // true: a completed add readies the next record
+  bool hasEditButton = true;         // false: picking a row from the list starts editing
+};
+
+// The numbering of a screen's records.
+struct NumberOptions {
+  QString control;                   // the number field, e.g. "txtRid"
+  QString field;                     // its table field, e.g. "rid"
+  QString dateControl;               // takes the machine date when a new number is accepted
+  std::function<QString()> prefix;   // the prefix of the next number
+  int digits = 5;
+  QString takenMessage = QStringLiteral("รหัสนี้มีแล้ว");
+  QString takenTitle = common::messages::NumberTakenTitle;
+};
+
+// A failed check of a save: its message and the control that gets the cursor.
+struct CheckFailure {
+  QString control;
+  QString message;
+};
+
+// The record cycle every entry screen follows: a record shown read-only;
+// Add, Edit, Save, Cancel, Delete and Exit with their messages; the number
+// proposal and the check of a typed number; the save in its fixed order
+// (mode guard, checks, number check, write, conflict check, commit). A
+// screen declares its table, fields, checks and numbering and inherits
+// the rest.
+class RecordScreen : public QWidget {
+  Q_OBJECT
+public:
+  RecordScreen(ScreenContext& context, const data::TableSchema& table, CycleOptions options,
+               QWidget* parent = nullptr);
+
+  [[nodiscard]] RecordState state() const { return m_state; }
+  [[nodiscard]] bool addnewflg() const { return m_state == RecordState::Adding; }
+  // The buffer row shown (edits go there); -1 while adding or with none.
+  [[nodiscard]] int nrec() const { return m_nrec; }
+  [[nodiscard]] bool hasPendingChanges() const;
+
+  [[nodiscard]] FieldSet& fields() { return m_fields; }
+  [[nodiscard]] data::TableBuffer& table() { return m_table; }
+
+  // Closes (true) or opens every field, then closes the always-read-only ones.
+  void setreadonly(bool readOnly);
+  // false: Add, Delete, Save, Cancel and Exit shown, the add-save hidden; true: the reverse.
+  void showsavebutton(bool show);
+
+public slots:
+  void addRecord();      // cmdAddnew
+  void editRecord();     // cmdEdit
+  void saveNew();        // cmdNewSave
+  void saveEdit();       // cmdSave
+  void cancelRecord();   // cmdCancel
+  void deleteRecord();   // cmdDelete
+  void exitScreen();     // cmdExit
+  void pickRow(int row); // a row picked from the screen's list
+
+protected:
+  // Lays out the declared fields and the command buttons; call once from
+  // the screen's constructor, then loadRows().
+  void declareFields(const QList<FieldSpec>& specs);
+  void declareNumber(NumberOptions numbering);
+  // Reads the table's rows into the buffer and shows the first.
+  void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
+
+  // The screen's checks, in its order; the first failure.
+  virtual std::optional<CheckFailure> check() { return std::nullopt; }
+  // Editing: whether the shown number may be saved (the member screen
+  // requires that it exists); a failure stops the save.
+  virtual std::optional<CheckFailure> checkEditNumber() { return std::nullopt; }
+  // A reason not to delete the shown row, shown with a stop icon.
+  virtual std::optional<QString> deleteGuard(int row) { return std::nullopt; }
+  // Copies the controls into the row being saved; screens with child rows
+  // add them to their own buffers here.
+  virtual void writeRecord(int row) { data::Record r = m_table.row(row); m_fields.toRecord(r); m_table.setRecord(row, r); }
+  // Marks the child rows of a row being deleted.
+  virtual void deleteChildren(int row) {}
+  // Every buffer a save writes, in the screen's table order.
+  virtual QList<data::TableBuffer*> savedBuffers() { return {&m_table}; }
+  // Tables the screen writes directly, inside the save's transaction.
+  virtual void writeDirect() {}
+  // Shows a row; the default copies the bound fields.
+  virtual void showRow(int row);
+  // Called after every completed save.
+  virtual void afterSave() {}
+
+  void closeEvent(QCloseEvent* event) override;
+
+  [[nodiscard]] ScreenContext& context() { return m_context; }
+  [[nodiscard]] QPushButton* button(const QString& name) const;
+  [[nodiscard]] QFormLayout* fieldLayout() const { return m_form; }
+
+private:
+  void proposeNumber();
+  void acceptTypedNumber();
+  bool runSave(bool adding);
+  void discardPending();
+  void focusControl(const QString& name);
+  void setState(RecordState state);
+  [[nodiscard]] bool numberStored(const QString& number) const;
+
+  ScreenContext& m_context;
+  data::TableBuffer m_table;
+  CycleOptions m_options;
+  std::optional<NumberOptions> m_numbering;
+  FieldSet m_fields;
+  QFormLayout* m_form = nullptr;
+  RecordState m_state = RecordState::ReadOnly;
+  int m_nrec = -1;
+  int m_newRow = -1;         // the buffer row of the record being added
+  bool m_pending = false;    // the screen's "transaction" is open
+};
+
+} // namespace ui

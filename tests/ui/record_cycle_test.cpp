@@ -1,0 +1,405 @@
+#include "common/messages.h"
+#include "data/migrate.h"
+#include "data/table.h"
+#include "support/doubles.h"
+#include "support/qt_printers.h"
+#include "support/test_database.h"
+#include "ui/fields/amount_edit.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/record/record_screen.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using common::Answer;
+using common::Decimal;
+using data::Record;
+using data::Table;
+using ui::RecordState;
+namespace msg = common::messages;
+
+namespace {
+
+const data::TableSchema& documents() {
+  static const data::TableSchema t{
+      QStringLiteral("t_doc"),
+      {data::text(QStringLiteral("rid"), 15), data::date(QStringLiteral("docdate")),
+       data::text(QStringLiteral("cname"), 40), data::number(QStringLiteral("amount"), 12, 2),
+       data::text(QStringLiteral("note"), 20)},
+      {{QStringLiteral("rid"), {QStringLiteral("rid")}, true}}};
+  return t;
+}
+
+// A small document screen, built from the record cycle as every entry
+// screen is: a number, a date, a name, an amount and a read-only note.
+class DocumentScreen : public ui::RecordScreen {
+public:
+  DocumentScreen(ui::ScreenContext& context, ui::CycleOptions options) : RecordScreen(context, documents(), options) {
+    setObjectName(QStringLiteral("frm_test_doc"));
+    declareFields({
+        {QStringLiteral("txtRid"), QStringLiteral("เลขที่"), QStringLiteral("rid")},
+        {QStringLiteral("txtDocdate"), QStringLiteral("วันที่"), QStringLiteral("docdate"), ui::FieldKind::Date},
+        {QStringLiteral("txtCname"), QStringLiteral("ชื่อ"), QStringLiteral("cname")},
+        {QStringLiteral("txtAmount"), QStringLiteral("จำนวนเงิน"), QStringLiteral("amount"), ui::FieldKind::Amount},
+        {QStringLiteral("txtNote"), QStringLiteral("หมายเหตุ"), QStringLiteral("note"), ui::FieldKind::Text, {}, 0, true},
+    });
+    declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtDocdate"),
+                   [this] { return this->context().session.gcode + QStringLiteral("16912/"); }});
+    loadRows({}, {}, QStringLiteral("rid"));
+  }
+
+  std::optional<QString> guard;   // the delete guard's reason, when set
+  bool failDirectWrite = false;   // the directly written part of the save fails
+
+protected:
+  std::optional<ui::CheckFailure> check() override {
+    const QString name = fields().text(QStringLiteral("txtCname"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char(' ')))
+      return ui::CheckFailure{QStringLiteral("txtCname"), QStringLiteral("กรุณาป้อนชื่อ")};
+    return std::nullopt;
+  }
+  std::optional<QString> deleteGuard(int) override { return guard; }
+  void writeDirect() override {
+    if (failDirectWrite)
+      throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("ดิสก์เต็ม"));
+  }
+};
+
+} // namespace
+
+class RecordCycleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    settings = support::freshDatabase(installation);
+    db = data::Database::open(settings);
+    data::ensureSchema(*db, {documents()});
+    session.gcode = QStringLiteral("1234");
+    context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*db, session, prompter});
+    store(QStringLiteral("123416912/00001"), QStringLiteral("สมชาย"), "100.00");
+    store(QStringLiteral("123416912/00002"), QStringLiteral("สมหญิง"), "200.00");
+  }
+
+  void store(const QString& rid, const QString& name, const char* amount) {
+    Record r(documents());
+    r.setValue(QStringLiteral("rid"), rid);
+    r.setValue(QStringLiteral("cname"), name);
+    r.setValue(QStringLiteral("amount"), QVariant::fromValue(Decimal::fromString(QString::fromLatin1(amount))));
+    Table(*db, documents()).insert(r);
+  }
+
+  std::unique_ptr<DocumentScreen> open(ui::CycleOptions options = {}) {
+    auto s = std::make_unique<DocumentScreen>(*context, options);
+    s->show();
+    return s;
+  }
+
+  static void type(ui::RecordScreen& s, const char* control, const QString& text) {
+    auto* e = s.findChild<QLineEdit*>(QString::fromLatin1(control));
+    e->setText(text);
+  }
+  static void leave(ui::RecordScreen& s, const char* control) {
+    // What Qt does when the cursor leaves an edited line.
+    emit s.findChild<QLineEdit*>(QString::fromLatin1(control))->editingFinished();
+  }
+  QStringList storedNames() {
+    QStringList names;
+    for (const Record& r : Table(*db, documents()).select({}, {}, QStringLiteral("rid")))
+      names << r.text(QStringLiteral("cname"));
+    return names;
+  }
+
+  support::TempInstallation installation;
+  data::ConnectionSettings settings;
+  std::unique_ptr<data::Database> db;
+  common::Session session;
+  support::ScriptedPrompter prompter;
+  std::unique_ptr<ui::ScreenContext> context;
+};
+
+TEST_F(RecordCycleTest, AddProposesTheNextNumberAndSavesTheRecord) {
+  auto s = open();
+  EXPECT_EQ(s->state(), RecordState::ReadOnly);
+  EXPECT_TRUE(ui::isFieldReadOnly(s->fields().control(QStringLiteral("txtCname"))));
+
+  s->addRecord();
+  EXPECT_TRUE(s->addnewflg());
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00003"));
+  EXPECT_FALSE(s->findChild<QPushButton*>(QStringLiteral("cmdExit"))->isEnabled());
+  EXPECT_TRUE(s->findChild<QPushButton*>(QStringLiteral("cmdNewSave"))->isVisibleTo(s.get()));
+  EXPECT_TRUE(ui::isFieldReadOnly(s->fields().control(QStringLiteral("txtNote")))) << "always read-only";
+
+  leave(*s, "txtRid");
+  EXPECT_EQ(s->fields().value(QStringLiteral("txtDocdate")).toDate(), QDate::currentDate());
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  type(*s, "txtAmount", QStringLiteral("1,234.50"));
+  s->saveNew();
+
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(',').toStdString();
+  EXPECT_EQ(s->state(), RecordState::ReadOnly);
+  const auto stored = Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00003")});
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->text(QStringLiteral("cname")), QStringLiteral("สมศรี"));
+  EXPECT_EQ(stored->decimal(QStringLiteral("amount")), Decimal::fromString(u"1234.50"));
+  EXPECT_EQ(stored->date(QStringLiteral("docdate")), QDate::currentDate());
+}
+
+TEST_F(RecordCycleTest, TypedNumberThatExistsAsksAndEachAnswerDoesItsPart) {
+  auto s = open();
+  s->addRecord();
+  type(*s, "txtRid", QStringLiteral("123416912/00001"));
+  s->fields().setValue(QStringLiteral("txtDocdate"), QDate(2026, 1, 5));
+  prompter.script({Answer::Yes, Answer::No});
+
+  leave(*s, "txtRid");
+  EXPECT_EQ(prompter.asked().last().text, msg::NumberTyped);
+  EXPECT_EQ(prompter.asked().last().title, msg::NumberTypedTitle);
+  EXPECT_EQ(prompter.asked().last().icon, common::Icon::Question);
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00001")) << "Yes keeps the number to change";
+  EXPECT_EQ(s->focusWidget(), s->fields().control(QStringLiteral("txtRid")));
+
+  leave(*s, "txtRid");
+  EXPECT_TRUE(s->fields().text(QStringLiteral("txtRid")).isEmpty()) << "No empties the number";
+  EXPECT_FALSE(s->fields().value(QStringLiteral("txtDocdate")).toDate().isValid()) << "and the date";
+}
+
+TEST_F(RecordCycleTest, FailedCheckStopsWithItsMessageAndKeepsWhatWasTyped) {
+  auto s = open();
+  s->addRecord();
+  type(*s, "txtCname", QStringLiteral(" เว้นวรรคหน้า"));
+  type(*s, "txtAmount", QStringLiteral("55.25"));
+  prompter.script(Answer::Ok);
+  s->saveNew();
+
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("กรุณาป้อนชื่อ"));
+  EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_EQ(s->focusWidget(), s->fields().control(QStringLiteral("txtCname")));
+  EXPECT_TRUE(s->addnewflg());
+  EXPECT_EQ(s->fields().value(QStringLiteral("txtAmount")).value<Decimal>(), Decimal::fromString(u"55.25"));
+  EXPECT_EQ(storedNames().size(), 2);
+}
+
+TEST_F(RecordCycleTest, NumberStoredMeanwhileIsRefusedAtSave) {
+  auto s = open();
+  s->addRecord();
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  store(QStringLiteral("123416912/00003"), QStringLiteral("ผู้อื่น"), "1.00"); // another user took the proposal
+  prompter.script(Answer::Ok);
+  s->saveNew();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("รหัสนี้มีแล้ว"));
+  EXPECT_EQ(prompter.asked()[0].title, msg::NumberTakenTitle);
+  EXPECT_EQ(s->focusWidget(), s->fields().control(QStringLiteral("txtRid")));
+  EXPECT_TRUE(s->addnewflg());
+}
+
+TEST_F(RecordCycleTest, SaveThatCannotBeStoredSaysSoAndKeepsTheTypedValues) {
+  auto s = open();
+  s->failDirectWrite = true;
+  s->addRecord();
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  prompter.script(Answer::Ok);
+  s->saveNew();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(prompter.asked()[0].text.startsWith(msg::SaveFailed));
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("ดิสก์เต็ม")));
+  EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("สมศรี"));
+  EXPECT_TRUE(s->addnewflg());
+  EXPECT_EQ(storedNames().size(), 2);
+
+  // Once the fault is gone the same entry saves, once.
+  s->failDirectWrite = false;
+  s->saveNew();
+  EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("สมชาย"), QStringLiteral("สมหญิง"), QStringLiteral("สมศรี")}));
+}
+
+TEST_F(RecordCycleTest, EditSavesTheShownRecord) {
+  auto s = open();
+  s->pickRow(1);
+  s->editRecord();
+  EXPECT_EQ(s->state(), RecordState::Editing);
+  type(*s, "txtCname", QStringLiteral("สมหญิง ใหม่"));
+  s->saveNew(); // the add-save does nothing outside adding
+  EXPECT_EQ(storedNames()[1], QStringLiteral("สมหญิง"));
+  s->saveEdit();
+  EXPECT_EQ(storedNames()[1], QStringLiteral("สมหญิง ใหม่"));
+  EXPECT_EQ(s->state(), RecordState::ReadOnly);
+}
+
+TEST_F(RecordCycleTest, EachCancelVariantDiscardsTheEntry) {
+  struct Case {
+    const char* name;
+    ui::CancelKind kind;
+    QList<Answer> answers;
+    bool discarded;
+    RecordState after;
+  } const cases[] = {
+      {"asking, answered No", ui::CancelKind::Asking, {Answer::No}, false, RecordState::Editing},
+      {"asking, answered Yes", ui::CancelKind::Asking, {Answer::Yes}, true, RecordState::ReadOnly},
+      {"discarding", ui::CancelKind::Discarding, {}, true, RecordState::ReadOnly},
+      {"reloading", ui::CancelKind::Reloading, {}, true, RecordState::ReadOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::CycleOptions options;
+    options.cancel = c.kind;
+    options.pending = ui::PendingFrom::EditPressed;
+    auto s = open(options);
+    s->pickRow(0);
+    s->editRecord();
+    type(*s, "txtCname", QStringLiteral("ยังไม่บันทึก"));
+    for (Answer a : c.answers)
+      prompter.script(a);
+    s->cancelRecord();
+    EXPECT_EQ(s->state(), c.after);
+    EXPECT_EQ(prompter.remaining(), 0);
+    if (c.discarded) {
+      EXPECT_FALSE(s->hasPendingChanges());
+      EXPECT_NE(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("ยังไม่บันทึก"));
+    } else {
+      EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("ยังไม่บันทึก"));
+    }
+    s->close();
+    EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย"));
+  }
+}
+
+TEST_F(RecordCycleTest, CancelWhileAddingDiscardsAndReadiesTheNextRecord) {
+  ui::CycleOptions options;
+  options.cancel = ui::CancelKind::Asking;
+  options.pending = ui::PendingFrom::NumberAccepted;
+  auto s = open(options);
+  s->addRecord();
+  EXPECT_FALSE(s->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->isEnabled()) << "until a number is accepted";
+  leave(*s, "txtRid");
+  EXPECT_TRUE(s->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->isEnabled());
+  EXPECT_TRUE(s->hasPendingChanges());
+  type(*s, "txtCname", QStringLiteral("ยกเลิก"));
+  prompter.script(Answer::Yes);
+  s->cancelRecord();
+  EXPECT_EQ(prompter.asked().last().text, msg::CancelEntry);
+  EXPECT_EQ(prompter.asked().last().title, msg::WarningTitle);
+  EXPECT_TRUE(s->fields().text(QStringLiteral("txtCname")).isEmpty());
+  EXPECT_FALSE(s->hasPendingChanges());
+  EXPECT_EQ(s->focusWidget(), s->fields().control(QStringLiteral("txtRid")));
+  EXPECT_EQ(storedNames().size(), 2);
+}
+
+TEST_F(RecordCycleTest, DeleteAsksHonoursTheGuardAndShowsTheNextRow) {
+  auto s = open();
+  s->pickRow(0);
+  s->guard = QStringLiteral("มีสัญญาแล้ว ลบไม่ได้");
+  prompter.script({Answer::Yes, Answer::Ok});
+  s->deleteRecord();
+  EXPECT_EQ(prompter.asked()[0].text, msg::ConfirmDelete);
+  EXPECT_EQ(prompter.asked()[0].title, msg::ConfirmDeleteTitle);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("มีสัญญาแล้ว ลบไม่ได้"));
+  EXPECT_EQ(storedNames().size(), 2);
+
+  s->guard.reset();
+  prompter.script(Answer::No);
+  s->deleteRecord();
+  EXPECT_EQ(storedNames().size(), 2) << "No changes nothing";
+
+  prompter.script(Answer::Yes);
+  s->deleteRecord();
+  EXPECT_EQ(storedNames(), QStringList{QStringLiteral("สมหญิง")});
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("สมหญิง")) << "the row after the deleted one";
+  EXPECT_EQ(Table(*db, documents()).count({}, {}, data::Marks::Included), 2) << "deleting only marks";
+
+  prompter.script(Answer::Yes);
+  s->deleteRecord();
+  EXPECT_TRUE(storedNames().isEmpty());
+}
+
+TEST_F(RecordCycleTest, LeavingIsRefusedWhileAddingAndAskedOtherwise) {
+  ui::CycleOptions options;
+  options.closeBoxWhileAdding = false;
+  auto s = open(options);
+  s->addRecord();
+  s->exitScreen();
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  EXPECT_FALSE(s->close()) << "the close box is refused while adding";
+  EXPECT_TRUE(s->isVisible());
+
+  s->cancelRecord(); // the default cancel reloads, without a question
+  prompter.script(Answer::No);
+  s->exitScreen();
+  EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+  EXPECT_TRUE(s->isVisible());
+  prompter.script(Answer::Yes);
+  s->exitScreen();
+  EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(RecordCycleTest, OtherUsersChangeAsksOncePerFieldAndEachAnswerKeepsItsSide) {
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+    auto s = open();
+    s->pickRow(0);
+    s->editRecord();
+    type(*s, "txtAmount", QStringLiteral("150.00"));
+    {
+      // The second user changes two fields of the same row and saves first.
+      auto other = data::Database::open(settings);
+      data::TableBuffer theirs(*other, documents());
+      theirs.load(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00001")});
+      theirs.setValue(0, QStringLiteral("cname"), QStringLiteral("ผู้ใช้สอง"));
+      theirs.setValue(0, QStringLiteral("note"), QStringLiteral("แก้โดยผู้อื่น"));
+      data::saveBuffers(*other, {&theirs}, {});
+    }
+    prompter.script({answer, answer});
+    const int before = int(prompter.asked().size());
+    s->saveEdit();
+    const int questions = int(prompter.asked().size()) - before;
+    EXPECT_EQ(prompter.asked().last().text, msg::ChangedByOther);
+    EXPECT_EQ(prompter.asked().last().title, msg::ChangedByOtherTitle);
+    EXPECT_EQ(prompter.asked().last().icon, common::Icon::Exclamation);
+    const Record now = *Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00001")});
+    if (answer == Answer::Yes) {
+      EXPECT_EQ(questions, 2) << "one question for each field the other user changed";
+      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("สมชาย"));
+      EXPECT_EQ(now.decimal(QStringLiteral("amount")), Decimal::fromString(u"150.00"));
+    } else {
+      EXPECT_EQ(questions, 1) << "No ends the questions";
+      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("ผู้ใช้สอง"));
+      EXPECT_EQ(now.text(QStringLiteral("note")), QStringLiteral("แก้โดยผู้อื่น"));
+      EXPECT_EQ(now.decimal(QStringLiteral("amount")), Decimal::fromString(u"100.00"));
+    }
+    s->close();
+    // Put the row back for the next answer.
+    Record r = now;
+    r.setValue(QStringLiteral("cname"), QStringLiteral("สมชาย"));
+    r.setValue(QStringLiteral("note"), QString());
+    r.setValue(QStringLiteral("amount"), QVariant::fromValue(Decimal::fromString(u"100.00")));
+    Table(*db, documents()).update(r);
+  }
+}
+
+TEST_F(RecordCycleTest, OnlyTheFocusedFieldIsTintedAndReadOnlyFieldsTakeNoFocus) {
+  auto s = open();
+  s->addRecord();
+  QWidget* name = s->fields().control(QStringLiteral("txtCname"));
+  QWidget* amount = s->fields().control(QStringLiteral("txtAmount"));
+  QWidget* note = s->fields().control(QStringLiteral("txtNote"));
+  QApplication::setActiveWindow(s.get());
+  name->setFocus();
+  QApplication::processEvents();
+  amount->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(amount->palette().color(QPalette::Base), ui::FocusColor);
+  EXPECT_EQ(name->palette().color(QPalette::Base), ui::FieldColor);
+  EXPECT_EQ(note->focusPolicy(), Qt::NoFocus);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(amount, &tab); // the note comes next in the form, but refuses the focus
+  QApplication::processEvents();
+  EXPECT_NE(QApplication::focusWidget(), note);
+  EXPECT_NE(QApplication::focusWidget(), amount);
+}
