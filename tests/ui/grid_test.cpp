@@ -1,0 +1,108 @@
+#include "data/migrate.h"
+#include "data/table.h"
+#include "support/qt_printers.h"
+#include "support/test_database.h"
+#include "ui/controls/controls.h"
+#include "ui/grid/buffer_model.h"
+#include "ui/grid/stgrid.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using common::Decimal;
+
+namespace {
+
+const data::TableSchema& instalments() {
+  static const data::TableSchema t{QStringLiteral("t_due"),
+                                   {data::text(QStringLiteral("item"), 2), data::date(QStringLiteral("duedate")),
+                                    data::number(QStringLiteral("capital"), 12, 2),
+                                    data::number(QStringLiteral("interest"), 12, 2)},
+                                   {}};
+  return t;
+}
+
+Decimal baht(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+} // namespace
+
+class GridTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    db = data::Database::open(support::freshDatabase(installation));
+    data::ensureSchema(*db, {instalments()});
+    data::Table t(*db, instalments());
+    const char* amounts[][2] = {{"1000.00", "70.00"}, {"1000.00", "35.50"}, {"500.25", "0.00"}};
+    for (int i = 0; i < 3; ++i) {
+      data::Record r(instalments());
+      r.setValue(QStringLiteral("item"), QString::number(i + 1).rightJustified(2, '0'));
+      r.setValue(QStringLiteral("capital"), QVariant::fromValue(baht(amounts[i][0])));
+      r.setValue(QStringLiteral("interest"), QVariant::fromValue(baht(amounts[i][1])));
+      t.insert(r);
+    }
+    buffer = std::make_unique<data::TableBuffer>(*db, instalments());
+    buffer->load();
+    model = std::make_unique<ui::BufferModel>(
+        *buffer, QList<ui::GridColumn>{{QStringLiteral("item"), QStringLiteral("งวด"), true},
+                                       {QStringLiteral("capital"), QStringLiteral("เงินต้น")},
+                                       {QStringLiteral("interest"), QStringLiteral("ดอกเบี้ย")}});
+    grid.cfieldtosum = QStringLiteral("capital");
+    grid.cfieldtosum1 = QStringLiteral("interest");
+    grid.setBufferModel(model.get());
+  }
+
+  support::TempInstallation installation;
+  std::unique_ptr<data::Database> db;
+  std::unique_ptr<data::TableBuffer> buffer;
+  std::unique_ptr<ui::BufferModel> model;
+  ui::StGrid grid;
+};
+
+TEST_F(GridTest, TotalsFollowEveryEditAndDeletionMark) {
+  EXPECT_EQ(grid.ncolumnsum(), baht("2500.25"));
+  EXPECT_EQ(grid.ncolumnsum1(), baht("105.50"));
+
+  EXPECT_TRUE(model->setData(model->index(2, 2), QStringLiteral("1,500.25"), Qt::EditRole));
+  EXPECT_EQ(grid.ncolumnsum(), baht("3500.25"));
+  EXPECT_EQ(buffer->value(2, QStringLiteral("capital")).value<Decimal>(), baht("1500.25"));
+
+  EXPECT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_TRUE(buffer->isDeleted(0));
+  EXPECT_EQ(grid.ncolumnsum(), baht("2500.25")) << "a row marked for deletion is not totalled";
+  EXPECT_TRUE(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_EQ(grid.ncolumnsum(), baht("3500.25"));
+}
+
+TEST_F(GridTest, ReadOnlyColumnsAndBadValuesLeaveTheBufferAlone) {
+  EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("99"), Qt::EditRole));
+  EXPECT_FALSE(model->setData(model->index(0, 2), QStringLiteral("1.005"), Qt::EditRole)) << "no silent rounding";
+  EXPECT_EQ(buffer->value(0, QStringLiteral("capital")).value<Decimal>(), baht("1000.00"));
+  model->setReadOnly(true);
+  EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(buffer->hasChanges());
+}
+
+TEST_F(GridTest, CellsShowAmountsFormattedAndTheColourHookDecides) {
+  EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("1,000.00"));
+  model->setCellColour([](int row, const QString& field) -> std::optional<QColor> {
+    if (row == 1 && field == QLatin1String("interest"))
+      return QColor(Qt::red);
+    return std::nullopt;
+  });
+  EXPECT_EQ(model->data(model->index(1, 3), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(model->data(model->index(1, 2), Qt::BackgroundRole).isValid());
+}
+
+TEST_F(GridTest, NavigationBarNamesItsFourButtonsAndSignalsEach) {
+  ui::mynavtools nav;
+  QSignalSpy top(&nav, &ui::mynavtools::top), prev(&nav, &ui::mynavtools::previous),
+      next(&nav, &ui::mynavtools::next), bottom(&nav, &ui::mynavtools::bottom);
+  for (const char* name : {"CmdTop", "CmdPrev", "CmdNext", "CmdBottom"})
+    nav.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+  EXPECT_EQ(top.count() + prev.count() + next.count() + bottom.count(), 4);
+  EXPECT_EQ(top.count(), 1);
+  EXPECT_EQ(bottom.count(), 1);
+}
