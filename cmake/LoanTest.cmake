@@ -23,3 +23,14 @@ function(loan_add_test name)
     LABELS "${T_LABELS}"
     TIMEOUT 600)
 endfunction()
+
+# loan_add_postgres_run(<test>): runs a data test's executable once more,
+# against the PostgreSQL server that scripts/test starts (LOAN_TEST_PG).
+function(loan_add_postgres_run name)
+  add_test(NAME ${name}_postgres COMMAND ${name})
+  get_test_property(${name} LABELS labels)
+  set_tests_properties(${name}_postgres PROPERTIES
+    ENVIRONMENT "${LOAN_TEST_ENVIRONMENT};LOAN_TEST_ENGINE=postgres"
+    LABELS "${labels};postgres"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,191 @@
+#include "app/shell/office_settings_dialog.h"
+
+#include "app/office_settings.h"
+#include "data/database.h"
+#include "data/schema.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+constexpr int BuddhistOffset = 543;
+
+const QString ProfileTable = QStringLiteral("profile");
+
+struct Group {
+  QString title;
+  QList<QPair<QString, QString>> fields; // field, Thai label
+};
+
+QList<Group> groups() {
+  return {
+      {QStringLiteral("สำนักงาน"),
+       {{QStringLiteral("gcode"), QStringLiteral("รหัสสำนักงาน")},
+        {QStringLiteral("mcompany"), QStringLiteral("ชื่อสำนักงาน (แสดงบนหน้าจอ)")},
+        {QStringLiteral("tcompany"), QStringLiteral("ชื่อสำนักงาน (พิมพ์ในเอกสาร)")},
+        {QStringLiteral("tprovince"), QStringLiteral("จังหวัด")},
+        {QStringLiteral("pcode"), QStringLiteral("รหัสจังหวัด")}}},
+      {QStringLiteral("ปีงบประมาณ"),
+       {{QStringLiteral("ref_year"), QStringLiteral("ปีงบประมาณ (พ.ศ.)")},
+        {QStringLiteral("sh_year"), QStringLiteral("ปีงบประมาณที่ทำงาน (พ.ศ.)")},
+        {QStringLiteral("m1"), QStringLiteral("วันเริ่มต้นงวด")},
+        {QStringLiteral("m8"), QStringLiteral("วันสิ้นสุดงวด")}}},
+      {QStringLiteral("ที่อยู่สำนักงาน"),
+       {{QStringLiteral("maddr1"), QStringLiteral("ที่อยู่ บรรทัดที่ 1")},
+        {QStringLiteral("maddr2"), QStringLiteral("ที่อยู่ บรรทัดที่ 2")},
+        {QStringLiteral("maddr3"), QStringLiteral("ที่อยู่ บรรทัดที่ 3")},
+        {QStringLiteral("mzip"), QStringLiteral("รหัสไปรษณีย์")},
+        {QStringLiteral("mtel1"), QStringLiteral("โทรศัพท์")}}},
+      {QStringLiteral("ผู้ลงนามในเอกสาร"),
+       {{QStringLiteral("t_order"), QStringLiteral("คำสั่งที่")},
+        {QStringLiteral("t_o_date"), QStringLiteral("คำสั่งลงวันที่")},
+        {QStringLiteral("name5"), QStringLiteral("ชื่อผู้ลงนาม")},
+        {QStringLiteral("position5"), QStringLiteral("ตำแหน่ง")},
+        {QStringLiteral("position51"), QStringLiteral("ตำแหน่ง บรรทัดที่ 2")},
+        {QStringLiteral("position52"), QStringLiteral("ตำแหน่ง บรรทัดที่ 3")}}},
+  };
+}
+
+QString boxName(const QString& field) { return QStringLiteral("txt") + field.left(1).toUpper() + field.mid(1); }
+
+} // namespace
+
+OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter) {
+  setObjectName(QStringLiteral("frm_profile"));
+  setWindowTitle(QStringLiteral("ตั้งค่าสำนักงาน"));
+  const data::TableSchema& schema = data::tableSchema(ProfileTable);
+
+  auto* columns = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
+  int n = 0;
+  for (const Group& group : groups()) {
+    auto* box = new QGroupBox(group.title, this);
+    auto* form = new QFormLayout(box);
+    for (const auto& [field, label] : group.fields) {
+      const data::Field* f = schema.field(field);
+      auto* edit = new QLineEdit(box);
+      edit->setObjectName(boxName(field));
+      if (f && f->type == data::FieldType::Date)
+        edit->setPlaceholderText(QStringLiteral("วว/ดด/ปปปป"));
+      else if (f)
+        edit->setMaxLength(f->width);
+      form->addRow(label, edit);
+      m_boxes.insert(field, edit);
+    }
+    (n++ < 2 ? left : right)->addWidget(box);
+  }
+  left->addStretch();
+  right->addStretch();
+
+  auto* save = new QPushButton(QStringLiteral("บันทึก"), this);
+  save->setObjectName(QStringLiteral("cmdSave"));
+  save->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("ยกเลิก"), this);
+  cancel->setObjectName(QStringLiteral("cmdCancel"));
+  connect(save, &QPushButton::clicked, this, &OfficeSettingsDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &OfficeSettingsDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addLayout(buttons);
+
+  if (const auto row = readProfile(m_db))
+    load(*row);
+  m_boxes.value(QStringLiteral("gcode"))->setFocus();
+}
+
+QLineEdit* OfficeSettingsDialog::box(const QString& field) const { return m_boxes.value(field.toLower()); }
+
+QString OfficeSettingsDialog::dateText(const QDate& date) {
+  if (!date.isValid())
+    return {};
+  return QStringLiteral("%1/%2/%3")
+      .arg(date.day(), 2, 10, QLatin1Char('0'))
+      .arg(date.month(), 2, 10, QLatin1Char('0'))
+      .arg(date.year() + BuddhistOffset);
+}
+
+std::optional<QDate> OfficeSettingsDialog::parseDate(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+  const QString t = text.trimmed();
+  if (t.isEmpty())
+    return QDate();
+  const auto m = pattern.match(t);
+  if (!m.hasMatch())
+    return std::nullopt;
+  int year = m.captured(3).toInt();
+  if (year >= 2400)
+    year -= BuddhistOffset;
+  const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+  if (!date.isValid())
+    return std::nullopt;
+  return date;
+}
+
+void OfficeSettingsDialog::load(const data::Record& row) {
+  for (const data::Field& f : row.schema().fields) {
+    QLineEdit* edit = m_boxes.value(f.name.toLower());
+    if (!edit)
+      continue;
+    edit->setText(f.type == data::FieldType::Date ? dateText(row.date(f.name)) : row.text(f.name));
+  }
+}
+
+std::optional<data::Record> OfficeSettingsDialog::enteredProfile() {
+  data::Record row(data::tableSchema(ProfileTable));
+  for (const data::Field& f : row.schema().fields) {
+    QLineEdit* edit = m_boxes.value(f.name.toLower());
+    if (!edit)
+      continue;
+    if (f.type == data::FieldType::Date) {
+      const auto date = parseDate(edit->text());
+      if (!date) {
+        m_prompter.stop(QStringLiteral("วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วัน/เดือน/ปี พ.ศ. เช่น 01/10/2567"));
+        edit->setFocus();
+        return std::nullopt;
+      }
+      row.setValue(f.name, *date);
+    } else {
+      row.setValue(f.name, edit->text());
+    }
+  }
+  return row;
+}
+
+void OfficeSettingsDialog::accept() {
+  try {
+    const auto row = enteredProfile();
+    if (!row)
+      return;
+    if (const auto fault = checkProfile(*row)) {
+      m_prompter.stop(fault->message);
+      if (QLineEdit* edit = box(fault->field))
+        edit->setFocus();
+      return;
+    }
+    writeProfile(m_db, *row);
+  } catch (const data::DataError& e) {
+    m_prompter.stop(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ") + e.message());
+    return;
+  }
+  emit saved();
+  QDialog::accept();
+}
+
+} // namespace app

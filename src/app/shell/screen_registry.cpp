@@ -1,0 +1,93 @@
+#include "app/shell/screen_registry.h"
+
+#include "app/shell/background_screen.h"
+
+#include "app/office_settings.h"
+#include "app/shell/main_window.h"
+#include "app/shell/office_settings_dialog.h"
+#include "app/shell/password_dialog.h"
+#include "app/shell/users_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace app {
+
+void ScreenRegistry::add(ScreenEntry entry) {
+  if (entry.name.isEmpty() || !entry.open)
+    throw std::invalid_argument("a screen entry needs a name and an open function");
+  if (find(entry.name))
+    throw std::invalid_argument("screen registered twice: " + entry.name.toStdString());
+  m_entries << std::move(entry);
+}
+
+const ScreenEntry* ScreenRegistry::find(const QString& name) const {
+  for (const ScreenEntry& e : m_entries)
+    if (e.name == name)
+      return &e;
+  return nullptr;
+}
+
+QList<ScreenEntry> ScreenRegistry::entriesFor(common::Role role) const {
+  QList<ScreenEntry> list;
+  for (const ScreenEntry& e : m_entries)
+    if (!e.administratorOnly || role == common::Role::Administrator)
+      list << e;
+  return list;
+}
+
+QStringList ScreenRegistry::menusFor(common::Role role) const {
+  QStringList menus;
+  for (const ScreenEntry& e : entriesFor(role))
+    if (!menus.contains(e.menu))
+      menus << e.menu;
+  return menus;
+}
+
+void registerShellScreens(ScreenRegistry& registry) {
+  const QString menu = QStringLiteral("ระบบ");
+  registry.add({QStringLiteral("frm_users"), QStringLiteral("ผู้ใช้งาน"), menu, true,
+                [](ScreenContext& c) -> QWidget* { return new UsersDialog(c.db, c.prompter); }});
+  registry.add({QStringLiteral("frm_profile"), QStringLiteral("ตั้งค่าสำนักงาน"), menu, true,
+                [](ScreenContext& c) -> QWidget* {
+                  auto* dialog = new OfficeSettingsDialog(c.db, c.prompter);
+                  data::Database* db = &c.db;
+                  common::Session* session = &c.session;
+                  common::Prompter* prompter = &c.prompter;
+                  QPointer<MainWindow> window = qobject_cast<MainWindow*>(c.window);
+                  QObject::connect(dialog, &OfficeSettingsDialog::saved, dialog, [db, session, prompter, window] {
+                    try {
+                      loadOfficeValues(*db, *session);
+                    } catch (const data::DataError& e) {
+                      prompter->stop(QStringLiteral("ไม่สามารถอ่านค่าสำนักงานได้ ") + e.message());
+                    }
+                    if (window)
+                      window->refreshTitle();
+                  });
+                  return dialog;
+                }});
+  registry.add({QStringLiteral("frm_password"), QStringLiteral("เปลี่ยนรหัสผ่าน"), menu, false,
+                [](ScreenContext& c) -> QWidget* { return new PasswordDialog(c.db, c.session, c.prompter); }});
+  registry.add({QStringLiteral("frm_about"), QStringLiteral("เกี่ยวกับโปรแกรม"), menu, false,
+                [](ScreenContext& c) -> QWidget* {
+                  AboutWindow about(c.session, c.root, c.window);
+                  about.exec();
+                  return nullptr;
+                }});
+  registry.add({QStringLiteral("exit"), QStringLiteral("ออกจากโปรแกรม"), menu, false,
+                [](ScreenContext& c) -> QWidget* {
+                  if (c.window)
+                    c.window->close();
+                  return nullptr;
+                }});
+}
+
+ScreenRegistry programScreens() {
+  ScreenRegistry registry;
+  registerShellScreens(registry);
+  return registry;
+}
+
+} // namespace app

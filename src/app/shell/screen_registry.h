@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/shell/screen_context.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// One screen the menus can open.
+struct ScreenEntry {
+  QString name;              // registry and screen name, e.g. "frm_loan_cus1"
+  QString caption;           // the menu item's Thai text
+  QString menu;              // the Thai title of the top-level menu it sits in
+  bool administratorOnly = false;
+  // Builds the screen, parentless, for the main window to take; null when
+  // the entry did its work without a window (or was refused).
+  std::function<QWidget*(ScreenContext&)> open;
+};
+
+// The screens of the program in registration order, which is also the
+// order of the menus and of the items inside each menu.
+class ScreenRegistry {
+public:
+  // Appends an entry. Throws std::invalid_argument for an empty or taken
+  // name or an entry without an open function.
+  void add(ScreenEntry entry);
+
+  [[nodiscard]] const QList<ScreenEntry>& entries() const { return m_entries; }
+  // The entry of that name, or null.
+  [[nodiscard]] const ScreenEntry* find(const QString& name) const;
+  // The entries a user of that role may open: staff see no
+  // administrator-only entry.
+  [[nodiscard]] QList<ScreenEntry> entriesFor(common::Role role) const;
+  // The menu titles of those entries, each once, in order of first use.
+  [[nodiscard]] QStringList menusFor(common::Role role) const;
+
+private:
+  QList<ScreenEntry> m_entries;
+};
+
+// The shell's own entries: users, office settings, change password, quit.
+void registerShellScreens(ScreenRegistry& registry);
+
+// Every screen of the program, as the main window's menus offer them.
+[[nodiscard]] ScreenRegistry programScreens();
+
+} // namespace app

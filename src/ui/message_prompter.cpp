@@ -1,0 +1,65 @@
+#include "ui/message_prompter.h"
+
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon boxIcon(common::Icon icon) {
+  switch (icon) {
+  case common::Icon::Stop: return QMessageBox::Critical;
+  case common::Icon::Question: return QMessageBox::Question;
+  case common::Icon::Exclamation: return QMessageBox::Warning;
+  case common::Icon::Information: return QMessageBox::Information;
+  case common::Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(common::Buttons buttons) {
+  switch (buttons) {
+  case common::Buttons::Ok: return QMessageBox::Ok;
+  case common::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+  case common::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+  case common::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+// What closing the box without a button means (see Prompter::ask).
+QMessageBox::StandardButton escapeButton(common::Buttons buttons) {
+  switch (buttons) {
+  case common::Buttons::Ok: return QMessageBox::Ok;
+  case common::Buttons::YesNo: return QMessageBox::No;
+  case common::Buttons::OkCancel:
+  case common::Buttons::YesNoCancel: return QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+} // namespace
+
+MessagePrompter::MessagePrompter(QWidget* parent) : m_parent(parent) {}
+
+void MessagePrompter::setParent(QWidget* parent) { m_parent = parent; }
+
+common::Answer MessagePrompter::ask(const common::Message& message) {
+  QMessageBox box(boxIcon(message.icon), message.title, message.text, boxButtons(message.buttons), m_parent);
+  box.setEscapeButton(escapeButton(message.buttons));
+  const int chosen = box.exec();
+  switch (chosen) {
+  case QMessageBox::Yes: return common::Answer::Yes;
+  case QMessageBox::No: return common::Answer::No;
+  case QMessageBox::Cancel: return common::Answer::Cancel;
+  case QMessageBox::Ok: return common::Answer::Ok;
+  default: break;
+  }
+  switch (escapeButton(message.buttons)) {
+  case QMessageBox::No: return common::Answer::No;
+  case QMessageBox::Cancel: return common::Answer::Cancel;
+  default: return common::Answer::Ok;
+  }
+}
+
+} // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/result.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace ui {
+
+// One printed document or report: a layout filled with rows and values.
+struct ReportJob {
+  QString layout;                       // layout name, e.g. "frm_loan_cus1"
+  QString folder = QStringLiteral("report_loan"); // layout folder under the installation root
+  data::ResultTable rows;               // the detail rows
+  data::ResultTable header;             // the header row(s) printed once
+  QVariantMap values;                   // scalars printed beside the rows
+  enum class Mode { Preview, Printer, Pdf } mode = Mode::Preview;
+  QString pdfFile;                      // the file written in Pdf mode
+};
+
+// Prints report layouts; screens get one from their context.
+class ReportPrinter {
+public:
+  virtual ~ReportPrinter() = default;
+
+  // Fills the job's layout and previews, prints or writes it as the mode
+  // says; false when the layout is missing or the user cancelled.
+  virtual bool print(const ReportJob& job) = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,122 @@
+#include "ui/row_window.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// Thai offices read years in the Buddhist Era.
+constexpr int BuddhistOffset = 543;
+
+QString thaiDate(const QDate& date) {
+  if (!date.isValid())
+    return {};
+  return QStringLiteral("%1/%2/%3")
+      .arg(date.day(), 2, 10, QLatin1Char('0'))
+      .arg(date.month(), 2, 10, QLatin1Char('0'))
+      .arg(date.year() + BuddhistOffset);
+}
+
+bool isNumber(const QVariant& value) {
+  switch (value.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Double:
+    return true;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+ResultTableModel::ResultTableModel(data::ResultTable rows, QObject* parent)
+    : QAbstractTableModel(parent), m_rows(std::move(rows)) {}
+
+int ResultTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(m_rows.rows.size());
+}
+
+int ResultTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(m_rows.columns.size());
+}
+
+QString ResultTableModel::displayText(const QVariant& value) {
+  if (value.isNull())
+    return {};
+  if (value.typeId() == QMetaType::QDate)
+    return thaiDate(value.toDate());
+  if (value.typeId() == QMetaType::QDateTime) {
+    const QDateTime t = value.toDateTime();
+    return thaiDate(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
+  }
+  return value.toString();
+}
+
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= m_rows.rows.size())
+    return {};
+  const QVariantList& row = m_rows.rows[index.row()];
+  // A short row (fewer values than columns) shows empty cells.
+  const QVariant value = index.column() < row.size() ? row[index.column()] : QVariant();
+  if (role == Qt::DisplayRole)
+    return displayText(value);
+  if (role == Qt::TextAlignmentRole && isNumber(value))
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  return {};
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole)
+    return {};
+  if (orientation == Qt::Horizontal)
+    return section < m_rows.columns.size() ? m_rows.columns[section] : QVariant();
+  return section + 1;
+}
+
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+RowDialog::RowDialog(const QString& title, const data::ResultTable& rows, QWidget* parent)
+    : QDialog(parent), m_grid(new QTableView(this)) {
+  setObjectName(QStringLiteral("frm_rows"));
+  setWindowTitle(title);
+  m_grid->setObjectName(QStringLiteral("grdRows"));
+  m_grid->setModel(new ResultTableModel(rows, m_grid));
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+  auto* close = new QPushButton(QStringLiteral("ปิด"), this);
+  close->setObjectName(QStringLiteral("cmdExit"));
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_grid);
+  layout->addLayout(buttons);
+  resize(800, 500);
+}
+
+RowWindow::RowWindow(QWidget* parent) : m_parent(parent) {}
+
+void RowWindow::setParent(QWidget* parent) { m_parent = parent; }
+
+void RowWindow::show(const QString& title, const data::ResultTable& rows) {
+  RowDialog dialog(title, rows, m_parent);
+  dialog.exec();
+}
+
+} // namespace ui

@@ -1,0 +1,72 @@
+#include "support/doubles.h"
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+ScriptedPrompter::ScriptedPrompter(std::initializer_list<common::Answer> answers) { script(answers); }
+
+void ScriptedPrompter::script(common::Answer answer) { m_answers.enqueue(answer); }
+
+void ScriptedPrompter::script(std::initializer_list<common::Answer> answers) {
+  for (common::Answer a : answers)
+    m_answers.enqueue(a);
+}
+
+common::Answer ScriptedPrompter::ask(const common::Message& message) {
+  m_asked << message;
+  if (!m_answers.isEmpty())
+    return m_answers.dequeue();
+  ADD_FAILURE() << "unexpected message: \"" << message.text.toStdString() << "\" (title \""
+                << message.title.toStdString() << "\")";
+  switch (message.buttons) {
+  case common::Buttons::Ok: return common::Answer::Ok;
+  case common::Buttons::YesNo:
+  case common::Buttons::YesNoCancel: return common::Answer::No;
+  case common::Buttons::OkCancel: return common::Answer::Cancel;
+  }
+  return common::Answer::Ok;
+}
+
+QStringList ScriptedPrompter::texts() const {
+  QStringList list;
+  for (const common::Message& m : m_asked)
+    list << m.text;
+  return list;
+}
+
+bool RecordingReportPrinter::print(const ui::ReportJob& job) {
+  m_jobs << job;
+  return m_result;
+}
+
+void ScriptedRowPresenter::show(const QString& title, const data::ResultTable& rows) {
+  m_titles << title;
+  m_tables << rows;
+}
+
+void ScriptedFileChooser::script(std::optional<QString> answer) { m_answers.enqueue(std::move(answer)); }
+
+std::optional<QString> ScriptedFileChooser::openFile(const QString& title, const QString& folder,
+                                                     const QString& filter) {
+  return answer({Request::Kind::Open, title, folder, filter});
+}
+
+std::optional<QString> ScriptedFileChooser::saveFile(const QString& title, const QString& folder,
+                                                     const QString& filter) {
+  return answer({Request::Kind::Save, title, folder, filter});
+}
+
+std::optional<QString> ScriptedFileChooser::folder(const QString& title, const QString& start) {
+  return answer({Request::Kind::Folder, title, start, {}});
+}
+
+std::optional<QString> ScriptedFileChooser::answer(Request request) {
+  m_requests << request;
+  if (!m_answers.isEmpty())
+    return m_answers.dequeue();
+  ADD_FAILURE() << "unexpected file request: \"" << request.title.toStdString() << "\"";
+  return std::nullopt;
+}
+
+} // namespace support
