@@ -1,3 +1,4 @@
+#include "common/screen_title.h"
 #include "common/thai_calendar.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +181,11 @@ TEST(Ddate, WritesTheDayInTheDateFormatInForce) {
   EXPECT_EQ(common::ddate(QDate(2005, 1, 5), 1, DateFormat::DayMonthYear), u8("05/01/2005"));
   EXPECT_EQ(common::ddate(QDate(2005, 12, 30), 2, DateFormat::DayMonthYear), u8("02/01/2006"));
   EXPECT_EQ(common::dateText(QDate(), DateFormat::Long), QString());
+}
+
+TEST(ScreenTitleTest, NamesTheTaskThePlaceAndTheMachineDate) {
+  EXPECT_EQ(common::screenTitle(QStringLiteral("บันทึกสัญญา"), QStringLiteral("จังหวัดน่าน"), QDate(2026, 12, 21)),
+            QStringLiteral("บันทึกสัญญา  จังหวัดน่าน  วันที่เครื่อง  ") + common::datethai(QDate(2026, 12, 21)));
+  EXPECT_EQ(common::screenTitle(QStringLiteral("งาน"), QString(), QDate(2026, 1, 1)),
+            QStringLiteral("งาน  วันที่เครื่อง  ") + common::datethai(QDate(2026, 1, 1)));
 }
