@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/screen_context.h"
+#include "ui/screen_entry.h"
 
 #include <QList>
 #include <QString>
@@ -12,16 +13,7 @@ class QWidget;
 
 namespace app {
 
-// One screen the menus can open.
-struct ScreenEntry {
-  QString name;              // registry and screen name, e.g. "frm_loan_cus1"
-  QString caption;           // the menu item's Thai text
-  QString menu;              // the Thai title of the top-level menu it sits in
-  bool administratorOnly = false;
-  // Builds the screen, parentless, for the main window to take; null when
-  // the entry did its work without a window (or was refused).
-  std::function<QWidget*(ScreenContext&)> open;
-};
+using ScreenEntry = ui::ScreenEntry;
 
 // The screens of the program in registration order, which is also the
 // order of the menus and of the items inside each menu.

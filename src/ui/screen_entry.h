@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/screen_context.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// One screen the menus can open.
+struct ScreenEntry {
+  QString name;              // registry and screen name, e.g. "frm_loan_cus1"
+  QString caption;           // the menu item's Thai text
+  QString menu;              // the Thai title of the top-level menu it sits in
+  bool administratorOnly = false;
+  // Builds the screen, parentless, for the main window to take; null when
+  // the entry did its work without a window (or was refused).
+  std::function<QWidget*(ScreenContext&)> open;
+};
+
+// How a subsystem hands its screens to the shell's menus: each subsystem
+// has a registerScreens(const ScreenAdder&) that calls it once per screen.
+using ScreenAdder = std::function<void(ScreenEntry)>;
+
+} // namespace ui
