@@ -1,5 +1,7 @@
 #include "app/shell/first_admin_dialog.h"
 
+#include "app/shell/dialog_parts.h"
+
 #include "data/database.h"
 
 #include <QFormLayout>
@@ -13,7 +15,8 @@ namespace app {
 
 FirstAdminDialog::FirstAdminDialog(data::Database& db, common::Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_users(db), m_prompter(prompter), m_userId(new QLineEdit(this)),
-      m_name(new QLineEdit(this)), m_password(new QLineEdit(this)), m_password2(new QLineEdit(this)) {
+      m_name(new QLineEdit(this)), m_password(passwordBox(QStringLiteral("txtPassword"), this)),
+      m_password2(passwordBox(QStringLiteral("txtPassword2"), this)) {
   setObjectName(QStringLiteral("frm_first_admin"));
   setWindowTitle(QStringLiteral("สร้างผู้ดูแลระบบ"));
 
@@ -27,32 +30,13 @@ FirstAdminDialog::FirstAdminDialog(data::Database& db, common::Prompter& prompte
   m_userId->setMaxLength(20);
   m_name->setObjectName(QStringLiteral("txtCname"));
   m_name->setMaxLength(100);
-  m_password->setObjectName(QStringLiteral("txtPassword"));
-  m_password->setEchoMode(QLineEdit::Password);
-  m_password2->setObjectName(QStringLiteral("txtPassword2"));
-  m_password2->setEchoMode(QLineEdit::Password);
-
-  auto* ok = new QPushButton(QStringLiteral("ตกลง"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("ยกเลิก"), this);
-  cancel->setObjectName(QStringLiteral("cmdCancel"));
-  connect(ok, &QPushButton::clicked, this, &FirstAdminDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &FirstAdminDialog::reject);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("ชื่อผู้ใช้"), m_userId);
   form->addRow(QStringLiteral("ชื่อที่แสดง"), m_name);
   form->addRow(QStringLiteral("รหัสผ่าน"), m_password);
   form->addRow(QStringLiteral("ยืนยันรหัสผ่าน"), m_password2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(intro);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  layOutDialog(this, form, intro);
   m_userId->setFocus();
 }
 

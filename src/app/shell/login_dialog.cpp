@@ -1,5 +1,7 @@
 #include "app/shell/login_dialog.h"
 
+#include "app/shell/dialog_parts.h"
+
 #include "data/database.h"
 
 #include <QFormLayout>
@@ -12,32 +14,16 @@ namespace app {
 
 LoginDialog::LoginDialog(data::Database& db, common::Session& session, common::Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_users(db), m_session(session), m_prompter(prompter), m_userId(new QLineEdit(this)),
-      m_password(new QLineEdit(this)) {
+      m_password(passwordBox(QStringLiteral("txtPassword"), this)) {
   setObjectName(QStringLiteral("frm_login"));
   setWindowTitle(QStringLiteral("เข้าสู่ระบบ"));
   m_userId->setObjectName(QStringLiteral("txtUserID"));
   m_userId->setMaxLength(20);
-  m_password->setObjectName(QStringLiteral("txtPassword"));
-  m_password->setEchoMode(QLineEdit::Password);
-
-  auto* ok = new QPushButton(QStringLiteral("ตกลง"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("ยกเลิก"), this);
-  cancel->setObjectName(QStringLiteral("cmdCancel"));
-  connect(ok, &QPushButton::clicked, this, &LoginDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &LoginDialog::reject);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("ชื่อผู้ใช้"), m_userId);
   form->addRow(QStringLiteral("รหัสผ่าน"), m_password);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  layOutDialog(this, form);
   m_userId->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "app/shell/office_settings_dialog.h"
 
+#include "app/shell/dialog_parts.h"
+
 #include "app/office_settings.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -89,21 +91,7 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
   left->addStretch();
   right->addStretch();
 
-  auto* save = new QPushButton(QStringLiteral("บันทึก"), this);
-  save->setObjectName(QStringLiteral("cmdSave"));
-  save->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("ยกเลิก"), this);
-  cancel->setObjectName(QStringLiteral("cmdCancel"));
-  connect(save, &QPushButton::clicked, this, &OfficeSettingsDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &OfficeSettingsDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  layout->addLayout(buttons);
+  layOutDialog(this, columns, nullptr, QStringLiteral("บันทึก"), QStringLiteral("cmdSave"));
 
   if (const auto row = readProfile(m_db))
     load(*row);

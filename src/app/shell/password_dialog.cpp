@@ -1,5 +1,7 @@
 #include "app/shell/password_dialog.h"
 
+#include "app/shell/dialog_parts.h"
+
 #include "data/database.h"
 
 #include <QFormLayout>
@@ -14,13 +16,6 @@ namespace {
 
 const QString Title = QStringLiteral("เปลี่ยนรหัสผ่าน");
 
-QLineEdit* passwordBox(const QString& name, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setEchoMode(QLineEdit::Password);
-  return edit;
-}
-
 } // namespace
 
 PasswordDialog::PasswordDialog(data::Database& db, const common::Session& session, common::Prompter& prompter,
@@ -32,25 +27,11 @@ PasswordDialog::PasswordDialog(data::Database& db, const common::Session& sessio
   setObjectName(QStringLiteral("frm_password"));
   setWindowTitle(Title);
 
-  auto* ok = new QPushButton(QStringLiteral("ตกลง"), this);
-  ok->setObjectName(QStringLiteral("cmdOK"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("ยกเลิก"), this);
-  cancel->setObjectName(QStringLiteral("cmdCancel"));
-  connect(ok, &QPushButton::clicked, this, &PasswordDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &PasswordDialog::reject);
-
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("รหัสผ่านเดิม"), m_old);
   form->addRow(QStringLiteral("รหัสผ่านใหม่"), m_new);
   form->addRow(QStringLiteral("ยืนยันรหัสผ่านใหม่"), m_new2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  layOutDialog(this, form);
   m_old->setFocus();
 }
 

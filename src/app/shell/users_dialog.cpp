@@ -1,5 +1,7 @@
 #include "app/shell/users_dialog.h"
 
+#include "app/shell/dialog_parts.h"
+
 #include "data/database.h"
 
 #include <QComboBox>
@@ -20,13 +22,6 @@ const QString Title = QStringLiteral("ผู้ใช้งาน");
 
 QString roleText(common::Role role) {
   return role == common::Role::Administrator ? QStringLiteral("ผู้ดูแลระบบ") : QStringLiteral("เจ้าหน้าที่");
-}
-
-QLineEdit* passwordBox(const QString& name, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setEchoMode(QLineEdit::Password);
-  return edit;
 }
 
 } // namespace
