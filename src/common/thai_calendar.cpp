@@ -1,5 +1,7 @@
 #include "common/thai_calendar.h"
 
+#include <QRegularExpression>
+
 #include <QLocale>
 
 #include <algorithm>
@@ -97,6 +99,26 @@ QDate nthWorkingDay(const QDate& start, int n) {
   const qint64 rest = further % 5;
   const bool crossesWeekend = first.dayOfWeek() + rest > Qt::Friday;
   return first.addDays(weeks * 7 + rest + (crossesWeekend ? 2 : 0));
+}
+
+QString typedDate(const QDate& date) {
+  if (!date.isValid())
+    return {};
+  return QStringLiteral("%1/%2/%3")
+      .arg(date.day(), 2, 10, QLatin1Char('0'))
+      .arg(date.month(), 2, 10, QLatin1Char('0'))
+      .arg(date.year() + 543);
+}
+
+QDate parseTypedDate(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+  const auto m = pattern.match(text);
+  if (!m.hasMatch())
+    return {};
+  int year = m.captured(3).toInt();
+  if (year >= 2400)
+    year -= 543;
+  return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
 QString dateText(const QDate& date, DateFormat format) {

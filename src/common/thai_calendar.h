@@ -62,6 +62,14 @@ enum class DateFormat {
   Long          // the long date format of the system's regional settings
 };
 
+// The date as typed and shown in boxes and grids: "dd/MM/yyyy" with the
+// Buddhist year ("21/12/2569"). Empty text for a null date.
+QString typedDate(const QDate& date);
+
+// Reads a typed "d/m/yyyy": a year from 2400 on is a Buddhist year, an
+// earlier one a Christian year. A null date when the text is no date.
+QDate parseTypedDate(const QString& text);
+
 // The date as text in the given format. Empty text for a null or invalid
 // date.
 QString dateText(const QDate& date, DateFormat format);

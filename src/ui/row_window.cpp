@@ -1,5 +1,7 @@
 #include "ui/row_window.h"
 
+#include "common/thai_calendar.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -11,18 +13,6 @@
 namespace ui {
 
 namespace {
-
-// Thai offices read years in the Buddhist Era.
-constexpr int BuddhistOffset = 543;
-
-QString thaiDate(const QDate& date) {
-  if (!date.isValid())
-    return {};
-  return QStringLiteral("%1/%2/%3")
-      .arg(date.day(), 2, 10, QLatin1Char('0'))
-      .arg(date.month(), 2, 10, QLatin1Char('0'))
-      .arg(date.year() + BuddhistOffset);
-}
 
 bool isNumber(const QVariant& value) {
   switch (value.typeId()) {
@@ -54,10 +44,10 @@ QString ResultTableModel::displayText(const QVariant& value) {
   if (value.isNull())
     return {};
   if (value.typeId() == QMetaType::QDate)
-    return thaiDate(value.toDate());
+    return common::typedDate(value.toDate());
   if (value.typeId() == QMetaType::QDateTime) {
     const QDateTime t = value.toDateTime();
-    return thaiDate(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
+    return common::typedDate(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
   }
   return value.toString();
 }

@@ -1,6 +1,7 @@
 #include "app/shell/office_settings_dialog.h"
 
 #include "app/shell/dialog_parts.h"
+#include "common/thai_calendar.h"
 
 #include "app/office_settings.h"
 #include "data/database.h"
@@ -17,8 +18,6 @@
 namespace app {
 
 namespace {
-
-constexpr int BuddhistOffset = 543;
 
 const QString ProfileTable = QStringLiteral("profile");
 
@@ -100,27 +99,12 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
 
 QLineEdit* OfficeSettingsDialog::box(const QString& field) const { return m_boxes.value(field.toLower()); }
 
-QString OfficeSettingsDialog::dateText(const QDate& date) {
-  if (!date.isValid())
-    return {};
-  return QStringLiteral("%1/%2/%3")
-      .arg(date.day(), 2, 10, QLatin1Char('0'))
-      .arg(date.month(), 2, 10, QLatin1Char('0'))
-      .arg(date.year() + BuddhistOffset);
-}
+QString OfficeSettingsDialog::dateText(const QDate& date) { return common::typedDate(date); }
 
 std::optional<QDate> OfficeSettingsDialog::parseDate(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-  const QString t = text.trimmed();
-  if (t.isEmpty())
+  if (text.trimmed().isEmpty())
     return QDate();
-  const auto m = pattern.match(t);
-  if (!m.hasMatch())
-    return std::nullopt;
-  int year = m.captured(3).toInt();
-  if (year >= 2400)
-    year -= BuddhistOffset;
-  const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+  const QDate date = common::parseTypedDate(text);
   if (!date.isValid())
     return std::nullopt;
   return date;

@@ -2,7 +2,6 @@
 
 #include "common/thai_calendar.h"
 
-#include <QRegularExpression>
 
 namespace ui {
 
@@ -13,35 +12,13 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
   });
 }
 
-QDate DateEdit::parse(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-  const auto m = pattern.match(text);
-  if (!m.hasMatch())
-    return {};
-  int year = m.captured(3).toInt();
-  if (year >= 2400)
-    year -= 543;
-  return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
-}
-
-namespace {
-
-QString typedText(const QDate& date) {
-  if (!date.isValid())
-    return {};
-  return QStringLiteral("%1/%2/%3")
-      .arg(date.day(), 2, 10, QLatin1Char('0'))
-      .arg(date.month(), 2, 10, QLatin1Char('0'))
-      .arg(date.year() + 543);
-}
-
-} // namespace
+QDate DateEdit::parse(const QString& text) { return common::parseTypedDate(text); }
 
 void DateEdit::setDate(const QDate& date) {
   m_date = date;
   m_invalid = false;
   if (hasFocus())
-    setText(typedText(date));
+    setText(common::typedDate(date));
   else
     showLong();
 }
@@ -50,7 +27,7 @@ void DateEdit::showLong() { setText(m_date.isValid() ? common::datethai(m_date) 
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
   if (!isReadOnly() && !m_invalid)
-    setText(typedText(m_date));
+    setText(common::typedDate(m_date));
   QLineEdit::focusInEvent(event);
 }
 

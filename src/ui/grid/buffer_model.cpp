@@ -1,5 +1,6 @@
 #include "ui/grid/buffer_model.h"
 
+#include "common/thai_calendar.h"
 #include "data/record.h"
 
 namespace ui {
@@ -10,14 +11,8 @@ QString shown(const data::Field& field, const QVariant& v) {
   switch (field.type) {
   case data::FieldType::Decimal:
     return v.value<common::Decimal>().formatted(field.decimals, common::Round::Exact);
-  case data::FieldType::Date: {
-    const QDate d = v.toDate();
-    return d.isValid() ? QStringLiteral("%1/%2/%3")
-                             .arg(d.day(), 2, 10, QLatin1Char('0'))
-                             .arg(d.month(), 2, 10, QLatin1Char('0'))
-                             .arg(d.year() + 543)
-                       : QString();
-  }
+  case data::FieldType::Date:
+    return common::typedDate(v.toDate());
   case data::FieldType::Logical:
     return {};
   default:
