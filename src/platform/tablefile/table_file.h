@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/record.h"
+#include "data/result.h"
+#include "data/schema.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace platform::tablefile {
+
+// What reading does with the records a table file marks deleted.
+enum class Deleted {
+  Skip,   // leave them out
+  Marked, // return them with Record::isMarked()
+};
+
+// The rows of a table file with their declaration. Every record refers to
+// *schema, which the shared pointer keeps alive however the rows are copied.
+struct Contents {
+  std::shared_ptr<const data::TableSchema> schema;
+  QList<data::Record> records;
+};
+
+// Reads a dBase table file whole (dBase III/IV, FoxPro 2, Visual FoxPro),
+// with its memo file (.dbt or .fpt beside it, the extension in either case).
+// The schema is named tableNameOf(path); field names are lower-cased and
+// map as C → Text(width), N/F → Decimal(width, decimals), I → Integer,
+// L → Logical, D → Date, T → DateTime (rounded to the nearest second),
+// Y → Decimal(19, 4), B → Decimal read through the double's 15 significant
+// digits (decimals: the declared ones, or more when a value needs them),
+// M → Memo. Text is code page 874, trailing blanks trimmed; empty numbers
+// read as zero, empty dates as the null date; Visual FoxPro null values
+// read as the field's empty value and its hidden _NullFlags column is left
+// out.
+// Throws FileError naming the file when it is missing or unreadable, and
+// when it is damaged: a short or inconsistent header, a record count beyond
+// the file's size, an unknown field type, a value that cannot be read, a
+// memo pointer outside the memo file or a memo file that is missing.
+[[nodiscard]] Contents read(const QString& path, Deleted deleted = Deleted::Skip);
+
+// Writes a dBase III table (version 0x03, or 0x83 with a .dbt memo file of
+// 512-byte blocks beside it, .DBT when the table's extension is upper case)
+// in code page 874. Text → C (the field's width, widened to the longest
+// value, at most 254 bytes), Decimal → N (the field's width widened to the
+// longest value's text, sign and point included; its decimals), Integer →
+// N(20, 0), Logical → L, Date → D, DateTime → C(19) "yyyy-MM-dd HH:mm:ss",
+// Memo → M. Field names are written upper-case and may have at most 10
+// letters, digits or '_'. Record values are taken by field name (fields a
+// record lacks are written empty); marked records are written deleted.
+// Both files go through QSaveFile, the memo file committed first.
+// Throws FileError, and leaves the old files, when a name, a value (text
+// outside cp874, text over 254 bytes, a memo holding the end-of-memo byte
+// 0x1A) or the disk refuses.
+void write(const QString& path, const data::TableSchema& schema, const QList<data::Record>& records);
+// As above for the rows of a query: each column goes to the field of its
+// name, each value normalized to that field (text is never cut).
+void write(const QString& path, const data::TableSchema& schema, const data::ResultTable& rows);
+
+// The table name of a file: its base name in lower case, every character
+// other than a–z, 0–9 and '_' turned into '_', with "t_" before a name that
+// would start with a digit or be empty.
+[[nodiscard]] QString tableNameOf(const QString& path);
+
+} // namespace platform::tablefile
