@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, ShellMenusByRole) {
     session.role = c.role;
     app::MainWindow window(registry, context());
     EXPECT_EQ(window.objectName(), QStringLiteral("LOAN"));
-    EXPECT_EQ(menuLayout(window), c.layout);
+    const QStringList shellMenu = menuLayout(window).filter(QRegularExpression(QStringLiteral("^ระบบ:")));
+    EXPECT_EQ(shellMenu, c.layout);
     for (QAction* top : window.menuBar()->actions())
       for (QAction* item : top->menu()->actions())
         EXPECT_EQ(item->text(), registry.find(item->objectName())->caption);

@@ -1,3 +1,5 @@
+#include "codes/lookups.h"
+#include "data/table.h"
 #include "app/office_settings.h"
 #include "app/shell/login_dialog.h"
 #include "app/shell/main_window.h"
@@ -158,8 +160,15 @@ TEST_F(StartupTest, FirstStartCreatesTheAdministratorThenLogsInAndAsksForTheSett
   EXPECT_EQ(offeredUser, QStringLiteral("chief"));
   EXPECT_TRUE(ui.mainWindowShown);
   EXPECT_EQ(ui.title, app::ProgramTitle + QStringLiteral(" - สำนักงานจังหวัดขอนแก่น"));
-  EXPECT_EQ(ui.actions, (QStringList{"frm_users", "frm_profile", "frm_password", "frm_about", "exit"}));
+  for (const char* adminOnly : {"frm_users", "frm_profile", "frm_fiscal"})
+    EXPECT_TRUE(ui.actions.contains(QString::fromLatin1(adminOnly))) << adminOnly;
   EXPECT_TRUE(ui.messages().asked().isEmpty());
+  {
+    // The new installation came with the fixed codes and the address list.
+    auto db = openDatabase();
+    EXPECT_EQ(codes::nameOf(*db, QStringLiteral("typecus"), QStringLiteral("2")), QStringLiteral("สถาบันเกษตรกร"));
+    EXPECT_EQ(data::Table(*db, QStringLiteral("tumbones")).count(), 2);
+  }
 
   // The next start goes straight from the login to the main window.
   ScriptedStartupUi next;
@@ -175,7 +184,9 @@ TEST_F(StartupTest, StaffLoginReachesTheMainWindowWithoutAdministratorMenus) {
   ui.on(QStringLiteral("frm_login"), login(QStringLiteral("somchai"), QStringLiteral("staff-pass")));
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(ui.mainWindowShown);
-  EXPECT_EQ(ui.actions, (QStringList{"frm_password", "frm_about", "exit"}));
+  EXPECT_TRUE(ui.actions.contains(QStringLiteral("frm_password")));
+  for (const char* adminOnly : {"frm_users", "frm_profile", "frm_fiscal"})
+    EXPECT_FALSE(ui.actions.contains(QString::fromLatin1(adminOnly))) << adminOnly;
   EXPECT_EQ(ui.title, app::ProgramTitle + QStringLiteral(" - สำนักงานจังหวัดขอนแก่น"));
 }
 

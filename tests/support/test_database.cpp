@@ -3,6 +3,7 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,7 +13,16 @@
 namespace support {
 
 TempInstallation::TempInstallation() {
-  QDir(m_dir.path()).mkpath(QStringLiteral("loan"));
+  QDir root(m_dir.path());
+  root.mkpath(QStringLiteral("loan"));
+  // The address list every installation ships, cut to two sub-districts.
+  root.mkpath(QStringLiteral("data/address"));
+  QFile addresses(root.filePath(QStringLiteral("data/address/thai_addresses.tsv")));
+  if (addresses.open(QIODevice::WriteOnly))
+    addresses.write(QStringLiteral("tb_code\ttb_name\tam_code\tam_name\tpv_code\tpv_name\tpostal\n"
+                                   "550101\tในเวียง\t5501\tเมืองน่าน\t55\tน่าน\t55000\n"
+                                   "550102\tบ่อ\t5501\tเมืองน่าน\t55\tน่าน\t55000\n")
+                        .toUtf8());
 }
 
 QString TempInstallation::dataFolder() const { return QDir(m_dir.path()).filePath(QStringLiteral("loan")); }

@@ -8,7 +8,8 @@
 namespace support {
 
 // A fresh installation folder for one test: a temporary root with its own
-// data folder loan/. Removed when the test ends.
+// data folder loan/ and a two-line address list in data/address/. Removed
+// when the test ends.
 class TempInstallation {
 public:
   TempInstallation();

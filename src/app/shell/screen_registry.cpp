@@ -1,6 +1,7 @@
 #include "app/shell/screen_registry.h"
 
 #include "app/shell/background_screen.h"
+#include "codes/screens/code_screens.h"
 
 #include "app/office_settings.h"
 #include "app/shell/main_window.h"
@@ -86,6 +87,8 @@ void registerShellScreens(ScreenRegistry& registry) {
 
 ScreenRegistry programScreens() {
   ScreenRegistry registry;
+  const ui::ScreenAdder add = [&registry](ui::ScreenEntry entry) { registry.add(std::move(entry)); };
+  codes::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -7,6 +7,7 @@
 #include "app/shell/office_settings_dialog.h"
 #include "app/shell/screen_registry.h"
 #include "app/user_store.h"
+#include "codes/installation_data.h"
 #include "common/paths.h"
 #include "common/session.h"
 #include "common/thai_calendar.h"
@@ -83,9 +84,16 @@ int runProgram(QApplication& app, const QString& executablePath, StartupUi& ui) 
     return 1;
   }
 
+  ui.setRoot(root);
+
   std::unique_ptr<data::Database> db;
   try {
     db = data::openOfficeDatabase(data::readConnectionSettings(dataFolder));
+    // A new installation (no user yet) starts with the fixed codes, the
+    // fiscal periods and the country's addresses; an office's own rows are
+    // never replaced, and a load that failed is tried again next start.
+    if (!UserStore(*db).hasUsers())
+      codes::loadInstallationData(*db, QDir(root).filePath(QStringLiteral("data")));
   } catch (const data::DataError& e) {
     prompter.stop(QStringLiteral("ไม่สามารถเปิดฐานข้อมูลได้\n") + e.message(), ProgramTitle);
     return 1;

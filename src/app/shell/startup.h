@@ -4,6 +4,7 @@
 #include "ui/file_chooser.h"
 #include "ui/message_prompter.h"
 #include "ui/qt_file_chooser.h"
+#include "ui/report/qt_report_printer.h"
 #include "ui/report_printer.h"
 #include "ui/row_presenter.h"
 #include "ui/row_window.h"
@@ -28,6 +29,8 @@ public:
   virtual ui::ReportPrinter* reportPrinter() = 0;
   virtual ui::RowPresenter* rowPresenter() = 0;
   virtual ui::FileChooser* fileChooser() = 0;
+  // The installation root, once the start-up knows it.
+  virtual void setRoot(const QString& root) {}
 
   // Runs a start-up dialog (first administrator, login, office settings)
   // until it ends; returns its result, QDialog::Accepted or Rejected.
@@ -42,7 +45,8 @@ public:
 class DesktopStartupUi : public StartupUi {
 public:
   common::Prompter& prompter() override { return m_prompter; }
-  ui::ReportPrinter* reportPrinter() override { return nullptr; }
+  DesktopStartupUi() : m_printer(m_prompter) {}
+  ui::ReportPrinter* reportPrinter() override { return &m_printer; }
   ui::RowPresenter* rowPresenter() override { return &m_rows; }
   ui::FileChooser* fileChooser() override { return &m_files; }
   int runDialog(QDialog& dialog) override;
@@ -52,6 +56,11 @@ private:
   ui::MessagePrompter m_prompter;
   ui::RowWindow m_rows;
   ui::QtFileChooser m_files;
+  ui::QtReportPrinter m_printer;
+
+public:
+  // Where the report layouts are: set once the installation root is known.
+  void setRoot(const QString& root) override { m_printer.setRoot(root); }
 };
 
 // The program from start to end: the installation root from the program's

@@ -8,4 +8,48 @@ namespace data::schema {
 [[nodiscard]] TableSchema profile();
 [[nodiscard]] TableSchema users();
 
+// The code, project, fiscal-period and address tables.
+[[nodiscard]] TableSchema projects();
+[[nodiscard]] TableSchema projitms();
+[[nodiscard]] TableSchema pjtypes();
+[[nodiscard]] TableSchema pjloans();
+[[nodiscard]] TableSchema pjobjs();
+[[nodiscard]] TableSchema pjname();
+[[nodiscard]] TableSchema loanObj();
+[[nodiscard]] TableSchema typecus();
+[[nodiscard]] TableSchema typeproj();
+[[nodiscard]] TableSchema typeland();
+[[nodiscard]] TableSchema landtype();
+[[nodiscard]] TableSchema landOwn();
+[[nodiscard]] TableSchema loanInsure();
+[[nodiscard]] TableSchema loanStatus();
+[[nodiscard]] TableSchema typeanalyze();
+[[nodiscard]] TableSchema approve();
+[[nodiscard]] TableSchema docPlan();
+[[nodiscard]] TableSchema glFisca();
+[[nodiscard]] TableSchema province();
+[[nodiscard]] TableSchema amphurs();
+[[nodiscard]] TableSchema tumbones();
+
+// Contracts, their schedules, disbursements, calculation dates and invoice lines.
+[[nodiscard]] TableSchema loanRec();
+[[nodiscard]] TableSchema loanSet();
+[[nodiscard]] TableSchema loanDate();
+[[nodiscard]] TableSchema loanDue();
+[[nodiscard]] TableSchema loanDus();
+[[nodiscard]] TableSchema loanDuc();
+[[nodiscard]] TableSchema loanIss();
+[[nodiscard]] TableSchema loanAdv();
+[[nodiscard]] TableSchema loanPadv();
+
+// The member register.
+[[nodiscard]] TableSchema loanCus();
+
+// Receipts and adjustment documents, restructuring conditions and the card table.
+[[nodiscard]] TableSchema loanRcp();
+[[nodiscard]] TableSchema loanCnd();
+[[nodiscard]] TableSchema loanCnn();
+[[nodiscard]] TableSchema conditn();
+[[nodiscard]] TableSchema rcpM();
+
 } // namespace data::schema

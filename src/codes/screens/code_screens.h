@@ -1,0 +1,30 @@
+#pragma once
+
+#include "codes/screens/code_table_screen.h"
+#include "ui/screen_context.h"
+#include "ui/screen_entry.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace codes {
+
+// The twelve code-table screens, in menu order.
+[[nodiscard]] const QList<CodeScreenConfig>& codeScreens();
+// One of them by its screen name; throws std::invalid_argument for another name.
+[[nodiscard]] const CodeScreenConfig& codeScreen(const QString& name);
+
+// Builds a screen as a menu opens it: a modeless one is returned for the
+// main window to take; a modal one is shown at once, centred on the desktop,
+// blocking every other window until it closes, and null is returned.
+using OpenScreen = std::function<QWidget*(ui::ScreenContext&)>;
+// Hands the thirteen code-table screens to the shell: the twelve code
+// tables for every user, the fiscal-period screen frm_fiscal for
+// administrators only (a staff user who reaches it is refused).
+void registerScreens(const ui::ScreenAdder& add);
+
+} // namespace codes

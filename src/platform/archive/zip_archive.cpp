@@ -1,0 +1,149 @@
+#include "platform/archive/zip_archive.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+#include <zip.h>
+
+namespace platform {
+
+namespace {
+
+QString libzipText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+  zip_error_fini(&error);
+  return text;
+}
+
+QString libzipText(zip_t* archive) { return QString::fromLocal8Bit(zip_error_strerror(zip_get_error(archive))); }
+
+[[noreturn]] void failWrite(const QString& zipFile, const QString& detail) {
+  throw ArchiveError(QStringLiteral("เขียนแฟ้มบีบอัด %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(zipFile), detail));
+}
+
+// An archive with no entries: libzip removes such a file on close instead of
+// writing it, so it is written here (the end-of-central-directory record).
+void writeEmptyArchive(const QString& zipFile) {
+  QByteArray record(22, '\0');
+  record[0] = 'P';
+  record[1] = 'K';
+  record[2] = 5;
+  record[3] = 6;
+  QSaveFile file(zipFile);
+  if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit())
+    failWrite(zipFile, file.errorString());
+}
+
+struct Source {
+  QString name;     // archive name; folders end in '/'
+  QString path;     // absolute path on disk
+  QDateTime modified;
+};
+
+QList<Source> collect(const QString& folder, const QString& skip) {
+  const QDir base(folder);
+  QList<Source> sources;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    if (!info.isDir() && !info.isFile())
+      continue; // sockets, pipes and devices have no content to keep
+    if (!skip.isEmpty() && info.absoluteFilePath() == skip)
+      continue;
+    QString name = base.relativeFilePath(info.absoluteFilePath());
+    if (info.isDir())
+      name += QLatin1Char('/');
+    sources.append({name, info.absoluteFilePath(), info.lastModified()});
+  }
+  std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
+  return sources;
+}
+
+} // namespace
+
+void writeFolderArchive(const QString& folder, const QString& zipFile) {
+  const QFileInfo source(folder);
+  if (!source.isDir())
+    throw ArchiveError(QStringLiteral("ไม่พบโฟลเดอร์ %1 ที่จะบีบอัด").arg(QDir::toNativeSeparators(folder)));
+  const QFileInfo target(zipFile);
+  if (target.isDir())
+    failWrite(zipFile, QStringLiteral("มีโฟลเดอร์ชื่อนี้อยู่แล้ว"));
+  if (!target.absoluteDir().exists())
+    failWrite(zipFile, QStringLiteral("ไม่พบโฟลเดอร์ปลายทาง"));
+
+  const QList<Source> sources = collect(source.absoluteFilePath(), target.absoluteFilePath());
+  if (sources.isEmpty()) {
+    writeEmptyArchive(zipFile);
+    return;
+  }
+
+  // libzip writes the archive to a temporary file beside zipFile on close
+  // and renames it over zipFile only when everything was written.
+  int code = 0;
+  zip_t* archive = zip_open(QFile::encodeName(target.absoluteFilePath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!archive)
+    failWrite(zipFile, libzipText(code));
+  auto discard = [&](const QString& detail) {
+    zip_discard(archive);
+    failWrite(zipFile, detail);
+  };
+
+  for (const Source& s : sources) {
+    const QByteArray name = s.name.toUtf8();
+    zip_int64_t index;
+    if (s.name.endsWith(QLatin1Char('/'))) {
+      index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
+    } else {
+      zip_source_t* data = zip_source_file(archive, QFile::encodeName(s.path).constData(), 0, 0);
+      if (!data)
+        discard(QStringLiteral("อ่านแฟ้ม %1 ไม่ได้ (%2)").arg(QDir::toNativeSeparators(s.path), libzipText(archive)));
+      index = zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+      if (index < 0)
+        zip_source_free(data);
+    }
+    if (index < 0)
+      discard(QStringLiteral("เพิ่ม %1 ไม่ได้ (%2)").arg(s.name, libzipText(archive)));
+    if (s.modified.isValid())
+      zip_file_set_mtime(archive, zip_uint64_t(index), time_t(s.modified.toSecsSinceEpoch()), 0);
+  }
+
+  if (zip_close(archive) != 0)
+    discard(libzipText(archive));
+}
+
+QList<ArchiveEntry> archiveEntries(const QString& zipFile) {
+  int code = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code);
+  if (!archive)
+    throw ArchiveError(QStringLiteral("เปิดแฟ้มบีบอัด %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(zipFile), libzipText(code)));
+  std::unique_ptr<zip_t, void (*)(zip_t*)> guard(archive, [](zip_t* a) { zip_discard(a); });
+
+  QList<ArchiveEntry> entries;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0)
+      throw ArchiveError(QStringLiteral("อ่านรายการในแฟ้มบีบอัด %1 ไม่ได้: %2")
+                             .arg(QDir::toNativeSeparators(zipFile), libzipText(archive)));
+    ArchiveEntry entry;
+    entry.name = QString::fromUtf8(st.name);
+    if (st.valid & ZIP_STAT_SIZE)
+      entry.size = qint64(st.size);
+    if (st.valid & ZIP_STAT_MTIME)
+      entry.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+    entries.append(entry);
+  }
+  return entries;
+}
+
+} // namespace platform

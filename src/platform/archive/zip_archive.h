@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/file_error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform {
+
+// Thrown when an archive cannot be written or read; message() is Thai and
+// names the file.
+using ArchiveError = FileError;
+
+// One entry of a zip archive. Folder names end in '/'.
+struct ArchiveEntry {
+  QString name;           // path inside the archive, '/' separated
+  qint64 size = 0;        // uncompressed bytes; 0 for a folder
+  QDateTime modified;     // as stored (local time, two-second steps)
+  [[nodiscard]] bool isFolder() const { return name.endsWith(QLatin1Char('/')); }
+};
+
+// Writes every file and folder below folder (recursively, hidden ones too)
+// into the zip archive zipFile, under names relative to folder. The archive
+// is written under a temporary name beside zipFile and renamed over it only
+// when complete, so on any failure an old zipFile stays as it was and no part
+// is left behind. The archive itself is skipped when it lies inside folder.
+// Throws ArchiveError when folder is missing, a file cannot be read, or the
+// archive cannot be written.
+void writeFolderArchive(const QString& folder, const QString& zipFile);
+
+// The entries of zipFile in their stored order. Throws ArchiveError when it
+// cannot be opened or is not a zip archive.
+[[nodiscard]] QList<ArchiveEntry> archiveEntries(const QString& zipFile);
+
+} // namespace platform

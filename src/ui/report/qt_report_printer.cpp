@@ -1,0 +1,106 @@
+#include "ui/report/qt_report_printer.h"
+
+#include "platform/report/report_layout.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace ui {
+
+namespace {
+
+const QString PrintTitle = QStringLiteral("พิมพ์รายงาน");
+
+// A printer set to the layout's paper, painting from the paper's corner.
+void preparePrinter(QPrinter& printer, const platform::ReportRenderer& renderer, const QString& name) {
+  printer.setFullPage(true);
+  printer.setPageLayout(renderer.pageLayout());
+  printer.setDocName(name);
+}
+
+void runPreview(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter&)>& paint) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setObjectName(QStringLiteral("frm_report_preview"));
+  dialog.setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์"));
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(*p); });
+  dialog.exec();
+}
+
+// Paints the pages, keeping a failure for after the dialog: an exception
+// must not pass through Qt's signal handling.
+std::function<void(QPrinter&)> painter(const platform::ReportRenderer& renderer, QString& failure) {
+  return [&renderer, &failure](QPrinter& printer) {
+    try {
+      renderer.render(printer);
+    } catch (const platform::ReportError& e) {
+      failure = e.message();
+    }
+  };
+}
+
+} // namespace
+
+platform::ReportData reportData(const ReportJob& job) { return {job.rows, job.header, job.values}; }
+
+QtReportPrinter::QtReportPrinter(common::Prompter& prompter, QString root, QWidget* parent)
+    : m_prompter(prompter), m_root(std::move(root)), m_parent(parent) {}
+
+bool QtReportPrinter::print(const ReportJob& job) {
+  try {
+    const QString path = platform::reportLayoutFile(m_root, job.folder, job.layout);
+    const platform::ReportLayout layout = platform::loadReportLayout(path);
+    const QString folder = QFileInfo(path).absolutePath();
+
+    if (job.mode == ReportJob::Mode::Pdf) {
+      if (job.pdfFile.isEmpty()) {
+        m_prompter.stop(QStringLiteral("ไม่ได้ระบุแฟ้ม PDF ที่จะเขียนรายงาน %1").arg(job.layout), PrintTitle);
+        return false;
+      }
+      platform::writeReportPdf(layout, reportData(job), folder, job.pdfFile);
+      return true;
+    }
+
+    const platform::ReportRenderer renderer(layout, reportData(job), folder);
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, renderer, job.layout);
+    if (job.mode == ReportJob::Mode::Printer) {
+      if (!choosePrinter(printer))
+        return false;
+      renderer.render(printer);
+      return true;
+    }
+    QString failure;
+    showPreview(printer, painter(renderer, failure));
+    if (!failure.isEmpty()) {
+      m_prompter.stop(failure, PrintTitle);
+      return false;
+    }
+    return true;
+  } catch (const platform::ReportError& e) {
+    m_prompter.stop(e.message(), PrintTitle);
+    return false;
+  }
+}
+
+bool QtReportPrinter::choosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, m_parent);
+  dialog.setWindowTitle(PrintTitle);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtReportPrinter::showPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+  runPreview(printer, m_parent, paint);
+}
+
+void previewReport(const platform::ReportRenderer& renderer, common::Prompter& prompter, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  preparePrinter(printer, renderer, QStringLiteral("report"));
+  QString failure;
+  runPreview(printer, parent, painter(renderer, failure));
+  if (!failure.isEmpty())
+    prompter.stop(failure, PrintTitle);
+}
+
+} // namespace ui
