@@ -3,12 +3,14 @@
 #include "codes/screens/code_screens.h"
 #include "codes/screens/fiscal_period_screen.h"
 #include "codes_fixture.h"
+#include "platform/report/report_layout.h"
 #include "common/messages.h"
 #include "support/doubles.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -292,4 +294,13 @@ TEST_F(FiscalScreenTest, StaffCannotEditTheGrid) {
   EXPECT_FALSE(model->flags(model->index(0, 6)) & Qt::ItemIsEditable);
   EXPECT_FALSE(model->setData(model->index(0, 6), QStringLiteral("ต.ค."), Qt::EditRole));
   EXPECT_EQ(stored("10", "fiscal_mt"), QStringLiteral("ตุลาคม"));
+}
+
+TEST(CodeScreenLayoutTest, EveryPrintAndDesignerLayoutShipsAndReads) {
+  const QString folder = QStringLiteral(LOAN_REPORT_FOLDER);
+  for (const codes::CodeScreenConfig& c : codes::codeScreens())
+    for (const QString& layout : {c.layout, c.designLayout}) {
+      const QString file = platform::reportLayoutFile(QFileInfo(folder).path(), QStringLiteral("report_loan"), layout);
+      EXPECT_NO_THROW((void)platform::loadReportLayout(file)) << file.toStdString();
+    }
 }

@@ -1,5 +1,7 @@
 #include "codes/screens/code_table_screen.h"
 
+#include "ui/report/report_designer.h"
+
 #include "codes/lookups.h"
 #include "common/messages.h"
 #include "ui/controls/controls.h"
@@ -166,26 +168,30 @@ void CodeTableScreen::cancel() {
   refreshGrid();
 }
 
+std::optional<ui::ReportJob> CodeTableScreen::printJob(const QString& layout) {
+  try {
+    ui::ReportJob job;
+    job.layout = layout;
+    job.rows = allRows(m_context.db, m_config.table, m_config.columns[0].field);
+    return job;
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+    return std::nullopt;
+  }
+}
+
 void CodeTableScreen::print() {
   if (!m_context.printer) {
     m_context.prompter.stop(QStringLiteral("พิมพ์ไม่ได้ ยังไม่ได้ติดตั้งโปรแกรมพิมพ์รายงาน"));
     return;
   }
-  try {
-    ui::ReportJob job;
-    job.layout = m_config.layout;
-    job.rows = allRows(m_context.db, m_config.table, m_config.columns[0].field);
-    m_context.printer->print(job);
-  } catch (const data::DataError& e) {
-    m_context.prompter.stop(e.message());
-  }
+  if (const auto job = printJob(m_config.layout))
+    m_context.printer->print(*job);
 }
 
 void CodeTableScreen::design() {
-  if (!m_context.session.isAdministrator())
-    return;
-  m_context.prompter.inform(QStringLiteral("โปรแกรมนี้ยังไม่มีเครื่องมือออกแบบรายงาน (%1)").arg(m_config.designLayout),
-                            m_config.caption);
+  if (const auto job = printJob(m_config.designLayout))
+    ui::editReportLayout(m_context.session, m_context.prompter, m_context.root, *job, this);
 }
 
 void CodeTableScreen::exitScreen() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "data/buffer.h"
+#include "ui/report_printer.h"
 #include "ui/screen_context.h"
 
 #include <QList>
@@ -80,6 +83,8 @@ public slots:
   void exitScreen();
 
 private:
+  // The print's rows under a layout; nothing (told through the prompter) when they cannot be read.
+  std::optional<ui::ReportJob> printJob(const QString& layout);
   void find(const QString& field, QLineEdit* box);
   void showInBoxes(int row);
   void blankBoxes();
