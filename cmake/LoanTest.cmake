@@ -29,8 +29,9 @@ endfunction()
 function(loan_add_postgres_run name)
   add_test(NAME ${name}_postgres COMMAND ${name})
   get_test_property(${name} LABELS labels)
+  get_test_property(${name} ENVIRONMENT environment)
   set_tests_properties(${name}_postgres PROPERTIES
-    ENVIRONMENT "${LOAN_TEST_ENVIRONMENT};LOAN_TEST_ENGINE=postgres"
+    ENVIRONMENT "${environment};LOAN_TEST_ENGINE=postgres"
     LABELS "${labels};postgres"
     TIMEOUT 600)
 endfunction()
