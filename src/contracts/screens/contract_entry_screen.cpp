@@ -1,0 +1,877 @@
+#include "contracts/screens/contract_entry_screen.h"
+
+#include "app/office_settings.h"
+#include "codes/lookups.h"
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "common/thai_calendar.h"
+#include "contracts/keys.h"
+#include "contracts/screens/focus_hooks.h"
+#include "data/schema.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/grid/buffer_model.h"
+#include "ui/grid/stgrid.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace contracts {
+
+using common::Decimal;
+using ui::FieldKind;
+using ui::FieldSpec;
+namespace msg = common::messages;
+
+namespace {
+
+const data::TableSchema& contracts() { return data::tableSchema(QStringLiteral("loan_rec")); }
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::NumberAccepted;
+  o.cancel = ui::CancelKind::Discarding; // the screen asks its own question first
+  o.exitQuestion = msg::ExitEdit;
+  o.addAgainAfterSave = true;
+  o.hasEditButton = false;
+  return o;
+}
+
+FieldSpec bound(const char* control, const char* label, const char* field, FieldKind kind = FieldKind::Text,
+                bool readOnly = false) {
+  FieldSpec s;
+  s.control = QString::fromLatin1(control);
+  s.label = QString::fromUtf8(label);
+  s.field = QString::fromLatin1(field);
+  s.kind = kind;
+  s.alwaysReadOnly = readOnly;
+  return s;
+}
+
+FieldSpec unbound(const char* control, const char* label, FieldKind kind = FieldKind::Text, bool readOnly = false,
+                  int width = 0) {
+  FieldSpec s;
+  s.control = QString::fromLatin1(control);
+  s.label = QString::fromUtf8(label);
+  s.kind = kind;
+  s.alwaysReadOnly = readOnly;
+  s.width = width;
+  return s;
+}
+
+std::function<QList<ui::Choice>()> codeChoices(data::Database& db, const char* table, codes::PickOrder order) {
+  return [&db, table, order] {
+    QList<ui::Choice> list;
+    for (const codes::CodeRow& r : codes::pickList(db, QString::fromLatin1(table), order))
+      list << ui::Choice{r.code, r.note.isEmpty() ? r.name : r.name + QStringLiteral(" ") + r.note};
+    return list;
+  };
+}
+
+QString cellText(const QVariant& v) {
+  if (v.typeId() == QMetaType::QDate)
+    return common::shdate(v.toDate());
+  return v.toString().trimmed();
+}
+
+void fill(QTableWidget* list, const data::ResultTable& rows) {
+  list->clearContents();
+  list->setRowCount(int(rows.rows.size()));
+  for (int r = 0; r < rows.rows.size(); ++r)
+    for (int c = 0; c < list->columnCount() && c < rows.rows[r].size(); ++c)
+      list->setItem(r, c, new QTableWidgetItem(cellText(rows.rows[r][c])));
+}
+
+} // namespace
+
+ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, contracts(), cycle(), parent), m_entry(context.db, context.session),
+      m_contract(contracts()) {
+  setObjectName(QStringLiteral("f_loan_rec_ad"));
+  app::loadOfficeValues(context.db, context.session, app::WorkingYear::BudgetYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("บันทึกสัญญาเงินกู้"),
+                                     QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+  m_projects = codes::officeProjects(context.db, context.session.gcode);
+
+  data::Database& db = context.db;
+  FieldSpec project = unbound("cboprojcode", "โครงการ", FieldKind::Combo);
+  project.choices = [this] {
+    QList<ui::Choice> list;
+    for (const data::Record& p : m_projects)
+      list << ui::Choice{p.text(QStringLiteral("pj_code")),
+                         QStringList{p.text(QStringLiteral("pj_name")), p.text(QStringLiteral("pj_pv_name")),
+                                     p.text(QStringLiteral("pj_plan"))}
+                             .join(QStringLiteral(" "))};
+    return list;
+  };
+  FieldSpec cboProj = unbound("cboProj", "โครงการหลัก", FieldKind::Combo);
+  cboProj.choices = codeChoices(db, "pjtypes", codes::PickOrder::ByCode);
+  FieldSpec cboLoan = unbound("cboLoan", "ประเภทเงินกู้", FieldKind::Combo);
+  cboLoan.choices = codeChoices(db, "pjloans", codes::PickOrder::ByCode);
+  FieldSpec cboBorw = unbound("cboBorw", "ประเภทกู้ยืม", FieldKind::Combo);
+  cboBorw.choices = codeChoices(db, "pjobjs", codes::PickOrder::ByCode);
+  FieldSpec cboObj = unbound("cboObj", "วัตถุประสงค์การกู้ยืม", FieldKind::Combo);
+  cboObj.choices = codeChoices(db, "loan_obj", codes::PickOrder::Stored);
+  FieldSpec cboCus = unbound("cboCus", "ประเภทผู้กู้", FieldKind::Combo);
+  cboCus.choices = codeChoices(db, "typecus", codes::PickOrder::Stored);
+  FieldSpec cboAphur = unbound("cboAphur", "อำเภอ", FieldKind::Combo, true);
+  cboAphur.choices = [&db] {
+    QList<ui::Choice> list;
+    for (const data::Record& r : codes::districts(db))
+      list << ui::Choice{r.text(QStringLiteral("am_code")), r.text(QStringLiteral("am_name"))};
+    return list;
+  };
+  FieldSpec cbotbone = unbound("cbotbone", "ตำบล", FieldKind::Combo, true);
+  cbotbone.choices = [&db, &context] {
+    QList<ui::Choice> list;
+    for (const data::Record& r : codes::subDistricts(db, context.session.tprovince))
+      list << ui::Choice{r.text(QStringLiteral("tb_code")), r.text(QStringLiteral("tb_name"))};
+    return list;
+  };
+  FieldSpec cboLtype = unbound("cboLtype", "ประเภทที่ดิน", FieldKind::Combo, true);
+  cboLtype.choices = codeChoices(db, "typeland", codes::PickOrder::Stored);
+  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+
+  declareFields({
+      bound("txtRid", "เลขที่บันทึก", "rid"),
+      bound("txtMdate", "วันที่", "mdate", FieldKind::Date),
+      bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true),
+      bound("txtRef_year", "ปีงบประมาณ", "ref_year", FieldKind::Text, true),
+      unbound("txtProvince", "จังหวัด", FieldKind::Text, true),
+      project,
+      bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+      bound("txtProjname", "ชื่อโครงการ", "projname", FieldKind::Text, true),
+      bound("txtProjcode1", "รหัสโครงการรอง", "projcode1", FieldKind::Text, true),
+      bound("txtProjname1", "ชื่อโครงการรอง", "projname1", FieldKind::Text, true),
+      bound("txtCode", "โครงการหลัก", "code", FieldKind::Text, true),
+      unbound("txtPt_name", "", FieldKind::Text, true),
+      cboProj,
+      bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true),
+      unbound("txtPl_name", "", FieldKind::Text, true),
+      cboLoan,
+      bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
+      unbound("txtPo_name", "", FieldKind::Text, true),
+      cboBorw,
+      bound("txtObj_code", "วัตถุประสงค์การกู้ยืม", "obj_code", FieldKind::Text, true),
+      unbound("txtObj_name", "", FieldKind::Text, true),
+      cboObj,
+      bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true),
+      unbound("txtCus_name", "", FieldKind::Text, true),
+      cboCus,
+      bound("txtPlan", "ใช้เงินตามแผนปี", "plan"),
+      bound("txtRentno", "สัญญาเลขที่", "rentno"),
+      bound("txtMindex", "", "mindex", FieldKind::Text, true),
+      bound("txtPrentno", "", "prentno", FieldKind::Text, true),
+      bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date),
+      bound("txtTrnf_date", "วันที่ทำสัญญา", "trnf_date", FieldKind::Date),
+      bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date),
+      bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
+      bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
+      bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount),
+      bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+      farmer,
+      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
+      bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true),
+      bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true),
+      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
+      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
+      bound("txtMoo", "หมู่", "moo", FieldKind::Text, true),
+      bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true),
+      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
+      bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true),
+      bound("txtPostal", "รหัสไปรษณีย์", "postal", FieldKind::Text, true),
+      unbound("txtLstu", "ทีตั้งที่ดิน", FieldKind::Text, false, 2),
+      bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo", FieldKind::Text, true),
+      bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true),
+      bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true),
+      bound("txtLtype", "ประเภทที่ดิน", "ltype", FieldKind::Text, true),
+      bound("txtTitleno", "เลขที่", "titleno", FieldKind::Text, true),
+      bound("txtGroup", "กลุ่ม", "group", FieldKind::Text, true),
+      bound("txtPlang", "แปลง", "plang", FieldKind::Text, true),
+      bound("txtRai", "ไร่", "rai", FieldKind::Amount, true),
+      bound("txtNgan", "งาน", "ngan", FieldKind::Amount, true),
+      bound("txtWa", "วา", "wa", FieldKind::Amount, true),
+      cboAphur,
+      cbotbone,
+      cboLtype,
+      unbound("txtCname", "", FieldKind::Text, true),
+  });
+  fields().control(QStringLiteral("txtCname"))->setVisible(false);
+  if (QWidget* label = fieldLayout()->labelForField(fields().control(QStringLiteral("txtCname"))))
+    label->setVisible(false);
+
+  buildSchedule();
+  buildLists();
+  connectHandlers();
+  loadRows(QStringLiteral("1 = 0"));
+  addRecord();
+  restoreOfficeFields();
+  fields().setValue(QStringLiteral("txtLstu"), QStringLiteral("1"));
+  for (const char* name : {"cmdAddgrid", "cmdAddGrid1", "cmdadd"})
+    control(QString::fromLatin1(name))->setEnabled(false);
+  applyLocks();
+  focus(QStringLiteral("txtRid"));
+}
+
+ContractEntryScreen::~ContractEntryScreen() = default;
+
+void ContractEntryScreen::buildSchedule() {
+  auto* panel = new ui::RaisedPanel(this);
+  auto* rows = new QVBoxLayout(panel);
+  auto* note = new QLabel(QStringLiteral("เพิ่มข้อมูลลง DUE ให้เพิ่มต่อเนื้องอย่ากระโดดปี"), panel);
+  rows->addWidget(note);
+  auto* sides = new QHBoxLayout;
+  rows->addLayout(sides);
+
+  auto* instalmentForm = new QFormLayout;
+  auto* disbursementForm = new QFormLayout;
+  sides->addLayout(disbursementForm);
+  sides->addLayout(instalmentForm);
+  m_schedule.build({unbound("txtItem1", "งวด", FieldKind::Integer, false, 6),
+                    unbound("txtLoandate1", "วันที่จ่ายเงินกู้", FieldKind::Date),
+                    unbound("txtPaid", "จำนวนเงินกู้", FieldKind::Amount),
+                    unbound("txtRtotal_rec", "ผลรวมเงินต้น", FieldKind::Amount, true)},
+                   nullptr, disbursementForm);
+  m_schedule.build({unbound("txtItem", "งวด", FieldKind::Integer, false, 6),
+                    unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date),
+                    unbound("txtPayrec", "จำนวนเงินต้น", FieldKind::Amount),
+                    unbound("txtRtotal_paid", "ผลรวมงวดชำระ", FieldKind::Amount, true)},
+                   nullptr, instalmentForm);
+  m_schedule.setReadOnly(false);
+  auto* addDisbursementButton = new ui::mycommandbuttom(QStringLiteral("cmdAddGrid1"), QStringLiteral("เพิ่ม"), panel);
+  auto* addInstalmentButton = new ui::mycommandbuttom(QStringLiteral("cmdAddgrid"), QStringLiteral("เพิ่ม"), panel);
+  disbursementForm->addRow(QString(), addDisbursementButton);
+  instalmentForm->addRow(QString(), addInstalmentButton);
+  connect(addDisbursementButton, &QPushButton::clicked, this, &ContractEntryScreen::addDisbursement);
+  connect(addInstalmentButton, &QPushButton::clicked, this, &ContractEntryScreen::addInstalment);
+
+  auto* grids = new QHBoxLayout;
+  rows->addLayout(grids);
+  m_disbursementModel = new ui::BufferModel(
+      m_entry.disbursements(),
+      {{QStringLiteral("item"), QStringLiteral("ลำดับ"), true},
+       {QStringLiteral("loandate"), QStringLiteral("วันจ่ายเงินกู้")},
+       {QStringLiteral("paid"), QStringLiteral("จำนวนเงินกู้")}},
+      this);
+  m_grid2 = new ui::StGrid(panel);
+  m_grid2->setObjectName(QStringLiteral("grid2"));
+  m_grid2->cfieldtosum = QStringLiteral("paid");
+  m_grid2->setBufferModel(m_disbursementModel);
+  m_grid2->setColumnHidden(0, true);
+  m_instalmentModel = new ui::BufferModel(
+      m_entry.instalments(),
+      {{QStringLiteral("item"), QStringLiteral("ลำดับ"), true},
+       {QStringLiteral("duedate"), QStringLiteral("วันครบกำหนด"), true},
+       {QStringLiteral("payrec"), QStringLiteral("จำนวนเงินต้น"), true}},
+      this);
+  m_instalmentModel->setReadOnly(true);
+  m_grid1 = new ui::StGrid(panel);
+  m_grid1->setObjectName(QStringLiteral("grid1"));
+  m_grid1->cfieldtosum = QStringLiteral("payrec");
+  m_grid1->setBufferModel(m_instalmentModel);
+  m_grid1->setColumnHidden(0, true);
+  grids->addWidget(m_grid2);
+  grids->addWidget(m_grid1);
+  connect(m_grid1, &ui::StGrid::totalsChanged, this, &ContractEntryScreen::refreshTotals);
+  connect(m_grid2, &ui::StGrid::totalsChanged, this, &ContractEntryScreen::refreshTotals);
+
+  auto* save = new ui::mycommandbuttom(QStringLiteral("cmdadd"), QStringLiteral("ยืนยันการเพิ่ม"), panel);
+  connect(save, &QPushButton::clicked, this, &ContractEntryScreen::saveContract);
+  auto* quickAdd = new ui::mycommandbuttom(QStringLiteral("cmdFindFarmer"), QStringLiteral("เพิ่ม - ข้อมูลสมาชิก"), panel);
+  quickAdd->setVisible(false);
+  connect(quickAdd, &QPushButton::clicked, this, [this] {
+    // The quick-add window belongs to the member registry; the button stays hidden.
+    this->context().session.pfarmer.clear();
+    fields().setValue(QStringLiteral("txtFarmer"), QString());
+    focus(QStringLiteral("txtFarmer"));
+  });
+  rows->addWidget(save);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, panel);
+}
+
+void ContractEntryScreen::buildLists() {
+  const struct {
+    const char* name;
+    QStringList columns;
+  } lists[] = {
+      {"lstProj", {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}},
+      {"lstCus", {QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("คำนำหน้า"), QStringLiteral("ชื่อ"), QStringLiteral("นามสกุล")}},
+      {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
+      {"lstLoan_dus", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันครบกำหนด"), QStringLiteral("จำนวนเงินต้น")}},
+      {"lstLoan_due", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันครบกำหนด"), QStringLiteral("จำนวนเงินต้น")}},
+      {"lstLoan_iss", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันจ่ายเงินกู้"), QStringLiteral("จำนวนเงินกู้")}},
+  };
+  auto* row = new QHBoxLayout;
+  for (const auto& l : lists) {
+    auto* list = new QTableWidget(0, int(l.columns.size()), this);
+    list->setObjectName(QString::fromLatin1(l.name));
+    list->setHorizontalHeaderLabels(l.columns);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->verticalHeader()->setVisible(false);
+    list->setVisible(false);
+    row->addWidget(list);
+    m_lists << list;
+  }
+  static_cast<QVBoxLayout*>(layout())->insertLayout(2, row);
+  connect(findChild<QTableWidget*>(QStringLiteral("lstProj")), &QTableWidget::cellClicked, this,
+          [this](int r, int) { projectListPicked(r); });
+  connect(findChild<QTableWidget*>(QStringLiteral("lstCus")), &QTableWidget::cellClicked, this,
+          [this](int r, int) { memberListPicked(r); });
+}
+
+QWidget* ContractEntryScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<ContractEntryScreen*>(this)->fields().control(name))
+    return w;
+  if (QWidget* w = m_schedule.control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void ContractEntryScreen::connectHandlers() {
+  m_hooks = new FocusHooks(this);
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+
+  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
+  // Runs before the record cycle's own check of the typed number, then after it.
+  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
+  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtMdate"),
+                 [this] { return recordPrefix(this->context().session.gcode, QDate::currentDate()); }, 5,
+                 QStringLiteral("รหัสบันทึกนี้มีแล้ว"), msg::NumberTakenTitle});
+  connect(rid, &QLineEdit::editingFinished, this, &ContractEntryScreen::recordNumberLeft);
+  m_hooks->onEnter(rid, [this] { proposeRecordNumber(); });
+
+  m_hooks->onEnter(c("txtMdate"), [this] { fields().setValue(QStringLiteral("txtMdate"), QDate::currentDate()); });
+  m_hooks->onLeave(c("txtMdate"), [this] { recordDateLeft(); });
+
+  auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
+  m_hooks->onEnter(project, [this] {
+    data::ResultTable rows;
+    for (const data::Record& p : m_projects)
+      rows.rows << QVariantList{p.value(QStringLiteral("pj_code")), p.value(QStringLiteral("pj_name")),
+                                p.value(QStringLiteral("pj_pv_name")), p.value(QStringLiteral("pj_plan"))};
+    fill(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
+    showLists({QStringLiteral("lstProj")});
+  });
+  m_hooks->onLeave(project, [this] { projectPicked(true); });
+  connect(project, &QComboBox::activated, this, [this] { projectPicked(false); });
+
+  const struct {
+    const char* list;
+    const char* code;
+    const char* name;
+  } codeLists[] = {{"cboProj", "txtCode", "txtPt_name"},
+                   {"cboLoan", "txtType", "txtPl_name"},
+                   {"cboBorw", "txtTypeplan", "txtPo_name"},
+                   {"cboObj", "txtObj_code", "txtObj_name"},
+                   {"cboCus", "txtCus_code", "txtCus_name"}};
+  for (const auto& l : codeLists) {
+    auto* list = qobject_cast<QComboBox*>(c(l.list));
+    const QString code = QString::fromLatin1(l.code);
+    const QString name = QString::fromLatin1(l.name);
+    connect(list, &QComboBox::activated, this, [this, list, code, name] { codePicked(list, code, name); });
+    m_hooks->onLeave(list, [this, list, code, name] { codePicked(list, code, name); });
+  }
+
+  m_hooks->onEnter(c("txtRentno"), [this] { contractNumberEntered(); });
+  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+
+  m_hooks->onEnter(c("txtRentdate"), [this] {
+    if (!m_memberAttached)
+      fields().setValue(QStringLiteral("txtRentdate"), QDate::currentDate());
+  });
+  m_hooks->onLeave(c("txtRentdate"), [this] {
+    dateLeft(QStringLiteral("txtRentdate"), common::byear(QDate::currentDate()) + 10, QStringLiteral("txtMdate"));
+  });
+  m_hooks->onEnter(c("txtTrnf_date"), [this] {
+    fields().setValue(QStringLiteral("txtTrnf_date"), QDate::currentDate());
+    showLists({});
+  });
+  m_hooks->onLeave(c("txtTrnf_date"), [this] {
+    dateLeft(QStringLiteral("txtTrnf_date"), budgetGregorianYear(), QStringLiteral("txtFarmer"));
+  });
+  m_hooks->onLeave(c("txtLoandate"), [this] {
+    dateLeft(QStringLiteral("txtLoandate"), budgetGregorianYear(), QStringLiteral("txtTrnf_date"));
+  });
+  m_hooks->onLeave(c("txtPrinciple"), [this] { refreshTotals(); });
+
+  auto* farmer = qobject_cast<QLineEdit*>(c("txtFarmer"));
+  m_hooks->onEnter(farmer, [this] {
+    m_memberRows = m_entry.members();
+    fill(findChild<QTableWidget*>(QStringLiteral("lstCus")), m_memberRows);
+    showLists({QStringLiteral("lstCus")});
+  });
+  m_hooks->onLeave(farmer, [this] { memberLeft(); });
+  connect(farmer, &QLineEdit::textEdited, this, &ContractEntryScreen::memberTyped);
+
+  m_hooks->onEnter(c("txtItem1"), [this] {
+    fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_iss")),
+         m_entry.scheduleOfProject(QStringLiteral("loan_iss"), fields().text(QStringLiteral("txtProjname"))));
+    showLists({QStringLiteral("lstLoan_iss")});
+    m_schedule.setValue(QStringLiteral("txtItem1"),
+                        m_entry.nextDisbursementNumber(fields().text(QStringLiteral("txtMindex"))));
+  });
+  m_hooks->onEnter(c("txtLoandate1"), [this] {
+    m_schedule.setValue(QStringLiteral("txtLoandate1"), fields().value(QStringLiteral("txtLoandate")));
+  });
+  m_hooks->onLeave(c("txtLoandate1"), [this] {
+    const int bound = budgetGregorianYear();
+    dateLeft(QStringLiteral("txtLoandate1"), bound == 0 ? 0 : bound + 10, QStringLiteral("txtRate"));
+  });
+  m_hooks->onEnter(c("txtPaid"), [this] {
+    m_schedule.setValue(QStringLiteral("txtPaid"), QVariant::fromValue(principal() - m_entry.disbursementTotal()));
+  });
+  m_hooks->onLeave(c("txtPaid"), [this] {
+    if (m_schedule.value(QStringLiteral("txtItem1")).toLongLong() != 1)
+      return;
+    const Decimal amount = m_schedule.value(QStringLiteral("txtPaid")).value<Decimal>();
+    if (m_entry.disbursementTotal() + amount > principal())
+      stop(QStringLiteral("เงินที่จ่ายมากกว่าเงินกู้ กรุณาตรวจสอบ"));
+    else
+      control(QStringLiteral("cmdAddGrid1"))->setEnabled(true);
+  });
+
+  m_hooks->onEnter(c("txtItem"), [this] {
+    const QString projname = fields().text(QStringLiteral("txtProjname"));
+    fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_dus")), m_entry.scheduleOfProject(QStringLiteral("loan_dus"), projname));
+    fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_due")), m_entry.scheduleOfProject(QStringLiteral("loan_due"), projname));
+    showLists({QStringLiteral("lstLoan_dus"), QStringLiteral("lstLoan_due")});
+    m_schedule.setValue(QStringLiteral("txtItem"), m_entry.nextInstalmentNumber(fields().text(QStringLiteral("txtMindex"))));
+  });
+  m_hooks->onLeave(c("txtDuedate"), [this] {
+    const int bound = budgetGregorianYear();
+    dateLeft(QStringLiteral("txtDuedate"), bound == 0 ? 0 : bound + 15, QStringLiteral("txtRate"));
+  });
+  m_hooks->onEnter(c("txtPayrec"), [this] {
+    m_schedule.setValue(QStringLiteral("txtPayrec"), QVariant::fromValue(principal() - m_entry.instalmentTotal()));
+  });
+  m_hooks->onLeave(c("txtPayrec"), [this] {
+    if (m_schedule.value(QStringLiteral("txtItem")).toLongLong() != 1)
+      return;
+    const Decimal amount = m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>();
+    if (m_entry.instalmentTotal() + amount > principal())
+      stop(QStringLiteral("เงินงวดชำระมากกว่าเงินกู้ กรุณาตรวจสอบ"));
+    else
+      control(QStringLiteral("cmdAddgrid"))->setEnabled(true);
+  });
+
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ContractEntryScreen::cancelContract);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ContractEntryScreen::exitContract);
+}
+
+data::Record ContractEntryScreen::draft() {
+  data::Record r(contracts());
+  fields().toRecord(r);
+  r.setValue(QStringLiteral("farmer"), farmerDigits());
+  return r;
+}
+
+QString ContractEntryScreen::budgetYear() const {
+  return const_cast<ContractEntryScreen*>(this)->context().session.mref_year.trimmed();
+}
+
+int ContractEntryScreen::budgetGregorianYear() const {
+  bool ok = false;
+  const int year = budgetYear().toInt(&ok);
+  return ok ? year - 543 : 0;
+}
+
+Decimal ContractEntryScreen::principal() const {
+  return const_cast<ContractEntryScreen*>(this)->fields().value(QStringLiteral("txtPrinciple")).value<Decimal>();
+}
+
+QString ContractEntryScreen::farmerDigits() const {
+  QString digits = const_cast<ContractEntryScreen*>(this)->fields().text(QStringLiteral("txtFarmer"));
+  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  return digits;
+}
+
+void ContractEntryScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void ContractEntryScreen::stop(const QString& message) { context().prompter.stop(message, msg::CheckTitle); }
+
+void ContractEntryScreen::proposeRecordNumber() {
+  if (state() != ui::RecordState::Adding)
+    return;
+  try {
+    fields().setValue(QStringLiteral("txtRid"),
+                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
+  } catch (const data::DataError& e) {
+    stop(e.message());
+  }
+}
+
+void ContractEntryScreen::recordNumberLeft() {
+  // The record cycle has asked about a number in use; No emptied it.
+  if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
+    return;
+  for (const char* name :
+       {"txtMdate", "txtProjname", "txtSex", "txtFirstname", "txtLastname", "txtAddress", "txtNo", "txtMoo",
+        "txtTbone", "txtAphur", "txtJwat", "txtRentno", "txtRentdate", "txtLmoo", "txtLtbone", "txtLamphur",
+        "txtLtype", "txtTitleno", "txtGroup", "txtPlang", "txtRai", "txtNgan", "txtWa", "txtLoandate",
+        "txtPrinciple", "txtRate", "txtCode", "txtType", "txtPlan", "txtRate_c", "txtTrnf_date", "txtTypeplan",
+        "edtRemarks", "txtFarmer"}) {
+    const QString control = QString::fromLatin1(name);
+    const ui::FieldSpec* spec = fields().spec(control);
+    fields().setValue(control, spec->kind == FieldKind::Amount ? QVariant::fromValue(Decimal()) : QVariant());
+  }
+}
+
+void ContractEntryScreen::recordDateLeft() {
+  m_exitLocked = true;
+  button(QStringLiteral("cmdCancel"))->setEnabled(true);
+  applyLocks();
+}
+
+void ContractEntryScreen::dateLeft(const QString& name, int highestFiscalYear, const QString& next) {
+  ui::FieldSet& set = fields().control(name) ? fields() : m_schedule;
+  const QDate d = set.value(name).toDate();
+  if (!d.isValid() || highestFiscalYear == 0 || common::byear(d) <= highestFiscalYear)
+    return;
+  set.setValue(name, QDate());
+  focus(next);
+}
+
+void ContractEntryScreen::projectPicked(bool allDefaults) {
+  const QString code = fields().value(QStringLiteral("cboprojcode")).toString();
+  if (code.isEmpty())
+    return;
+  for (const data::Record& p : m_projects) {
+    if (p.text(QStringLiteral("pj_code")) != code)
+      continue;
+    const codes::ProjectDefaults d = codes::projectDefaults(p);
+    fields().setValue(QStringLiteral("txtProjcode"), d.projcode);
+    fields().setValue(QStringLiteral("txtProjname"), d.projname);
+    fields().setValue(QStringLiteral("txtProjcode1"), d.projcode1);
+    fields().setValue(QStringLiteral("txtProjname1"), d.projname1);
+    fields().setValue(QStringLiteral("txtPlan"), d.plan);
+    if (allDefaults) {
+      const QList<QPair<const char*, QString>> values{
+          {"txtType", d.type},        {"txtPl_name", d.pl_name},   {"txtTypeplan", d.typeplan},
+          {"txtPo_name", d.po_name},  {"txtCode", d.code},         {"txtPt_name", d.pt_name},
+          {"txtObj_code", d.obj_code}, {"txtObj_name", d.obj_name}, {"txtCus_code", d.cus_code},
+          {"txtCus_name", d.cus_name}};
+      for (const auto& v : values)
+        fields().setValue(QString::fromLatin1(v.first), v.second);
+    }
+    // The keys follow the project even when it changes after the contract number.
+    buildKeys();
+    return;
+  }
+}
+
+void ContractEntryScreen::projectListPicked(int row) {
+  if (row < 0 || row >= m_projects.size())
+    return;
+  const data::Record& p = m_projects[row];
+  fields().setValue(QStringLiteral("cboprojcode"), p.text(QStringLiteral("pj_code")));
+  fields().setValue(QStringLiteral("txtProjcode"), p.text(QStringLiteral("pj_code")));
+  fields().setValue(QStringLiteral("txtProjname"), p.text(QStringLiteral("pj_name")));
+  fields().setValue(QStringLiteral("txtProvince"), p.text(QStringLiteral("pj_pv_name")));
+  fields().setValue(QStringLiteral("txtPlan"), p.text(QStringLiteral("pj_canc_yr")));
+  focus(QStringLiteral("cboprojcode"));
+}
+
+void ContractEntryScreen::codePicked(QComboBox* list, const QString& codeControl, const QString& nameControl) {
+  const QString code = list->currentData().toString();
+  if (code.isEmpty())
+    return;
+  QString name = list->currentText();
+  if (name.startsWith(code))
+    name = name.mid(code.size()).trimmed();
+  const QString table = list->objectName() == QStringLiteral("cboLoan") ? QStringLiteral("pjloans") : QString();
+  // The loan kinds show their note beside the name; the name field takes the name alone.
+  if (!table.isEmpty())
+    name = codes::nameOf(context().db, table, code);
+  fields().setValue(codeControl, code);
+  fields().setValue(nameControl, name);
+}
+
+void ContractEntryScreen::contractNumberEntered() {
+  fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
+       m_entry.contractsOfProject(fields().text(QStringLiteral("txtProjname"))));
+  showLists({QStringLiteral("lstLoan_rec")});
+  if (m_memberAttached && !m_rentnoReopened)
+    return;
+  try {
+    fields().setValue(QStringLiteral("txtRentno"),
+                      nextContractNumber(context().db, context().session.gcode, budgetYear()));
+  } catch (const data::DataError& e) {
+    stop(e.message());
+  }
+}
+
+void ContractEntryScreen::contractNumberLeft() {
+  if (fields().text(QStringLiteral("txtProjcode")).isEmpty()) {
+    focus(QStringLiteral("cboprojcode"));
+    return;
+  }
+  buildKeys();
+}
+
+void ContractEntryScreen::buildKeys() {
+  const QString rentno = fields().text(QStringLiteral("txtRentno"));
+  const QString projcode = fields().text(QStringLiteral("txtProjcode"));
+  if (rentno.isEmpty() || projcode.isEmpty())
+    return;
+  const QString office = fields().text(QStringLiteral("txtPv_code"));
+  fields().setValue(QStringLiteral("txtMindex"), contractKey(office, projcode, rentno));
+  fields().setValue(QStringLiteral("txtPrentno"), prefixedContractNumber(office, rentno));
+}
+
+void ContractEntryScreen::memberLeft() {
+  const QString id = farmerDigits();
+  if (id.isEmpty())
+    return;
+  const auto member = m_entry.findMember(id);
+  const QVariantMap copied = member ? ContractEntry::memberFields(*member, fields().text(QStringLiteral("txtLstu")))
+                                    : ContractEntry::memberFields(data::Record(data::tableSchema(QStringLiteral("loan_cus"))), {});
+  if (!member && !m_memberAttached) {
+    stop(QStringLiteral("ไม่มีประวัติในระบบ กรุณาตรวจสอบเลขบัตรให้ถูกต้อง"));
+    return;
+  }
+  for (const FieldSpec& s : fields().specs())
+    if (!s.field.isEmpty() && s.field != QStringLiteral("farmer") && copied.contains(s.field))
+      fields().setValue(s.control, copied.value(s.field));
+  if (!member) {
+    // A member found before is no longer the one typed: nothing of them stays.
+    stop(QStringLiteral("ไม่มีประวัติในระบบ กรุณาตรวจสอบเลขบัตรให้ถูกต้อง"));
+    return;
+  }
+  m_memberAttached = true;
+  applyLocks();
+}
+
+void ContractEntryScreen::memberTyped(const QString& text) {
+  QString typed = text;
+  typed.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  auto* list = findChild<QTableWidget*>(QStringLiteral("lstCus"));
+  list->clearSelection();
+  if (typed.isEmpty())
+    return;
+  for (int r = 0; r < m_memberRows.rows.size(); ++r)
+    if (m_memberRows.rows[r].value(0).toString().startsWith(typed)) {
+      list->selectRow(r);
+      return;
+    }
+}
+
+void ContractEntryScreen::memberListPicked(int row) {
+  if (row < 0 || row >= m_memberRows.rows.size())
+    return;
+  const QStringList columns{QStringLiteral("farmer"), QStringLiteral("sex"), QStringLiteral("firstname"),
+                            QStringLiteral("lastname"), QStringLiteral("address"), QStringLiteral("no"),
+                            QStringLiteral("moo"), QStringLiteral("tbone"), QStringLiteral("aphur"),
+                            QStringLiteral("jwat")};
+  const QStringList controls{QStringLiteral("txtFarmer"), QStringLiteral("txtSex"), QStringLiteral("txtFirstname"),
+                             QStringLiteral("txtLastname"), QStringLiteral("txtAddress"), QStringLiteral("txtNo"),
+                             QStringLiteral("txtMoo"), QStringLiteral("txtTbone"), QStringLiteral("txtAphur"),
+                             QStringLiteral("txtJwat")};
+  for (int i = 0; i < columns.size(); ++i)
+    fields().setValue(controls[i], m_memberRows.value(row, columns[i]).toString().trimmed());
+  focus(QStringLiteral("txtFarmer"));
+}
+
+void ContractEntryScreen::showLists(const QStringList& names) {
+  for (QTableWidget* list : m_lists)
+    list->setVisible(names.contains(list->objectName()));
+}
+
+void ContractEntryScreen::refreshTotals() {
+  m_schedule.setValue(QStringLiteral("txtRtotal_paid"), QVariant::fromValue(m_grid1->ncolumnsum()));
+  m_schedule.setValue(QStringLiteral("txtRtotal_rec"), QVariant::fromValue(m_grid2->ncolumnsum()));
+  control(QStringLiteral("cmdadd"))->setEnabled(m_entry.instalmentsComplete(principal()));
+}
+
+void ContractEntryScreen::addInstalment() {
+  const qint64 number = m_schedule.value(QStringLiteral("txtItem")).toLongLong();
+  const QDate due = m_schedule.value(QStringLiteral("txtDuedate")).toDate();
+  const Decimal amount = m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>();
+  if (const auto failure = m_entry.addInstalment(draft(), number, due, amount)) {
+    stop(failure->message);
+    focus(failure->control);
+    return;
+  }
+  m_instalmentModel->refresh();
+  showLists({});
+  refreshTotals();
+  m_schedule.setValue(QStringLiteral("txtDuedate"), QDate());
+  m_schedule.setValue(QStringLiteral("txtPayrec"), QVariant::fromValue(Decimal()));
+  if (m_entry.instalmentTotal() == principal()) {
+    control(QStringLiteral("cmdAddgrid"))->setEnabled(false);
+    m_instalmentsLocked = true;
+    applyLocks();
+  } else {
+    focus(QStringLiteral("txtItem"));
+  }
+}
+
+void ContractEntryScreen::addDisbursement() {
+  const qint64 number = m_schedule.value(QStringLiteral("txtItem1")).toLongLong();
+  const QDate paid = m_schedule.value(QStringLiteral("txtLoandate1")).toDate();
+  const Decimal amount = m_schedule.value(QStringLiteral("txtPaid")).value<Decimal>();
+  if (const auto failure = m_entry.addDisbursement(draft(), number, paid, amount)) {
+    stop(failure->message);
+    focus(failure->control);
+    return;
+  }
+  m_disbursementModel->refresh();
+  showLists({});
+  refreshTotals();
+  m_schedule.setValue(QStringLiteral("txtLoandate1"), QDate());
+  m_schedule.setValue(QStringLiteral("txtPaid"), QVariant::fromValue(Decimal()));
+  if (m_entry.disbursementTotal() == principal()) {
+    control(QStringLiteral("cmdAddGrid1"))->setEnabled(false);
+    m_disbursementsLocked = true;
+    applyLocks();
+    focus(QStringLiteral("txtItem"));
+  } else {
+    focus(QStringLiteral("txtItem1"));
+  }
+}
+
+std::optional<ui::CheckFailure> ContractEntryScreen::check() {
+  const auto failure = m_entry.check(draft(), !fields().value(QStringLiteral("cboprojcode")).toString().isEmpty());
+  if (!failure)
+    return std::nullopt;
+  if (failure->control == QStringLiteral("txtRentno") && !fields().text(QStringLiteral("txtRentno")).isEmpty()) {
+    // The number was stored meanwhile: the field opens again and proposes the next one.
+    m_rentnoReopened = true;
+    m_firstRecord = false;
+    applyLocks();
+  }
+  return ui::CheckFailure{failure->control, failure->message};
+}
+
+void ContractEntryScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  r.setValue(QStringLiteral("farmer"), farmerDigits());
+  m_entry.prepareSave(r);
+  table().setRecord(row, r);
+  m_contract = r;
+}
+
+QList<data::TableBuffer*> ContractEntryScreen::savedBuffers() { return m_entry.savedBuffers(table()); }
+
+void ContractEntryScreen::writeDirect() { m_entry.writeDirect(m_contract); }
+
+void ContractEntryScreen::afterSave() {
+  m_saved = true;
+  m_entry.startRecord();
+  endRecord();
+}
+
+void ContractEntryScreen::keepAcrossRecords(const std::function<void()>& step) {
+  const QString projcode1 = fields().text(QStringLiteral("txtProjcode1"));
+  const QString projname1 = fields().text(QStringLiteral("txtProjname1"));
+  const QString plot = fields().text(QStringLiteral("txtLstu"));
+  step();
+  fields().setValue(QStringLiteral("txtProjcode1"), projcode1);
+  fields().setValue(QStringLiteral("txtProjname1"), projname1);
+  fields().setValue(QStringLiteral("txtLstu"), plot);
+  restoreOfficeFields();
+  applyLocks();
+}
+
+void ContractEntryScreen::saveContract() {
+  m_saved = false;
+  keepAcrossRecords([this] { saveNew(); });
+  if (!m_saved)
+    return;
+  focus(QStringLiteral("txtRid"));
+}
+
+void ContractEntryScreen::cancelContract() {
+  if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    return;
+  keepAcrossRecords([this] {
+    cancelRecord();
+    m_entry.startRecord();
+    endRecord();
+    addRecord();
+  });
+  focus(QStringLiteral("txtRid"));
+}
+
+void ContractEntryScreen::exitContract() {
+  if (m_exitLocked)
+    return;
+  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+    close();
+}
+
+void ContractEntryScreen::closeEvent(QCloseEvent* event) {
+  if (m_exitLocked) {
+    event->ignore();
+    return;
+  }
+  RecordScreen::closeEvent(event);
+}
+
+void ContractEntryScreen::endRecord() {
+  m_firstRecord = false;
+  m_memberAttached = false;
+  m_rentnoReopened = false;
+  m_exitLocked = false;
+  m_instalmentsLocked = false;
+  m_disbursementsLocked = false;
+  m_schedule.clear();
+  for (const char* name : {"txtItem", "txtItem1"})
+    m_schedule.setValue(QString::fromLatin1(name), qint64(0));
+  m_instalmentModel->refresh();
+  m_disbursementModel->refresh();
+  refreshTotals();
+  showLists({});
+  for (const char* name : {"cmdAddgrid", "cmdAddGrid1", "cmdadd"})
+    control(QString::fromLatin1(name))->setEnabled(false);
+}
+
+void ContractEntryScreen::restoreOfficeFields() {
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtRef_year"), s.mref_year);
+  fields().setValue(QStringLiteral("txtProvince"), s.tprovince);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+}
+
+bool ContractEntryScreen::rentnoEditable() const {
+  return !m_firstRecord && (!m_memberAttached || m_rentnoReopened);
+}
+
+void ContractEntryScreen::applyLocks() {
+  auto* rentno = qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtRentno")));
+  // Takes the focus in every state, to receive its proposal, even when it cannot be typed over.
+  ui::setFieldReadOnly(rentno, false);
+  rentno->setReadOnly(!rentnoEditable());
+  ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentdate")), m_memberAttached);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("cboprojcode")), m_memberAttached);
+  for (const char* name : {"txtItem", "txtDuedate", "txtPayrec"})
+    ui::setFieldReadOnly(m_schedule.control(QString::fromLatin1(name)), m_instalmentsLocked);
+  for (const char* name : {"txtItem1", "txtLoandate1", "txtPaid"})
+    ui::setFieldReadOnly(m_schedule.control(QString::fromLatin1(name)), m_disbursementsLocked);
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdCancel"))->setVisible(true);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  button(QStringLiteral("cmdExit"))->setEnabled(!m_exitLocked);
+}
+
+} // namespace contracts
