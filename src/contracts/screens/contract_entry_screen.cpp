@@ -1,5 +1,7 @@
 #include "contracts/screens/contract_entry_screen.h"
 
+#include "members/screens/quick_add.h"
+
 #include "app/office_settings.h"
 #include "codes/lookups.h"
 #include "common/messages.h"
@@ -291,10 +293,12 @@ void ContractEntryScreen::buildSchedule() {
   auto* quickAdd = new ui::mycommandbuttom(QStringLiteral("cmdFindFarmer"), QStringLiteral("เพิ่ม - ข้อมูลสมาชิก"), panel);
   quickAdd->setVisible(false);
   connect(quickAdd, &QPushButton::clicked, this, [this] {
-    // The quick-add window belongs to the member registry; the button stays hidden.
-    this->context().session.pfarmer.clear();
-    fields().setValue(QStringLiteral("txtFarmer"), QString());
+    ui::ScreenContext& c = this->context();
+    c.session.pfarmer.clear();
+    members::openQuickAdd(c);
+    fields().setValue(QStringLiteral("txtFarmer"), c.session.pfarmer);
     focus(QStringLiteral("txtFarmer"));
+    c.session.pfarmer.clear();
   });
   rows->addWidget(save);
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, panel);

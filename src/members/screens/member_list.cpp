@@ -1,0 +1,134 @@
+#include "members/screens/member_list.h"
+
+#include "ui/fields/field_behaviour.h"
+
+#include <QHeaderView>
+
+namespace members {
+
+class MemberList::Order : public QSortFilterProxyModel {
+public:
+  Order(data::TableBuffer& buffer, QStringList blankWhenZero, QObject* parent)
+      : QSortFilterProxyModel(parent), m_buffer(buffer), m_blank(std::move(blankWhenZero)) {}
+
+  void setField(const QString& field) {
+    m_field = field;
+    invalidate();
+    sort(0, Qt::AscendingOrder);
+  }
+  [[nodiscard]] QString field() const { return m_field; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) {
+      auto* model = static_cast<ui::BufferModel*>(sourceModel());
+      const QModelIndex source = mapToSource(index);
+      for (const QString& f : m_blank)
+        if (model->columnOf(f) == source.column() && m_buffer.row(source.row()).decimal(f).isZero())
+          return QString();
+    }
+    return QSortFilterProxyModel::data(index, role);
+  }
+
+protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    if (!m_field.isEmpty()) {
+      // Code-point order: QString compares UTF-16 units, and Thai lies in one unit each.
+      const int c = QString::compare(m_buffer.value(left.row(), m_field).toString(),
+                                     m_buffer.value(right.row(), m_field).toString(), Qt::CaseSensitive);
+      if (c != 0)
+        return c < 0;
+    }
+    return left.row() < right.row();
+  }
+
+private:
+  data::TableBuffer& m_buffer;
+  QStringList m_blank;
+  QString m_field;
+};
+
+MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns, int clickable,
+                       QStringList blankWhenZero, QWidget* parent)
+    : QTableView(parent), m_buffer(buffer), m_clickable(clickable) {
+  for (ui::GridColumn& c : columns)
+    c.readOnly = true;
+  m_model = new ui::BufferModel(buffer, std::move(columns), this);
+  m_model->setReadOnly(true);
+  m_order = new Order(buffer, std::move(blankWhenZero), this);
+  m_order->setSourceModel(m_model);
+  m_order->setField({});
+  setModel(m_order);
+  setColumnHidden(0, true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSortingEnabled(false);
+  verticalHeader()->setVisible(false);
+  connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    if (index.column() - 1 < m_clickable)
+      emit picked(m_order->mapToSource(index).row());
+  });
+}
+
+void MemberList::refresh() {
+  const QString field = m_order->field();
+  m_model->refresh();
+  m_order->setField(field);
+}
+
+void MemberList::setOrder(const QString& field) {
+  const int current = currentBufferRow();
+  m_order->setField(field);
+  setCurrentBufferRow(current);
+}
+
+QString MemberList::order() const { return m_order->field(); }
+
+int MemberList::positionOn(const QString& field, const QString& text) {
+  if (m_order->field() != field)
+    m_order->setField(field);
+  for (int i = 0; i < m_order->rowCount(); ++i) {
+    const int row = bufferRowAt(i);
+    if (m_buffer.value(row, field).toString().startsWith(text)) {
+      setCurrentBufferRow(row);
+      return row;
+    }
+  }
+  setCurrentBufferRow(-1);
+  return -1;
+}
+
+int MemberList::currentBufferRow() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? m_order->mapToSource(i).row() : -1;
+}
+
+void MemberList::setCurrentBufferRow(int row) {
+  if (row < 0 || row >= m_buffer.size()) {
+    selectionModel()->clear();
+    setCurrentIndex({});
+    return;
+  }
+  const QModelIndex i = m_order->mapFromSource(m_model->index(row, 1));
+  setCurrentIndex(i);
+  scrollTo(i);
+}
+
+int MemberList::bufferRowAt(int position) const {
+  if (position < 0 || position >= m_order->rowCount())
+    return -1;
+  return m_order->mapToSource(m_order->index(position, 1)).row();
+}
+
+int MemberList::rowCount() const { return m_order->rowCount(); }
+
+void MemberList::setTint(std::function<bool(int)> tinted) {
+  m_model->setCellColour([tinted = std::move(tinted)](int row, const QString&) -> std::optional<QColor> {
+    if (tinted && tinted(row))
+      return ui::FocusColor;
+    return std::nullopt;
+  });
+  viewport()->update();
+}
+
+} // namespace members

@@ -1,0 +1,69 @@
+#include "members/screens/register_screens.h"
+
+#include "app/office_settings.h"
+#include "members/screens/main_member_screen.h"
+#include "members/screens/one_page_member_screen.h"
+#include "members/screens/quick_add.h"
+#include "members/screens/quick_add_window.h"
+#include "members/screens/reduced_member_screen.h"
+
+#include <QScreen>
+
+namespace members {
+
+namespace {
+
+const QString Menu = QStringLiteral("ทะเบียนสมาชิก");
+
+// The office values every member screen reads when it opens.
+void readOffice(ui::ScreenContext& context) { app::loadOfficeValues(context.db, context.session); }
+
+void centre(QWidget* window) {
+  window->adjustSize();
+  if (QScreen* desktop = window->screen())
+    window->move(desktop->availableGeometry().center() - window->rect().center());
+}
+
+} // namespace
+
+void registerScreens(const ui::ScreenAdder& add) {
+  add({QStringLiteral("frm_loan_cus1"), QStringLiteral("ข้อมูลสมาชิก"), Menu, false,
+       [](ui::ScreenContext& context) -> QWidget* {
+         readOffice(context);
+         return new MainMemberScreen(context);
+       }});
+  add({QStringLiteral("frm_loan_cus"), QStringLiteral("ข้อมูลสมาชิก (หน้าเดียว)"), Menu, false,
+       [](ui::ScreenContext& context) -> QWidget* {
+         readOffice(context);
+         return new OnePageMemberScreen(context);
+       }});
+  add({QStringLiteral("frm_loan_cus01"), QStringLiteral("ข้อมูลหลักผู้ขาย"), Menu, false,
+       [](ui::ScreenContext& context) -> QWidget* {
+         readOffice(context);
+         auto* screen = new ReducedMemberScreen(context, context.window);
+         screen->setWindowFlag(Qt::Window);
+         screen->setAttribute(Qt::WA_DeleteOnClose);
+         screen->setWindowModality(Qt::ApplicationModal);
+         centre(screen);
+         screen->show();
+         return nullptr;
+       }});
+}
+
+QWidget* openQuickAdd(ui::ScreenContext& context) {
+  try {
+    readOffice(context);
+    auto* window = new QuickAddWindow(context, context.window);
+    window->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::NonModal);
+    centre(window);
+    window->show();
+    return window;
+  } catch (const data::DataError& e) {
+    context.prompter.stop(QStringLiteral("ไม่สามารถเปิดหน้าจอข้อมูลสมาชิกได้ ") + e.message());
+    return nullptr;
+  }
+}
+
+} // namespace members
