@@ -3,6 +3,7 @@
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 
 #include "app/office_settings.h"
@@ -92,6 +93,7 @@ ScreenRegistry programScreens() {
   const ui::ScreenAdder add = [&registry](ui::ScreenEntry entry) { registry.add(std::move(entry)); };
   codes::registerScreens(add);
   members::registerScreens(add);
+  ledger::registerScreens(add);
   contracts::registerScreens(add);
   registerShellScreens(registry);
   return registry;

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "ledger/card_event.h"
+#include "ledger/card_row.h"
+#include "ledger/contract_sources.h"
+#include "ledger/replay_state.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace ledger {
+
+struct CardProfile;
+
+// Which receipts of loan_rcp take part.
+enum class ReceiptCutoff {
+  OnOrBeforeAsOf, // dated on or before the as-of date (the contract card run)
+  BeforeAsOf      // dated before it (the receipt-edit run)
+};
+
+// How the as-of marker row is dated.
+enum class MarkerDating {
+  AsOf,    // the as-of date
+  MonthEnd // the last day of its month
+};
+
+// How much of a document's penalty money a payment applies.
+enum class PenaltyCap {
+  AtPenaltyDue, // at most the penalty due; the rest is overpaid penalty (a_charge)
+  Uncapped      // all of it, even beyond the penalty due
+};
+
+// What a contract's card covers.
+enum class CardScope {
+  Contract, // one contract key
+  Project   // every contract of one project code
+};
+
+// The handling the replay chooses for an event, in the order of choice.
+enum class Handling {
+  Opening,              // "0": opening, debt set-up, court clearing
+  Disbursement,         // "1"
+  SetBalances,          // "S"
+  PenaltyCancellation,  // "C"
+  PrincipalReduction,   // action 1
+  InterestReduction,    // action 2
+  InterestToPrincipal,  // action 3
+  ContinuingReduction,  // action 4
+  RateChange,           // action 5
+  Split,                // action 6
+  Merge,                // action 7
+  Capitalisation,       // action 8
+  PenaltyReduction,     // action 9
+  PenaltyRateChange,    // action 11
+  ReductionDocument,    // "A"
+  ExtraInterest,        // "B"
+  Due,                  // "7"
+  YearEnd,              // "8"
+  Payment,              // "6"
+  Other,                // the as-of marker and conditions with an unknown action code
+  Count
+};
+inline constexpr int HandlingCount = int(Handling::Count);
+
+// The steps a profile composes. Each has the contract card run's version as
+// its default; a variant replaces the steps it does differently.
+
+// Turns a contract's rows into its unordered events, each with its contract
+// key trimmed and its mid1 set.
+using EventGatherer = std::function<EventStream(const ContractSources&, const RunDates&, const CardProfile&)>;
+// Puts the gathered events in replay order, in place.
+using EventOrdering = std::function<void(EventStream&, const CardProfile&)>;
+// Applies one event to the state (its accrual and effect, before the common steps).
+using EventHandler = std::function<void(const CardEvent&, ReplayState&, const CardProfile&)>;
+// The steps after every event's handling: interest split, overdue principal.
+using AfterHandling = std::function<void(const CardEvent&, ReplayState&, const CardProfile&)>;
+// Fills the card row of an event (a fresh row) from the state after its handling.
+using RowWriter = std::function<void(const CardEvent&, const ReplayState&, const CardProfile&, CardRow&)>;
+// Walks an ordered stream and gives one card row per event.
+using ReplayStrategy = std::function<QList<CardRow>(const EventStream&, const CardProfile&)>;
+
+// A card-run variant: documented options over one engine, and the steps it
+// composes. contractCardProfile() is the contract card run of the debtor
+// statement; the other variants are configurations of this struct.
+struct CardProfile {
+  QString name;
+
+  // Event gathering.
+  CardScope scope = CardScope::Contract;
+  ReceiptCutoff receipts = ReceiptCutoff::OnOrBeforeAsOf;
+  // A receipt's other money (pother) counts into its payment from this
+  // fiscal year (Gregorian, as byear gives it) on; never when unset.
+  std::optional<int> potherFromFiscalYear = 2016;
+  qint64 markerTps = 7;                      // the loan_date kind that marks the as-of date
+  MarkerDating markerDating = MarkerDating::AsOf;
+  // The built-in penalty cancellation: dated here, for contracts with a
+  // fiscal-year-end row due in the calendar years of the range; none when unset.
+  std::optional<QDate> penaltyCancellation = QDate(1994, 9, 29);
+  int penaltyCancellationFirstYear = 1983;
+  int penaltyCancellationLastYear = 1993;
+  // Loan codes with the higher committee cut rates, and those without cuts.
+  QStringList higherCutCodes{QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
+                             QStringLiteral("06"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")};
+  QStringList uncutCodes{QStringLiteral("07"), QStringLiteral("08")};
+  QDate setOpeningDate{1989, 9, 30};         // date of the loan_set opening balances
+
+  // Replay.
+  bool duesDrawReliefPool = true;            // instalments due draw on the continuing-reduction pool
+  PenaltyCap penaltyCap = PenaltyCap::AtPenaltyDue;
+  // An interest-rate change adds the penalty of the interval that ends at it
+  // to the penalty balance, as every other accruing event does.
+  bool rateChangeCarriesPenalty = true;
+
+  EventGatherer gather;
+  EventOrdering order;
+  std::array<EventHandler, HandlingCount> handlers;
+  AfterHandling afterHandling;
+  RowWriter writeRow;
+  // Extra card fields a variant fills (k_*, c_*, j_*, pint_00), after writeRow.
+  std::function<void(const CardEvent&, const ReplayState&, CardRow&)> extraFields;
+  ReplayStrategy replay;
+
+  [[nodiscard]] const EventHandler& handler(Handling h) const { return handlers[size_t(h)]; }
+};
+
+// The contract card run of the debtor statement, with every step at its
+// default.
+[[nodiscard]] CardProfile contractCardProfile();
+
+} // namespace ledger

@@ -1,0 +1,42 @@
+#include "ledger/card_run.h"
+
+namespace ledger {
+
+QList<CardRow> computeCard(const ContractSources& sources, const RunDates& dates, const CardProfile& profile) {
+  EventStream events = profile.gather(sources, dates, profile);
+  profile.order(events, profile);
+  return profile.replay(events, profile);
+}
+
+CardEngine::CardEngine(data::Database& db, CardProfile profile)
+    : m_profile(std::move(profile)), m_source(db), m_table(db) {}
+
+CardRunResult CardEngine::compute(const QString& mindex, const QDate& asOf) {
+  CardRunResult result;
+  const QString key = mindex.trimmed();
+  if (key.isEmpty()) {
+    result.refusal = refusals::noContract;
+    return result;
+  }
+  if (!asOf.isValid()) {
+    result.refusal = refusals::noDate;
+    return result;
+  }
+  const std::optional<ContractRow> contract = m_source.contract(key);
+  if (!contract) {
+    result.refusal = refusals::unknownContract;
+    return result;
+  }
+  const RunDates dates = runDates(asOf);
+  result.rows = computeCard(m_source.read(*contract, dates, m_profile), dates, m_profile);
+  return result;
+}
+
+CardRunResult CardEngine::run(const QString& mindex, const QDate& asOf) {
+  CardRunResult result = compute(mindex, asOf);
+  if (result.ok())
+    m_table.replace(result.rows);
+  return result;
+}
+
+} // namespace ledger

@@ -1,0 +1,435 @@
+#include "ledger/event_builder.h"
+
+#include "common/thai_calendar.h"
+
+namespace ledger {
+
+using common::Decimal;
+using common::Round;
+
+namespace {
+
+const Decimal Zero;
+
+bool isOneOf(const QString& value, QLatin1StringView codes) {
+  return value.size() == 1 && codes.contains(value.at(0));
+}
+
+CardEvent eventOf(QChar mid, const QString& mindex, const SourceKey& key) {
+  CardEvent e;
+  e.mid = mid;
+  e.mindex = mindex;
+  e.projcode = key.projcode;
+  e.projname = key.projname;
+  e.rentno = key.rentno;
+  return e;
+}
+
+// A receipt-side event: types "0", action 0, paid on its own date.
+CardEvent documentEvent(QChar mid, const QString& mindex, const DocumentRow& d) {
+  CardEvent e = eventOf(mid, mindex, d.key);
+  e.date = d.date;
+  e.paydate = d.date;
+  e.rcpno = d.rcpno;
+  e.types = QStringLiteral("0");
+  e.rate = d.rate;
+  e.rate_n = d.rate_n;
+  e.rate_nc = d.rate_nc;
+  e.tps = 4;
+  return e;
+}
+
+// Openings of court-order and changed contracts, and disbursements.
+void gatherOpenings(const ContractSources& s, EventStream& out) {
+  const ContractRow& c = s.contract;
+  auto opening = [&] {
+    CardEvent e = eventOf(QLatin1Char('0'), c.mindex, c.key);
+    e.date = c.loandate;
+    e.rcpno = labels::courtOpening;
+    e.principle = c.principle;
+    e.bcapital = c.bcapital;
+    e.binterest = c.binterest;
+    e.bcharge = c.bcharge;
+    e.rate = c.rate;
+    e.rate_n = c.rate;
+    e.rate_c = c.rate_c;
+    e.loandate = c.loandate;
+    e.paydate = c.loandate;
+    e.rentdate = c.rentdate;
+    e.tps = 2;
+    return e;
+  };
+  if (c.stu != 0) {
+    // Each disbursement of such a contract repeats its opening.
+    const qsizetype copies = qMax<qsizetype>(1, s.disbursements.size());
+    for (qsizetype i = 0; i < copies; ++i)
+      out << opening();
+    return;
+  }
+  for (const DisbursementRow& d : s.disbursements) {
+    const bool first = d.item <= 1;
+    CardEvent e = eventOf(first ? QLatin1Char('0') : QLatin1Char('1'), c.mindex, d.key);
+    e.date = d.loandate;
+    e.rcpno = labels::disbursement;
+    e.principle = d.principle;
+    e.paid = d.paid;
+    e.dcapital = d.paid;
+    e.bcapital = c.bcapital + d.paid;
+    e.binterest = c.binterest;
+    e.bcharge = c.bcharge;
+    e.rate = c.rate;
+    e.rate_n = first ? Zero : d.rate_n;
+    e.rate_c = c.rate_c;
+    e.loandate = d.loandate;
+    e.paydate = d.loandate;
+    e.rentdate = c.rentdate;
+    e.tps = 2;
+    out << e;
+  }
+}
+
+void gatherAmountConditions(const ContractSources& s, EventStream& out) {
+  for (const ConditionRow& n : s.conditions) {
+    if (!isOneOf(n.types, QLatin1StringView("12346789MNOPRST")))
+      continue;
+    const Decimal& a = n.amount;
+    CardEvent e = eventOf(QLatin1Char('2'), s.contract.mindex, n.key);
+    e.date = n.startdate;
+    e.rcpno = n.cmdno;
+    const bool principal = isOneOf(n.types, QLatin1StringView("1M"));
+    const bool interest = isOneOf(n.types, QLatin1StringView("234NOP"));
+    e.payment = e.mcapital = e.dcapital = e.pcapital = principal ? a : Zero;
+    e.minterest = e.pinterest = interest ? a : Zero;
+    e.pcharge = n.types == QLatin1String("9") ? a : Zero;
+    e.mcharge = n.mcharge;
+    e.payrec = a;
+    e.paycharge = n.rate;
+    e.rate = n.rate_s;
+    e.rate_n = n.rate_n;
+    e.rate_nc = n.rate_nc;
+    e.cmddate = e.paydate = n.cmddate;
+    e.startdate = e.enddate = n.startdate;
+    e.types = n.types;
+    const bool m = n.types == QLatin1String("M"), nn = n.types == QLatin1String("N");
+    e.tps_ = m ? 1 : nn ? 2 : int(n.tps_);
+    e.tps = (m || nn) ? 1 : int(n.tps);
+    e.remarks = amountRemark(a);
+    out << e;
+  }
+}
+
+CardEvent rateEvent(QChar mid, const ContractSources& s, const ConditionRow& n) {
+  CardEvent e = eventOf(mid, s.contract.mindex, n.key);
+  e.rate = n.rate_s;
+  e.cmddate = e.paydate = n.cmddate;
+  e.startdate = n.startdate;
+  e.types = n.types;
+  e.tps = int(n.tps);
+  e.remarks = rateRemark(n.rate);
+  return e;
+}
+
+bool isInterestRateCondition(const ConditionRow& n) { return isOneOf(n.types, QLatin1StringView("5Q")); }
+bool isPenaltyRateCondition(const ConditionRow& n) { return isOneOf(n.types, QLatin1StringView("AU")); }
+
+void gatherInterestRateChanges(const ContractSources& s, EventStream& out) {
+  for (const ConditionRow& n : s.conditions) {
+    if (!isInterestRateCondition(n))
+      continue;
+    CardEvent e = rateEvent(QLatin1Char('4'), s, n);
+    e.date = n.date;
+    e.rcpno = n.enddate.isValid() ? labels::temporaryRate + n.cmdno.trimmed() : n.cmdno;
+    e.rate_o = n.rate;
+    e.rate_n = n.rate_n;
+    e.rate_nc = n.rate_nc;
+    e.mcapital = n.mcapital;
+    e.minterest = n.minterest;
+    e.mcharge = n.mcharge;
+    e.enddate = n.enddate.isValid() ? n.enddate : OpenEnd;
+    e.tps_ = int(n.tps_);
+    out << e;
+  }
+}
+
+void gatherCommitteeCuts(const ContractSources& s, const CardProfile& p, EventStream& out) {
+  const ContractRow& c = s.contract;
+  if (!c.loandate.isValid() || c.rate.isZero() || p.uncutCodes.contains(c.code))
+    return;
+  const bool higher = p.higherCutCodes.contains(c.code);
+  struct Cut {
+    QDate before, date, start;
+    qint64 rate;
+    const QString& label;
+    QString remark;
+    bool onlyAbove;
+  };
+  const Cut cuts[] = {
+      {{1993, 11, 1}, {1993, 10, 31}, {1993, 11, 1}, higher ? 5 : 3, labels::committeeCut1,
+       QStringLiteral("# Orvane.6/2536"), false},
+      {{2002, 6, 4}, {2002, 6, 4}, {2002, 6, 4}, higher ? 4 : 2, labels::committeeCut2,
+       QStringLiteral("# Orvane.2/2545"), true},
+  };
+  for (const Cut& cut : cuts) {
+    const Decimal rate(cut.rate);
+    if (!(c.loandate < cut.before) || (cut.onlyAbove && !(c.rate > rate)))
+      continue;
+    CardEvent e = eventOf(QLatin1Char('4'), c.mindex, c.key);
+    e.date = cut.date;
+    e.rcpno = cut.label;
+    e.rate_o = e.rate_n = rate;
+    e.cmddate = e.startdate = e.paydate = cut.start;
+    e.enddate = QDate(2002, 6, 4);
+    e.rate = c.rate;
+    e.types = QStringLiteral("0");
+    e.tps_ = 5;
+    e.tps = 1;
+    e.remarks = cut.remark;
+    out << e;
+  }
+}
+
+void gatherRateEnds(const ContractSources& s, EventStream& out) {
+  for (const ConditionRow& n : s.conditions) {
+    if (!isInterestRateCondition(n) || !n.enddate.isValid())
+      continue;
+    CardEvent e = rateEvent(QLatin1Char('3'), s, n);
+    e.date = n.enddate;
+    e.rcpno = n.cmdno;
+    e.rate_o = n.rate_s;
+    e.rate_n = n.rate;
+    e.rate_nc = n.rate_nc;
+    e.mcapital = n.mcapital;
+    e.minterest = n.minterest;
+    e.mcharge = n.mcharge;
+    e.enddate = n.enddate;
+    e.tps_ = int(n.tps_);
+    out << e;
+  }
+}
+
+void gatherPenaltyRateChanges(const ContractSources& s, EventStream& out) {
+  for (const ConditionRow& n : s.conditions) {
+    if (!isPenaltyRateCondition(n))
+      continue;
+    CardEvent e = rateEvent(QLatin1Char('U'), s, n);
+    e.date = n.date;
+    e.rcpno = n.enddate.isValid() ? labels::temporaryPenaltyRate + n.cmdno.trimmed() : n.cmdno;
+    e.rate_n = n.rate_n;
+    e.rate_nc = n.rate_nc;
+    e.rate_co = n.rate;
+    e.enddate = n.enddate.isValid() ? n.enddate : OpenEnd;
+    e.tps_ = 11;
+    out << e;
+  }
+  for (const ConditionRow& n : s.conditions) {
+    if (!isPenaltyRateCondition(n) || !n.enddate.isValid())
+      continue;
+    CardEvent e = rateEvent(QLatin1Char('5'), s, n);
+    e.date = n.enddate;
+    e.rcpno = n.cmdno;
+    e.rate_n = n.rate_n;
+    e.rate_c = n.rate_c;
+    e.rate_co = n.rate;
+    e.enddate = n.enddate;
+    e.tps_ = 11;
+    out << e;
+  }
+}
+
+void gatherSchedule(const ContractSources& s, const CardProfile& p, EventStream& out) {
+  if (p.penaltyCancellation) {
+    const ScheduleRow* last = nullptr;
+    for (const ScheduleRow& r : s.schedule)
+      if (r.stu == QLatin1String("8") && r.duedate.isValid() && r.duedate.year() >= p.penaltyCancellationFirstYear &&
+          r.duedate.year() <= p.penaltyCancellationLastYear)
+        last = &r;
+    if (last) {
+      CardEvent e = eventOf(QLatin1Char('C'), s.contract.mindex, last->key);
+      e.date = e.paydate = *p.penaltyCancellation;
+      e.rcpno = labels::penaltyCancellation;
+      e.rate = last->rate_s;
+      e.rate_n = last->rate_n;
+      e.types = QStringLiteral("0");
+      e.tps = int(last->tps);
+      out << e;
+    }
+  }
+  for (const ScheduleRow& r : s.schedule) {
+    if (r.stu.isEmpty())
+      continue;
+    CardEvent e = eventOf(r.stu.at(0), s.contract.mindex, r.key);
+    e.date = e.paydate = r.duedate;
+    e.rcpno = r.rcpno;
+    e.dueamount = r.dueamount;
+    e.payrec = r.payrec;
+    e.rate = r.rate_s;
+    e.rate_n = r.rate_n;
+    e.rate_nc = r.rate_nc;
+    e.types = QStringLiteral("0");
+    e.tps = int(r.tps);
+    out << e;
+  }
+}
+
+bool counts(const DocumentRow& d, const RunDates& dates, const CardProfile& p) {
+  return p.receipts == ReceiptCutoff::OnOrBeforeAsOf ? d.date <= dates.asOf : d.date < dates.asOf;
+}
+
+// Debt set-ups, payments and extra-interest documents, and the as-of marker.
+void gatherDocuments(const ContractSources& s, const RunDates& dates, const CardProfile& p, EventStream& out) {
+  const QString& mindex = s.contract.mindex;
+  for (const DocumentRow& d : s.documents) {
+    if (!counts(d, dates, p))
+      continue;
+    const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
+    if (!((court || zov) && (d.pay < Zero || d.intr < Zero)))
+      continue;
+    QString label = d.rcpno;
+    if (court || (zov && d.pay < Zero))
+      label = labels::debtSetUp;
+    else if (zov && d.pay.isZero())
+      label = labels::conversion;
+    CardEvent e =
+        documentEvent(label.startsWith(labels::debtSetUp.trimmed()) ? QLatin1Char('0') : QLatin1Char('6'), mindex, d);
+    e.rcpno = label;
+    e.bcapital = d.pay < Zero ? -d.pay : Zero;
+    e.binterest = d.intr < Zero ? -d.intr : Zero;
+    e.bcharge = d.charge < Zero ? -d.charge : Zero;
+    e.pcapital = d.pay < Zero ? Zero : d.pay;
+    e.pinterest = d.intr < Zero ? Zero : d.intr;
+    e.pcharge = d.charge < Zero ? Zero : d.charge;
+    e.payrec = e.payment = -(e.pcapital + e.pinterest);
+    e.paycharge = -e.pcharge;
+    out << e;
+  }
+  for (const DocumentRow& d : s.documents) {
+    if (!counts(d, dates, p))
+      continue;
+    const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
+    const bool plain = !court && !zov && !d.rcpno.startsWith(labels::reduction);
+    if (!plain && !((court || zov) && (d.pay > Zero || d.intr > Zero)))
+      continue;
+    // Court clearings, and documents labelled as set-ups, open the card anew.
+    const QChar mid = (court || d.rcpno.startsWith(labels::debtSetUp.trimmed())) ? QLatin1Char('0')
+                      : d.rcpno.startsWith(labels::adjustment2)                ? QLatin1Char('B')
+                                                                                : QLatin1Char('6');
+    CardEvent e = documentEvent(mid, mindex, d);
+    const bool otherMoney = p.potherFromFiscalYear && common::byear(d.date) >= *p.potherFromFiscalYear;
+    const Decimal money = d.pay + d.intr + (otherMoney ? d.pother : Zero);
+    e.pcapital = d.pay;
+    e.pinterest = d.intr;
+    e.pcharge = d.charge;
+    e.payrec = -money;
+    e.payment = -money.abs();
+    e.paycharge = -d.charge;
+    if (d.pay < Zero)
+      e.paid = -d.pay;
+    out << e;
+  }
+  const QDate markerDate = p.markerDating == MarkerDating::AsOf ? dates.asOf : dates.monthEnd;
+  auto marker = [&](const SourceKey& key, const QString& label, qint64 tps, const Decimal& rate, const Decimal& rateN,
+                    const Decimal& rateNc) {
+    CardEvent e = eventOf(QLatin1Char('9'), mindex, key);
+    e.date = e.paydate = markerDate;
+    e.rcpno = label;
+    e.rate = rate;
+    e.rate_n = rateN;
+    e.rate_nc = rateNc;
+    e.types = QStringLiteral("0");
+    e.tps = int(tps);
+    out << e;
+  };
+  bool marked = false;
+  for (const MarkerRow& m : s.markers)
+    if (m.tps == p.markerTps) {
+      marker(m.key, m.rcpno, m.tps, m.rate, m.rate_n, m.rate_nc);
+      marked = true;
+    }
+  if (!marked) {
+    const ContractRow& c = s.contract;
+    marker(c.key, labels::asOf, p.markerTps, c.rate, c.rate, c.rate_c);
+  }
+  for (const DocumentRow& d : s.documents) {
+    if (!counts(d, dates, p) || !d.rcpno.startsWith(labels::reduction))
+      continue;
+    CardEvent e = documentEvent(QLatin1Char('A'), mindex, d);
+    e.pay = -d.pay;
+    e.intr = -d.intr;
+    e.paid = d.pay > Zero ? d.pay : Zero;
+    e.pcapital = -d.pay;
+    e.pinterest = -d.intr;
+    e.payrec = d.pay + d.intr;
+    e.payment = -(d.pay + d.intr);
+    out << e;
+  }
+}
+
+void gatherOpeningBalances(const ContractSources& s, const CardProfile& p, EventStream& out) {
+  const ContractRow& c = s.contract;
+  if (!c.rentdate.isValid() || !(c.rentdate < p.setOpeningDate))
+    return;
+  for (const OpeningBalanceRow& b : s.openingBalances) {
+    CardEvent e = eventOf(QLatin1Char('S'), c.mindex, b.key);
+    e.date = e.paydate = p.setOpeningDate;
+    e.rcpno = labels::setBalances;
+    e.bcapital = b.capital;
+    e.binterest = b.interest;
+    e.bcharge = b.charge;
+    e.rate = e.rate_n = c.rate;
+    e.types = QStringLiteral("0");
+    out << e;
+  }
+}
+
+} // namespace
+
+QString amountRemark(const Decimal& amount) {
+  return QLatin1Char('#') + amount.toString(2, Round::HalfAwayFromZero) + QStringLiteral("บาท");
+}
+
+QString rateRemark(const Decimal& rate) {
+  return QLatin1Char('#') + rate.toString(2, Round::HalfAwayFromZero) + QLatin1Char('%');
+}
+
+EventStream gatherContractEvents(const ContractSources& sources, const RunDates& dates, const CardProfile& profile) {
+  EventStream all;
+  all.reserve(sources.schedule.size() + sources.documents.size() + sources.conditions.size() * 2 +
+              sources.disbursements.size() + 8);
+  gatherOpenings(sources, all);
+  gatherAmountConditions(sources, all);
+  gatherInterestRateChanges(sources, all);
+  gatherCommitteeCuts(sources, profile, all);
+  gatherRateEnds(sources, all);
+  gatherPenaltyRateChanges(sources, all);
+  gatherSchedule(sources, profile, all);
+  gatherDocuments(sources, dates, profile, all);
+  gatherOpeningBalances(sources, profile, all);
+
+  EventStream kept;
+  kept.reserve(all.size());
+  for (CardEvent& e : all) {
+    if (!e.date.isValid() || e.date > dates.asOf)
+      continue;
+    e.mindex = e.mindex.trimmed();
+    e.mid1 = thirdCodePoint(e.rcpno);
+    e.source = int(kept.size());
+    kept << std::move(e);
+  }
+  return kept;
+}
+
+char32_t thirdCodePoint(const QString& label) {
+  int n = 0;
+  for (qsizetype i = 0; i < label.size(); ++i) {
+    char32_t c = label.at(i).unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < label.size() && label.at(i + 1).isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(label.at(i), label.at(i + 1));
+      ++i;
+    }
+    if (++n == 3)
+      return c;
+  }
+  return 0;
+}
+
+} // namespace ledger

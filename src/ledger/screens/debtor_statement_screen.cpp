@@ -1,0 +1,394 @@
+#include "ledger/screens/debtor_statement_screen.h"
+
+#include "common/screen_title.h"
+#include "common/thai_calendar.h"
+#include "contracts/keys.h"
+#include "ledger/statement_queries.h"
+#include "platform/barcode/barcode.h"
+#include "platform/report/report_layout.h"
+#include "ui/report/report_designer.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ledger {
+
+namespace {
+
+const QString Title = QStringLiteral("รายงานรายละเอียดลูกหนี้รายตัว");
+const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
+const QString NoDates = QStringLiteral("วันที่ไม่ได้ป้อน กรุณาป้อนวันที่ให้ครบ");
+
+QList<ui::FieldSpec> fieldSpecs() {
+  using ui::FieldKind;
+  auto shown = [](const char* control, const char* label, const char* field, int width = 0,
+                  FieldKind kind = FieldKind::Text, const char* mask = "") {
+    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
+                         QString::fromLatin1(mask), width, true, {}};
+  };
+  auto typed = [](const char* control, const char* label, const char* field, FieldKind kind, int width = 0) {
+    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
+                         QString(), width, false, {}};
+  };
+  return {
+      shown("txtPv_code", "รหัสจังหวัด", ""),
+      shown("txtPv_name", "", ""),
+      shown("txtProjcode", "", "projcode", 5),
+      shown("txtProjname", "", "projname", 50),
+      typed("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, 12),
+      shown("txtPrentno", "", "prentno", 16),
+      shown("txtMindex", "", "mindex", 20),
+      shown("txtFarmer", "เลขบัตรประชาชน", "farmer", 13, FieldKind::Masked, "9-9999-99999-99-9"),
+      shown("txtSex", "คำนำหน้า", "sex", 6),
+      shown("txtFirstname", "ชื่อ", "firstname", 12),
+      shown("txtLastname", "นามสกุล", "lastname", 18),
+      shown("txtAddress", "ที่อยู่", "address", 65),
+      shown("txtNo", "เลขที่", "no", 10),
+      shown("txtMoo", "หมู่", "moo", 2),
+      shown("txtTbone", "ตำบล", "tbone", 20),
+      shown("txtAphur", "อำเภอ", "aphur", 20),
+      shown("txtJwat", "จังหวัด", "jwat", 20),
+      typed("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
+      typed("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
+      typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount),
+      typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+      typed("txtmdate", "ณ วันที่", "", FieldKind::Date),
+      typed("txtDate_start", "วันที่", "", FieldKind::Date),
+      typed("txtDate_stop", "ถึงวันที่", "", FieldKind::Date),
+  };
+}
+
+// The controls a contract found fills; the list's own fields stay.
+const QStringList ContractControls{
+    QStringLiteral("txtMindex"),    QStringLiteral("txtFarmer"),  QStringLiteral("txtSex"),
+    QStringLiteral("txtFirstname"), QStringLiteral("txtLastname"), QStringLiteral("txtAddress"),
+    QStringLiteral("txtNo"),        QStringLiteral("txtMoo"),     QStringLiteral("txtTbone"),
+    QStringLiteral("txtAphur"),     QStringLiteral("txtJwat"),    QStringLiteral("edtRemarks"),
+    QStringLiteral("txtPrinciple"), QStringLiteral("txtRate"),    QStringLiteral("txtRate_c")};
+
+QTableWidget* listOf(const QString& name, const QStringList& headings, QWidget* parent) {
+  auto* list = new QTableWidget(0, int(headings.size()), parent);
+  list->setObjectName(name);
+  list->setHorizontalHeaderLabels(headings);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->verticalHeader()->hide();
+  list->hide();
+  return list;
+}
+
+QString cellText(const QVariant& value, bool isDate) {
+  return isDate ? common::typedDate(data::asDate(value)) : value.toString().trimmed();
+}
+
+void fill(QTableWidget* list, const data::ResultTable& rows, const QStringList& columns, const QStringList& dates) {
+  list->setRowCount(0);
+  list->setRowCount(int(rows.rows.size()));
+  for (int r = 0; r < rows.rows.size(); ++r)
+    for (int c = 0; c < columns.size(); ++c)
+      list->setItem(r, c, new QTableWidgetItem(cellText(rows.value(r, columns[c]), dates.contains(columns[c]))));
+}
+
+QString cell(const QTableWidget* list, int row, int column) {
+  const QTableWidgetItem* item = list->item(row, column);
+  return item ? item->text() : QString();
+}
+
+} // namespace
+
+DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_engine(context.db) {
+  setObjectName(QStringLiteral("rep_loan_detail"));
+  setWindowTitle(common::screenTitle(Title, context.session.tprovince, QDate::currentDate()));
+
+  auto* outer = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  outer->addLayout(form);
+  m_fields.build(fieldSpecs(), &data::tableSchema(QStringLiteral("loan_rec")), form);
+  m_fields.setReadOnly(false);
+  m_project = new QComboBox(this);
+  m_project->setObjectName(QStringLiteral("cboprojcode"));
+  m_project->setEditable(true);
+  form->insertRow(2, QStringLiteral("โครงการ"), m_project);
+
+  m_barcode = new QLabel(this);
+  m_barcode->setObjectName(QStringLiteral("barcode"));
+  m_barcode->setMinimumHeight(60);
+  outer->addWidget(m_barcode);
+
+  m_projects = listOf(QStringLiteral("lstProj"),
+                      {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
+                       QStringLiteral("วันที่สัญญา")},
+                      this);
+  m_contracts = listOf(QStringLiteral("lstLoan_rec"),
+                       {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
+                        QStringLiteral("วันที่บันทึก"), QString(), QString()},
+                       this);
+  m_contracts->setColumnHidden(4, true);
+  m_contracts->setColumnHidden(5, true);
+  outer->addWidget(m_projects);
+  outer->addWidget(m_contracts);
+
+  auto* buttons = new QHBoxLayout;
+  outer->addLayout(buttons);
+  auto button = [&](const char* name, const char* caption, bool shown) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setVisible(shown);
+    buttons->addWidget(b);
+    return b;
+  };
+  const bool administrator = context.session.isAdministrator();
+  m_process = button("cmdProcess", "พิมพ์ลูกหนี้รายตัว", true);
+  QPushButton* cardLayout = button("Command10", "แก้", administrator);
+  m_process1 = button("cmdProcess1", "พิมพ์ลูกหนี้รายตัว ตามโครงการ", false);
+  m_process2 = button("cmdprocess2", "พิมพ์ลูกหนี้รายตัว ตามโครงการ", false);
+  QPushButton* receipts = button("Command3", "รายละเอียดใบเสร็จรับเงิน", true);
+  QPushButton* receiptsLayout = button("Command5", "แก้", administrator);
+  QPushButton* documents = button("Command1", "รายละเอียดใบเสร็จรับเงิน", false);
+  QPushButton* documentsLayout = button("Command4", "แก้", false);
+  QPushButton* monthly = button("Command6", "สรุปใบเสร็จรายเดือน", false);
+  QPushButton* monthlyLayout = button("Command7", "แก้", false);
+  QPushButton* adjustments = button("Command11", "รายละเอียด์ใบเสร็จปรับปรุงหนี้", false);
+  QPushButton* adjustmentsLayout = button("Command12", "แก้", false);
+  QPushButton* exit = button("cmdExit", "ออก", true);
+  m_process->setEnabled(false);
+  m_process1->setEnabled(false);
+  m_process2->setEnabled(false);
+
+  connect(m_process, &QPushButton::clicked, this, &DebtorStatementScreen::printCard);
+  connect(receipts, &QPushButton::clicked, this,
+          [this] { printReceipts(ReceiptList::ContractReceipts, QStringLiteral("rep_recieve01")); });
+  connect(documents, &QPushButton::clicked, this,
+          [this] { printReceipts(ReceiptList::ContractDocuments, QStringLiteral("rep_recieve")); });
+  connect(adjustments, &QPushButton::clicked, this,
+          [this] { printReceipts(ReceiptList::ProjectAdjustments, QStringLiteral("rep_recieve02")); });
+  connect(monthly, &QPushButton::clicked, this, &DebtorStatementScreen::printMonthlySummary);
+  const QList<QPair<QPushButton*, QString>> designers{{cardLayout, QStringLiteral("rep_detail23")},
+                                                       {receiptsLayout, QStringLiteral("rep_recieve01")},
+                                                       {documentsLayout, QStringLiteral("rep_recieve")},
+                                                       {monthlyLayout, QStringLiteral("rep_sum_rec")},
+                                                       {adjustmentsLayout, QStringLiteral("rep_recieve02")}};
+  for (const auto& [b, layout] : designers)
+    connect(b, &QPushButton::clicked, this, [this, layout = layout] { openDesigner(layout); });
+  connect(exit, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_projects, &QTableWidget::cellClicked, this, &DebtorStatementScreen::pickProject);
+  connect(m_contracts, &QTableWidget::cellClicked, this, &DebtorStatementScreen::pickContract);
+
+  for (QObject* watched : {static_cast<QObject*>(m_project), static_cast<QObject*>(m_projects),
+                           static_cast<QObject*>(m_contracts), static_cast<QObject*>(m_fields.control("txtRentno")),
+                           static_cast<QObject*>(m_fields.control("txtDate_start"))})
+    watched->installEventFilter(this);
+
+  m_fields.setValue(QStringLiteral("txtPv_code"), context.session.gcode);
+  m_fields.setValue(QStringLiteral("txtPv_name"), context.session.tcompany);
+  const QDate today = QDate::currentDate();
+  for (const char* date : {"txtmdate", "txtDate_start", "txtDate_stop"})
+    m_fields.setValue(QString::fromLatin1(date), today);
+}
+
+bool DebtorStatementScreen::eventFilter(QObject* watched, QEvent* event) {
+  const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
+  if (!in && !out)
+    return QWidget::eventFilter(watched, event);
+  if (watched == m_project)
+    in ? showProjects() : leaveProjectBox();
+  else if (watched == m_projects && out) {
+    pickProject(m_projects->currentRow());
+    m_process1->setEnabled(true);
+    m_process2->setEnabled(true);
+  } else if (watched == m_fields.control("txtRentno"))
+    in ? showContracts() : leaveContractNumber();
+  else if (watched == m_contracts && out)
+    pickContract(m_contracts->currentRow());
+  else if (watched == m_fields.control("txtDate_start") && in)
+    hideLists();
+  return QWidget::eventFilter(watched, event);
+}
+
+void DebtorStatementScreen::showProjects() {
+  fill(m_projects, projectList(m_context.db),
+       {QStringLiteral("projcode"), QStringLiteral("projname"), QStringLiteral("rentno"), QStringLiteral("rentdate")},
+       {QStringLiteral("rentdate")});
+  m_contracts->hide();
+  m_projects->show();
+}
+
+void DebtorStatementScreen::pickProject(int row) {
+  if (row < 0 || row >= m_projects->rowCount())
+    return;
+  m_project->setEditText(cell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjcode"), cell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjname"), cell(m_projects, row, 1));
+  m_project->setFocus();
+}
+
+void DebtorStatementScreen::leaveProjectBox() {
+  const QString typed = m_project->currentText().trimmed();
+  if (typed.isEmpty())
+    return;
+  // A typed code that the list holds is taken; otherwise the list's current row.
+  int row = m_projects->currentRow();
+  for (int r = 0; r < m_projects->rowCount(); ++r)
+    if (cell(m_projects, r, 0) == typed)
+      row = r;
+  if (row < 0 || row >= m_projects->rowCount())
+    return;
+  m_fields.setValue(QStringLiteral("txtProjcode"), cell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjname"), cell(m_projects, row, 1));
+}
+
+void DebtorStatementScreen::showContracts() {
+  fill(m_contracts, contractList(m_context.db, m_fields.text(QStringLiteral("txtProjname"))),
+       {QStringLiteral("rentno"), QStringLiteral("projname"), QStringLiteral("plan"), QStringLiteral("mdate"),
+        QStringLiteral("prentno"), QStringLiteral("mindex")},
+       {QStringLiteral("mdate")});
+  m_projects->hide();
+  m_contracts->show();
+}
+
+void DebtorStatementScreen::pickContract(int row) {
+  if (row < 0 || row >= m_contracts->rowCount())
+    return;
+  m_fields.setValue(QStringLiteral("txtRentno"), cell(m_contracts, row, 0));
+  m_fields.setValue(QStringLiteral("txtPrentno"), cell(m_contracts, row, 4));
+  m_fields.control(QStringLiteral("txtRentno"))->setFocus();
+}
+
+void DebtorStatementScreen::leaveContractNumber() {
+  const QString rentno = m_fields.text(QStringLiteral("txtRentno"));
+  const QString key =
+      contracts::contractKey(m_context.session.gcode, m_fields.text(QStringLiteral("txtProjcode")), rentno);
+  if (const std::optional<data::Record> contract = findContract(m_context.db, key)) {
+    m_fields.fromRecord(*contract);
+  } else {
+    // No other contract's details or key may stay beside the number typed.
+    for (const QString& control : ContractControls)
+      m_fields.setValue(control, QVariant());
+  }
+  m_process->setEnabled(true);
+  showBarcode(m_context.session.gcode.trimmed() + rentno);
+}
+
+void DebtorStatementScreen::showBarcode(const QString& text) {
+  m_barcodeText = text;
+  m_barcode->clear();
+  if (text.isEmpty())
+    return;
+  try {
+    m_barcode->setPixmap(QPixmap::fromImage(platform::code128Image(text, 2, 50)));
+  } catch (const platform::BarcodeError&) {
+    // A number Code 128 cannot carry shows no barcode.
+    m_barcodeText.clear();
+  }
+  m_barcode->setToolTip(m_barcodeText);
+}
+
+void DebtorStatementScreen::hideLists() {
+  m_projects->hide();
+  m_contracts->hide();
+}
+
+ui::ReportJob DebtorStatementScreen::job(const QString& layout, data::ResultTable rows) const {
+  ui::ReportJob j;
+  j.layout = layout;
+  j.rows = std::move(rows);
+  j.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+  j.header.rows << QVariantList{m_context.session.tcompany, m_context.session.tprovince, m_context.session.gcode};
+  return j;
+}
+
+void DebtorStatementScreen::printCard() {
+  const QString key = m_fields.text(QStringLiteral("txtMindex"));
+  const QDate asOf = m_fields.value(QStringLiteral("txtmdate")).toDate();
+  try {
+    const CardRunResult result = m_engine.run(key, asOf);
+    if (!result.ok()) {
+      m_context.prompter.stop(*result.refusal);
+      return;
+    }
+    ui::ReportJob card = job(QStringLiteral("rep_detail23"), statementRows(m_context.db, key));
+    card.values.insert(QStringLiteral("mprinciple"), m_fields.value(QStringLiteral("txtPrinciple")));
+    card.values.insert(QStringLiteral("barcode"), m_barcodeText);
+    card.values.insert(QStringLiteral("x_date"), asOf);
+    m_lastRows = card.rows;
+    if (!m_context.printer) {
+      m_context.prompter.stop(NoPrinter);
+      return;
+    }
+    m_context.printer->print(card);
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
+
+void DebtorStatementScreen::printReceipts(ReceiptList kind, const QString& layout) {
+  const QDate from = m_fields.value(QStringLiteral("txtDate_start")).toDate();
+  const QDate to = m_fields.value(QStringLiteral("txtDate_stop")).toDate();
+  if (!from.isValid() || !to.isValid()) {
+    m_context.prompter.stop(NoDates);
+    return;
+  }
+  try {
+    ui::ReportJob list = job(layout, receiptList(m_context.db, kind, m_fields.text(QStringLiteral("txtProjcode")),
+                                                 m_fields.text(QStringLiteral("txtRentno")), from, to));
+    list.values.insert(QStringLiteral("date_start"), from);
+    list.values.insert(QStringLiteral("date_stop"), to);
+    m_lastRows = list.rows;
+    if (!m_context.printer) {
+      m_context.prompter.stop(NoPrinter);
+      return;
+    }
+    m_context.printer->print(list);
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
+
+void DebtorStatementScreen::printMonthlySummary() {
+  const QDate from = m_fields.value(QStringLiteral("txtDate_start")).toDate();
+  const QDate to = m_fields.value(QStringLiteral("txtDate_stop")).toDate();
+  if (!from.isValid() || !to.isValid()) {
+    m_context.prompter.stop(NoDates);
+    return;
+  }
+  try {
+    ui::ReportJob summary = job(QStringLiteral("rep_sum_rec"),
+                                monthlyReceiptSummary(m_context.db, m_fields.text(QStringLiteral("txtProjcode")), from, to));
+    summary.values.insert(QStringLiteral("date_start"), from);
+    summary.values.insert(QStringLiteral("date_stop"), to);
+    m_lastRows = summary.rows;
+    if (!m_context.printer) {
+      m_context.prompter.stop(NoPrinter);
+      return;
+    }
+    m_context.printer->print(summary);
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
+
+void DebtorStatementScreen::openDesigner(const QString& layout) {
+  if (!m_context.session.isAdministrator())
+    return;
+  try {
+    const QString path = platform::reportLayoutFile(m_context.root, QStringLiteral("report_loan"), layout);
+    auto* designer = new ui::ReportDesigner(path, platform::ReportData{m_lastRows, {}, {}}, m_context.prompter, this);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->open();
+  } catch (const platform::ReportError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
+
+} // namespace ledger

@@ -1,0 +1,167 @@
+#include "ledger/statement_queries.h"
+
+#include "data/database.h"
+#include "data/schema.h"
+#include "data/table.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+namespace ledger {
+
+using common::Decimal;
+
+namespace {
+
+QString codePoint(const data::Database& db, const QString& column) {
+  // PostgreSQL sorts by its locale unless told otherwise; SQLite's default
+  // comparison of UTF-8 text already follows code points.
+  return db.engine() == data::Engine::Postgres ? column + QStringLiteral(" COLLATE \"C\"") : column;
+}
+
+// The select list of a table's fields under an alias, numbers read exactly.
+QStringList columnsOf(const data::Database& db, const QString& table, const QString& alias, const QStringList& names) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  QStringList cols;
+  for (const QString& name : names) {
+    const data::Field* f = schema.field(name);
+    const QString column = alias + QLatin1Char('.') + data::quoted(name);
+    if (f && f->type == data::FieldType::Decimal && db.engine() == data::Engine::Sqlite)
+      cols << QStringLiteral("CAST(%1 AS TEXT) AS %2").arg(column, data::quoted(name));
+    else
+      cols << column + QStringLiteral(" AS ") + data::quoted(name);
+  }
+  return cols;
+}
+
+const QString beginsWith = QStringLiteral("substr(%1, 1, length(?)) = ?");
+
+} // namespace
+
+data::ResultTable projectList(data::Database& db) {
+  const QStringList cols =
+      columnsOf(db, QStringLiteral("loan_rec"), QStringLiteral("r"),
+                {QStringLiteral("projcode"), QStringLiteral("projname"), QStringLiteral("rentno"), QStringLiteral("rentdate")});
+  return data::query(db, QStringLiteral("SELECT %1 FROM loan_rec r WHERE r._rowno = (SELECT MIN(x._rowno) FROM loan_rec x "
+                                        "WHERE x.projcode = r.projcode) ORDER BY %2")
+                             .arg(cols.join(QStringLiteral(", ")), codePoint(db, QStringLiteral("r.projcode"))));
+}
+
+data::ResultTable contractList(data::Database& db, const QString& projname) {
+  const QStringList cols = columnsOf(db, QStringLiteral("loan_rec"), QStringLiteral("r"),
+                                     {QStringLiteral("rentno"), QStringLiteral("projname"), QStringLiteral("plan"),
+                                      QStringLiteral("mdate"), QStringLiteral("prentno"), QStringLiteral("mindex")});
+  const QString name = projname.trimmed();
+  return data::query(db,
+                     QStringLiteral("SELECT %1 FROM loan_rec r WHERE %2 ORDER BY %3, r._rowno")
+                         .arg(cols.join(QStringLiteral(", ")), beginsWith.arg(QStringLiteral("r.projname")),
+                              codePoint(db, QStringLiteral("r.rentno"))),
+                     {name, name});
+}
+
+std::optional<data::Record> findContract(data::Database& db, const QString& mindex) {
+  const QString key = mindex.trimmed();
+  if (key.isEmpty())
+    return std::nullopt;
+  return data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {key});
+}
+
+data::ResultTable statementRows(data::Database& db, const QString& mindex) {
+  QStringList cols = columnsOf(db, QStringLiteral("loan_rec"), QStringLiteral("l"),
+                               {QStringLiteral("pv_code"), QStringLiteral("farmer"), QStringLiteral("sex"),
+                                QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("address"),
+                                QStringLiteral("lmoo"), QStringLiteral("ltbone"), QStringLiteral("lamphur"),
+                                QStringLiteral("rentdate"), QStringLiteral("loandate")});
+  cols << columnsOf(db, QStringLiteral("rcp_m"), QStringLiteral("c"),
+                    QStringLiteral("remarks projcode projname rentno date paydate payrec rcpno principle payment payintr "
+                                   "paycharge intrpaid chrgpaid unpaid credit dcapital dinterest dcharge pcapital "
+                                   "pinterest pcharge bcapital binterest bcharge p_pay p_intr pint_0 pint_1 pint_2 "
+                                   "p_charge rate rate_n")
+                        .split(QLatin1Char(' ')));
+  cols << QStringLiteral("p.pv_name AS pv_name");
+  return data::query(
+      db,
+      QStringLiteral("SELECT %1 FROM rcp_m c "
+                     "LEFT JOIN loan_rec l ON l._rowno = (SELECT MIN(x._rowno) FROM loan_rec x WHERE x.mindex = c.mindex) "
+                     "LEFT JOIN province p ON p._rowno = (SELECT MIN(y._rowno) FROM province y WHERE y.pvscode = l.pv_code) "
+                     "WHERE c.mindex = ? ORDER BY c.\"date\", c._rowno")
+          .arg(cols.join(QStringLiteral(", "))),
+      {mindex.trimmed()});
+}
+
+data::ResultTable receiptList(data::Database& db, ReceiptList kind, const QString& projcode, const QString& rentno,
+                              const QDate& from, const QDate& to) {
+  const QStringList cols = columnsOf(db, QStringLiteral("loan_rcp"), QStringLiteral("r"),
+                                     data::tableSchema(QStringLiteral("loan_rcp")).fieldNames());
+  QStringList where{beginsWith.arg(QStringLiteral("r.projcode")), QStringLiteral("r.\"date\" >= ?"),
+                    QStringLiteral("r.\"date\" <= ?")};
+  const QString code = projcode.trimmed(), number = rentno.trimmed();
+  QVariantList params{code, code, from, to};
+  if (kind != ReceiptList::ProjectAdjustments) {
+    where << beginsWith.arg(QStringLiteral("r.rentno"));
+    params << number << number;
+  }
+  const QString digitFirst = QStringLiteral("substr(r.rcpno, 1, 1) BETWEEN '0' AND '9'");
+  if (kind == ReceiptList::ContractReceipts)
+    where << digitFirst;
+  else if (kind == ReceiptList::ProjectAdjustments)
+    where << QStringLiteral("NOT (%1)").arg(digitFirst);
+  return data::query(db,
+                     QStringLiteral("SELECT %1 FROM loan_rcp r WHERE %2 ORDER BY %3, r._rowno")
+                         .arg(cols.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
+                              codePoint(db, QStringLiteral("r.rcpno"))),
+                     params);
+}
+
+data::ResultTable monthlyReceiptSummary(data::Database& db, const QString& projcode, const QDate& from, const QDate& to) {
+  const QString code = projcode.trimmed();
+  const QStringList cols = columnsOf(db, QStringLiteral("loan_rcp"), QStringLiteral("r"),
+                                     {QStringLiteral("date"), QStringLiteral("pay"), QStringLiteral("int"),
+                                      QStringLiteral("charge")});
+  const data::ResultTable receipts = data::query(
+      db,
+      QStringLiteral("SELECT %1 FROM loan_rcp r WHERE %2 AND r.\"date\" >= ? AND r.\"date\" <= ? ORDER BY %3, r._rowno")
+          .arg(cols.join(QStringLiteral(", ")), beginsWith.arg(QStringLiteral("r.projcode")),
+               codePoint(db, QStringLiteral("r.rcpno"))),
+      {code, code, from, to});
+  struct Month {
+    QDate first;
+    Decimal pay, interest, charge;
+  };
+  QMap<int, Month> months;
+  for (int i = 0; i < receipts.rows.size(); ++i) {
+    const QDate date = data::asDate(receipts.value(i, QStringLiteral("date")));
+    if (!date.isValid())
+      continue;
+    Month& m = months[date.month()];
+    if (!m.first.isValid() || date < m.first)
+      m.first = date;
+    m.pay += data::asDecimal(receipts.value(i, QStringLiteral("pay")));
+    m.interest += data::asDecimal(receipts.value(i, QStringLiteral("int")));
+    m.charge += data::asDecimal(receipts.value(i, QStringLiteral("charge")));
+  }
+  QMap<QString, QVariant> periods;
+  for (const data::Record& r : data::Table(db, QStringLiteral("gl_fisca")).select())
+    if (!periods.contains(r.text(QStringLiteral("fiscal_pm"))))
+      periods.insert(r.text(QStringLiteral("fiscal_pm")), r.value(QStringLiteral("fiscal_p")));
+
+  data::ResultTable out;
+  out.columns = QStringList{QStringLiteral("mm"), QStringLiteral("tmonth"), QStringLiteral("fiscal_p"),
+                            QStringLiteral("pay"), QStringLiteral("int"), QStringLiteral("charge")};
+  for (auto it = months.cbegin(); it != months.cend(); ++it) {
+    const QString mm = QStringLiteral("%1").arg(it.key(), 2, 10, QLatin1Char('0'));
+    out.rows << QVariantList{mm, it->first, periods.value(mm), QVariant::fromValue(it->pay),
+                             QVariant::fromValue(it->interest), QVariant::fromValue(it->charge)};
+  }
+  // Months without a fiscal period come last.
+  std::stable_sort(out.rows.begin(), out.rows.end(), [](const QVariantList& a, const QVariantList& b) {
+    const bool ea = a[2].isNull(), eb = b[2].isNull();
+    if (ea != eb)
+      return eb;
+    return a[2].toLongLong() < b[2].toLongLong();
+  });
+  return out;
+}
+
+} // namespace ledger

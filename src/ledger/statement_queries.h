@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "data/record.h"
+#include "data/result.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace data {
+class Database;
+}
+
+// What the debtor statement shows and prints besides the card run: the
+// project and contract lists, the contract found, the statement rows and the
+// receipt lists. Every typed value is bound; "begins with" compares the start
+// of the stored value with the text.
+namespace ledger {
+
+// One row per project code that occurs in loan_rec, ordered by project code:
+// projcode, projname and the contract number rentno and contract date
+// rentdate of the project's first contract in stored order.
+[[nodiscard]] data::ResultTable projectList(data::Database& db);
+
+// The contracts whose project name begins with projname (every contract for
+// an empty name), ordered by contract number: rentno, projname, plan, mdate,
+// prentno, mindex.
+[[nodiscard]] data::ResultTable contractList(data::Database& db, const QString& projname);
+
+// The contract whose key is mindex (surrounding blanks ignored), compared
+// exactly; nothing for an empty or unknown key.
+[[nodiscard]] std::optional<data::Record> findContract(data::Database& db, const QString& mindex);
+
+// The statement of the session's card: the card rows of contract mindex in
+// date order (event order within a date), each with its contract's
+// borrower and address columns and the province name pv_name.
+[[nodiscard]] data::ResultTable statementRows(data::Database& db, const QString& mindex);
+
+// Which rows a receipt list takes.
+enum class ReceiptList {
+  ContractReceipts,  // the contract's receipts: rcpno begins with a digit
+  ContractDocuments, // every row of the contract, receipts and adjustment documents
+  ProjectAdjustments // the project's rows whose rcpno does not begin with a digit
+};
+
+// The loan_rcp rows of the project code (begins with) dated from `from` to
+// `to`, both included, and for the contract lists of the contract number
+// (begins with), ordered by rcpno; every field of loan_rcp.
+[[nodiscard]] data::ResultTable receiptList(data::Database& db, ReceiptList kind, const QString& projcode,
+                                            const QString& rentno, const QDate& from, const QDate& to);
+
+// The project's rows dated in the range summed per calendar month (the same
+// month of different years together), ordered by fiscal period (October
+// first): mm (two-digit month), tmonth (the first receipt date of that
+// month), fiscal_p (empty when gl_fisca lacks the month), pay, int, charge
+// (exact sums in baht).
+[[nodiscard]] data::ResultTable monthlyReceiptSummary(data::Database& db, const QString& projcode, const QDate& from,
+                                                      const QDate& to);
+
+} // namespace ledger

@@ -1,0 +1,149 @@
+#include "ledger/card_run.h"
+#include "ledger_fixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+// One golden case: the rows to store, the run, and the expected card rows'
+// key fields, read from tests/ledger/golden/<name>.card. Lines:
+//   # what the case proves           (the first line, required)
+//   ; a note, e.g. the hand computation
+//   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
+//   run mindex=<key> asof=<yyyy-mm-dd>
+//   card field=value ...             (the next expected card row, in order)
+struct GoldenCase {
+  QString heading;
+  QList<QPair<QString, QMap<QString, QString>>> rows;
+  QString mindex;
+  QDate asOf;
+  QList<QMap<QString, QString>> cards;
+};
+
+QStringList tokens(const QString& line) {
+  static const QRegularExpression token(QString::fromLatin1(R"RE((\S+?)=("([^"]*)"|\S*)|(\S+))RE"));
+  QStringList out;
+  for (auto it = token.globalMatch(line); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(4).isEmpty())
+      out << m.captured(1) + QLatin1Char('=') + (m.captured(3).isNull() ? m.captured(2) : m.captured(3));
+    else
+      out << m.captured(4);
+  }
+  return out;
+}
+
+QMap<QString, QString> fields(const QStringList& parts, qsizetype from) {
+  QMap<QString, QString> out;
+  for (qsizetype i = from; i < parts.size(); ++i) {
+    const qsizetype eq = parts[i].indexOf(QLatin1Char('='));
+    if (eq > 0)
+      out.insert(parts[i].left(eq), parts[i].mid(eq + 1));
+  }
+  return out;
+}
+
+// Reads a case; an unreadable or malformed file fails the test.
+std::optional<GoldenCase> readCase(const QString& name) {
+  QFile file(QStringLiteral(LEDGER_GOLDEN_DIR "/%1.card").arg(name));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    ADD_FAILURE() << "golden file missing or unreadable: " << file.fileName().toStdString();
+    return std::nullopt;
+  }
+  GoldenCase c;
+  QTextStream in(&file);
+  in.setEncoding(QStringConverter::Utf8);
+  int number = 0;
+  while (!in.atEnd()) {
+    const QString line = in.readLine().trimmed();
+    ++number;
+    if (number == 1) {
+      if (!line.startsWith(QLatin1Char('#'))) {
+        ADD_FAILURE() << name.toStdString() << ": the first line must say what the case proves";
+        return std::nullopt;
+      }
+      c.heading = line;
+      continue;
+    }
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+      continue;
+    const QStringList parts = tokens(line);
+    if (parts.first() == QLatin1String("row") && parts.size() >= 2) {
+      c.rows << qMakePair(parts[1], fields(parts, 2));
+    } else if (parts.first() == QLatin1String("run")) {
+      const auto f = fields(parts, 1);
+      c.mindex = f.value(QStringLiteral("mindex"));
+      c.asOf = QDate::fromString(f.value(QStringLiteral("asof")), Qt::ISODate);
+    } else if (parts.first() == QLatin1String("card")) {
+      c.cards << fields(parts, 1);
+    } else {
+      ADD_FAILURE() << name.toStdString() << ":" << number << ": unreadable line " << line.toStdString();
+      return std::nullopt;
+    }
+  }
+  if (c.mindex.isEmpty() || !c.asOf.isValid() || c.cards.isEmpty()) {
+    ADD_FAILURE() << name.toStdString() << ": the case needs a run line and expected card rows";
+    return std::nullopt;
+  }
+  return c;
+}
+
+// Whether a stored card value is the expected text: numbers by value,
+// dates in ISO form, texts as stored.
+bool sameValue(const data::Record& row, const QString& field, const QString& expected, QString& actual) {
+  const data::Field* f = row.schema().field(field);
+  if (!f) {
+    actual = QStringLiteral("<no such field>");
+    return false;
+  }
+  switch (f->type) {
+  case data::FieldType::Decimal: {
+    actual = row.decimal(field).toString();
+    const auto want = common::Decimal::parse(expected);
+    return want && *want == row.decimal(field);
+  }
+  case data::FieldType::Date:
+    actual = row.date(field).toString(Qt::ISODate);
+    return actual == expected;
+  case data::FieldType::Integer:
+    actual = QString::number(row.integer(field));
+    return actual == expected;
+  default:
+    actual = row.text(field);
+    return actual == expected.trimmed();
+  }
+}
+
+class GoldenCardTest : public LedgerTest, public ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
+  const auto c = readCase(QString::fromLatin1(GetParam()));
+  ASSERT_TRUE(c.has_value());
+  SCOPED_TRACE(c->heading.toStdString());
+  for (const auto& [table, values] : c->rows)
+    insert(table, values);
+
+  ledger::CardEngine engine(*db);
+  const ledger::CardRunResult result = engine.run(c->mindex, c->asOf);
+  ASSERT_TRUE(result.ok()) << result.refusal->toStdString();
+
+  const QList<data::Record> rows = cardRows(*db);
+  ASSERT_EQ(rows.size(), c->cards.size());
+  for (int i = 0; i < rows.size(); ++i)
+    for (auto it = c->cards[i].cbegin(); it != c->cards[i].cend(); ++it) {
+      QString actual;
+      EXPECT_TRUE(sameValue(rows[i], it.key(), it.value(), actual))
+          << "card row " << i + 1 << " (mid " << rows[i].text(QStringLiteral("mid")).toStdString() << "), "
+          << it.key().toStdString() << ": expected " << it.value().toStdString() << ", got " << actual.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
+                         ::testing::Values("plain_contract", "committee_cut", "temporary_rate", "interest_reduction",
+                                           "court_order", "opening_balance_1989", "asof_with_other_events",
+                                           "no_calculation_date_row"),
+                         [](const auto& info) { return std::string(info.param); });
