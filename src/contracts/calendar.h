@@ -43,9 +43,30 @@ inline const QString FiscalYearEndLabel = QStringLiteral("งวดตามบ�
 // for n = 1 the fiscal-year-end row of the loan date (item 1), the
 // instalment (item 2) and the fiscal-year-end row of its due date (item 3);
 // for a later n the instalment (item 2n) and its fiscal-year-end row
-// (item 2n + 1). Every row carries the instalment's payrec. Throws
-// std::invalid_argument for a null due date, or a null loan date when n is 1.
+// (item 2n + 1). Every row carries the instalment's payrec. `highestItem`
+// is the highest item the contract's calendar already holds: when the
+// first of those items would not lie above it, the rows take the items
+// right after it instead, so no two calendar rows of a contract share an
+// item. Throws std::invalid_argument for a null due date, or a null loan
+// date when n is 1.
 [[nodiscard]] QList<data::Record> instalmentCalendarRows(const ContractHeader& header, qint64 n, const QDate& due,
-                                                         const common::Decimal& payrec, const QDate& loanDate);
+                                                         const common::Decimal& payrec, const QDate& loanDate,
+                                                         qint64 highestItem = 0);
+
+// The calendar rows that instalment i brings on a schedule with
+// `graceYears` whole years without principal repayment (a contract
+// completed from a loan request), in the order they are added. For i = 1:
+// one fiscal-year-end row with payrec 0 for each fiscal year from the loan
+// date's up to the one before the due date's (the loan date's alone when
+// the due date's fiscal year is not later), numbered 1 to k, then the
+// instalment (k + 1) and the fiscal-year-end row of its due date (k + 2),
+// both carrying payrec. For a later i: the instalment at item
+// (i + graceYears) × 2 with payrec and the fiscal-year-end row of its due
+// date after it with payrec 0. Items are placed past `highestItem` as
+// instalmentCalendarRows() places them. Throws std::invalid_argument for a
+// null due date, or a null loan date when i is 1.
+[[nodiscard]] QList<data::Record> graceCalendarRows(const ContractHeader& header, qint64 i, const QDate& due,
+                                                    const common::Decimal& payrec, const QDate& loanDate,
+                                                    qint64 graceYears, qint64 highestItem = 0);
 
 } // namespace contracts

@@ -97,11 +97,7 @@ bool ContractEntry::instalmentsComplete(const Decimal& principal) const {
   return any && instalmentTotal() == principal;
 }
 
-Stamp ContractEntry::stampNow() const {
-  const QDateTime now = QDateTime::currentDateTime();
-  return {QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
-          m_session.stampUserId(), m_session.stampName()};
-}
+Stamp ContractEntry::stampNow() const { return contracts::stampNow(m_session); }
 
 std::optional<EntryFailure> ContractEntry::addInstalment(const data::Record& contract, qint64 number,
                                                          const QDate& due, const Decimal& amount) {
@@ -228,14 +224,18 @@ data::ResultTable ContractEntry::contractsOfProject(const QString& projname) con
 }
 
 data::ResultTable ContractEntry::scheduleOfProject(const QString& table, const QString& projname) const {
+  return contracts::scheduleOfProject(m_db, table, projname);
+}
+
+data::ResultTable scheduleOfProject(data::Database& db, const QString& table, const QString& projname) {
   const bool disbursements = table == QStringLiteral("loan_iss");
   if (!disbursements && table != QStringLiteral("loan_dus") && table != QStringLiteral("loan_due"))
     throw std::invalid_argument("not a schedule table");
   const QString columns = disbursements ? QStringLiteral("rentno, projname, loandate, paid")
                                         : QStringLiteral("rentno, projname, duedate, payrec");
-  return data::query(m_db,
+  return data::query(db,
                      QStringLiteral("SELECT %1 FROM %2 WHERE projname = ? ORDER BY %3, _rowno")
-                         .arg(columns, table, codes::codePointOrder(m_db, QStringLiteral("rentno"))),
+                         .arg(columns, table, codes::codePointOrder(db, QStringLiteral("rentno"))),
                      {projname.trimmed()});
 }
 

@@ -16,6 +16,13 @@ class Database;
 
 namespace contracts {
 
+// The stored instalments (table loan_dus or loan_due) or disbursements
+// (loan_iss) of the contracts of a project name, by contract number in
+// code-point order: contract number, project name, due or payment date and
+// amount, as the schedule side lists show them. Throws
+// std::invalid_argument for any other table.
+[[nodiscard]] data::ResultTable scheduleOfProject(data::Database& db, const QString& table, const QString& projname);
+
 // A refused step of the contract entry: the message (stop icon, title
 // "การตรวจสอบ") and the control that gets the cursor.
 struct EntryFailure {

@@ -2,6 +2,7 @@
 
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
+#include "data/buffer.h"
 #include "data/schema.h"
 
 namespace contracts {
@@ -33,6 +34,21 @@ ContractHeader ContractHeader::of(const data::Record& contract) {
   h.principle = contract.decimal(QStringLiteral("principle"));
   h.trnfDate = contract.date(QStringLiteral("trnf_date"));
   return h;
+}
+
+Stamp stampNow(const common::Session& session) {
+  const QDateTime now = QDateTime::currentDateTime();
+  return {QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
+          session.stampUserId(), session.stampName()};
+}
+
+qint64 highestItem(const data::TableBuffer& rows, const QString& mindex) {
+  const QString key = mindex.trimmed();
+  qint64 highest = 0;
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.row(i).text(QStringLiteral("mindex")).trimmed() == key)
+      highest = std::max(highest, rows.row(i).integer(QStringLiteral("item")));
+  return highest;
 }
 
 void applyHeader(data::Record& row, const ContractHeader& header) {

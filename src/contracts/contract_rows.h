@@ -1,11 +1,16 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/session.h"
 #include "data/record.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+
+namespace data {
+class TableBuffer;
+}
 
 // The child rows of a contract (loan_dus, loan_due, loan_iss, loan_duc) and
 // its companion rows (loan_set, loan_date, loan_adv), built from the
@@ -39,6 +44,15 @@ struct Stamp {
   QString userId;         // cuserid
   QString userName;       // cname, where the table has it
 };
+
+// The stamp of a row written now by the session's user: the machine date
+// and time to the second, the user identifier and the display name.
+[[nodiscard]] Stamp stampNow(const common::Session& session);
+
+// The highest item among the buffer's rows of contract key mindex (compared
+// without surrounding blanks), rows marked for deletion included, as their
+// items stay taken until the save; 0 when the contract has none there.
+[[nodiscard]] qint64 highestItem(const data::TableBuffer& rows, const QString& mindex);
 
 // Copies the header into a child row of loan_dus, loan_due, loan_iss or
 // loan_duc: the keys, the record date, the project and the category code;

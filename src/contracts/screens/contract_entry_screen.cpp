@@ -8,7 +8,9 @@
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
+#include "contracts/screens/field_specs.h"
 #include "contracts/screens/focus_hooks.h"
+#include "contracts/screens/side_list.h"
 #include "data/schema.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
@@ -48,28 +50,6 @@ ui::CycleOptions cycle() {
   return o;
 }
 
-FieldSpec bound(const char* control, const char* label, const char* field, FieldKind kind = FieldKind::Text,
-                bool readOnly = false) {
-  FieldSpec s;
-  s.control = QString::fromLatin1(control);
-  s.label = QString::fromUtf8(label);
-  s.field = QString::fromLatin1(field);
-  s.kind = kind;
-  s.alwaysReadOnly = readOnly;
-  return s;
-}
-
-FieldSpec unbound(const char* control, const char* label, FieldKind kind = FieldKind::Text, bool readOnly = false,
-                  int width = 0) {
-  FieldSpec s;
-  s.control = QString::fromLatin1(control);
-  s.label = QString::fromUtf8(label);
-  s.kind = kind;
-  s.alwaysReadOnly = readOnly;
-  s.width = width;
-  return s;
-}
-
 std::function<QList<ui::Choice>()> codeChoices(data::Database& db, const char* table, codes::PickOrder order) {
   return [&db, table, order] {
     QList<ui::Choice> list;
@@ -77,20 +57,6 @@ std::function<QList<ui::Choice>()> codeChoices(data::Database& db, const char* t
       list << ui::Choice{r.code, r.note.isEmpty() ? r.name : r.name + QStringLiteral(" ") + r.note};
     return list;
   };
-}
-
-QString cellText(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDate)
-    return common::shdate(v.toDate());
-  return v.toString().trimmed();
-}
-
-void fill(QTableWidget* list, const data::ResultTable& rows) {
-  list->clearContents();
-  list->setRowCount(int(rows.rows.size()));
-  for (int r = 0; r < rows.rows.size(); ++r)
-    for (int c = 0; c < list->columnCount() && c < rows.rows[r].size(); ++c)
-      list->setItem(r, c, new QTableWidgetItem(cellText(rows.rows[r][c])));
 }
 
 } // namespace
@@ -318,14 +284,7 @@ void ContractEntryScreen::buildLists() {
   };
   auto* row = new QHBoxLayout;
   for (const auto& l : lists) {
-    auto* list = new QTableWidget(0, int(l.columns.size()), this);
-    list->setObjectName(QString::fromLatin1(l.name));
-    list->setHorizontalHeaderLabels(l.columns);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->verticalHeader()->setVisible(false);
-    list->setVisible(false);
+    QTableWidget* list = makeSideList(QString::fromLatin1(l.name), l.columns, this);
     row->addWidget(list);
     m_lists << list;
   }
@@ -366,7 +325,7 @@ void ContractEntryScreen::connectHandlers() {
     for (const data::Record& p : m_projects)
       rows.rows << QVariantList{p.value(QStringLiteral("pj_code")), p.value(QStringLiteral("pj_name")),
                                 p.value(QStringLiteral("pj_pv_name")), p.value(QStringLiteral("pj_plan"))};
-    fill(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
+    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
     showLists({QStringLiteral("lstProj")});
   });
   m_hooks->onLeave(project, [this] { projectPicked(true); });
@@ -414,14 +373,14 @@ void ContractEntryScreen::connectHandlers() {
   auto* farmer = qobject_cast<QLineEdit*>(c("txtFarmer"));
   m_hooks->onEnter(farmer, [this] {
     m_memberRows = m_entry.members();
-    fill(findChild<QTableWidget*>(QStringLiteral("lstCus")), m_memberRows);
+    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstCus")), m_memberRows);
     showLists({QStringLiteral("lstCus")});
   });
   m_hooks->onLeave(farmer, [this] { memberLeft(); });
   connect(farmer, &QLineEdit::textEdited, this, &ContractEntryScreen::memberTyped);
 
   m_hooks->onEnter(c("txtItem1"), [this] {
-    fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_iss")),
+    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_iss")),
          m_entry.scheduleOfProject(QStringLiteral("loan_iss"), fields().text(QStringLiteral("txtProjname"))));
     showLists({QStringLiteral("lstLoan_iss")});
     m_schedule.setValue(QStringLiteral("txtItem1"),
@@ -449,8 +408,8 @@ void ContractEntryScreen::connectHandlers() {
 
   m_hooks->onEnter(c("txtItem"), [this] {
     const QString projname = fields().text(QStringLiteral("txtProjname"));
-    fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_dus")), m_entry.scheduleOfProject(QStringLiteral("loan_dus"), projname));
-    fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_due")), m_entry.scheduleOfProject(QStringLiteral("loan_due"), projname));
+    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_dus")), m_entry.scheduleOfProject(QStringLiteral("loan_dus"), projname));
+    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_due")), m_entry.scheduleOfProject(QStringLiteral("loan_due"), projname));
     showLists({QStringLiteral("lstLoan_dus"), QStringLiteral("lstLoan_due")});
     m_schedule.setValue(QStringLiteral("txtItem"), m_entry.nextInstalmentNumber(fields().text(QStringLiteral("txtMindex"))));
   });
@@ -609,7 +568,7 @@ void ContractEntryScreen::codePicked(QComboBox* list, const QString& codeControl
 }
 
 void ContractEntryScreen::contractNumberEntered() {
-  fill(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
+  fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
        m_entry.contractsOfProject(fields().text(QStringLiteral("txtProjname"))));
   showLists({QStringLiteral("lstLoan_rec")});
   if (m_memberAttached && !m_rentnoReopened)

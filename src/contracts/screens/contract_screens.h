@@ -4,8 +4,10 @@
 
 namespace contracts {
 
-// Hands the contract screens to the shell's menus: the contract entry
-// screen f_loan_rec_ad for every user.
+// Hands the contract screens to the shell's menus, for every user: the
+// contract entry f_loan_rec_ad, the request contract f_loan_rec_ad0, the
+// extension of the repayment period f_loan_dus and its display
+// f_loan_dus_sh.
 void registerScreens(const ui::ScreenAdder& add);
 
 } // namespace contracts

@@ -1,0 +1,98 @@
+#include "contracts/screens/contract_list.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+
+namespace contracts {
+
+namespace {
+
+const QColor PaidOff{200, 255, 200};
+const QColor NotPaidOff{255, 200, 200};
+constexpr int PickColumns = 10;
+constexpr int TintedColumns = 6;
+
+} // namespace
+
+ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent)
+    : QTableView(parent), m_model(nullptr), m_order(new QSortFilterProxyModel(this)) {
+  setObjectName(QStringLiteral("Grid1"));
+  QStringList tinted;
+  for (int i = 0; i < columns.size() && i < TintedColumns; ++i)
+    tinted << columns[i].field;
+  m_model = new ui::BufferModel(contracts, std::move(columns), this);
+  m_model->setReadOnly(true);
+  m_model->setCellColour([this, tinted](int row, const QString& field) -> std::optional<QColor> {
+    if (m_picked.isEmpty() || !tinted.contains(field))
+      return std::nullopt;
+    const data::Record& r = m_model->buffer().row(row);
+    if (r.text(QStringLiteral("rid")).trimmed() != m_picked)
+      return std::nullopt;
+    return r.logical(QStringLiteral("finish_flag")) ? PaidOff : NotPaidOff;
+  });
+  m_order->setSourceModel(m_model);
+  m_order->setSortRole(Qt::EditRole);
+  m_order->setSortCaseSensitivity(Qt::CaseSensitive);
+  setModel(m_order);
+  setColumnHidden(0, true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (!index.isValid())
+      return;
+    const int row = m_order->mapToSource(index).row();
+    if (index.column() >= 1 && index.column() <= PickColumns)
+      emit picked(row);
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    emit currentMoved(current.isValid() ? m_order->mapToSource(current).row() : -1);
+  });
+}
+
+void ContractList::refresh() { m_model->refresh(); }
+
+void ContractList::setPicked(const QString& rid) {
+  m_picked = rid.trimmed();
+  viewport()->update();
+}
+
+int ContractList::currentRow() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? m_order->mapToSource(current).row() : -1;
+}
+
+QModelIndex ContractList::cell(int bufferRow, int column) const {
+  return m_order->mapFromSource(m_model->index(bufferRow, column));
+}
+
+void ContractList::setCurrentRow(int bufferRow) {
+  if (bufferRow < 0 || bufferRow >= m_model->rowCount()) {
+    setCurrentIndex({});
+    return;
+  }
+  setCurrentIndex(cell(bufferRow, 1));
+}
+
+void ContractList::orderBy(const QString& field) {
+  const int row = currentRow();
+  const int column = field.isEmpty() ? -1 : m_model->columnOf(field);
+  m_order->sort(column);
+  if (row >= 0)
+    scrollTo(cell(row, 1));
+}
+
+void ContractList::moveTo(int proxyRow) {
+  if (m_order->rowCount() == 0)
+    return;
+  proxyRow = std::clamp(proxyRow, 0, m_order->rowCount() - 1);
+  setCurrentIndex(m_order->index(proxyRow, 1));
+}
+
+void ContractList::moveFirst() { moveTo(0); }
+void ContractList::movePrevious() { moveTo(currentIndex().isValid() ? currentIndex().row() - 1 : 0); }
+void ContractList::moveNext() { moveTo(currentIndex().isValid() ? currentIndex().row() + 1 : 0); }
+void ContractList::moveLast() { moveTo(m_order->rowCount() - 1); }
+
+} // namespace contracts

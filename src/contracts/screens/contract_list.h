@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/grid/buffer_model.h"
+
+#include <QTableView>
+
+class QSortFilterProxyModel;
+
+namespace contracts {
+
+// The list of contracts that a contract screen picks from (Grid1): a
+// read-only grid over the screen's loan_rec buffer, without a deletion-mark
+// column. A click in one of the first ten columns picks the contract; a
+// click further right only moves the current row. The picked contract's
+// first six cells are light green when it is paid off and light red when
+// it is not; every other cell stays white.
+class ContractList : public QTableView {
+  Q_OBJECT
+public:
+  ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent = nullptr);
+
+  // Call after the buffer was loaded again.
+  void refresh();
+  // The record number of the picked contract; empty for none.
+  void setPicked(const QString& rid);
+
+  // The buffer row of the current row; -1 for none.
+  [[nodiscard]] int currentRow() const;
+  void setCurrentRow(int bufferRow);
+  // Orders the rows by a field of the list (code-point order), or as the
+  // buffer holds them for an empty field. The current row stays current.
+  void orderBy(const QString& field);
+  // Moves the current row to the first, previous, next or last row of the
+  // present order.
+  void moveFirst();
+  void movePrevious();
+  void moveNext();
+  void moveLast();
+
+  // The model index of a buffer row's cell in a column counted from 1.
+  [[nodiscard]] QModelIndex cell(int bufferRow, int column) const;
+
+signals:
+  void picked(int bufferRow);
+  void currentMoved(int bufferRow);
+
+private:
+  void moveTo(int proxyRow);
+
+  ui::BufferModel* m_model;
+  QSortFilterProxyModel* m_order;
+  QString m_picked;
+};
+
+} // namespace contracts

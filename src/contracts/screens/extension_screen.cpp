@@ -1,0 +1,518 @@
+#include "contracts/screens/extension_screen.h"
+
+#include "app/office_settings.h"
+#include "codes/lookups.h"
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "contracts/screens/contract_list.h"
+#include "contracts/screens/field_specs.h"
+#include "contracts/screens/focus_hooks.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/grid/buffer_model.h"
+#include "ui/grid/stgrid.h"
+
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIdentityProxyModel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace contracts {
+
+using common::Decimal;
+using ui::FieldKind;
+namespace msg = common::messages;
+
+namespace {
+
+const data::TableSchema& contracts() { return data::tableSchema(QStringLiteral("loan_rec")); }
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::EditPressed;
+  o.cancel = ui::CancelKind::Discarding; // the screen asks its own question first
+  return o;
+}
+
+QList<ui::GridColumn> listColumns() {
+  QList<ui::GridColumn> columns{{QStringLiteral("rid"), QStringLiteral("รหัสบันทึก")},
+                                {QStringLiteral("mdate"), QStringLiteral("วันที่บันทึก")}};
+  for (const char* f : {"rentno", "projname", "sex", "firstname", "lastname", "address", "no", "moo", "tbone",
+                        "aphur", "jwat", "rentdate", "lmoo", "ltbone", "lamphur", "ltype", "titleno", "group",
+                        "plang", "rai", "ngan", "wa", "loandate", "principle", "rate", "code", "type", "plan",
+                        "farmer", "rate_c", "trnf_flag", "trnf_date", "editdate", "typeplan", "remarks", "rpay",
+                        "mindex"}) {
+    const QString field = QString::fromLatin1(f);
+    columns << ui::GridColumn{field, field.left(1).toUpper() + field.mid(1)};
+  }
+  return columns;
+}
+
+// The columns of a grid, captions as given; the keys are never typed over,
+// as every key of a schedule row is built from the contract.
+QList<ui::GridColumn> gridColumns(const QList<QPair<const char*, const char*>>& columns, bool readOnly) {
+  static const QStringList keys{QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("pv_code"),
+                                QStringLiteral("mindex")};
+  QList<ui::GridColumn> result;
+  for (const auto& c : columns) {
+    const QString field = QString::fromLatin1(c.first);
+    result << ui::GridColumn{field, QString::fromUtf8(c.second), readOnly || keys.contains(field)};
+  }
+  return result;
+}
+
+const QList<QPair<const char*, const char*>> InstalmentColumns{
+    {"item", "ลำดับ"},       {"rentno", "เลขที่สัญญา"}, {"duedate", "วันที่ชำระ"},      {"rcpno", "รายการ"},
+    {"payrec", "งวดชำระ"},    {"rate", "ดอกเบี้ย"},      {"rate_c", "ค่าปรับ"},         {"reduce", "เงินลด"},
+    {"rate_n", "ดอก(Rate_n)"}, {"rate_nc", "ปรับ(Rate_nc)"}, {"pv_code", "Pv_code"}, {"mindex", "Mindex"}};
+
+const QList<QPair<const char*, const char*>> CalendarColumns{
+    {"item", "ลำดับ"},     {"rentno", "เลขที่สัญญา"}, {"duedate", "วันที่ชำระ"}, {"rcpno", "Rcpno"},
+    {"payrec", "จำนวนเงิน"}, {"rate", "Rate"},          {"rate_c", "Rate_c"},      {"reduce", "Reduce"},
+    {"rate_n", "Rate_n"},   {"rate_nc", "Rate_nc"},     {"payment", "Payment"},    {"cmdno1", "Cmdno1"},
+    {"types", "Types"},     {"tps", "Tps"},             {"tps_", "Tps_"},          {"tps1", "Tps1"},
+    {"tps_1", "Tps_1"},     {"mindex", "Mindex"}};
+
+// Shows the amount of the named columns blank where it is zero.
+class BlankWhenZero : public QIdentityProxyModel {
+public:
+  BlankWhenZero(QString field, QObject* parent) : QIdentityProxyModel(parent), m_field(std::move(field)) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole)
+      if (auto* model = qobject_cast<ui::BufferModel*>(sourceModel())) {
+        const QModelIndex source = mapToSource(index);
+        if (source.column() == model->columnOf(m_field) &&
+            model->buffer().row(source.row()).decimal(m_field).isZero())
+          return QString();
+      }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+private:
+  QString m_field;
+};
+
+// Puts a grid over another buffer's model, its totals following the rows shown.
+void showModel(ui::StGrid* grid, QIdentityProxyModel* view, ui::BufferModel* model) {
+  if (view->sourceModel() == model)
+    return;
+  if (QAbstractItemModel* old = view->sourceModel())
+    QObject::disconnect(old, nullptr, grid, nullptr);
+  grid->setBufferModel(model);
+  view->setSourceModel(model);
+  grid->setModel(view);
+  grid->setColumnHidden(0, true);
+}
+
+} // namespace
+
+ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode, QWidget* parent)
+    : RecordScreen(context, contracts(), cycle(), parent), m_mode(mode), m_picked(context.db, context.session),
+      m_browsed(context.db, context.session) {
+  setObjectName(extending() ? QStringLiteral("f_loan_dus") : QStringLiteral("f_loan_dus_sh"));
+  app::loadOfficeValues(context.db, context.session, app::WorkingYear::ShortYear);
+  const common::Session& s = context.session;
+  setWindowTitle(common::screenTitle(QStringLiteral("การบันทึกปรับโครงสร้าง ขยายเวลาชำระหนี้"),
+                                     extending() ? s.tcompany : s.mcompany, QDate::currentDate()));
+
+  ui::FieldSpec farmer = bound("txtFarmer", "เลขบัตรประชาชน", "farmer", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  declareFields({
+      bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
+      bound("txtmdate", "วันที่", "mdate", FieldKind::Date, true),
+      bound("txtPv_code", "รหัสจังหวัด", "pv_code", FieldKind::Text, true),
+      unbound("txtProvince", "", FieldKind::Text, true),
+      bound("txtMindex", "", "mindex", FieldKind::Text, true),
+      bound("txtProjcode", "โครงการ", "projcode", FieldKind::Text, true),
+      bound("txtProjname", "", "projname", FieldKind::Text, true),
+      bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
+      bound("txtRentno", "สัญญาเลขที่", "rentno"),
+      bound("txtPrentno", "", "prentno", FieldKind::Text, true),
+      bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date, true),
+      bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date, true),
+      bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount, true),
+      bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount, true),
+      bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true),
+      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
+      bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true),
+      bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true),
+      farmer,
+      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
+      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
+      bound("txtMoo", "หมู่", "moo", FieldKind::Text, true),
+      bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true),
+      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
+      bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true),
+      bound("txtCode", "รหัสงาน", "code", FieldKind::Text, true),
+      unbound("txtPt_name", "", FieldKind::Text, true),
+      bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true),
+      unbound("txtPl_name", "", FieldKind::Text, true),
+      bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
+      unbound("txtPo_name", "", FieldKind::Text, true),
+      bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+      bound("txtDcapital", "หนี้คงเหลือ", "dcapital", FieldKind::Amount, true),
+      unbound("txtmtotal", "รวมเงินชำระ", FieldKind::Amount, true),
+      unbound("txtMtotal1", "", FieldKind::Amount, true),
+  });
+
+  m_list = new ContractList(table(), listColumns(), this);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_list);
+  buildGrids();
+  buildButtons();
+  connectHandlers();
+
+  loadRows({}, {}, codes::codePointOrder(context.db, QStringLiteral("mindex")));
+  m_list->refresh();
+  m_list->setCurrentRow(table().size() - 1);
+  follow(table().size() - 1);
+  fields().setValue(QStringLiteral("txtMtotal1"), QVariant::fromValue(m_grid2->ncolumnsum()));
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  refreshTotal();
+  setButtons(false, true, true, true, false);
+}
+
+ExtensionScreen::~ExtensionScreen() = default;
+
+void ExtensionScreen::buildGrids() {
+  auto* panel = new ui::RaisedPanel(this);
+  auto* rows = new QVBoxLayout(panel);
+  auto* entry = new QFormLayout;
+  rows->addLayout(entry);
+  m_schedule.build({unbound("txtitem", "งวด", FieldKind::Integer, !extending(), 6),
+                    unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date, !extending()),
+                    unbound("txtPayrec", "จำนวนเงินชำระ", FieldKind::Amount, !extending())},
+                   nullptr, entry);
+  m_schedule.setReadOnly(!extending());
+
+  const bool cellsLocked = !extending();
+  m_pickedDus = new ui::BufferModel(m_picked.instalments(), gridColumns(InstalmentColumns, cellsLocked), this);
+  m_pickedDuc = new ui::BufferModel(m_picked.calendar(), gridColumns(CalendarColumns, cellsLocked), this);
+  m_browsedDus = new ui::BufferModel(m_browsed.instalments(), gridColumns(InstalmentColumns, true), this);
+  m_browsedDuc = new ui::BufferModel(m_browsed.calendar(), gridColumns(CalendarColumns, true), this);
+  for (ui::BufferModel* m : {m_pickedDus, m_pickedDuc, m_browsedDus, m_browsedDuc})
+    m->setReadOnly(cellsLocked || m == m_browsedDus || m == m_browsedDuc);
+  for (ui::BufferModel* m : {m_pickedDus, m_pickedDuc})
+    connect(m, &QAbstractItemModel::dataChanged, this, &ExtensionScreen::refreshTotal);
+
+  m_dusView = new BlankWhenZero(QStringLiteral("rate_c"), this);
+  m_ducView = new BlankWhenZero(QStringLiteral("reduce"), this);
+  m_grid2 = new ui::StGrid(panel);
+  m_grid2->setObjectName(QStringLiteral("grid2"));
+  m_grid2->cfieldtosum = QStringLiteral("payrec");
+  m_grid2->cfieldtosum1 = QStringLiteral("payrec");
+  m_grid3 = new ui::StGrid(panel);
+  m_grid3->setObjectName(QStringLiteral("Grid3"));
+  showModel(m_grid2, m_dusView, m_browsedDus);
+  showModel(m_grid3, m_ducView, m_browsedDuc);
+  auto* grids = new QHBoxLayout;
+  grids->addWidget(m_grid2);
+  grids->addWidget(m_grid3);
+  rows->addLayout(grids);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(2, panel);
+}
+
+void ExtensionScreen::buildButtons() {
+  auto* bar = new QHBoxLayout;
+  auto* find = new ui::mycommandbuttom(QStringLiteral("cmdFind"), {}, this);
+  find->setPicture(QDir(context().root).filePath(QStringLiteral("bitmaps/find.bmp")));
+  find->setToolTip(QStringLiteral("ค้นหา"));
+  if (find->icon().isNull())
+    find->setText(QStringLiteral("ค้นหา"));
+  connect(find, &QPushButton::clicked, this, &ExtensionScreen::find);
+  bar->addWidget(find);
+  if (extending()) {
+    const struct {
+      const char* name;
+      const char* caption;
+      void (ExtensionScreen::*handler)();
+    } buttons[] = {{"cmdedit", "แก้ไข", &ExtensionScreen::edit},
+                   {"cmdAddgrid", "เพิ่ม", &ExtensionScreen::addInstalment},
+                   {"cmdAdd", "บันทึกการแก้ไข", &ExtensionScreen::saveExtension}};
+    for (const auto& b : buttons) {
+      auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
+      connect(button, &QPushButton::clicked, this, b.handler);
+      bar->addWidget(button);
+    }
+    control(QStringLiteral("cmdAddgrid"))->setEnabled(false);
+  }
+  auto* navigation = new ui::mynavtools(this);
+  navigation->setObjectName(QStringLiteral("Mynavtools1"));
+  connect(navigation, &ui::mynavtools::top, m_list, &ContractList::moveFirst);
+  connect(navigation, &ui::mynavtools::previous, m_list, &ContractList::movePrevious);
+  connect(navigation, &ui::mynavtools::next, m_list, &ContractList::moveNext);
+  connect(navigation, &ui::mynavtools::bottom, m_list, &ContractList::moveLast);
+  bar->addWidget(navigation);
+  static_cast<QVBoxLayout*>(layout())->insertLayout(3, bar);
+
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ExtensionScreen::cancelExtension);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ExtensionScreen::exitExtension);
+}
+
+QWidget* ExtensionScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<ExtensionScreen*>(this)->fields().control(name))
+    return w;
+  if (QWidget* w = m_schedule.control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void ExtensionScreen::connectHandlers() {
+  m_hooks = new FocusHooks(this);
+  connect(m_list, &ContractList::picked, this, &ExtensionScreen::pickContract);
+  connect(m_list, &ContractList::currentMoved, this, &ExtensionScreen::follow);
+  m_hooks->onLeave(control(QStringLiteral("txtRentno")), [this] { lookUp(); });
+  if (!extending())
+    return;
+  m_hooks->onLeave(control(QStringLiteral("edtRemarks")), [this] { setButtons({}, {}, {}, {}, true); });
+  m_hooks->onEnter(control(QStringLiteral("txtitem")),
+                   [this] { m_schedule.setValue(QStringLiteral("txtitem"), m_picked.nextInstalmentNumber()); });
+  m_hooks->onEnter(control(QStringLiteral("txtPayrec")),
+                   [this] { control(QStringLiteral("cmdAddgrid"))->setEnabled(true); });
+}
+
+void ExtensionScreen::follow(int row) {
+  if (row < 0 || row >= table().size()) {
+    m_browsed.clear();
+    showSchedules(m_browsed);
+    return;
+  }
+  const data::Record& contract = table().row(row);
+  if (m_picked.started() &&
+      contract.text(QStringLiteral("mindex")).trimmed() == m_picked.contract().text(QStringLiteral("mindex")).trimmed()) {
+    showSchedules(m_picked);
+    return;
+  }
+  m_browsed.start(contract);
+  showSchedules(m_browsed);
+}
+
+void ExtensionScreen::showSchedules(ScheduleExtension& shown) {
+  const bool picked = &shown == &m_picked;
+  ui::BufferModel* dus = picked ? m_pickedDus : m_browsedDus;
+  ui::BufferModel* duc = picked ? m_pickedDuc : m_browsedDuc;
+  dus->refresh();
+  duc->refresh();
+  showModel(m_grid2, m_dusView, dus);
+  showModel(m_grid3, m_ducView, duc);
+}
+
+int ExtensionScreen::rowOfRentno(const QString& rentno) const {
+  const QString key = rentno.trimmed();
+  if (key.isEmpty())
+    return -1;
+  auto& contracts = const_cast<ExtensionScreen*>(this)->table();
+  for (int i = 0; i < contracts.size(); ++i)
+    if (contracts.row(i).text(QStringLiteral("rentno")).trimmed() == key)
+      return i;
+  return -1;
+}
+
+bool ExtensionScreen::extensionPending() const {
+  auto* self = const_cast<ExtensionScreen*>(this);
+  return m_picked.hasPendingRows() || self->table().hasChanges() ||
+         (m_picked.started() && self->fields().value(QStringLiteral("edtRemarks")).toString() != m_pickedRemarks);
+}
+
+void ExtensionScreen::pickContract(int row) {
+  if (row < 0 || row >= table().size())
+    return;
+  const data::Record& contract = table().row(row);
+  const bool samePick =
+      m_picked.started() &&
+      contract.text(QStringLiteral("mindex")).trimmed() == m_picked.contract().text(QStringLiteral("mindex")).trimmed();
+  if (!samePick && extending() && extensionPending()) {
+    // Another contract's pick would otherwise carry these rows into its save.
+    if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+      return;
+    cancelRecord();
+  }
+  // Picking the contract again keeps what was typed for it.
+  const bool keep = samePick && extensionPending();
+  const QString typedRemarks = fields().value(QStringLiteral("edtRemarks")).toString();
+  m_showing = true;
+  pickRow(row);
+  m_showing = false;
+  if (keep) {
+    fields().setValue(QStringLiteral("edtRemarks"), typedRemarks);
+  } else {
+    m_picked.start(table().row(row));
+    m_pickedRemarks = fields().value(QStringLiteral("edtRemarks")).toString();
+  }
+  const data::TableBuffer& instalments = m_picked.instalments();
+  m_schedule.setValue(QStringLiteral("txtDuedate"),
+                      instalments.size() > 0 ? instalments.row(0).value(QStringLiteral("duedate")) : QVariant(QDate()));
+  m_list->setPicked(table().row(row).text(QStringLiteral("rid")));
+  m_list->orderBy({});
+  m_list->setCurrentRow(row);
+  follow(row);
+  refreshTotal();
+  setButtons(false, false, true, false, true);
+}
+
+void ExtensionScreen::showRow(int row) {
+  if (!m_showing)
+    return;
+  const data::Record& r = table().row(row);
+  fields().fromRecord(r);
+  data::Database& db = context().db;
+  fields().setValue(QStringLiteral("txtProvince"), codes::provinceNameOfOffice(db, r.text(QStringLiteral("pv_code"))));
+  fields().setValue(QStringLiteral("txtPt_name"), codes::nameOf(db, QStringLiteral("pjtypes"), r.text(QStringLiteral("code"))));
+  fields().setValue(QStringLiteral("txtPl_name"), codes::nameOf(db, QStringLiteral("pjloans"), r.text(QStringLiteral("type"))));
+  fields().setValue(QStringLiteral("txtPo_name"),
+                    codes::nameOf(db, QStringLiteral("pjobjs"), r.text(QStringLiteral("typeplan"))));
+}
+
+void ExtensionScreen::lookUp() {
+  const int row = rowOfRentno(fields().text(QStringLiteral("txtRentno")));
+  if (row < 0) {
+    context().prompter.stop(QStringLiteral("รหัสนี้ไม่มีในระบบ"), msg::CheckTitle);
+    return;
+  }
+  m_list->orderBy(QStringLiteral("rentno"));
+  m_list->setCurrentRow(row);
+  follow(row);
+}
+
+void ExtensionScreen::find() {
+  const int row = rowOfRentno(fields().text(QStringLiteral("txtRentno")));
+  if (row >= 0) {
+    pickContract(row);
+    return;
+  }
+  context().prompter.stop(QStringLiteral("ค้นหารหัสสัญญาไม่พบ"), QStringLiteral("ใส่รหัสใหม่"));
+  for (const char* name : {"txtRid", "txtmdate", "txtMindex", "txtProjcode", "txtProjname", "txtProvince"}) {
+    const QString control = QString::fromLatin1(name);
+    fields().setValue(control, fields().spec(control)->kind == FieldKind::Date ? QVariant(QDate()) : QVariant(QString()));
+  }
+  focus(QStringLiteral("txtRentno"));
+}
+
+void ExtensionScreen::edit() {
+  const QString rid = fields().text(QStringLiteral("txtRid"));
+  if (rid.isEmpty()) {
+    context().prompter.stop(QStringLiteral("ไม่มีเลขที่บันทึก  แก้ไขไม่ได้ กรุณาตรวจสอบ"), msg::CheckTitle);
+    return;
+  }
+  if (data::Table(context().db, contracts()).count(QStringLiteral("rid = ?"), {rid}) == 0)
+    return;
+  editRecord();
+  setButtons(true, {}, true, false, false);
+}
+
+void ExtensionScreen::addInstalment() {
+  const auto failure = m_picked.addInstalment(m_schedule.value(QStringLiteral("txtitem")).toLongLong(),
+                                              m_schedule.value(QStringLiteral("txtDuedate")).toDate(),
+                                              m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>());
+  if (failure) {
+    context().prompter.stop(failure->message, msg::CheckTitle);
+    focus(failure->control);
+    return;
+  }
+  if (state() != ui::RecordState::Editing)
+    editRecord();
+  m_pickedDus->refresh();
+  m_pickedDuc->refresh();
+  refreshTotal();
+  control(QStringLiteral("cmdAddgrid"))->setEnabled(false);
+  m_schedule.setValue(QStringLiteral("txtDuedate"), QDate());
+  m_schedule.setValue(QStringLiteral("txtPayrec"), QVariant::fromValue(Decimal()));
+  setButtons(true, {}, {}, {}, {});
+  focus(QStringLiteral("txtitem"));
+}
+
+std::optional<ui::CheckFailure> ExtensionScreen::check() {
+  const auto failure =
+      checkExtensionHeader(fields().text(QStringLiteral("txtRid")), fields().text(QStringLiteral("txtFirstname")),
+                           fields().text(QStringLiteral("txtFarmer")), fields().text(QStringLiteral("txtRentno")));
+  if (failure)
+    return ui::CheckFailure{failure->control, failure->message};
+  if (nrec() < 0 || table().row(nrec()).text(QStringLiteral("rid")).trimmed() != fields().text(QStringLiteral("txtRid")))
+    return ui::CheckFailure{QStringLiteral("txtRentno"),
+                            msg::SaveFailed + QStringLiteral(" ไม่พบสัญญาเลขที่บันทึกนี้ในทะเบียนสัญญา")};
+  return std::nullopt;
+}
+
+void ExtensionScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  m_picked.prepareSave(r, fields().value(QStringLiteral("edtRemarks")).toString());
+  table().setRecord(row, r);
+}
+
+QList<data::TableBuffer*> ExtensionScreen::savedBuffers() { return m_picked.savedBuffers(table()); }
+
+void ExtensionScreen::afterSave() { m_saved = true; }
+
+void ExtensionScreen::saveExtension() {
+  if (!extending())
+    return;
+  m_saved = false;
+  saveEdit();
+  if (m_saved) {
+    m_pickedRemarks = fields().value(QStringLiteral("edtRemarks")).toString();
+    m_list->refresh();
+    follow(m_list->currentRow());
+    refreshTotal();
+    setButtons(false, {}, false, true, {});
+    focus(QStringLiteral("txtRentno"));
+  } else {
+    applyLocks();
+  }
+}
+
+void ExtensionScreen::cancelExtension() {
+  if (extending() && extensionPending() && !context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    return;
+  cancelRecord();
+  m_picked.clear();
+  m_schedule.setValue(QStringLiteral("txtitem"), qint64(0));
+  pickContract(m_list->currentRow());
+  setButtons(false, true, true, true, extending() ? std::optional<bool>(true) : std::nullopt);
+}
+
+void ExtensionScreen::exitExtension() { close(); }
+
+void ExtensionScreen::refreshTotal() {
+  fields().setValue(QStringLiteral("txtmtotal"),
+                    QVariant::fromValue(m_picked.started() ? m_picked.scheduleTotal() : Decimal()));
+}
+
+void ExtensionScreen::setButtons(std::optional<bool> save, std::optional<bool> find, std::optional<bool> cancel,
+                                 std::optional<bool> exit, std::optional<bool> edit) {
+  const auto set = [this](const char* name, std::optional<bool> on) {
+    if (!on)
+      return;
+    m_enabled.insert(QString::fromLatin1(name), *on);
+  };
+  set("cmdAdd", save);
+  set("cmdFind", find);
+  set("cmdCancel", cancel);
+  set("cmdExit", exit);
+  set("cmdedit", edit);
+  applyLocks();
+}
+
+void ExtensionScreen::applyLocks() {
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave", "cmdDelete"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  for (const char* name : {"cmdCancel", "cmdExit"})
+    button(QString::fromLatin1(name))->setVisible(true);
+  for (const char* name : {"cmdAdd", "cmdFind", "cmdCancel", "cmdExit", "cmdedit"})
+    if (QWidget* w = control(QString::fromLatin1(name)))
+      w->setEnabled(m_enabled.value(QString::fromLatin1(name)));
+  ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), !extending());
+}
+
+void ExtensionScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace contracts

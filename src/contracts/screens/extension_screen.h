@@ -1,0 +1,98 @@
+#pragma once
+
+#include "contracts/schedule_extension.h"
+#include "ui/record/record_screen.h"
+
+#include <QHash>
+
+class QIdentityProxyModel;
+
+namespace ui {
+class BufferModel;
+class StGrid;
+} // namespace ui
+
+namespace contracts {
+
+class ContractList;
+class FocusHooks;
+
+// The two ways the extension screen opens.
+enum class ExtensionMode {
+  Extending, // f_loan_dus: instalments are added and saved with the contract's stamp
+  Display    // f_loan_dus_sh: the same rows shown, nothing typed, nothing stored
+};
+
+// The extension of the repayment period f_loan_dus and its read-only twin
+// f_loan_dus_sh: the list of every contract, the picked contract's header,
+// its current schedule (grid2) and calculation calendar (Grid3), which
+// follow the list's current row, the contract-number look-up and Find; on
+// f_loan_dus also Edit, the new instalments and the save. The screen binds
+// controls and calls ScheduleExtension; the record cycle does the save.
+class ExtensionScreen : public ui::RecordScreen {
+  Q_OBJECT
+public:
+  ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode, QWidget* parent = nullptr);
+  ~ExtensionScreen() override;
+
+  [[nodiscard]] ExtensionMode mode() const { return m_mode; }
+  // The picked contract's schedules, with the instalments added.
+  [[nodiscard]] ScheduleExtension& extension() { return m_picked; }
+  [[nodiscard]] ui::FieldSet& scheduleFields() { return m_schedule; }
+  [[nodiscard]] ContractList* list() const { return m_list; }
+  // A control of the header or of the instalment entry by its name.
+  [[nodiscard]] QWidget* control(const QString& name) const;
+
+public slots:
+  void pickContract(int row); // a click in the first ten columns of Grid1; Find and Cancel too
+  void lookUp();              // the cursor leaving txtRentno
+  void find();                // cmdFind
+  void edit();                // cmdedit
+  void addInstalment();       // cmdAddgrid
+  void saveExtension();       // cmdAdd
+  void cancelExtension();     // cmdCancel
+  void exitExtension();       // cmdExit
+
+protected:
+  std::optional<ui::CheckFailure> check() override;
+  void writeRecord(int row) override;
+  QList<data::TableBuffer*> savedBuffers() override;
+  void showRow(int row) override;
+  void afterSave() override;
+
+private:
+  void buildGrids();
+  void buildButtons();
+  void connectHandlers();
+  void follow(int row);
+  void showSchedules(ScheduleExtension& shown);
+  [[nodiscard]] int rowOfRentno(const QString& rentno) const;
+  [[nodiscard]] bool extensionPending() const;
+  [[nodiscard]] bool extending() const { return m_mode == ExtensionMode::Extending; }
+  void setButtons(std::optional<bool> save, std::optional<bool> find, std::optional<bool> cancel,
+                  std::optional<bool> exit, std::optional<bool> edit);
+  void applyLocks();
+  void refreshTotal();
+  void focus(const QString& name);
+
+  ExtensionMode m_mode;
+  ScheduleExtension m_picked;   // the picked contract, where instalments are added
+  ScheduleExtension m_browsed;  // another contract the list stands on
+  ui::FieldSet m_schedule;
+  FocusHooks* m_hooks = nullptr;
+  ContractList* m_list = nullptr;
+  ui::BufferModel* m_pickedDus = nullptr;
+  ui::BufferModel* m_pickedDuc = nullptr;
+  ui::BufferModel* m_browsedDus = nullptr;
+  ui::BufferModel* m_browsedDuc = nullptr;
+  QIdentityProxyModel* m_dusView = nullptr;
+  QIdentityProxyModel* m_ducView = nullptr;
+  ui::StGrid* m_grid2 = nullptr;
+  ui::StGrid* m_grid3 = nullptr;
+  QHash<QString, bool> m_enabled; // the buttons' states as the last event left them
+  QString m_pickedRemarks;      // the remarks as the pick showed them
+  bool m_showing = false;       // a pick is filling the header
+  bool m_saved = false;
+};
+
+} // namespace contracts

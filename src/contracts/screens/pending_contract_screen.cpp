@@ -1,0 +1,469 @@
+#include "contracts/screens/pending_contract_screen.h"
+
+#include "app/office_settings.h"
+#include "codes/lookups.h"
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "contracts/screens/contract_list.h"
+#include "contracts/screens/field_specs.h"
+#include "contracts/screens/focus_hooks.h"
+#include "contracts/screens/side_list.h"
+#include "data/schema.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/grid/buffer_model.h"
+#include "ui/grid/stgrid.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace contracts {
+
+using common::Decimal;
+using ui::FieldKind;
+namespace msg = common::messages;
+
+namespace {
+
+const data::TableSchema& contracts() { return data::tableSchema(QStringLiteral("loan_rec")); }
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.cancel = ui::CancelKind::Discarding; // the screen asks its own question first
+  o.exitQuestion = msg::ExitEdit;
+  o.hasEditButton = false;               // the pick starts the completion
+  return o;
+}
+
+QList<ui::GridColumn> listColumns() {
+  QList<ui::GridColumn> columns{
+      {QStringLiteral("rid"), QStringLiteral("รหัสบันทึก")},     {QStringLiteral("mdate"), QStringLiteral("วันที่บันทึก")},
+      {QStringLiteral("rentno"), QStringLiteral("เลขที่สัญญา")},  {QStringLiteral("projname"), QStringLiteral("ชื่อโครงการ")},
+      {QStringLiteral("sex"), QStringLiteral("คำนำหน้า")},       {QStringLiteral("firstname"), QStringLiteral("ชื่อ")},
+      {QStringLiteral("lastname"), QStringLiteral("นามสกุล")},    {QStringLiteral("address"), QStringLiteral("ที่อยู่")},
+  };
+  for (const char* f : {"no", "moo", "tbone", "aphur", "jwat", "rentdate", "lmoo", "ltbone", "lamphur", "ltype",
+                        "titleno", "group", "plang", "rai", "ngan", "wa", "loandate", "principle", "rate", "code",
+                        "type", "plan", "farmer", "rate_c", "trnf_flag", "trnf_date", "editdate", "typeplan",
+                        "remarks", "rpay"}) {
+    const QString field = QString::fromLatin1(f);
+    columns << ui::GridColumn{field, field.left(1).toUpper() + field.mid(1)};
+  }
+  return columns;
+}
+
+} // namespace
+
+PendingContractScreen::PendingContractScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, contracts(), cycle(), parent), m_completion(context.db, context.session),
+      m_contract(contracts()) {
+  setObjectName(QStringLiteral("f_loan_rec_ad0"));
+  app::loadOfficeValues(context.db, context.session, app::WorkingYear::BudgetYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("สัญญาเงินกู้ จากเอกสารคำขอกู้"),
+                                     QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+
+  declareFields({
+      bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
+      bound("txtMdate", "วันที่บันทึก", "mdate", FieldKind::Date, true),
+      bound("txtRef_id", "เลขที่คำขอกู้", "ref_id", FieldKind::Text, true),
+      bound("txtRef_name", "อ้างถึง", "ref_name", FieldKind::Text, true),
+      bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true),
+      unbound("txtRef_year", "ปีงบประมาณ", FieldKind::Text, true, 4),
+      unbound("txtProvince", "จังหวัด", FieldKind::Text, true),
+      bound("txtProjcode", "โครงการ", "projcode", FieldKind::Text, true),
+      bound("txtProjname", "", "projname", FieldKind::Text, true),
+      bound("txtCode", "รหัสงาน", "code", FieldKind::Text, true),
+      unbound("txtPt_name", "", FieldKind::Text, true),
+      bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true),
+      unbound("txtPl_name", "", FieldKind::Text, true),
+      bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
+      unbound("txtPo_name", "", FieldKind::Text, true),
+      bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true),
+      unbound("txtCus_name", "", FieldKind::Text, true),
+      bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
+      bound("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, true),
+      bound("txtPrentno", "", "prentno", FieldKind::Text, true),
+      bound("txtMindex", "", "mindex", FieldKind::Text, true),
+      bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date),
+      bound("txtFarmer", "เลขบัตรประชาชน", "farmer", FieldKind::Text, true),
+      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
+      bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true),
+      bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true),
+      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
+      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
+      bound("txtMoo", "หมู่", "moo", FieldKind::Text, true),
+      bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true),
+      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
+      bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true),
+      bound("txtPostal", "รหัสไปรษณีย์", "postal", FieldKind::Text, true),
+      bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo", FieldKind::Text, true),
+      bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true),
+      bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true),
+      bound("txtLtype", "ประเภทที่ดิน", "ltype", FieldKind::Text, true),
+      bound("txtTitleno", "เลขที่", "titleno", FieldKind::Text, true),
+      bound("txtGroup", "กลุ่ม", "group", FieldKind::Text, true),
+      bound("txtPlang", "แปลง", "plang", FieldKind::Text, true),
+      bound("txtRai", "ไร่", "rai", FieldKind::Amount, true),
+      bound("txtNgan", "งาน", "ngan", FieldKind::Amount, true),
+      bound("txtWa", "วา", "wa", FieldKind::Amount, true),
+      bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date),
+      bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount, true),
+      bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount, true),
+      bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true),
+      bound("txtTrnf_date", "วันที่ขอกู้", "trnf_date", FieldKind::Date, true),
+      bound("txtUnp_year", "ปลอดต้น (ปี)", "unp_year", FieldKind::Integer, true),
+      bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+      unbound("txtCname", "ผู้บันทึก", FieldKind::Text, true),
+  });
+
+  m_list = new ContractList(table(), listColumns(), this);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_list);
+  connect(m_list, &ContractList::picked, this, &PendingContractScreen::pickContract);
+  buildSchedule();
+  connectHandlers();
+  loadPending();
+  browse();
+}
+
+PendingContractScreen::~PendingContractScreen() = default;
+
+void PendingContractScreen::buildSchedule() {
+  auto* panel = new ui::RaisedPanel(this);
+  auto* rows = new QVBoxLayout(panel);
+  rows->addWidget(new QLabel(QStringLiteral("เพิ่มข้อมูลลง DUE ให้เพิ่มต่อเนื้องอย่ากระโดดปี"), panel));
+  auto* sides = new QHBoxLayout;
+  rows->addLayout(sides);
+  auto* disbursementForm = new QFormLayout;
+  auto* instalmentForm = new QFormLayout;
+  sides->addLayout(disbursementForm);
+  sides->addLayout(instalmentForm);
+  m_schedule.build({unbound("txtItem1", "งวด", FieldKind::Integer, false, 6),
+                    unbound("txtLoandate1", "วันที่จ่ายเงินกู้", FieldKind::Date),
+                    unbound("txtPaid", "จำนวนเงินกู้", FieldKind::Amount),
+                    unbound("txtRtotal_rec", "ผลรวมเงินต้น", FieldKind::Amount, true)},
+                   nullptr, disbursementForm);
+  m_schedule.build({unbound("txtItem", "งวด", FieldKind::Integer, false, 6),
+                    unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date),
+                    unbound("txtPayrec", "จำนวนเงินต้น", FieldKind::Amount),
+                    unbound("txtRtotal_paid", "ผลรวมงวดชำระ", FieldKind::Amount, true)},
+                   nullptr, instalmentForm);
+  auto* addDisbursementButton = new ui::mycommandbuttom(QStringLiteral("cmdAddGrid1"), QStringLiteral("เพิ่ม"), panel);
+  auto* addInstalmentButton = new ui::mycommandbuttom(QStringLiteral("cmdAddgrid"), QStringLiteral("เพิ่ม"), panel);
+  disbursementForm->addRow(QString(), addDisbursementButton);
+  instalmentForm->addRow(QString(), addInstalmentButton);
+  connect(addDisbursementButton, &QPushButton::clicked, this, &PendingContractScreen::addDisbursement);
+  connect(addInstalmentButton, &QPushButton::clicked, this, &PendingContractScreen::addInstalment);
+
+  auto* grids = new QHBoxLayout;
+  rows->addLayout(grids);
+  m_disbursementModel = new ui::BufferModel(m_completion.disbursements(),
+                                            {{QStringLiteral("item"), QStringLiteral("ลำดับ")},
+                                             {QStringLiteral("loandate"), QStringLiteral("วันจ่ายเงินกู้")},
+                                             {QStringLiteral("paid"), QStringLiteral("จำนวนเงินกู้")}},
+                                            this);
+  m_disbursementModel->setReadOnly(true);
+  m_grid2 = new ui::StGrid(panel);
+  m_grid2->setObjectName(QStringLiteral("Grid2"));
+  m_grid2->cfieldtosum = QStringLiteral("paid");
+  m_grid2->setBufferModel(m_disbursementModel);
+  m_grid2->setColumnHidden(0, true);
+  m_instalmentModel = new ui::BufferModel(m_completion.instalments(),
+                                          {{QStringLiteral("item"), QStringLiteral("ลำดับ")},
+                                           {QStringLiteral("duedate"), QStringLiteral("วันครบกำหนด")},
+                                           {QStringLiteral("payrec"), QStringLiteral("จำนวนเงินต้น")}},
+                                          this);
+  m_instalmentModel->setReadOnly(true);
+  m_grid3 = new ui::StGrid(panel);
+  m_grid3->setObjectName(QStringLiteral("Grid3"));
+  m_grid3->cfieldtosum = QStringLiteral("payrec");
+  m_grid3->setBufferModel(m_instalmentModel);
+  m_grid3->setColumnHidden(0, true);
+  grids->addWidget(m_grid2);
+  grids->addWidget(m_grid3);
+
+  auto* buttons = new QHBoxLayout;
+  auto* save = new ui::mycommandbuttom(QStringLiteral("cmdadd"), QStringLiteral("ยืนยันการบันทึก"), panel);
+  connect(save, &QPushButton::clicked, this, &PendingContractScreen::saveContract);
+  // The calendar renumbering run has no place on this screen: shown, never enabled.
+  auto* renumber = new ui::mycommandbuttom(QStringLiteral("cmdTr2"), QStringLiteral("ประมวลผลใส่รหัส REC >item ( DUC )"), panel);
+  renumber->setEnabled(false);
+  buttons->addWidget(save);
+  buttons->addWidget(renumber);
+  rows->addLayout(buttons);
+
+  auto* lists = new QHBoxLayout;
+  const QStringList dueCaptions{QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันครบกำหนด"),
+                                QStringLiteral("จำนวนเงินต้น")};
+  m_lists << makeSideList(QStringLiteral("lstLoan_dus"), dueCaptions, this)
+          << makeSideList(QStringLiteral("lstLoan_due"), dueCaptions, this)
+          << makeSideList(QStringLiteral("lstLoan_iss"),
+                          {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันจ่ายเงินกู้"),
+                           QStringLiteral("จำนวนเงินกู้")},
+                          this);
+  for (QTableWidget* list : m_lists) {
+    for (int c = 0; c < 4; ++c)
+      list->setColumnWidth(c, c == 1 ? 160 : 60);
+    lists->addWidget(list);
+  }
+  auto* outer = static_cast<QVBoxLayout*>(layout());
+  outer->insertWidget(2, panel);
+  outer->insertLayout(3, lists);
+}
+
+QWidget* PendingContractScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<PendingContractScreen*>(this)->fields().control(name))
+    return w;
+  if (QWidget* w = m_schedule.control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void PendingContractScreen::connectHandlers() {
+  m_hooks = new FocusHooks(this);
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+  m_hooks->onEnter(c("txtItem"), [this] {
+    if (!m_picked)
+      return;
+    const QString projname = fields().text(QStringLiteral("txtProjname"));
+    fillSideList(m_lists[0], scheduleOfProject(context().db, QStringLiteral("loan_dus"), projname));
+    fillSideList(m_lists[1], scheduleOfProject(context().db, QStringLiteral("loan_due"), projname));
+    showLists({QStringLiteral("lstLoan_dus"), QStringLiteral("lstLoan_due")});
+    m_schedule.setValue(QStringLiteral("txtItem"), m_completion.nextInstalmentNumber());
+  });
+  m_hooks->onEnter(c("txtPayrec"), [this] {
+    if (m_picked)
+      control(QStringLiteral("cmdAddgrid"))->setEnabled(true);
+  });
+  m_hooks->onEnter(c("txtItem1"), [this] {
+    if (!m_picked)
+      return;
+    fillSideList(m_lists[2], scheduleOfProject(context().db, QStringLiteral("loan_iss"),
+                                               fields().text(QStringLiteral("txtProjname"))));
+    showLists({QStringLiteral("lstLoan_iss")});
+    m_schedule.setValue(QStringLiteral("txtItem1"), m_completion.nextDisbursementNumber());
+  });
+  m_hooks->onEnter(c("txtLoandate1"), [this] {
+    if (m_picked)
+      m_schedule.setValue(QStringLiteral("txtLoandate1"), fields().value(QStringLiteral("txtLoandate")));
+  });
+  m_hooks->onEnter(c("txtPaid"), [this] {
+    if (!m_picked)
+      return;
+    m_schedule.setValue(QStringLiteral("txtPaid"), fields().value(QStringLiteral("txtPrinciple")));
+    control(QStringLiteral("cmdAddGrid1"))->setEnabled(true);
+  });
+
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &PendingContractScreen::cancelContract);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &PendingContractScreen::exitContract);
+}
+
+void PendingContractScreen::loadPending() {
+  loadRows(PendingContracts, {context().session.gcode.trimmed()});
+  m_list->refresh();
+  m_list->setCurrentRow(table().size() - 1);
+}
+
+data::Record PendingContractScreen::draft() {
+  if (nrec() < 0 || nrec() >= table().size())
+    return data::Record(contracts());
+  data::Record r = table().row(nrec());
+  for (const char* control : {"txtRentdate", "txtLoandate", "edtRemarks"}) {
+    const QString name = QString::fromLatin1(control);
+    r.setValue(fields().spec(name)->field, fields().value(name));
+  }
+  return r;
+}
+
+void PendingContractScreen::pickContract(int row) {
+  if (m_picked || state() == ui::RecordState::Adding || row < 0 || row >= table().size())
+    return;
+  m_showing = true;
+  pickRow(row);
+  m_showing = false;
+  m_picked = true;
+  m_completion.start(table().row(row));
+  m_list->setPicked(table().row(row).text(QStringLiteral("rid")));
+  m_list->setEnabled(false);
+  refreshSchedule();
+  applyButtons();
+  focus(QStringLiteral("txtRentdate"));
+}
+
+void PendingContractScreen::showRow(int row) {
+  if (!m_showing)
+    return;
+  const data::Record& r = table().row(row);
+  fields().fromRecord(r);
+  data::Database& db = context().db;
+  const struct {
+    const char* control;
+    const char* table;
+    const char* field;
+  } names[] = {{"txtPt_name", "pjtypes", "code"},
+               {"txtPl_name", "pjloans", "type"},
+               {"txtPo_name", "pjobjs", "typeplan"},
+               {"txtCus_name", "typecus", "cus_code"}};
+  for (const auto& n : names)
+    fields().setValue(QString::fromLatin1(n.control),
+                      codes::nameOf(db, QString::fromLatin1(n.table), r.text(QString::fromLatin1(n.field))));
+  fields().setValue(QStringLiteral("txtProvince"), context().session.tprovince);
+}
+
+void PendingContractScreen::clearHeader() {
+  fields().clear();
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtRef_year"), s.mref_year);
+  fields().setValue(QStringLiteral("txtProvince"), s.tprovince);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+}
+
+void PendingContractScreen::browse() {
+  m_picked = false;
+  m_completion.discard();
+  clearHeader();
+  m_schedule.clear();
+  for (const char* name : {"txtItem", "txtItem1"})
+    m_schedule.setValue(QString::fromLatin1(name), qint64(0));
+  m_list->setPicked({});
+  m_list->setEnabled(true);
+  showLists({});
+  refreshSchedule();
+  for (const char* name : {"cmdAddgrid", "cmdAddGrid1"})
+    control(QString::fromLatin1(name))->setEnabled(false);
+  applyButtons();
+  m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void PendingContractScreen::applyButtons() {
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave", "cmdDelete"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdCancel"))->setVisible(true);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  button(QStringLiteral("cmdCancel"))->setEnabled(m_picked);
+  button(QStringLiteral("cmdExit"))->setEnabled(!m_picked);
+  control(QStringLiteral("cmdadd"))->setEnabled(m_picked && m_completion.totalsAgree());
+  for (const char* name : {"txtItem", "txtDuedate", "txtPayrec", "txtItem1", "txtLoandate1", "txtPaid"})
+    ui::setFieldReadOnly(m_schedule.control(QString::fromLatin1(name)), !m_picked);
+}
+
+void PendingContractScreen::refreshSchedule() {
+  m_instalmentModel->refresh();
+  m_disbursementModel->refresh();
+  m_schedule.setValue(QStringLiteral("txtRtotal_paid"), QVariant::fromValue(m_completion.instalmentTotal()));
+  m_schedule.setValue(QStringLiteral("txtRtotal_rec"), QVariant::fromValue(m_completion.disbursementTotal()));
+  control(QStringLiteral("cmdadd"))->setEnabled(m_picked && m_completion.totalsAgree());
+}
+
+void PendingContractScreen::showLists(const QStringList& names) {
+  for (QTableWidget* list : m_lists)
+    list->setVisible(names.contains(list->objectName()));
+}
+
+void PendingContractScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void PendingContractScreen::addInstalment() {
+  const auto failure = m_completion.addInstalment(draft(), m_schedule.value(QStringLiteral("txtItem")).toLongLong(),
+                                                  m_schedule.value(QStringLiteral("txtDuedate")).toDate(),
+                                                  m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>());
+  if (failure) {
+    context().prompter.stop(failure->message, msg::CheckTitle);
+    focus(failure->control);
+    return;
+  }
+  refreshSchedule();
+  showLists({});
+  control(QStringLiteral("cmdAddgrid"))->setEnabled(false);
+  m_schedule.setValue(QStringLiteral("txtDuedate"), QDate());
+  m_schedule.setValue(QStringLiteral("txtPayrec"), QVariant::fromValue(Decimal()));
+  focus(QStringLiteral("txtItem"));
+}
+
+void PendingContractScreen::addDisbursement() {
+  const auto failure = m_completion.addDisbursement(draft(), m_schedule.value(QStringLiteral("txtItem1")).toLongLong(),
+                                                    m_schedule.value(QStringLiteral("txtLoandate1")).toDate(),
+                                                    m_schedule.value(QStringLiteral("txtPaid")).value<Decimal>());
+  if (failure) {
+    context().prompter.stop(failure->message, msg::CheckTitle);
+    focus(failure->control);
+    return;
+  }
+  refreshSchedule();
+  showLists({});
+  control(QStringLiteral("cmdAddGrid1"))->setEnabled(false);
+  m_schedule.setValue(QStringLiteral("txtLoandate1"), QDate());
+  m_schedule.setValue(QStringLiteral("txtPaid"), QVariant::fromValue(Decimal()));
+  focus(QStringLiteral("txtItem1"));
+}
+
+std::optional<ui::CheckFailure> PendingContractScreen::check() {
+  const auto failure = m_completion.check(draft());
+  if (!failure)
+    return std::nullopt;
+  return ui::CheckFailure{failure->control, failure->message};
+}
+
+void PendingContractScreen::writeRecord(int row) {
+  data::Record r = draft();
+  m_completion.prepareSave(r);
+  table().setRecord(row, r);
+  m_contract = r;
+}
+
+QList<data::TableBuffer*> PendingContractScreen::savedBuffers() { return m_completion.savedBuffers(table()); }
+
+void PendingContractScreen::writeDirect() { m_completion.writeDirect(m_contract); }
+
+void PendingContractScreen::afterSave() {
+  m_saved = true;
+  // The screen has no printout; the two questions stay as the office knows them.
+  if (context().prompter.confirm(QStringLiteral("คุณพิมพ์ข้อมูลหรือไม่"), msg::WarningTitle))
+    context().prompter.confirm(QStringLiteral("คุณพิมพ์ข้อมูลลงฟอร์มหรือไม่"), msg::WarningTitle);
+  loadPending();
+  browse();
+}
+
+void PendingContractScreen::saveContract() {
+  if (!m_picked)
+    return;
+  m_saved = false;
+  saveEdit();
+  applyButtons();
+  if (m_saved)
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void PendingContractScreen::cancelContract() {
+  if (!m_picked || !context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    return;
+  cancelRecord();
+  browse();
+}
+
+void PendingContractScreen::exitContract() {
+  if (m_picked)
+    return;
+  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+    close();
+}
+
+void PendingContractScreen::closeEvent(QCloseEvent* event) {
+  if (m_picked) {
+    event->ignore();
+    return;
+  }
+  RecordScreen::closeEvent(event);
+}
+
+} // namespace contracts

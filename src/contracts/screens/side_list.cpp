@@ -1,0 +1,40 @@
+#include "contracts/screens/side_list.h"
+
+#include "common/thai_calendar.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace contracts {
+
+namespace {
+
+QString cellText(const QVariant& v) {
+  if (v.typeId() == QMetaType::QDate)
+    return common::shdate(v.toDate());
+  return v.toString().trimmed();
+}
+
+} // namespace
+
+QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWidget* parent) {
+  auto* list = new QTableWidget(0, int(captions.size()), parent);
+  list->setObjectName(name);
+  list->setHorizontalHeaderLabels(captions);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->verticalHeader()->setVisible(false);
+  list->setVisible(false);
+  return list;
+}
+
+void fillSideList(QTableWidget* list, const data::ResultTable& rows) {
+  list->clearContents();
+  list->setRowCount(int(rows.rows.size()));
+  for (int r = 0; r < rows.rows.size(); ++r)
+    for (int c = 0; c < list->columnCount() && c < rows.rows[r].size(); ++c)
+      list->setItem(r, c, new QTableWidgetItem(cellText(rows.rows[r][c])));
+}
+
+} // namespace contracts

@@ -1,0 +1,410 @@
+#include "contract_screens_fixture.h"
+
+#include "common/messages.h"
+#include "contracts/calendar.h"
+#include "contracts/contract_rows.h"
+#include "contracts/keys.h"
+#include "contracts/screens/contract_list.h"
+#include "contracts/screens/extension_screen.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/grid/stgrid.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableView>
+
+using common::Answer;
+using common::Decimal;
+using contracts::ExtensionMode;
+using contracts::ExtensionScreen;
+using data::Record;
+namespace msg = common::messages;
+
+namespace {
+
+const QString Office = QStringLiteral("1234");
+const QString Project = QStringLiteral("00259");
+
+struct StoredContract {
+  const char* serial;
+  int instalments;        // one a year, due 31 March from 1997
+  QDate loanDate;
+  qint64 graceYears = -1; // -1: a schedule entered directly, no grace years
+  bool paidOff = false;
+};
+
+} // namespace
+
+// The extension screens over four stored contracts: A with ten yearly
+// instalments, B paid off with two, G completed from a request with two
+// grace years, and C without instalments or a loan date.
+class ExtensionTest : public ContractScreenTest {
+public:
+  void SetUp() override {
+    ContractScreenTest::SetUp();
+    a = store({"00001", 10, QDate(1996, 11, 1)});
+    b = store({"00002", 2, QDate(1996, 11, 1), -1, true});
+    g = store({"00003", 2, QDate(1994, 3, 15), 2});
+    c = store({"00004", 0, QDate()});
+  }
+
+  QString store(const StoredContract& s) {
+    const QString rentno = QString::fromLatin1(s.serial) + QStringLiteral("/2541");
+    const QString mindex = Office + Project + rentno;
+    insert("loan_rec", {{"rid", Office + QStringLiteral("04011/") + QString::fromLatin1(s.serial)},
+                        {"mdate", QDate(1996, 11, 1)},
+                        {"pv_code", Office},
+                        {"mindex", mindex},
+                        {"rentno", rentno},
+                        {"prentno", Office + rentno},
+                        {"projcode", Project},
+                        {"projname", QStringLiteral("โครงการทดสอบ")},
+                        {"code", QStringLiteral("01")},
+                        {"type", QStringLiteral("02")},
+                        {"sex", QStringLiteral("นาง")},
+                        {"firstname", QStringLiteral("สมใจ")},
+                        {"lastname", QStringLiteral("ดีงาม")},
+                        {"farmer", QStringLiteral("3100500123457")},
+                        {"rentdate", s.loanDate},
+                        {"loandate", s.loanDate},
+                        {"principle", money("10000.00")},
+                        {"dcapital", money("10000.00")},
+                        {"rate", money("4.00")},
+                        {"rate_c", money("3.00")},
+                        {"remarks", QStringLiteral("เดิม")},
+                        {"finish_flag", s.paidOff}});
+    const Record contract = select("loan_rec", mindex, "rid").first();
+    const contracts::ContractHeader header = contracts::ContractHeader::of(contract);
+    const contracts::Stamp stamp{QDateTime(QDate(1996, 11, 1), QTime(9, 0)), QStringLiteral("other"), {}};
+    qint64 highest = 0;
+    for (int n = 1; n <= s.instalments; ++n) {
+      const QDate due(1996 + n, 3, 31);
+      data::Table(*db, QStringLiteral("loan_dus")).insert(contracts::currentInstalmentRow(header, n, due, baht("1000.00"), stamp));
+      data::Table(*db, QStringLiteral("loan_due")).insert(contracts::contractualInstalmentRow(header, n, due, baht("1000.00"), stamp));
+      const QList<Record> calendar =
+          s.graceYears < 0
+              ? contracts::instalmentCalendarRows(header, n, due, baht("1000.00"), s.loanDate, highest)
+              : contracts::graceCalendarRows(header, n, due, baht("1000.00"), s.loanDate, s.graceYears, highest);
+      for (const Record& r : calendar) {
+        data::Table(*db, QStringLiteral("loan_duc")).insert(r);
+        highest = std::max(highest, r.integer(QStringLiteral("item")));
+      }
+    }
+    return mindex;
+  }
+
+  void open(ExtensionMode mode = ExtensionMode::Extending) {
+    screen = std::make_unique<ExtensionScreen>(*context, mode);
+    controls = [this](const QString& name) { return screen->control(name); };
+    fieldSets = {&screen->fields(), &screen->scheduleFields()};
+    screen->show();
+  }
+  int rowOf(const QString& mindex) const {
+    for (int i = 0; i < screen->table().size(); ++i)
+      if (screen->table().row(i).text(QStringLiteral("mindex")) == mindex)
+        return i;
+    return -1;
+  }
+  void pick(const QString& mindex) {
+    contracts::ContractList* list = screen->list();
+    emit list->clicked(list->cell(rowOf(mindex), 1));
+  }
+  void addInstalment(const QDate& due, const char* amount) {
+    enter("txtitem");
+    set("txtDuedate", due);
+    enter("txtPayrec");
+    set("txtPayrec", money(amount));
+    click("cmdAddgrid");
+  }
+  QAbstractItemModel* gridModel(const char* name) const { return qobject_cast<QTableView*>(w(name))->model(); }
+
+  const QStringList tables{QStringLiteral("loan_rec"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc"),
+                           QStringLiteral("loan_due")};
+  QString a, b, g, c;
+  std::unique_ptr<ExtensionScreen> screen;
+};
+
+TEST_F(ExtensionTest, ExtendingByThreeInstalmentsAppendsTheirRowsAndStampsTheContract) {
+  const QStringList others = snapshot(tables).filter(QRegularExpression(QStringLiteral("0000[234]/2541")));
+  open();
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_dus"));
+  EXPECT_TRUE(screen->windowTitle().contains(QStringLiteral("สำนักงานกองทุน จังหวัดเชียงใหม่")));
+  EXPECT_FALSE(enabled("cmdedit"));
+  pick(a);
+  EXPECT_EQ(value("txtDuedate").toDate(), QDate(1997, 3, 31)) << "the first instalment's due date";
+  EXPECT_EQ(value("txtmtotal").value<Decimal>(), baht("10000.00"));
+  EXPECT_EQ(text("txtProvince"), QStringLiteral("เชียงใหม่"));
+  EXPECT_FALSE(enabled("cmdExit"));
+  click("cmdedit");
+  EXPECT_TRUE(enabled("cmdAdd"));
+  enter("txtitem");
+  EXPECT_EQ(value("txtitem").toLongLong(), 11);
+  addInstalment(QDate(2006, 11, 15), "1000.00");
+  addInstalment(QDate(2007, 9, 30), "2000.00");
+  addInstalment(QDate(2007, 10, 1), "3000.00");
+  EXPECT_EQ(value("txtmtotal").value<Decimal>(), baht("16000.00"));
+  set("edtRemarks", QStringLiteral("ขยายเวลา 3 งวด"));
+  click("cmdAdd");
+  ASSERT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+
+  const Record contract = select("loan_rec", a, "rid").first();
+  const QString rid = contract.text(QStringLiteral("rid"));
+  EXPECT_EQ(contract.text(QStringLiteral("remarks")), QStringLiteral("ขยายเวลา 3 งวด"));
+  EXPECT_EQ(contract.dateTime(QStringLiteral("date_e")), QDateTime(QDate::currentDate(), QTime(0, 0)));
+  EXPECT_EQ(contract.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
+
+  const QList<Record> schedule = select("loan_dus", a);
+  ASSERT_EQ(schedule.size(), 13);
+  const QDate dues[] = {QDate(2006, 11, 15), QDate(2007, 9, 30), QDate(2007, 10, 1)};
+  for (int i = 0; i < 3; ++i) {
+    const Record& r = schedule[10 + i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.integer(QStringLiteral("item")), 11 + i);
+    EXPECT_EQ(r.text(QStringLiteral("rid_it")), contracts::rowKey(rid, 11 + i));
+    EXPECT_EQ(r.date(QStringLiteral("duedate")), dues[i]);
+    EXPECT_EQ(r.decimal(QStringLiteral("rate_n")), baht("4.00"));
+    EXPECT_EQ(r.decimal(QStringLiteral("rate_c")), baht("3.00"));
+    EXPECT_TRUE(r.text(QStringLiteral("code")).isEmpty());
+    EXPECT_TRUE(r.text(QStringLiteral("rcpno")).isEmpty());
+    EXPECT_EQ(r.dateTime(QStringLiteral("date_e")).date(), QDate::currentDate());
+    EXPECT_EQ(r.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
+  }
+  const struct {
+    qint64 item;
+    const char* stu;
+    QDate due;
+    const char* payrec;
+  } calendar[] = {{22, "7", QDate(2006, 11, 15), "1000.00"}, {23, "8", QDate(2007, 9, 30), "1000.00"},
+                  {24, "7", QDate(2007, 9, 30), "2000.00"},  {25, "8", QDate(2007, 9, 30), "2000.00"},
+                  {26, "7", QDate(2007, 10, 1), "3000.00"},  {27, "8", QDate(2008, 9, 30), "3000.00"}};
+  const QList<Record> duc = select("loan_duc", a);
+  ASSERT_EQ(duc.size(), 27);
+  for (int i = 0; i < 6; ++i) {
+    const Record& r = duc[21 + i];
+    SCOPED_TRACE(calendar[i].item);
+    EXPECT_EQ(r.integer(QStringLiteral("item")), calendar[i].item);
+    EXPECT_EQ(r.text(QStringLiteral("stu")), QString::fromLatin1(calendar[i].stu));
+    EXPECT_EQ(r.date(QStringLiteral("duedate")), calendar[i].due);
+    EXPECT_EQ(r.decimal(QStringLiteral("payrec")), baht(calendar[i].payrec));
+    EXPECT_EQ(r.text(QStringLiteral("rid_it")), contracts::rowKey(rid, calendar[i].item));
+    EXPECT_EQ(r.text(QStringLiteral("mindex_1")), contracts::itemOrderedKey(a, calendar[i].item));
+    EXPECT_EQ(r.text(QStringLiteral("mindex1")), contracts::dateOrderedKey(a, calendar[i].due));
+    EXPECT_EQ(r.decimal(QStringLiteral("rate_nc")), baht("3.00"));
+    EXPECT_TRUE(r.text(QStringLiteral("cuserid")).isEmpty()) << "calendar rows carry no stamp";
+  }
+  EXPECT_EQ(rows("loan_due", a), 10) << "the contractual schedule stays as agreed";
+  EXPECT_EQ(snapshot(tables).filter(QRegularExpression(QStringLiteral("0000[234]/2541"))), others);
+  EXPECT_FALSE(enabled("cmdAdd"));
+  EXPECT_FALSE(enabled("cmdCancel"));
+  EXPECT_TRUE(enabled("cmdExit"));
+}
+
+TEST_F(ExtensionTest, AContractWithGraceYearsExtendedTwiceKeepsEveryItemApart) {
+  open();
+  pick(g);
+  addInstalment(QDate(1999, 3, 31), "1000.00");
+  click("cmdAdd");
+  pick(g);
+  enter("txtitem");
+  EXPECT_EQ(value("txtitem").toLongLong(), 4);
+  addInstalment(QDate(2000, 3, 31), "1000.00");
+  click("cmdAdd");
+  ASSERT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+
+  QList<qint64> items;
+  QSet<QString> keys, itemKeys;
+  for (const Record& r : select("loan_duc", g)) {
+    items << r.integer(QStringLiteral("item"));
+    keys << r.text(QStringLiteral("rid_it"));
+    itemKeys << r.text(QStringLiteral("mindex_1"));
+  }
+  EXPECT_EQ(items, (QList<qint64>{1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(keys.size(), items.size());
+  EXPECT_EQ(itemKeys.size(), items.size());
+  QList<qint64> instalments;
+  for (const Record& r : select("loan_dus", g))
+    instalments << r.integer(QStringLiteral("item"));
+  EXPECT_EQ(instalments, (QList<qint64>{1, 2, 3, 4}));
+}
+
+TEST_F(ExtensionTest, AddRefusesWhatWouldStoreABrokenRow) {
+  open();
+  const struct {
+    const char* name;
+    QString contract; // empty: nothing picked
+    qint64 number;
+    QDate due;
+    const char* message;
+  } cases[] = {
+      {"no contract picked", {}, 1, QDate(2007, 3, 31), "ยังไม่ได้เลือกสัญญา กรุณาเลือกสัญญาก่อน"},
+      {"a number already used", a, 5, QDate(2007, 3, 31), "งวดที่ 5 มีแล้ว กรุณาตรวจสอบ"},
+      {"no due date", a, 11, QDate(), "วันที่ครบกำหนดชำระไม่ได้ป้อน กรุณาป้อนวันที่"},
+      {"a first instalment without a loan date", c, 1, QDate(2007, 3, 31), "สัญญานี้ไม่มีวันที่รับเงินกู้ กรุณาตรวจสอบ"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    if (!t.contract.isEmpty())
+      pick(t.contract);
+    const int asked = int(prompter.asked().size());
+    const qint64 before = screen->extension().instalments().size();
+    prompter.script(Answer::Ok);
+    set("txtitem", t.number);
+    set("txtDuedate", t.due);
+    enter("txtPayrec");
+    set("txtPayrec", money("100.00"));
+    click("cmdAddgrid");
+    ASSERT_EQ(prompter.asked().size(), asked + 1);
+    EXPECT_EQ(prompter.asked().last().text, QString::fromUtf8(t.message));
+    EXPECT_EQ(screen->extension().instalments().size(), before);
+    EXPECT_FALSE(screen->extension().hasPendingRows());
+  }
+}
+
+TEST_F(ExtensionTest, ACancelledExtensionLeavesTheTablesUnchangedAlsoAfterALaterSave) {
+  const QStringList before = snapshot(tables);
+  open();
+  pick(a);
+  click("cmdedit");
+  addInstalment(QDate(2007, 3, 31), "1000.00");
+  addInstalment(QDate(2008, 3, 31), "1000.00");
+  set("edtRemarks", QStringLiteral("ยกเลิกภายหลัง"));
+  prompter.script({Answer::No, Answer::Yes});
+  click("cmdCancel");
+  EXPECT_EQ(screen->extension().instalments().size(), 12) << "No keeps the added rows";
+  click("cmdCancel");
+  EXPECT_EQ(prompter.asked()[1].text, msg::CancelEntry);
+  EXPECT_EQ(screen->extension().instalments().size(), 10);
+  EXPECT_EQ(value("txtitem").toLongLong(), 0);
+  EXPECT_EQ(text("edtRemarks"), QStringLiteral("เดิม"));
+  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_EQ(snapshot(tables), before);
+
+  // Rows pending for A are not carried into another contract's save either.
+  addInstalment(QDate(2007, 3, 31), "1000.00");
+  prompter.script(Answer::Yes);
+  pick(b);
+  ASSERT_EQ(prompter.asked().size(), 3) << messages().toStdString();
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00002/2541"));
+  addInstalment(QDate(1999, 3, 31), "500.00");
+  click("cmdAdd");
+  ASSERT_EQ(prompter.asked().size(), 3) << messages().toStdString();
+  EXPECT_EQ(rows("loan_dus", b), 3);
+  EXPECT_EQ(rows("loan_duc", b), 7);
+  const QStringList after = snapshot(tables);
+  const auto ofA = [this](const QStringList& lines) { return lines.filter(a); };
+  EXPECT_EQ(ofA(after), ofA(before));
+}
+
+TEST_F(ExtensionTest, AnotherUsersChangeToTheContractIsAskedAboutFieldByField) {
+  const struct {
+    Answer answer;
+    const char* mine;
+    const char* theirs;
+    bool mineStored;
+  } cases[] = {{Answer::Yes, "ของฉัน 1", "ของผู้อื่น 1", true}, {Answer::No, "ของฉัน 2", "ของผู้อื่น 2", false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.mine);
+    open();
+    pick(a);
+    addInstalment(QDate(2007, 3, 31), "1000.00");
+    set("edtRemarks", QString::fromUtf8(t.mine));
+    Record theirs = select("loan_rec", a, "rid").first();
+    theirs.setValue(QStringLiteral("remarks"), QString::fromUtf8(t.theirs));
+    data::Table(*db, QStringLiteral("loan_rec")).update(theirs);
+    const int asked = int(prompter.asked().size());
+    prompter.script(t.answer);
+    click("cmdAdd");
+    ASSERT_EQ(prompter.asked().size(), asked + 1) << messages().toStdString();
+    EXPECT_EQ(prompter.asked().last().text, msg::ChangedByOther);
+    EXPECT_EQ(prompter.asked().last().title, msg::ChangedByOtherTitle);
+    EXPECT_EQ(prompter.asked().last().icon, common::Icon::Exclamation);
+    EXPECT_EQ(select("loan_rec", a, "rid").first().text(QStringLiteral("remarks")),
+              QString::fromUtf8(t.mineStored ? t.mine : t.theirs));
+    EXPECT_EQ(select("loan_dus", a).last().date(QStringLiteral("duedate")), QDate(2007, 3, 31))
+        << "the new instalment is stored either way";
+    data::Table(*db, QStringLiteral("loan_dus")).mark(QStringLiteral("mindex = ? AND item = 11"), {a});
+    data::Table(*db, QStringLiteral("loan_duc")).mark(QStringLiteral("mindex = ? AND item > 21"), {a});
+  }
+}
+
+TEST_F(ExtensionTest, TheDisplayShowsTheSameRowsAndRefusesEveryEdit) {
+  const QStringList before = snapshot(tables);
+  open(ExtensionMode::Display);
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_dus_sh"));
+  EXPECT_TRUE(screen->windowTitle().contains(QStringLiteral("สำนักงานจังหวัดเชียงใหม่")));
+  for (const char* absent : {"cmdedit", "cmdAddgrid", "cmdAdd"})
+    EXPECT_EQ(screen->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
+  pick(a);
+  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_FALSE(enabled("cmdFind"));
+  EXPECT_EQ(text("txtRid"), select("loan_rec", a, "rid").first().text(QStringLiteral("rid")));
+
+  QAbstractItemModel* schedule = gridModel("grid2");
+  QAbstractItemModel* calendar = gridModel("Grid3");
+  const QList<Record> storedDus = select("loan_dus", a);
+  const QList<Record> storedDuc = select("loan_duc", a);
+  ASSERT_EQ(schedule->rowCount(), storedDus.size());
+  ASSERT_EQ(calendar->rowCount(), storedDuc.size());
+  for (int r = 0; r < calendar->rowCount(); ++r)
+    EXPECT_EQ(calendar->data(calendar->index(r, 1)).toLongLong(), storedDuc[r].integer(QStringLiteral("item")));
+  EXPECT_EQ(value("txtmtotal").value<Decimal>(), baht("10000.00"));
+
+  for (QAbstractItemModel* model : {schedule, calendar})
+    for (int column = 0; column < model->columnCount(); ++column)
+      EXPECT_FALSE(model->flags(model->index(0, column)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+  EXPECT_FALSE(schedule->setData(schedule->index(0, 5), QStringLiteral("9,999.00"), Qt::EditRole));
+  for (const char* box : {"edtRemarks", "txtitem", "txtDuedate", "txtPayrec"})
+    EXPECT_TRUE(ui::isFieldReadOnly(w(box))) << box;
+  EXPECT_FALSE(ui::isFieldReadOnly(w("txtRentno"))) << "the look-up still takes a number";
+
+  click("cmdCancel");
+  ASSERT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  EXPECT_TRUE(enabled("cmdExit"));
+  click("cmdExit");
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(snapshot(tables), before);
+}
+
+TEST_F(ExtensionTest, TheLookUpMovesTheListWhileTheHeaderKeepsThePickedContract) {
+  open();
+  pick(a);
+  const QString ridOfA = text("txtRid");
+
+  prompter.script(Answer::Ok);
+  set("txtRentno", QStringLiteral("99999/2541"));
+  leave("txtRentno");
+  ASSERT_EQ(prompter.texts(), QStringList{QStringLiteral("รหัสนี้ไม่มีในระบบ")});
+  EXPECT_EQ(text("txtRid"), ridOfA);
+
+  set("txtRentno", QStringLiteral("00002/2541"));
+  leave("txtRentno");
+  EXPECT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(screen->list()->currentRow(), rowOf(b));
+  EXPECT_EQ(gridModel("grid2")->rowCount(), 2) << "the schedules follow the list";
+  EXPECT_EQ(text("txtRid"), ridOfA) << "the header stays on the picked contract";
+
+  click("cmdCancel");
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00002/2541")) << "Cancel picks the list's current contract";
+  EXPECT_TRUE(enabled("cmdFind"));
+  const QModelIndex paidOff = screen->list()->cell(rowOf(b), 1);
+  EXPECT_EQ(screen->list()->model()->data(paidOff, Qt::BackgroundRole).value<QColor>(), QColor(200, 255, 200));
+  EXPECT_FALSE(screen->list()->model()->data(screen->list()->cell(rowOf(b), 7), Qt::BackgroundRole).isValid());
+
+  prompter.script({Answer::Ok, Answer::Ok});
+  set("txtRentno", QStringLiteral("88888/2541"));
+  click("cmdFind");
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("ค้นหารหัสสัญญาไม่พบ"));
+  EXPECT_EQ(prompter.asked()[1].title, QStringLiteral("ใส่รหัสใหม่"));
+  EXPECT_TRUE(text("txtRid").isEmpty());
+  EXPECT_TRUE(text("txtProjcode").isEmpty());
+  click("cmdedit");
+  ASSERT_EQ(prompter.asked().size(), 3);
+  EXPECT_EQ(prompter.asked()[2].text, QStringLiteral("ไม่มีเลขที่บันทึก  แก้ไขไม่ได้ กรุณาตรวจสอบ"));
+
+  set("txtRentno", QStringLiteral("00001/2541"));
+  click("cmdFind");
+  EXPECT_EQ(text("txtRid"), ridOfA);
+  EXPECT_EQ(screen->list()->model()->data(screen->list()->cell(rowOf(a), 1), Qt::BackgroundRole).value<QColor>(),
+            QColor(255, 200, 200));
+}
