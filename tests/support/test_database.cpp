@@ -34,8 +34,8 @@ data::Engine testEngine() {
 
 namespace {
 
-QString option(const QString& spec, const QString& key) {
-  for (const QString& part : spec.split(' ', Qt::SkipEmptyParts))
+QString option(const QString& server, const QString& key) {
+  for (const QString& part : server.split(' ', Qt::SkipEmptyParts))
     if (part.startsWith(key + '='))
       return part.mid(key.size() + 1);
   return {};
@@ -49,15 +49,15 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
     s.sqliteFile = QDir(installation.dataFolder()).filePath(QStringLiteral("loan.db"));
     return s;
   }
-  const QString spec = qEnvironmentVariable("LOAN_TEST_PG");
-  if (spec.isEmpty()) {
+  const QString server = qEnvironmentVariable("LOAN_TEST_PG");
+  if (server.isEmpty()) {
     ADD_FAILURE() << "LOAN_TEST_PG is not set: run the suite through scripts/test, which starts the server";
     throw std::runtime_error("no PostgreSQL test server");
   }
   s.engine = data::Engine::Postgres;
-  s.host = option(spec, QStringLiteral("host"));
-  s.port = option(spec, QStringLiteral("port")).toInt();
-  s.user = option(spec, QStringLiteral("user"));
+  s.host = option(server, QStringLiteral("host"));
+  s.port = option(server, QStringLiteral("port")).toInt();
+  s.user = option(server, QStringLiteral("user"));
   static QAtomicInteger<int> counter;
   s.database = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
   {

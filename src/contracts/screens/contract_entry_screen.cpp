@@ -8,7 +8,7 @@
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
-#include "contracts/screens/field_specs.h"
+#include "contracts/screens/field_declarations.h"
 #include "contracts/screens/focus_hooks.h"
 #include "contracts/screens/side_list.h"
 #include "data/schema.h"
@@ -492,8 +492,8 @@ void ContractEntryScreen::recordNumberLeft() {
         "txtPrinciple", "txtRate", "txtCode", "txtType", "txtPlan", "txtRate_c", "txtTrnf_date", "txtTypeplan",
         "edtRemarks", "txtFarmer"}) {
     const QString control = QString::fromLatin1(name);
-    const ui::FieldSpec* spec = fields().spec(control);
-    fields().setValue(control, spec->kind == FieldKind::Amount ? QVariant::fromValue(Decimal()) : QVariant());
+    const ui::FieldSpec* declared = fields().declared(control);
+    fields().setValue(control, declared->kind == FieldKind::Amount ? QVariant::fromValue(Decimal()) : QVariant());
   }
 }
 

@@ -5,7 +5,7 @@
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "contracts/screens/contract_list.h"
-#include "contracts/screens/field_specs.h"
+#include "contracts/screens/field_declarations.h"
 #include "contracts/screens/focus_hooks.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -389,7 +389,7 @@ void ExtensionScreen::find() {
   context().prompter.stop(QStringLiteral("ค้นหารหัสสัญญาไม่พบ"), QStringLiteral("ใส่รหัสใหม่"));
   for (const char* name : {"txtRid", "txtmdate", "txtMindex", "txtProjcode", "txtProjname", "txtProvince"}) {
     const QString control = QString::fromLatin1(name);
-    fields().setValue(control, fields().spec(control)->kind == FieldKind::Date ? QVariant(QDate()) : QVariant(QString()));
+    fields().setValue(control, fields().declared(control)->kind == FieldKind::Date ? QVariant(QDate()) : QVariant(QString()));
   }
   focus(QStringLiteral("txtRentno"));
 }

@@ -5,7 +5,7 @@
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "contracts/screens/contract_list.h"
-#include "contracts/screens/field_specs.h"
+#include "contracts/screens/field_declarations.h"
 #include "contracts/screens/focus_hooks.h"
 #include "contracts/screens/side_list.h"
 #include "data/schema.h"
@@ -277,7 +277,7 @@ data::Record PendingContractScreen::draft() {
   data::Record r = table().row(nrec());
   for (const char* control : {"txtRentdate", "txtLoandate", "edtRemarks"}) {
     const QString name = QString::fromLatin1(control);
-    r.setValue(fields().spec(name)->field, fields().value(name));
+    r.setValue(fields().declared(name)->field, fields().value(name));
   }
   return r;
 }

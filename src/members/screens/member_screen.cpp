@@ -108,8 +108,8 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
       connect(m_list, &MemberList::picked, this, &MemberScreen::pickMember);
     }
     auto* form = new QFormLayout;
-    for (const ui::FieldSpec& spec : pages[p].fields) {
-      QWidget* control = fields().control(spec.control);
+    for (const ui::FieldSpec& declared : pages[p].fields) {
+      QWidget* control = fields().control(declared.control);
       QFormLayout::TakeRowResult taken = fieldLayout()->takeRow(control);
       QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
       delete taken.labelItem;
@@ -118,12 +118,12 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
         form->addRow(label, control);
       else
         form->addRow(control);
-      if (pages[p].hidden.contains(spec.control))
+      if (pages[p].hidden.contains(declared.control))
         form->setRowVisible(control, false);
       control->installEventFilter(this);
-      m_watched.insert(spec.control);
+      m_watched.insert(declared.control);
       if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        const QString name = spec.control;
+        const QString name = declared.control;
         connect(combo, &QComboBox::activated, this, [this, name](int index) {
           m_touched.insert(name);
           guarded([&] { chosen(name, index); });

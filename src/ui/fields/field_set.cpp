@@ -15,9 +15,9 @@ namespace ui {
 
 namespace {
 
-QWidget* makeControl(const FieldSpec& spec, const data::Field* field) {
-  const int width = spec.width > 0 ? spec.width : (field ? field->width : 0);
-  switch (spec.kind) {
+QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
+  const int width = declared.width > 0 ? declared.width : (field ? field->width : 0);
+  switch (declared.kind) {
   case FieldKind::Amount: {
     const int decimals = field ? field->decimals : 2;
     const int whole = field && field->width > 0 ? field->width - decimals : 12;
@@ -30,8 +30,8 @@ QWidget* makeControl(const FieldSpec& spec, const data::Field* field) {
   case FieldKind::Combo: {
     auto* combo = new QComboBox;
     combo->addItem(QString(), QString());
-    if (spec.choices)
-      for (const Choice& c : spec.choices())
+    if (declared.choices)
+      for (const Choice& c : declared.choices())
         combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
     return combo;
   }
@@ -45,7 +45,7 @@ QWidget* makeControl(const FieldSpec& spec, const data::Field* field) {
   }
   case FieldKind::Masked: {
     auto* e = new QLineEdit;
-    e->setInputMask(spec.mask);
+    e->setInputMask(declared.mask);
     return e;
   }
   case FieldKind::Text: {
@@ -61,13 +61,13 @@ QWidget* makeControl(const FieldSpec& spec, const data::Field* field) {
 } // namespace
 
 void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* schema, QFormLayout* layout) {
-  for (const FieldSpec& spec : specs) {
-    const data::Field* field = schema && !spec.field.isEmpty() ? schema->field(spec.field) : nullptr;
-    QWidget* w = makeControl(spec, field);
-    w->setObjectName(spec.control);
+  for (const FieldSpec& declared : specs) {
+    const data::Field* field = schema && !declared.field.isEmpty() ? schema->field(declared.field) : nullptr;
+    QWidget* w = makeControl(declared, field);
+    w->setObjectName(declared.control);
     installFieldBehaviour(w);
-    layout->addRow(spec.label, w);
-    m_specs << spec;
+    layout->addRow(declared.label, w);
+    m_specs << declared;
     m_controls << w;
   }
 }
@@ -79,7 +79,7 @@ QWidget* FieldSet::control(const QString& name) const {
   return nullptr;
 }
 
-const FieldSpec* FieldSet::spec(const QString& control) const {
+const FieldSpec* FieldSet::declared(const QString& control) const {
   for (const FieldSpec& s : m_specs)
     if (s.control == control)
       return &s;
@@ -99,7 +99,7 @@ QVariant FieldSet::value(const QString& name) const {
   if (auto* m = qobject_cast<QPlainTextEdit*>(w))
     return m->toPlainText();
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (spec(name)->kind == FieldKind::Integer)
+    if (declared(name)->kind == FieldKind::Integer)
       return QVariant::fromValue(e->text().toLongLong());
     return e->text();
   }

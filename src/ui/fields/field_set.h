@@ -52,7 +52,7 @@ public:
 
   [[nodiscard]] QWidget* control(const QString& name) const;
   [[nodiscard]] const QList<FieldSpec>& specs() const { return m_specs; }
-  [[nodiscard]] const FieldSpec* spec(const QString& control) const;
+  [[nodiscard]] const FieldSpec* declared(const QString& control) const;
 
   // The control's value: QString (Text, Masked, Memo, the Combo's code),
   // common::Decimal (Amount), qint64 (Integer), QDate (Date), bool (Check).
