@@ -1,5 +1,7 @@
 #include "contracts/screens/contract_entry_screen.h"
 
+#include "contracts/screens/schedule_panel.h"
+
 #include "members/screens/quick_add.h"
 
 #include "app/office_settings.h"
@@ -195,64 +197,19 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
 ContractEntryScreen::~ContractEntryScreen() = default;
 
 void ContractEntryScreen::buildSchedule() {
-  auto* panel = new ui::RaisedPanel(this);
-  auto* rows = new QVBoxLayout(panel);
-  auto* note = new QLabel(QStringLiteral("เพิ่มข้อมูลลง DUE ให้เพิ่มต่อเนื้องอย่ากระโดดปี"), panel);
-  rows->addWidget(note);
-  auto* sides = new QHBoxLayout;
-  rows->addLayout(sides);
-
-  auto* instalmentForm = new QFormLayout;
-  auto* disbursementForm = new QFormLayout;
-  sides->addLayout(disbursementForm);
-  sides->addLayout(instalmentForm);
-  m_schedule.build({unbound("txtItem1", "งวด", FieldKind::Integer, false, 6),
-                    unbound("txtLoandate1", "วันที่จ่ายเงินกู้", FieldKind::Date),
-                    unbound("txtPaid", "จำนวนเงินกู้", FieldKind::Amount),
-                    unbound("txtRtotal_rec", "ผลรวมเงินต้น", FieldKind::Amount, true)},
-                   nullptr, disbursementForm);
-  m_schedule.build({unbound("txtItem", "งวด", FieldKind::Integer, false, 6),
-                    unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date),
-                    unbound("txtPayrec", "จำนวนเงินต้น", FieldKind::Amount),
-                    unbound("txtRtotal_paid", "ผลรวมงวดชำระ", FieldKind::Amount, true)},
-                   nullptr, instalmentForm);
+  const SchedulePanel schedule = buildSchedulePanel(this, m_schedule, m_entry.disbursements(), m_entry.instalments(),
+                                                    {QStringLiteral("grid2"), QStringLiteral("grid1"), true});
   m_schedule.setReadOnly(false);
-  auto* addDisbursementButton = new ui::mycommandbuttom(QStringLiteral("cmdAddGrid1"), QStringLiteral("เพิ่ม"), panel);
-  auto* addInstalmentButton = new ui::mycommandbuttom(QStringLiteral("cmdAddgrid"), QStringLiteral("เพิ่ม"), panel);
-  disbursementForm->addRow(QString(), addDisbursementButton);
-  instalmentForm->addRow(QString(), addInstalmentButton);
-  connect(addDisbursementButton, &QPushButton::clicked, this, &ContractEntryScreen::addDisbursement);
-  connect(addInstalmentButton, &QPushButton::clicked, this, &ContractEntryScreen::addInstalment);
-
-  auto* grids = new QHBoxLayout;
-  rows->addLayout(grids);
-  m_disbursementModel = new ui::BufferModel(
-      m_entry.disbursements(),
-      {{QStringLiteral("item"), QStringLiteral("ลำดับ"), true},
-       {QStringLiteral("loandate"), QStringLiteral("วันจ่ายเงินกู้")},
-       {QStringLiteral("paid"), QStringLiteral("จำนวนเงินกู้")}},
-      this);
-  m_grid2 = new ui::StGrid(panel);
-  m_grid2->setObjectName(QStringLiteral("grid2"));
-  m_grid2->cfieldtosum = QStringLiteral("paid");
-  m_grid2->setBufferModel(m_disbursementModel);
-  m_grid2->setColumnHidden(0, true);
-  m_instalmentModel = new ui::BufferModel(
-      m_entry.instalments(),
-      {{QStringLiteral("item"), QStringLiteral("ลำดับ"), true},
-       {QStringLiteral("duedate"), QStringLiteral("วันครบกำหนด"), true},
-       {QStringLiteral("payrec"), QStringLiteral("จำนวนเงินต้น"), true}},
-      this);
-  m_instalmentModel->setReadOnly(true);
-  m_grid1 = new ui::StGrid(panel);
-  m_grid1->setObjectName(QStringLiteral("grid1"));
-  m_grid1->cfieldtosum = QStringLiteral("payrec");
-  m_grid1->setBufferModel(m_instalmentModel);
-  m_grid1->setColumnHidden(0, true);
-  grids->addWidget(m_grid2);
-  grids->addWidget(m_grid1);
+  connect(schedule.addDisbursement, &QPushButton::clicked, this, &ContractEntryScreen::addDisbursement);
+  connect(schedule.addInstalment, &QPushButton::clicked, this, &ContractEntryScreen::addInstalment);
+  m_disbursementModel = schedule.disbursementModel;
+  m_instalmentModel = schedule.instalmentModel;
+  m_grid2 = schedule.disbursementGrid;
+  m_grid1 = schedule.instalmentGrid;
   connect(m_grid1, &ui::StGrid::totalsChanged, this, &ContractEntryScreen::refreshTotals);
   connect(m_grid2, &ui::StGrid::totalsChanged, this, &ContractEntryScreen::refreshTotals);
+  ui::RaisedPanel* panel = schedule.panel;
+  QVBoxLayout* rows = schedule.rows;
 
   auto* save = new ui::mycommandbuttom(QStringLiteral("cmdadd"), QStringLiteral("ยืนยันการเพิ่ม"), panel);
   connect(save, &QPushButton::clicked, this, &ContractEntryScreen::saveContract);

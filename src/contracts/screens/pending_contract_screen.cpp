@@ -1,5 +1,7 @@
 #include "contracts/screens/pending_contract_screen.h"
 
+#include "contracts/screens/schedule_panel.h"
+
 #include "app/office_settings.h"
 #include "codes/lookups.h"
 #include "common/messages.h"
@@ -134,58 +136,17 @@ PendingContractScreen::PendingContractScreen(ui::ScreenContext& context, QWidget
 PendingContractScreen::~PendingContractScreen() = default;
 
 void PendingContractScreen::buildSchedule() {
-  auto* panel = new ui::RaisedPanel(this);
-  auto* rows = new QVBoxLayout(panel);
-  rows->addWidget(new QLabel(QStringLiteral("เพิ่มข้อมูลลง DUE ให้เพิ่มต่อเนื้องอย่ากระโดดปี"), panel));
-  auto* sides = new QHBoxLayout;
-  rows->addLayout(sides);
-  auto* disbursementForm = new QFormLayout;
-  auto* instalmentForm = new QFormLayout;
-  sides->addLayout(disbursementForm);
-  sides->addLayout(instalmentForm);
-  m_schedule.build({unbound("txtItem1", "งวด", FieldKind::Integer, false, 6),
-                    unbound("txtLoandate1", "วันที่จ่ายเงินกู้", FieldKind::Date),
-                    unbound("txtPaid", "จำนวนเงินกู้", FieldKind::Amount),
-                    unbound("txtRtotal_rec", "ผลรวมเงินต้น", FieldKind::Amount, true)},
-                   nullptr, disbursementForm);
-  m_schedule.build({unbound("txtItem", "งวด", FieldKind::Integer, false, 6),
-                    unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date),
-                    unbound("txtPayrec", "จำนวนเงินต้น", FieldKind::Amount),
-                    unbound("txtRtotal_paid", "ผลรวมงวดชำระ", FieldKind::Amount, true)},
-                   nullptr, instalmentForm);
-  auto* addDisbursementButton = new ui::mycommandbuttom(QStringLiteral("cmdAddGrid1"), QStringLiteral("เพิ่ม"), panel);
-  auto* addInstalmentButton = new ui::mycommandbuttom(QStringLiteral("cmdAddgrid"), QStringLiteral("เพิ่ม"), panel);
-  disbursementForm->addRow(QString(), addDisbursementButton);
-  instalmentForm->addRow(QString(), addInstalmentButton);
-  connect(addDisbursementButton, &QPushButton::clicked, this, &PendingContractScreen::addDisbursement);
-  connect(addInstalmentButton, &QPushButton::clicked, this, &PendingContractScreen::addInstalment);
-
-  auto* grids = new QHBoxLayout;
-  rows->addLayout(grids);
-  m_disbursementModel = new ui::BufferModel(m_completion.disbursements(),
-                                            {{QStringLiteral("item"), QStringLiteral("ลำดับ")},
-                                             {QStringLiteral("loandate"), QStringLiteral("วันจ่ายเงินกู้")},
-                                             {QStringLiteral("paid"), QStringLiteral("จำนวนเงินกู้")}},
-                                            this);
-  m_disbursementModel->setReadOnly(true);
-  m_grid2 = new ui::StGrid(panel);
-  m_grid2->setObjectName(QStringLiteral("Grid2"));
-  m_grid2->cfieldtosum = QStringLiteral("paid");
-  m_grid2->setBufferModel(m_disbursementModel);
-  m_grid2->setColumnHidden(0, true);
-  m_instalmentModel = new ui::BufferModel(m_completion.instalments(),
-                                          {{QStringLiteral("item"), QStringLiteral("ลำดับ")},
-                                           {QStringLiteral("duedate"), QStringLiteral("วันครบกำหนด")},
-                                           {QStringLiteral("payrec"), QStringLiteral("จำนวนเงินต้น")}},
-                                          this);
-  m_instalmentModel->setReadOnly(true);
-  m_grid3 = new ui::StGrid(panel);
-  m_grid3->setObjectName(QStringLiteral("Grid3"));
-  m_grid3->cfieldtosum = QStringLiteral("payrec");
-  m_grid3->setBufferModel(m_instalmentModel);
-  m_grid3->setColumnHidden(0, true);
-  grids->addWidget(m_grid2);
-  grids->addWidget(m_grid3);
+  const SchedulePanel schedule = buildSchedulePanel(this, m_schedule, m_completion.disbursements(),
+                                                    m_completion.instalments(),
+                                                    {QStringLiteral("Grid2"), QStringLiteral("Grid3"), false});
+  connect(schedule.addDisbursement, &QPushButton::clicked, this, &PendingContractScreen::addDisbursement);
+  connect(schedule.addInstalment, &QPushButton::clicked, this, &PendingContractScreen::addInstalment);
+  m_disbursementModel = schedule.disbursementModel;
+  m_instalmentModel = schedule.instalmentModel;
+  m_grid2 = schedule.disbursementGrid;
+  m_grid3 = schedule.instalmentGrid;
+  ui::RaisedPanel* panel = schedule.panel;
+  QVBoxLayout* rows = schedule.rows;
 
   auto* buttons = new QHBoxLayout;
   auto* save = new ui::mycommandbuttom(QStringLiteral("cmdadd"), QStringLiteral("ยืนยันการบันทึก"), panel);
