@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QApplication>
+#include "data/table.h"
+#include "codes/installation_data.h"
 #include "app/office_settings.h"
 #include "app/shell/main_window.h"
 #include "app/shell/office_settings_dialog.h"
@@ -206,3 +210,36 @@ TEST_F(MainWindowTest, SavedSettingsReachTheSessionAndTheTitle) {
 }
 
 } // namespace
+
+// Every screen of the menus opens on a freshly installed office and closes
+// again, with no message and no error.
+TEST_F(MainWindowTest, EveryMenuScreenOpensOnANewOffice) {
+  codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
+  data::Record p(data::tableSchema(QStringLiteral("profile")));
+  p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
+  p.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
+  p.setValue(QStringLiteral("tcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
+  p.setValue(QStringLiteral("tprovince"), QStringLiteral("น่าน"));
+  p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
+  p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
+  p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
+  app::writeProfile(*db, p);
+  session.role = Role::Administrator;
+  session.pcUserID = QStringLiteral("boss");
+  app::loadOfficeValues(*db, session);
+
+  const app::ScreenRegistry registry = app::programScreens();
+  app::MainWindow window(registry, context());
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    QWidget* screen = window.openScreen(e.name);
+    if (screen)
+      EXPECT_EQ(screen->objectName(), e.name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &window && w->isVisible())
+        w->close();
+  }
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+}
