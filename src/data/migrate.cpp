@@ -3,6 +3,7 @@
 #include "data/table.h"
 #include "data/transaction.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -102,8 +103,34 @@ void ensureTable(Database& db, const TableSchema& t) {
 }
 
 const TableSchema& versionTable() {
-  static const TableSchema t{QStringLiteral("schema_version"), {integer(QStringLiteral("version"))}, {}};
+  static const TableSchema t{QStringLiteral("schema_version"),
+                             {integer(QStringLiteral("version")), text(QStringLiteral("fingerprint"), 64)},
+                             {}};
   return t;
+}
+
+// A digest of the declarations: when the database was last brought to the
+// same declarations, a start has nothing to create, alter or index.
+QString fingerprint(const QList<TableSchema>& tables) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(QByteArray::number(SchemaVersion));
+  for (const TableSchema& t : tables) {
+    if (t.sessionPrivate)
+      continue;
+    hash.addData(QStringLiteral("|%1").arg(t.name).toUtf8());
+    for (const Field& f : t.fields)
+      hash.addData(QStringLiteral(";%1:%2:%3:%4").arg(f.name).arg(int(f.type)).arg(f.width).arg(f.decimals).toUtf8());
+    for (const Index& ix : t.indexes)
+      hash.addData(QStringLiteral("#%1:%2:%3").arg(ix.tag, ix.fields.join(','), ix.unique ? "u" : "").toUtf8());
+  }
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+QString storedFingerprint(Database& db) {
+  if (!storedColumns(db, versionTable()).contains(QStringLiteral("fingerprint")))
+    return {};
+  QSqlQuery q = db.exec(QStringLiteral("SELECT fingerprint FROM %1").arg(versionTable().storageName()));
+  return q.next() ? q.value(0).toString() : QString();
 }
 
 } // namespace
@@ -117,17 +144,21 @@ int storedSchemaVersion(Database& db) {
 
 void ensureSchema(Database& db, const QList<TableSchema>& tables) {
   Transaction t(db);
-  const int stored = storedSchemaVersion(db);
-  if (stored == 0)
+  const QString wanted = fingerprint(tables);
+  if (storedFingerprint(db) == wanted) {
+    // Only this connection's work tables are new.
+    for (const TableSchema& table : tables)
+      if (table.sessionPrivate)
+        ensureTable(db, table);
+  } else {
     ensureTable(db, versionTable());
-  for (const TableSchema& table : tables)
-    ensureTable(db, table);
-  if (stored < SchemaVersion) {
-    Table versions(db, versionTable());
+    for (const TableSchema& table : tables)
+      ensureTable(db, table);
     db.exec(QStringLiteral("DELETE FROM %1").arg(versionTable().storageName()));
     Record row(versionTable());
     row.setValue(QStringLiteral("version"), SchemaVersion);
-    versions.insert(row);
+    row.setValue(QStringLiteral("fingerprint"), wanted);
+    Table(db, versionTable()).insert(row);
   }
   t.commit();
 }

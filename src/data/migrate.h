@@ -10,8 +10,9 @@ namespace data {
 // Creates every declared table that the database lacks, adds declared
 // fields that a stored table lacks, creates missing index tags and the
 // session-private work tables of this connection; records the schema
-// version. Runs in one transaction: a failure leaves the database as it
-// was. Throws DataError.
+// version and a digest of the declarations, so that a later start with the
+// same declarations only creates the work tables. Runs in one transaction:
+// a failure leaves the database as it was. Throws DataError.
 void ensureSchema(Database& db, const QList<TableSchema>& tables = allTables());
 
 // The schema version stored in the database; 0 for a new database.

@@ -27,6 +27,9 @@ TEST_F(DataTest, UpgradeAddsNewFieldsAndKeepsStoredRows) {
 TEST_F(DataTest, OfficeDatabaseHasEveryDeclaredTableAndItsVersion) {
   auto office = data::openOfficeDatabase(settings);
   EXPECT_EQ(data::storedSchemaVersion(*office), data::SchemaVersion);
-  for (const data::TableSchema& t : data::allTables())
-    EXPECT_NO_THROW((void)Table(*office, t).count()) << t.name.toStdString();
+  // A later start finds the declarations unchanged, yet gets its own work tables.
+  auto later = data::openOfficeDatabase(settings);
+  for (data::Database* connection : {office.get(), later.get()})
+    for (const data::TableSchema& t : data::allTables())
+      EXPECT_NO_THROW((void)Table(*connection, t).count()) << t.name.toStdString();
 }
