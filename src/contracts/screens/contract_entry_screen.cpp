@@ -1,5 +1,6 @@
 #include "contracts/screens/contract_entry_screen.h"
 
+#include "codes/screens/code_choices.h"
 #include "contracts/screens/schedule_panel.h"
 
 #include "members/screens/quick_add.h"
@@ -40,8 +41,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const data::TableSchema& contracts() { return data::tableSchema(QStringLiteral("loan_rec")); }
-
 ui::CycleOptions cycle() {
   ui::CycleOptions o;
   o.pending = ui::PendingFrom::NumberAccepted;
@@ -53,19 +52,14 @@ ui::CycleOptions cycle() {
 }
 
 std::function<QList<ui::Choice>()> codeChoices(data::Database& db, const char* table, codes::PickOrder order) {
-  return [&db, table, order] {
-    QList<ui::Choice> list;
-    for (const codes::CodeRow& r : codes::pickList(db, QString::fromLatin1(table), order))
-      list << ui::Choice{r.code, r.note.isEmpty() ? r.name : r.name + QStringLiteral(" ") + r.note};
-    return list;
-  };
+  return codes::codeChoices(db, QString::fromLatin1(table), order, true);
 }
 
 } // namespace
 
 ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, contracts(), cycle(), parent), m_entry(context.db, context.session),
-      m_contract(contracts()) {
+    : RecordScreen(context, contractTable(), cycle(), parent), m_entry(context.db, context.session),
+      m_contract(contractTable()) {
   setObjectName(QStringLiteral("f_loan_rec_ad"));
   app::loadOfficeValues(context.db, context.session, app::WorkingYear::BudgetYear);
   setWindowTitle(common::screenTitle(QStringLiteral("บันทึกสัญญาเงินกู้"),
@@ -394,7 +388,7 @@ void ContractEntryScreen::connectHandlers() {
 }
 
 data::Record ContractEntryScreen::draft() {
-  data::Record r(contracts());
+  data::Record r(contractTable());
   fields().toRecord(r);
   r.setValue(QStringLiteral("farmer"), farmerDigits());
   return r;

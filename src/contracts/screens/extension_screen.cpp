@@ -29,8 +29,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const data::TableSchema& contracts() { return data::tableSchema(QStringLiteral("loan_rec")); }
-
 ui::CycleOptions cycle() {
   ui::CycleOptions o;
   o.pending = ui::PendingFrom::EditPressed;
@@ -112,7 +110,7 @@ void showModel(ui::StGrid* grid, QIdentityProxyModel* view, ui::BufferModel* mod
 } // namespace
 
 ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode, QWidget* parent)
-    : RecordScreen(context, contracts(), cycle(), parent), m_mode(mode), m_picked(context.db, context.session),
+    : RecordScreen(context, contractTable(), cycle(), parent), m_mode(mode), m_picked(context.db, context.session),
       m_browsed(context.db, context.session) {
   setObjectName(extending() ? QStringLiteral("f_loan_dus") : QStringLiteral("f_loan_dus_sh"));
   app::loadOfficeValues(context.db, context.session, app::WorkingYear::ShortYear);
@@ -400,7 +398,7 @@ void ExtensionScreen::edit() {
     context().prompter.stop(QStringLiteral("ไม่มีเลขที่บันทึก  แก้ไขไม่ได้ กรุณาตรวจสอบ"), msg::CheckTitle);
     return;
   }
-  if (data::Table(context().db, contracts()).count(QStringLiteral("rid = ?"), {rid}) == 0)
+  if (data::Table(context().db, contractTable()).count(QStringLiteral("rid = ?"), {rid}) == 0)
     return;
   editRecord();
   setButtons(true, {}, true, false, false);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/schema.h"
 #include "ui/fields/field_set.h"
 
 // Short builders of the field declarations of the contract screens; labels
 // are UTF-8, names Latin-1.
 namespace contracts {
+
+// The contract table the contract screens edit.
+[[nodiscard]] inline const data::TableSchema& contractTable() { return data::tableSchema(QStringLiteral("loan_rec")); }
 
 // A control bound to a field of the screen's table.
 [[nodiscard]] inline ui::FieldSpec bound(const char* control, const char* label, const char* field,

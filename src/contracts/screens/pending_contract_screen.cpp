@@ -32,8 +32,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const data::TableSchema& contracts() { return data::tableSchema(QStringLiteral("loan_rec")); }
-
 ui::CycleOptions cycle() {
   ui::CycleOptions o;
   o.cancel = ui::CancelKind::Discarding; // the screen asks its own question first
@@ -62,8 +60,8 @@ QList<ui::GridColumn> listColumns() {
 } // namespace
 
 PendingContractScreen::PendingContractScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, contracts(), cycle(), parent), m_completion(context.db, context.session),
-      m_contract(contracts()) {
+    : RecordScreen(context, contractTable(), cycle(), parent), m_completion(context.db, context.session),
+      m_contract(contractTable()) {
   setObjectName(QStringLiteral("f_loan_rec_ad0"));
   app::loadOfficeValues(context.db, context.session, app::WorkingYear::BudgetYear);
   setWindowTitle(common::screenTitle(QStringLiteral("สัญญาเงินกู้ จากเอกสารคำขอกู้"),
@@ -234,7 +232,7 @@ void PendingContractScreen::loadPending() {
 
 data::Record PendingContractScreen::draft() {
   if (nrec() < 0 || nrec() >= table().size())
-    return data::Record(contracts());
+    return data::Record(contractTable());
   data::Record r = table().row(nrec());
   for (const char* control : {"txtRentdate", "txtLoandate", "edtRemarks"}) {
     const QString name = QString::fromLatin1(control);

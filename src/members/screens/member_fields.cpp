@@ -1,5 +1,7 @@
 #include "members/screens/member_fields.h"
 
+#include "codes/screens/code_choices.h"
+
 #include "codes/lookups.h"
 #include "ui/grid/buffer_model.h"
 
@@ -45,15 +47,6 @@ ui::FieldSpec titleChooser() {
   });
 }
 
-std::function<QList<ui::Choice>()> codeChoices(data::Database& db, const QString& table) {
-  return [&db, table] {
-    QList<ui::Choice> choices;
-    for (const codes::CodeRow& r : codes::pickList(db, table, codes::PickOrder::ByCode))
-      choices << ui::Choice{r.code, r.name};
-    return choices;
-  };
-}
-
 ui::FieldSpec numberCopy(int page) { return display(n("txtRid", page), QStringLiteral("รหัสบันทึก")); }
 
 QList<ui::FieldSpec> plotPage(data::Database& db, int plot, Variant variant) {
@@ -67,15 +60,15 @@ QList<ui::FieldSpec> plotPage(data::Database& db, int plot, Variant variant) {
   };
   if (full)
     specs << text(n("txtLjwat", plot), QStringLiteral("จังหวัด"), n("ljwat", plot));
-  specs << chooser(n("cboLtype", plot), {}, codeChoices(db, QStringLiteral("typeland")))
+  specs << chooser(n("cboLtype", plot), {}, codes::codeChoices(db, QStringLiteral("typeland")))
         << text(n("txtLtype", plot), full ? QStringLiteral("ประเภทหนังสือสำคัญ") : QStringLiteral("ประเภทที่ดิน"),
                 n("ltype", plot));
   if (full)
     specs << display(n("txtLand_name", plot), {})
-          << chooser(n("cboTland", plot), {}, codeChoices(db, QStringLiteral("landtype")))
+          << chooser(n("cboTland", plot), {}, codes::codeChoices(db, QStringLiteral("landtype")))
           << text(n("txtLtype_code", plot), QStringLiteral("ประเภทที่ดิน"), n("ltype_code", plot))
           << display(n("txtLtype_name", plot), {})
-          << chooser(n("cboOwn", plot), {}, codeChoices(db, QStringLiteral("land_own")))
+          << chooser(n("cboOwn", plot), {}, codes::codeChoices(db, QStringLiteral("land_own")))
           << text(n("txtOwn_code", plot), QStringLiteral("สถานะการถือครองที่ดิน"), n("own_code", plot))
           << display(n("txtOwn_name", plot), {});
   specs << text(n("txtTitleno", plot), QStringLiteral("เลขที่"), n("titleno", plot))

@@ -33,8 +33,6 @@ inline const QString NumberMask = QStringLiteral(">NNNN99/99999");
 
 // The title chooser "นาย, นาง, น.ส.".
 [[nodiscard]] ui::FieldSpec titleChooser();
-// The code pick list of a code table, in code order.
-[[nodiscard]] std::function<QList<ui::Choice>()> codeChoices(data::Database& db, const QString& table);
 
 // The record number repeated, read-only, on page `page` (txtRid2 …).
 [[nodiscard]] ui::FieldSpec numberCopy(int page);
