@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/schema.h"
+
+#include <QVariant>
+
+namespace data {
+
+// The most significant digits a decimal may carry on SQLite, which keeps a
+// number column as a binary float: up to 15 digits come back exactly.
+constexpr int SqliteExactDigits = 15;
+
+// Whether a value already in its field's canonical form (see normalize())
+// can be stored on `engine` and read back unchanged. Throws
+// DataError::BadValue, naming the field and `table` (a table or a table
+// file), for a decimal the engine cannot hold exactly, a date outside the
+// years 1 to 9999, or text holding a zero character. Nothing is rounded.
+void checkStorable(Engine engine, const QString& table, const Field& field, const QVariant& value);
+
+} // namespace data
