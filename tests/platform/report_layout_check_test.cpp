@@ -341,6 +341,13 @@ TEST_P(LayoutCheck, WidestValuesPrintWithoutOverlapsInsideTheirItems) {
   // written there filled with its widest values.
   const QString pdfDir = qEnvironmentVariable("LOAN_LAYOUT_PDF_DIR");
   if (!pdfDir.isEmpty()) {
+    // A barcode carries no Thai: its field gets digits to its full width.
+    for (const auto& [name, band] : bands)
+      for (const ReportItem& item : band->items)
+        if (item.kind == ReportItemKind::Barcode)
+          if (const std::optional<Shape> shape = fieldShape(item, m_tables);
+              shape && item.field.startsWith(QLatin1String("value."), Qt::CaseInsensitive))
+            sample.values.insert(item.field.mid(6), QString(shape->width, QLatin1Char('9')));
     for (int r = 0; r < 3; ++r)
       sample.rows.rows << row;
     sample.header.rows << headerRow;
