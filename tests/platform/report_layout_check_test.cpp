@@ -174,8 +174,9 @@ std::optional<Shape> fieldShape(const ReportItem& item, const QStringList& table
 }
 
 // Every value of a shape that could print widest: each Thai letter repeated
-// to the full width; each digit repeated to every place, with and without a
-// sign; the 28th of every month of a four-digit year.
+// to the full width; each digit repeated to every length the number can
+// have, with and without a sign; the 28th of every month of a four-digit
+// year.
 QVariantList candidates(const Shape& shape) {
   QVariantList values;
   switch (shape.kind) {
@@ -184,14 +185,17 @@ QVariantList candidates(const Shape& shape) {
       values << QString(shape.width, QChar(letter));
     break;
   case Shape::Kind::Number:
-    for (char digit = '1'; digit <= '9'; ++digit) {
-      QString n(shape.width - shape.decimals, QLatin1Char(digit));
-      if (shape.decimals > 0)
-        n += QLatin1Char('.') + QString(shape.decimals, QLatin1Char(digit));
-      values << QVariant::fromValue(Decimal::fromString(n));
-      if (shape.sign)
-        values << QVariant::fromValue(Decimal::fromString(QLatin1Char('-') + n));
-    }
+    // Every length of the whole part, as amounts in words are written out
+    // only below a limit.
+    for (int whole = 1; whole <= shape.width - shape.decimals; ++whole)
+      for (char digit = '1'; digit <= '9'; ++digit) {
+        QString n(whole, QLatin1Char(digit));
+        if (shape.decimals > 0)
+          n += QLatin1Char('.') + QString(shape.decimals, QLatin1Char(digit));
+        values << QVariant::fromValue(Decimal::fromString(n));
+        if (shape.sign)
+          values << QVariant::fromValue(Decimal::fromString(QLatin1Char('-') + n));
+      }
     break;
   case Shape::Kind::Date:
     for (int month = 1; month <= 12; ++month)
