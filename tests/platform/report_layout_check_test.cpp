@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -214,13 +213,12 @@ struct Placed {
   QVariant widest;     // the value whose text is widest, for a sample print
 };
 
-std::string describe(const QRectF& r) {
+QString describe(const QRectF& r) {
   return QStringLiteral("(%1, %2) %3 × %4 mm")
       .arg(r.x(), 0, 'f', 1)
       .arg(r.y(), 0, 'f', 1)
       .arg(r.width(), 0, 'f', 1)
-      .arg(r.height(), 0, 'f', 1)
-      .toStdString();
+      .arg(r.height(), 0, 'f', 1);
 }
 
 bool inside(const QRectF& inner, const QRectF& outer) {
@@ -245,28 +243,75 @@ std::vector<std::string> layoutFiles() {
   return files;
 }
 
-class LayoutCheck : public ::testing::TestWithParam<std::string> {
-protected:
-  // Checks one band and returns its placed texts.
-  QList<Placed> checkBand(const ReportLayout& layout, const QString& name, const ReportBand& band) {
+// Checks a layout's bands and gathers what is wrong with them, and a sample
+// of its widest values to print.
+class LayoutChecker {
+public:
+  LayoutChecker(const ReportLayout& layout, QStringList tables) : m_layout(layout), m_tables(std::move(tables)) {
+    for (const auto& [name, band] : bands())
+      for (const Placed& p : checkBand(name, *band))
+        addToSample(band->items[p.index], p.widest);
+  }
+
+  QStringList problems;
+  int overlaps = 0;  // pairs of texts of one band that overlap
+  int misfits = 0;   // texts that reach outside their items
+  int outside = 0;   // items outside their band
+  int unknown = 0;   // fields without a known width
+
+  // The layout filled with its widest values: three equal rows.
+  [[nodiscard]] platform::ReportData sample() const {
+    platform::ReportData data = m_sample;
+    // A barcode carries no Thai: its field gets digits to its full width.
+    for (const auto& [name, band] : bands())
+      for (const ReportItem& item : band->items)
+        if (item.kind == ReportItemKind::Barcode && item.field.startsWith(QLatin1String("value."), Qt::CaseInsensitive))
+          if (const std::optional<Shape> shape = fieldShape(item, m_tables))
+            data.values.insert(item.field.mid(6), QString(shape->width, QLatin1Char('9')));
+    for (int r = 0; r < 3; ++r)
+      data.rows.rows << m_row;
+    data.header.rows << m_headerRow;
+    return data;
+  }
+
+private:
+  [[nodiscard]] QList<std::pair<QString, const ReportBand*>> bands() const {
+    QList<std::pair<QString, const ReportBand*>> bands{{QStringLiteral("title"), &m_layout.title},
+                                                       {QStringLiteral("pageHeader"), &m_layout.pageHeader},
+                                                       {QStringLiteral("columnHeader"), &m_layout.columnHeader}};
+    for (int g = 0; g < m_layout.groups.size(); ++g) {
+      bands << std::pair{QStringLiteral("groups[%1].header").arg(g), &m_layout.groups[g].header};
+      bands << std::pair{QStringLiteral("groups[%1].footer").arg(g), &m_layout.groups[g].footer};
+    }
+    bands << std::pair{QStringLiteral("detail"), &m_layout.detail}
+          << std::pair{QStringLiteral("summary"), &m_layout.summary}
+          << std::pair{QStringLiteral("pageFooter"), &m_layout.pageFooter};
+    return bands;
+  }
+
+  QList<Placed> checkBand(const QString& name, const ReportBand& band) {
     QList<Placed> placed;
     if (band.height <= 0)
       return placed;
-    const QRectF area(QPointF(0, 0), QSizeF(layout.bodySize().width(), band.height));
+    const QRectF area(QPointF(0, 0), QSizeF(m_layout.bodySize().width(), band.height));
     for (int i = 0; i < band.items.size(); ++i) {
       const ReportItem& item = band.items[i];
       const QRectF rect(item.x, item.y, item.width, item.height);
       const QString what = item.kind == ReportItemKind::Text ? item.text : item.field;
-      SCOPED_TRACE(testing::Message() << name.toStdString() << ".items[" << i << "] " << what.toStdString());
-      if (!inside(rect, area))
-        ADD_FAILURE() << "item " << describe(rect) << " outside its band " << describe(area);
+      const QString where = QStringLiteral("%1.items[%2] \"%3\"").arg(name).arg(i).arg(what);
+      if (!inside(rect, area)) {
+        ++outside;
+        problems << where + QStringLiteral(": the item ") + describe(rect) + QStringLiteral(" lies outside its band ") +
+                        describe(area);
+      }
       if (item.kind != ReportItemKind::Text && item.kind != ReportItemKind::Field)
         continue;
       QVariantList values{item.text};
       if (item.kind == ReportItemKind::Field) {
         const std::optional<Shape> shape = fieldShape(item, m_tables);
         if (!shape) {
-          ADD_FAILURE() << "no table declares the field, nor is it a known computed value: give it a width";
+          ++unknown;
+          problems << where + QStringLiteral(": no table declares the field, nor is it a known computed value");
           continue;
         }
         values = candidates(*shape);
@@ -274,8 +319,8 @@ protected:
       Placed p{i, what, rect, {}, {}};
       double widest = -1;
       for (const QVariant& v : values) {
-        const QString shown = platform::formatReportValue(v, item.format);
-        const QRectF covered = platform::reportTextBounds(item, layout.font, shown);
+        const QRectF covered =
+            platform::reportTextBounds(item, m_layout.font, platform::formatReportValue(v, item.format));
         p.covered |= covered;
         if (covered.width() * covered.height() > widest) {
           widest = covered.width() * covered.height();
@@ -283,81 +328,61 @@ protected:
         }
       }
       if (!inside(p.covered, rect)) {
-        ADD_FAILURE() << "its widest text covers " << describe(p.covered) << ", more than the item "
-                      << describe(rect);
-        ++m_misfits;
+        ++misfits;
+        problems << where + QStringLiteral(": its widest text covers ") + describe(p.covered) +
+                        QStringLiteral(", more than the item ") + describe(rect);
       }
       placed << p;
     }
     for (int a = 0; a < placed.size(); ++a)
       for (int b = a + 1; b < placed.size(); ++b)
         if (overlap(placed[a].covered, placed[b].covered)) {
-          ++m_overlaps;
-          ADD_FAILURE() << name.toStdString() << ": \"" << placed[a].what.toStdString() << "\" "
-                        << describe(placed[a].covered) << " overlaps \"" << placed[b].what.toStdString() << "\" "
-                        << describe(placed[b].covered);
+          ++overlaps;
+          problems << QStringLiteral("%1: \"%2\" %3 overlaps \"%4\" %5")
+                          .arg(name, placed[a].what, describe(placed[a].covered), placed[b].what,
+                               describe(placed[b].covered));
         }
     return placed;
   }
 
+  void addToSample(const ReportItem& item, const QVariant& widest) {
+    if (item.kind != ReportItemKind::Field || item.field.startsWith(QLatin1String("report."), Qt::CaseInsensitive))
+      return;
+    if (item.field.startsWith(QLatin1String("value."), Qt::CaseInsensitive)) {
+      m_sample.values.insert(item.field.mid(6), widest);
+    } else if (item.field.startsWith(QLatin1String("header."), Qt::CaseInsensitive)) {
+      m_sample.header.columns << item.field.mid(7);
+      m_headerRow << widest;
+    } else if (m_sample.rows.column(item.field) < 0) {
+      m_sample.rows.columns << item.field;
+      m_row << widest;
+    }
+  }
+
+  const ReportLayout& m_layout;
   QStringList m_tables;
-  int m_overlaps = 0;
-  int m_misfits = 0;
+  platform::ReportData m_sample;
+  QVariantList m_row;
+  QVariantList m_headerRow;
 };
+
+class LayoutCheck : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LayoutCheck, WidestValuesPrintWithoutOverlapsInsideTheirItems) {
   const QString file = QString::fromStdString(GetParam());
   const ReportLayout layout = platform::loadReportLayout(file);
-  m_tables = sourceTables(QFileInfo(file).completeBaseName());
-  QList<std::pair<QString, const ReportBand*>> bands{{QStringLiteral("title"), &layout.title},
-                                                     {QStringLiteral("pageHeader"), &layout.pageHeader},
-                                                     {QStringLiteral("columnHeader"), &layout.columnHeader}};
-  for (int g = 0; g < layout.groups.size(); ++g) {
-    bands << std::pair{QStringLiteral("groups[%1].header").arg(g), &layout.groups[g].header};
-    bands << std::pair{QStringLiteral("groups[%1].footer").arg(g), &layout.groups[g].footer};
-  }
-  bands << std::pair{QStringLiteral("detail"), &layout.detail} << std::pair{QStringLiteral("summary"), &layout.summary}
-        << std::pair{QStringLiteral("pageFooter"), &layout.pageFooter};
-
-  platform::ReportData sample;
-  QVariantList row;
-  QVariantList headerRow;
-  for (const auto& [name, band] : bands)
-    for (const Placed& p : checkBand(layout, name, *band)) {
-      const ReportItem& item = band->items[p.index];
-      if (item.kind != ReportItemKind::Field || item.field.startsWith(QLatin1String("report."), Qt::CaseInsensitive))
-        continue;
-      if (item.field.startsWith(QLatin1String("value."), Qt::CaseInsensitive)) {
-        sample.values.insert(item.field.mid(6), p.widest);
-      } else if (item.field.startsWith(QLatin1String("header."), Qt::CaseInsensitive)) {
-        sample.header.columns << item.field.mid(7);
-        headerRow << p.widest;
-      } else if (sample.rows.column(item.field) < 0) {
-        sample.rows.columns << item.field;
-        row << p.widest;
-      }
-    }
-  if (m_overlaps + m_misfits > 0)
-    std::cout << QFileInfo(file).fileName().toStdString() << ": " << m_overlaps << " overlaps, " << m_misfits
-              << " texts outside their items\n";
+  const LayoutChecker checker(layout, sourceTables(QFileInfo(file).completeBaseName()));
+  EXPECT_TRUE(checker.problems.isEmpty()) << checker.overlaps << " overlaps, " << checker.misfits
+                                          << " texts outside their items, " << checker.outside
+                                          << " items outside their bands:\n"
+                                          << checker.problems.join(QLatin1Char('\n')).toStdString();
 
   // A look at the print itself: with LOAN_LAYOUT_PDF_DIR set, each layout is
   // written there filled with its widest values.
   const QString pdfDir = qEnvironmentVariable("LOAN_LAYOUT_PDF_DIR");
-  if (!pdfDir.isEmpty()) {
-    // A barcode carries no Thai: its field gets digits to its full width.
-    for (const auto& [name, band] : bands)
-      for (const ReportItem& item : band->items)
-        if (item.kind == ReportItemKind::Barcode)
-          if (const std::optional<Shape> shape = fieldShape(item, m_tables);
-              shape && item.field.startsWith(QLatin1String("value."), Qt::CaseInsensitive))
-            sample.values.insert(item.field.mid(6), QString(shape->width, QLatin1Char('9')));
-    for (int r = 0; r < 3; ++r)
-      sample.rows.rows << row;
-    sample.header.rows << headerRow;
-    platform::writeReportPdf(layout, sample, QFileInfo(file).absolutePath(),
+  if (!pdfDir.isEmpty())
+    platform::writeReportPdf(layout, checker.sample(), QFileInfo(file).absolutePath(),
                              QDir(pdfDir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf")));
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLayouts, LayoutCheck, ::testing::ValuesIn(layoutFiles()), [](const auto& info) {
@@ -371,6 +396,52 @@ INSTANTIATE_TEST_SUITE_P(ShippedLayouts, LayoutCheck, ::testing::ValuesIn(layout
 
 TEST(LayoutCheck, FindsTheShippedLayouts) {
   EXPECT_FALSE(layoutFiles().empty()) << "no layouts below " << layoutsRoot().toStdString();
+}
+
+ReportItem item(ReportItemKind kind, const QString& what, double x, double width, double height = 7) {
+  ReportItem i;
+  i.kind = kind;
+  (kind == ReportItemKind::Text ? i.text : i.field) = what;
+  i.x = x;
+  i.width = width;
+  i.height = height;
+  return i;
+}
+
+// The faults the check is there for, each in a band of a small code-table
+// print: a caption running into its neighbour, a name too long for its
+// column, an item past the band, a line too tall for its item, a field no
+// table declares.
+TEST(LayoutCheck, ReportsEachKindOfFault) {
+  ReportLayout layout;
+  layout.font = {QStringLiteral("Sawasdee"), 12, false, false};
+  layout.columnHeader.height = 8;
+  layout.columnHeader.items = {item(ReportItemKind::Text, QStringLiteral("รหัสโครงการหลัก"), 0, 15),
+                               item(ReportItemKind::Text, QStringLiteral("โครงการหลัก"), 15, 60)};
+  layout.detail.height = 7;
+  layout.detail.items = {item(ReportItemKind::Field, QStringLiteral("pj_code"), 0, 15),
+                         item(ReportItemKind::Field, QStringLiteral("pj_name1"), 15, 60),
+                         item(ReportItemKind::Field, QStringLiteral("pj_name"), 120, 70, 5),
+                         item(ReportItemKind::Field, QStringLiteral("no_such_column"), 75, 20)};
+  const LayoutChecker broken(layout, {QStringLiteral("pjname")});
+  EXPECT_EQ(broken.overlaps, 2) << broken.problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(broken.misfits, 3);  // the code caption, and both names
+  EXPECT_EQ(broken.outside, 1);  // pj_name runs past the 180 mm body
+  EXPECT_EQ(broken.unknown, 1);
+  EXPECT_TRUE(broken.problems.join(QLatin1Char('\n')).contains(QStringLiteral("\"รหัสโครงการหลัก\"")));
+
+  // The same columns laid out to hold their widest values pass.
+  layout.columnHeader.items = {item(ReportItemKind::Text, QStringLiteral("รหัสโครงการหลัก"), 0, 35),
+                               item(ReportItemKind::Text, QStringLiteral("โครงการหลัก"), 35, 145)};
+  layout.detail.height = 29;
+  layout.detail.items = {item(ReportItemKind::Field, QStringLiteral("pj_code"), 0, 35),
+                         item(ReportItemKind::Field, QStringLiteral("pj_name1"), 35, 145, 14),
+                         item(ReportItemKind::Field, QStringLiteral("pj_name"), 35, 145, 14)};
+  layout.detail.items[1].wrap = true;
+  layout.detail.items[2].wrap = true;
+  layout.detail.items[2].y = 14.5;
+  const LayoutChecker fixed(layout, {QStringLiteral("pjname")});
+  EXPECT_TRUE(fixed.problems.isEmpty()) << fixed.problems.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
