@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ using platform::ReportItemKind;
 using platform::ReportLayout;
 
 QString fixture(const QString& name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../fixtures/report/") + name);
+  return QDir(qEnvironmentVariable("LOAN_SOURCE_ROOT")).filePath(QStringLiteral("tests/fixtures/report/") + name);
 }
 
 // The text of one page of a PDF as pdftotext lays it out.
@@ -329,6 +330,48 @@ TEST(ReportPdf, UnwritableTargetFailsNamingTheFile) {
     EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(pdf))) << e.what();
   }
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(ReportText, WrappedTextStaysInsideItsItemsWidth) {
+  const platform::ReportFont font{ReadableFont, 12, false, false};
+  struct Case {
+    const char* name;
+    QString text;
+    bool wrap;
+    int lines;       // lines the text takes
+    bool insideWidth; // stays within the item's sides
+  };
+  const QList<Case> cases{
+      {"words break between words", QStringLiteral("สมชาย ใจดี บ้านเลขที่ 25 หมู่ 3 ตำบลในเมือง อำเภอเมือง"), true, 2, true},
+      {"a word wider than the item breaks inside", QString(40, QChar(u'ฒ')), true, 3, true},
+      {"without wrap the text runs on", QString(40, QChar(u'ฒ')), false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportItem item = textItem(c.text, 10, 60);
+    item.wrap = c.wrap;
+    item.alignment = Qt::AlignLeft | Qt::AlignTop;
+    const QRectF one = platform::reportTextBounds(item, font, QStringLiteral("ก"));
+    const QRectF bounds = platform::reportTextBounds(item, font, c.text);
+    EXPECT_NEAR(bounds.height() / one.height(), c.lines, 0.05);
+    EXPECT_NEAR(bounds.top(), 0, 0.1);
+    EXPECT_GE(bounds.left(), 10 - 0.01);
+    EXPECT_EQ(bounds.right() <= 70 + 0.01, c.insideWidth) << bounds.right();
+  }
+
+  // A right-aligned amount ends on the item's right side, a centred one
+  // stands in the middle, and a middle one is as far from the top as from
+  // the bottom.
+  ReportItem amount = textItem(QStringLiteral("1,234.50"), 100, 30);
+  amount.height = 10;
+  amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+  QRectF r = platform::reportTextBounds(amount, font, amount.text);
+  EXPECT_NEAR(r.right(), 130, 0.01);
+  EXPECT_NEAR(r.top(), 10 - r.bottom(), 0.1);
+  amount.alignment = Qt::AlignHCenter | Qt::AlignBottom;
+  r = platform::reportTextBounds(amount, font, amount.text);
+  EXPECT_NEAR(r.center().x(), 115, 0.01);
+  EXPECT_NEAR(r.bottom(), 10, 0.1);
 }
 
 TEST(ReportLayoutFile, SavedLayoutReadsBackEqual) {

@@ -8,11 +8,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -104,7 +106,8 @@ protected:
     const QJsonObject book =
         runChecker(QStringLiteral("read_xls.py"), summary ? QStringList{file, QStringLiteral("--summary")} : QStringList{file})
             .object();
-    EXPECT_EQ(book[QStringLiteral("biff")].toInt(), GetParam() == Format::Excel5 ? 50 : 20);
+    // xlrd names a BIFF2 worksheet that carries XF records version 2.1.
+    EXPECT_EQ(book[QStringLiteral("biff")].toInt(), GetParam() == Format::Excel5 ? 50 : 21);
     EXPECT_EQ(book[QStringLiteral("codepage")].toInt(), 874);
     EXPECT_EQ(book[QStringLiteral("datemode")].toInt(), 0);
     const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
@@ -159,8 +162,12 @@ TEST_P(XlsTest, ReadsBackTextNumbersAndDatesInThai) {
   ASSERT_EQ(sheet[QStringLiteral("nrows")].toInt(), 4);
   ASSERT_EQ(sheet[QStringLiteral("ncols")].toInt(), 8);
   const QJsonArray rows = sheet[QStringLiteral("rows")].toArray();
-  for (int c = 0; c < table.columns.size(); ++c)
+  const QJsonArray bold = sheet[QStringLiteral("bold")].toArray();
+  for (int c = 0; c < table.columns.size(); ++c) {
     expectCell(rows[0].toArray()[c].toArray(), {"text", table.columns[c]}, 0, c);
+    EXPECT_TRUE(bold[0].toArray()[c].toBool()) << "heading " << c;
+    EXPECT_FALSE(bold[1].toArray()[c].toBool()) << "first row " << c;
+  }
 
   const QList<QList<Expected>> expected{
       {{"text", u("สก.001/2567")}, {"text", u("นายสมชาย ใจดี")}, {"number", u("150000")}, {"number", u("12")},
@@ -297,6 +304,70 @@ TEST_P(XlsTest, WritesNothingToAFolderThatCannotBeWritten) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("out.xls"))) << e.message().toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// The text LibreOffice shows in each cell of the file's sheet, read from
+// the CSV it converts the file to with a private profile (so parallel runs
+// do not share one).
+QList<QStringList> shownByLibreOffice(const QString& file, const QString& workDir) {
+  const QString profile = QUrl::fromLocalFile(QDir(workDir).filePath(QStringLiteral("profile"))).toString();
+  const QString outDir = QDir(workDir).filePath(QStringLiteral("csv"));
+  QProcess process;
+  process.start(QStringLiteral("soffice"),
+                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                 QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                 QStringLiteral("--outdir"), outDir, file});
+  if (!process.waitForFinished(240000) || process.exitCode() != 0) {
+    ADD_FAILURE() << "soffice failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  QFile csv(QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".csv")));
+  if (!csv.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "no CSV from soffice: " << process.readAllStandardOutput().toStdString();
+    return {};
+  }
+  // Text cells come quoted; no cell of the sheet below holds a quote.
+  QList<QStringList> rows;
+  for (const QString& line : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (const QChar ch : line) {
+      if (ch == QLatin1Char('"'))
+        quoted = !quoted;
+      else if (ch == QLatin1Char(',') && !quoted)
+        cells << QString();
+      else if (ch != QLatin1Char('\r'))
+        cells.last() += ch;
+    }
+    rows << cells;
+  }
+  return rows;
+}
+
+TEST_P(XlsTest, LibreOfficeShowsEveryCellInItsFormat) {
+  data::ResultTable table;
+  table.columns = QStringList{u("เลขที่สัญญา"), u("เงินต้น"), u("งวด"), u("วันที่กู้"), u("อัตรา"), u("วันที่จากคำสั่ง")};
+  table.rows = {
+      {u("สก.001/2567"), dec("150000.00"), qint64(12), QDate(2025, 1, 31), dec("6.125"), u("2024-02-29")},
+      {u("สก.002/2567"), dec("-0.05"), qint64(-3), QDate(1900, 3, 1), dec("0.5"), u("9999-12-31")},
+      {u("นายสมชาย ใจดี"), dec("123456789012.34"), qint64(1234567), QVariant(), QVariant(), u("2000-01-01")},
+  };
+  const QList<ColumnKind> kinds{{}, {}, {}, {}, {}, ColumnKind::date()};
+  writeSheet(GetParam(), path(QStringLiteral("shown.xls")), table, kinds);
+
+  const QList<QStringList> expected{
+      table.columns,
+      {u("สก.001/2567"), u("150,000.00"), u("12"), u("31/01/2025"), u("6.125"), u("29/02/2024")},
+      {u("สก.002/2567"), u("-0.05"), u("-3"), u("01/03/1900"), u("0.500"), u("31/12/9999")},
+      {u("นายสมชาย ใจดี"), u("123,456,789,012.34"), u("1,234,567"), QString(), QString(), u("01/01/2000")},
+  };
+  const QList<QStringList> shown = shownByLibreOffice(path(QStringLiteral("shown.xls")), m_dir.path());
+  ASSERT_EQ(shown.size(), expected.size());
+  for (int r = 0; r < expected.size(); ++r) {
+    ASSERT_EQ(shown[r].size(), expected[r].size()) << "row " << r << ": " << shown[r].join(u(" | ")).toStdString();
+    for (int c = 0; c < expected[r].size(); ++c)
+      EXPECT_EQ(shown[r][c], expected[r][c]) << "row " << r << " column " << c;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVersions, XlsTest, ::testing::Values(Format::Excel5, Format::Excel2),

@@ -27,7 +27,7 @@ using common::Answer;
 using platform::ReportLayout;
 
 QString fixture() {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../fixtures/report/loan_register.json"));
+  return QDir(qEnvironmentVariable("LOAN_SOURCE_ROOT")).filePath(QStringLiteral("tests/fixtures/report/loan_register.json"));
 }
 
 QByteArray readFile(const QString& path) {

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -63,7 +64,53 @@ const QLatin1String HeaderPrefix("header.");
 const QLatin1String ValuePrefix("value.");
 const QLatin1String PagePrefix("report.");
 
+// Lays a text or field item's text out inside rect (device units): lines
+// break where the item wraps, at word boundaries, and inside a word only
+// where one word alone is wider than the item, so no wrapped text runs
+// past its item's side. Returns the rectangle the lines cover.
+QRectF layOutText(QTextLayout& layout, const ReportItem& item, const QRectF& rect) {
+  QTextOption option(item.alignment & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+  layout.setTextOption(option);
+  double height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(rect.width());
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  double top = rect.top();
+  if (item.alignment & Qt::AlignVCenter)
+    top += (rect.height() - height) / 2;
+  else if (item.alignment & Qt::AlignBottom)
+    top += rect.height() - height;
+  layout.setPosition(QPointF(rect.left(), top));
+  QRectF bounds;
+  for (int i = 0; i < layout.lineCount(); ++i)
+    bounds |= layout.lineAt(i).naturalTextRect();
+  return bounds.translated(layout.position());
+}
+
+QString layoutText(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
+
 } // namespace
+
+QRectF reportTextBounds(const ReportItem& item, const ReportFont& layoutFont, const QString& text) {
+  constexpr int Dpi = 600;
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    return image;
+  }();
+  const double dotsPerMm = Dpi / MmPerInch;
+  QTextLayout layout(layoutText(text), reportFont(item.font.over(layoutFont)), &device);
+  const QRectF rect(item.x * dotsPerMm, item.y * dotsPerMm, item.width * dotsPerMm, item.height * dotsPerMm);
+  const QRectF bounds = layOutText(layout, item, rect);
+  return QRectF(bounds.x() / dotsPerMm, bounds.y() / dotsPerMm, bounds.width() / dotsPerMm,
+                bounds.height() / dotsPerMm);
+}
 
 QFont reportFont(const ReportFont& f) {
   QFont font(installedFamily(f.family));
@@ -324,8 +371,9 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
                                                            : formatReportValue(value(item, p, page), item.format);
     if (text.isEmpty())
       return;
-    painter.setFont(reportFont(item.font.over(m_layout.font)));
-    painter.drawText(rect, int(item.alignment) | (item.wrap ? int(Qt::TextWordWrap) : 0), text);
+    QTextLayout layout(layoutText(text), reportFont(item.font.over(m_layout.font)), painter.device());
+    layOutText(layout, item, rect);
+    layout.draw(&painter, QPointF());
     return;
   }
   case ReportItemKind::Line:

@@ -30,6 +30,12 @@ struct ReportData {
 // Sawasdee, Laksaman, else any installed family that writes Thai.
 [[nodiscard]] QFont reportFont(const ReportFont& font);
 
+// The rectangle, in millimetres from the corner of the item's band, that
+// text covers when the text or field item prints it over a layout whose
+// font is layoutFont: the same lines, breaks and alignment as on paper. A
+// text that does not fit its item reaches outside the item's rectangle.
+[[nodiscard]] QRectF reportTextBounds(const ReportItem& item, const ReportFont& layoutFont, const QString& text);
+
 // Lays a layout out over its data into pages and paints them. The pages are
 // worked out once, on construction; painting reads the images of image
 // items from the layout's folder.

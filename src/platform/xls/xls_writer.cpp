@@ -40,6 +40,7 @@ enum RecordId : int {
   Font = 0x0031,
   Window1 = 0x003D,
   Codepage = 0x0042,
+  Xf2 = 0x0043,
   DefColWidth = 0x0055,
   ColInfo = 0x007D,
   BoundSheet = 0x0085,
@@ -398,9 +399,10 @@ QByteArray biff5Stream(const Sheet& sheet, const QByteArray& sheetName) {
   return s.bytes();
 }
 
-// BIFF2 (Excel 2.0): a single worksheet stream. Cells carry their format
-// and font in three attribute bytes instead of an XF index, and a FORMAT
-// record's position in the list is its index.
+// BIFF2 (Excel 2.0): a single worksheet stream. A FORMAT record's position
+// in the list is its index. Each cell names its XF (font and format pair) in
+// its first attribute byte and repeats the font and format in the second,
+// which readers that ignore XF records use instead.
 QByteArray biff2Stream(const Sheet& sheet) {
   constexpr int Worksheet = 0x0010;
   constexpr int Bold = 0x0001;
@@ -414,7 +416,22 @@ QByteArray biff2Stream(const Sheet& sheet) {
   s.record(Font, Body().u16(200).u16(0).str8(fontName()));
   s.record(Font, Body().u16(200).u16(Bold).str8(fontName()));
   s.record(DateMode, Body().u16(0));
+
   const int rows = cellCount(sheet);
+  // One XF for each font and format pair the cells use, XF 0 being the
+  // plain General one every reader falls back on. At most two fonts and
+  // seventeen formats, so every index fits the six bits of the attribute
+  // byte.
+  const auto pairOf = [](const Cell& cell) { return (cell.bold ? 1 : 0) | ((cell.format + 1) << 1); };
+  QList<int> xfPairs{0};
+  for (int r = 0; r < rows; ++r)
+    for (const Cell& cell : sheet.rows[r])
+      if (cell.kind != Cell::Kind::Empty && !xfPairs.contains(pairOf(cell)))
+        xfPairs << pairOf(cell);
+  Q_ASSERT(xfPairs.size() < 63);
+  for (const int pair : xfPairs)
+    s.record(Xf2, Body().u8(pair & 1).u8(0).u8((pair >> 1) | Locked).u8(0));
+
   s.record(Dimensions2, Body().u16(0).u16(rows).u16(0).u16(sheet.columns));
   for (int c = 0; c < sheet.columns; ++c)
     s.record(ColWidth2, Body().u8(c).u8(c).u16(columnWidthUnits(sheet.widths[c])));
@@ -422,13 +439,14 @@ QByteArray biff2Stream(const Sheet& sheet) {
     const QList<Cell>& cells = sheet.rows[r];
     for (int c = 0; c < sheet.columns; ++c) {
       const Cell& cell = cells[c];
-      const int formatIndex = cell.format >= 0 ? cell.format + 1 : 0;
-      const int fontIndex = cell.bold ? 1 : 0;
+      if (cell.kind == Cell::Kind::Empty)
+        continue;
+      const int pair = pairOf(cell);
       Body attributes;
-      attributes.u8(Locked).u8(formatIndex | (fontIndex << 6)).u8(0);
+      attributes.u8(int(xfPairs.indexOf(pair)) | Locked).u8((pair >> 1) | ((pair & 1) << 6)).u8(0);
       if (cell.kind == Cell::Kind::Text)
         s.record(Label2, Body().u16(r).u16(c).bytes(attributes.data()).str8(cell.text));
-      else if (cell.kind == Cell::Kind::Number)
+      else
         s.record(Number2, Body().u16(r).u16(c).bytes(attributes.data()).f64(cell.number));
     }
   }

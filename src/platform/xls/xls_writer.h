@@ -47,7 +47,8 @@ constexpr int MaxTextBytes = 255;
 // writeExcel5 writes an Excel 5 workbook: a BIFF5 stream "Book" in an OLE2
 // compound file, with one sheet named sheetName (at most 31 characters,
 // none of : \ / ? * [ ]). writeExcel2 writes an Excel 2.0 worksheet: one
-// plain BIFF2 stream.
+// plain BIFF2 stream whose cells name their font and format through XF
+// records, as Excel 2.1 writes them.
 //
 // Throws FileError with a Thai message, and writes nothing, when the table
 // exceeds MaxRows, MaxColumns or MaxTextBytes ("ข้อมูลเกินขีดจำกัดของแฟ้ม
