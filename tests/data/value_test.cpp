@@ -1,5 +1,6 @@
 #include "data_fixture.h"
 
+#include "data/result.h"
 #include "data/table.h"
 #include "data/transaction.h"
 #include "data/value_limits.h"
@@ -53,6 +54,10 @@ void storedOrRefused(data::Database& db, const data::TableSchema& schema, const 
   const Record back = *t.byRowno(rowno, data::Marks::Included);
   EXPECT_TRUE(back.unreadable().isEmpty()) << back.unreadable().join(' ').toStdString();
   EXPECT_EQ(back.decimal(field).toString(), r.decimal(field).toString());
+  // A free query reading the column as the engine hands it over.
+  const data::ResultTable raw = data::query(
+      db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowno = ?").arg(data::quoted(field), schema.storageName()), {rowno});
+  EXPECT_EQ(data::asDecimal(raw.rows.at(0).at(0)), r.decimal(field)) << raw.rows.at(0).at(0).toString().toStdString();
   db.exec(QStringLiteral("DELETE FROM %1 WHERE _rowno = ?").arg(schema.storageName()), {rowno});
 }
 
