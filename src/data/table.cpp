@@ -5,7 +5,6 @@
 #include "data/value_limits.h"
 
 #include <QDebug>
-
 #include <QSqlQuery>
 #include <QSqlRecord>
 
