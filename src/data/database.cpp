@@ -1,13 +1,16 @@
 #include "data/database.h"
 
 #include "common/decimal.h"
+#include "data/value_limits.h"
 
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+#include <QMap>
+#include <QStringDecoder>
 #include <QSqlError>
 
 namespace data {
@@ -16,27 +19,105 @@ DataError::DataError(Kind kind, const QString& message, const QString& detail)
     : std::runtime_error((message + QStringLiteral(" ") + detail).toStdString()),
       m_kind(kind), m_message(message), m_detail(detail) {}
 
+namespace {
+
+// The connection file's mistakes stop the start: a file that names no
+// server would otherwise open an empty embedded database on this computer.
+[[noreturn]] void badSettings(const QString& file, int line, const QString& what) {
+  const QString shown = QDir::toNativeSeparators(file);
+  throw DataError(DataError::Kind::BadValue,
+                  line > 0 ? QStringLiteral("แฟ้ม %1 บรรทัดที่ %2: %3").arg(shown).arg(line).arg(what)
+                           : QStringLiteral("แฟ้ม %1: %2").arg(shown, what));
+}
+
+struct SettingLine {
+  int line = 0;
+  QString value;
+};
+
+// The [server] section of a small ini file: sections and keys compared
+// without regard to case, ';' and '#' lines as comments, a UTF-8 byte-order
+// mark and CRLF line ends allowed. Every other line is a mistake.
+QMap<QString, SettingLine> readServerSection(const QString& file, int* sectionLine) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly))
+    badSettings(file, 0, QStringLiteral("เปิดอ่านไม่ได้: %1").arg(in.errorString()));
+  QByteArray bytes = in.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    bytes.remove(0, 3);
+  static const QStringList known{QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("database"),
+                                 QStringLiteral("user"), QStringLiteral("service")};
+  QMap<QString, SettingLine> keys;
+  bool inServer = false;
+  const QList<QByteArray> lines = bytes.split('\n');
+  for (int n = 1; n <= lines.size(); ++n) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString line = QString(utf8.decode(lines[n - 1])).trimmed();
+    if (utf8.hasError() || line.contains(QChar(0)))
+      badSettings(file, n, QStringLiteral("มีอักขระที่อ่านไม่ได้ (แฟ้มต้องเป็นข้อความ UTF-8)"));
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+      continue;
+    if (line.startsWith('[')) {
+      if (!line.endsWith(']'))
+        badSettings(file, n, QStringLiteral("ชื่อส่วนไม่มีวงเล็บปิด"));
+      const QString section = line.mid(1, line.size() - 2).trimmed();
+      if (section.compare(QLatin1String("server"), Qt::CaseInsensitive) != 0)
+        badSettings(file, n, QStringLiteral("ไม่รู้จักส่วน [%1] (ใช้ได้เฉพาะ [server])").arg(section));
+      if (*sectionLine > 0)
+        badSettings(file, n, QStringLiteral("มีส่วน [server] ซ้ำ"));
+      *sectionLine = n;
+      inServer = true;
+      continue;
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+      badSettings(file, n, QStringLiteral("ไม่ใช่รูปแบบ ชื่อ=ค่า"));
+    const QString key = line.left(equals).trimmed().toLower();
+    if (key == QLatin1String("password"))
+      badSettings(file, n, QStringLiteral("ต้องไม่มีรหัสผ่าน ให้ใช้แฟ้มรหัสผ่านหรือแฟ้มบริการของ PostgreSQL แทน"));
+    if (!known.contains(key))
+      badSettings(file, n, QStringLiteral("ไม่รู้จักชื่อ %1 (ใช้ได้: %2)").arg(key, known.join(QStringLiteral(", "))));
+    if (!inServer)
+      badSettings(file, n, QStringLiteral("ชื่อ %1 อยู่นอกส่วน [server]").arg(key));
+    if (keys.contains(key))
+      badSettings(file, n, QStringLiteral("ชื่อ %1 ซ้ำกับบรรทัดที่ %2").arg(key).arg(keys[key].line));
+    QString value = line.mid(equals + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+      value = value.mid(1, value.size() - 2);
+    keys.insert(key, {n, value});
+  }
+  return keys;
+}
+
+} // namespace
+
 ConnectionSettings readConnectionSettings(const QString& dataFolder) {
   ConnectionSettings s;
   s.sqliteFile = QDir(dataFolder).absoluteFilePath(QStringLiteral("loan.db"));
   const QString ini = QDir(dataFolder).absoluteFilePath(QStringLiteral("database.ini"));
   if (!QFileInfo::exists(ini))
     return s;
-  QSettings file(ini, QSettings::IniFormat);
-  file.beginGroup(QStringLiteral("server"));
-  if (file.contains(QStringLiteral("password")))
-    throw DataError(DataError::Kind::BadValue,
-                    QStringLiteral("แฟ้ม %1 ต้องไม่มีรหัสผ่าน ให้ใช้แฟ้มรหัสผ่านของ PostgreSQL แทน").arg(ini));
-  const QString host = file.value(QStringLiteral("host")).toString().trimmed();
-  const QString service = file.value(QStringLiteral("service")).toString().trimmed();
+  int sectionLine = 0;
+  const QMap<QString, SettingLine> keys = readServerSection(ini, &sectionLine);
+  const QString host = keys.value(QStringLiteral("host")).value;
+  const QString service = keys.value(QStringLiteral("service")).value;
   if (host.isEmpty() && service.isEmpty())
-    return s;
+    badSettings(ini, sectionLine,
+                sectionLine > 0 ? QStringLiteral("ส่วน [server] ต้องระบุ host หรือ service")
+                                : QStringLiteral("ไม่มีส่วน [server] ที่ระบุ host หรือ service"));
   s.engine = Engine::Postgres;
   s.host = host;
   s.service = service;
-  s.port = file.value(QStringLiteral("port"), 5432).toInt();
-  s.database = file.value(QStringLiteral("database"), QStringLiteral("loan")).toString().trimmed();
-  s.user = file.value(QStringLiteral("user")).toString().trimmed();
+  if (keys.contains(QStringLiteral("port"))) {
+    const SettingLine port = keys.value(QStringLiteral("port"));
+    bool ok = false;
+    s.port = port.value.toInt(&ok);
+    if (!ok || s.port < 1 || s.port > 65535)
+      badSettings(ini, port.line, QStringLiteral("port ต้องเป็นตัวเลข 1 ถึง 65535"));
+  }
+  const QString database = keys.value(QStringLiteral("database")).value;
+  s.database = database.isEmpty() ? QStringLiteral("loan") : database;
+  s.user = keys.value(QStringLiteral("user")).value;
   return s;
 }
 
@@ -157,8 +238,12 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
 }
 
 QVariant toSql(const QVariant& value) {
-  if (value.metaType() == QMetaType::fromType<common::Decimal>())
-    return value.value<common::Decimal>().toString();
+  if (value.metaType() == QMetaType::fromType<common::Decimal>()) {
+    // SQLite reads a number with a point through a binary float, one
+    // without it as a 64-bit integer: whole amounts go without the point.
+    const common::Decimal d = value.value<common::Decimal>();
+    return isStoredWhole(d) ? d.normalized().toString() : d.toString();
+  }
   switch (value.typeId()) {
   case QMetaType::QDate: {
     const QDate d = value.toDate();

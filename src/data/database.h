@@ -48,9 +48,13 @@ struct ConnectionSettings {
 };
 
 // Reads loan/database.ini under the installation root's data folder. With
-// no file, or no [server] section, the embedded database loan/loan.db is
-// used. A file that names a password is refused (DataError::BadValue):
-// passwords live only in PostgreSQL's own password file or service file.
+// no file the embedded database loan/loan.db is used. A file must hold one
+// [server] section naming a host or a service, with the keys host, port
+// (1 to 65535), database, user and service; section and keys in any case,
+// a UTF-8 byte-order mark and CRLF line ends allowed. Any other section,
+// key or line, and a password in any case (passwords live only in
+// PostgreSQL's own password file or service file), throws
+// DataError::BadValue naming the file and the line.
 [[nodiscard]] ConnectionSettings readConnectionSettings(const QString& dataFolder);
 
 // One connection to the office database. All statements take their input
@@ -84,7 +88,8 @@ private:
   int m_depth = 0;
 };
 
-// Converts a value for binding: Decimal → its exact text, QDate →
+// Converts a value for binding: Decimal → its exact text (without the
+// point and zeros after it when it is a whole number of 64-bit range), QDate →
 // "yyyy-MM-dd", QDateTime → "yyyy-MM-dd HH:mm:ss", bool → 0/1; a null date
 // stays NULL. Other values pass unchanged.
 [[nodiscard]] QVariant toSql(const QVariant& value);

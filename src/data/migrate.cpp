@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -144,8 +146,12 @@ int storedSchemaVersion(Database& db) {
 
 void ensureSchema(Database& db, const QList<TableSchema>& tables) {
   Transaction t(db);
+  const bool sharedTables =
+      std::any_of(tables.begin(), tables.end(), [](const TableSchema& table) { return !table.sessionPrivate; });
   const QString wanted = fingerprint(tables);
-  if (storedFingerprint(db) == wanted) {
+  // A list of work tables alone (a table file attached) says nothing about
+  // the office's declarations, so their digest stays.
+  if (!sharedTables || storedFingerprint(db) == wanted) {
     // Only this connection's work tables are new.
     for (const TableSchema& table : tables)
       if (table.sessionPrivate)

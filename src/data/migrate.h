@@ -11,7 +11,8 @@ namespace data {
 // fields that a stored table lacks, creates missing index tags and the
 // session-private work tables of this connection; records the schema
 // version and a digest of the declarations, so that a later start with the
-// same declarations only creates the work tables. Runs in one transaction:
+// same declarations only creates the work tables. A list of work tables
+// alone only creates them and leaves the digest. Runs in one transaction:
 // a failure leaves the database as it was. Throws DataError.
 void ensureSchema(Database& db, const QList<TableSchema>& tables = allTables());
 

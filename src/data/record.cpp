@@ -60,7 +60,26 @@ Decimal readDecimal(const Field& field, const QVariant& value) {
   }
 }
 
-QDate readDate(const QVariant& value) {
+// "yyyy-MM-dd", optionally followed by a time of day, with a year of any
+// number of digits so that a year beyond 9999 is read as such and refused
+// later; an invalid date (year 0, 31 February) when the text is no date.
+QDate parseDate(QStringView text, QStringView* rest) {
+  const qsizetype dash = text.indexOf('-', 1);
+  if (dash < 1 || text.size() < dash + 6 || text[dash + 3] != '-')
+    return {};
+  bool ok[3] = {};
+  const int year = text.first(dash).toInt(&ok[0]);
+  const int month = text.sliced(dash + 1, 2).toInt(&ok[1]);
+  const int day = text.sliced(dash + 4, 2).toInt(&ok[2]);
+  if (!ok[0] || !ok[1] || !ok[2] || !text[dash + 1].isDigit() || !text[dash + 4].isDigit())
+    return {};
+  *rest = text.sliced(dash + 6);
+  return QDate(year, month, day);
+}
+
+// A date field's value; `strict` refuses text that is no date instead of
+// reading it as the empty date.
+QDate readDate(const Field& field, const QVariant& value, bool strict) {
   if (value.isNull())
     return {};
   if (value.typeId() == QMetaType::QDate)
@@ -70,10 +89,15 @@ QDate readDate(const QVariant& value) {
   const QString text = value.toString().trimmed();
   if (text.isEmpty())
     return {};
-  return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  QStringView rest;
+  const QDate d = parseDate(text, &rest);
+  const bool isDate = d.isValid() && (rest.isEmpty() || rest[0] == ' ' || rest[0] == 'T');
+  if (!isDate && strict)
+    badValue(field, value);
+  return isDate ? d : QDate();
 }
 
-QDateTime readDateTime(const QVariant& value) {
+QDateTime readDateTime(const Field& field, const QVariant& value, bool strict) {
   if (value.isNull())
     return {};
   QDateTime t;
@@ -85,13 +109,28 @@ QDateTime readDateTime(const QVariant& value) {
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
       return {};
-    t = QDateTime::fromString(text.left(19).replace('T', ' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!t.isValid())
-      t = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).startOfDay();
+    QStringView rest;
+    const QDate d = parseDate(text, &rest);
+    QTime time(0, 0);
+    if (!rest.isEmpty() && (rest[0] == ' ' || rest[0] == 'T'))
+      time = QTime::fromString(rest.sliced(1).left(8).toString(), QStringLiteral("HH:mm:ss"));
+    else if (!rest.isEmpty())
+      time = QTime();
+    if (d.isValid() && time.isValid())
+      t = QDateTime(d, time);
+    else if (strict)
+      badValue(field, value);
   }
   if (t.isValid())
     t = t.addMSecs(-t.time().msec());
   return t;
+}
+
+const Field& freeColumn(FieldType type) {
+  static const Field fields[] = {{QString(), FieldType::Decimal, 0, 0},
+                                 {QString(), FieldType::Date, 0, 0},
+                                 {QString(), FieldType::DateTime, 0, 0}};
+  return type == FieldType::Decimal ? fields[0] : type == FieldType::Date ? fields[1] : fields[2];
 }
 
 } // namespace
@@ -153,9 +192,9 @@ QVariant normalize(const Field& field, const QVariant& value) {
     }
     return value.toBool();
   case FieldType::Date:
-    return readDate(value);
+    return readDate(field, value, true);
   case FieldType::DateTime:
-    return readDateTime(value);
+    return readDateTime(field, value, true);
   }
   return value;
 }
@@ -179,13 +218,9 @@ bool sameValue(const Field& field, const QVariant& a, const QVariant& b) {
   return a == b;
 }
 
-Decimal asDecimal(const QVariant& value) {
-  static const Field any{QString(), FieldType::Decimal, 0, 0};
-  return readDecimal(any, value);
-}
-
-QDate asDate(const QVariant& value) { return readDate(value); }
-QDateTime asDateTime(const QVariant& value) { return readDateTime(value); }
+Decimal asDecimal(const QVariant& value) { return readDecimal(freeColumn(FieldType::Decimal), value); }
+QDate asDate(const QVariant& value) { return readDate(freeColumn(FieldType::Date), value, false); }
+QDateTime asDateTime(const QVariant& value) { return readDateTime(freeColumn(FieldType::DateTime), value, false); }
 
 Record::Record(const TableSchema& schema) : m_schema(&schema) {
   m_values.reserve(schema.fields.size());
@@ -212,6 +247,19 @@ void Record::setValue(const QString& field, const QVariant& value) { setValue(po
 
 void Record::setValue(int index, const QVariant& value) {
   m_values[index] = normalize(m_schema->fields[index], value);
+  m_unreadable.remove(index);
+}
+
+void Record::setUnreadable(int index, const QString& problem) {
+  m_values[index] = emptyValue(m_schema->fields[index]);
+  m_unreadable.insert(index, problem);
+}
+
+QStringList Record::unreadable() const { return m_unreadable.values(); }
+
+void Record::refuseUnreadable() const {
+  if (!m_unreadable.isEmpty())
+    throw DataError(DataError::Kind::BadValue, m_unreadable.first());
 }
 
 } // namespace data

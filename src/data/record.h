@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -60,10 +62,21 @@ public:
   void setRowno(qint64 rowno) { m_rowno = rowno; }
   void setMarked(bool marked) { m_marked = marked; }
 
+  // A field whose stored value could not be read: it holds its empty
+  // value, and `problem` names the table, the row and the field. Writing the
+  // record is refused (see refuseUnreadable()) until the field is given a
+  // new value with setValue().
+  void setUnreadable(int index, const QString& problem);
+  // The problems of the fields that could not be read, in field order.
+  [[nodiscard]] QStringList unreadable() const;
+  // Throws DataError::BadValue with the first problem, if there is one.
+  void refuseUnreadable() const;
+
 private:
   [[nodiscard]] int position(const QString& field) const;
   const TableSchema* m_schema;
   QVariantList m_values;
+  QMap<int, QString> m_unreadable;
   qint64 m_rowno = 0;
   bool m_marked = false;
 };

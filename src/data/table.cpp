@@ -2,7 +2,9 @@
 
 #include "data/database.h"
 #include "data/transaction.h"
+#include "data/value_limits.h"
 
+#include <QDebug>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -11,11 +13,21 @@ namespace data {
 QString quoted(const QString& identifier) { return '"' + identifier + '"'; }
 
 QString selectedColumn(const Database& db, const Field& field) {
-  // SQLite's driver hands numbers over as binary floats; as text they come
-  // back with the digits that were stored.
+  // SQLite keeps a number as a whole number or a binary float. A whole one
+  // reads exactly as text; a float is rendered with its 15 significant
+  // digits, which are the stored ones (see checkStorable()), whatever
+  // rendering the library would choose for CAST.
   if (field.type == FieldType::Decimal && db.engine() == Engine::Sqlite)
-    return QStringLiteral("CAST(%1 AS TEXT)").arg(quoted(field.name));
+    return QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%.15g', %1) ELSE CAST(%1 AS TEXT) END")
+        .arg(quoted(field.name));
   return quoted(field.name);
+}
+
+void checkWritable(Engine engine, const Record& record, const QString& where) {
+  record.refuseUnreadable();
+  const TableSchema& schema = record.schema();
+  for (int i = 0; i < schema.fields.size(); ++i)
+    checkStorable(engine, where.isEmpty() ? schema.name : where, schema.fields[i], record.value(i));
 }
 
 namespace {
@@ -31,8 +43,19 @@ Record readRecord(const TableSchema& schema, const QSqlQuery& q) {
   Record r(schema);
   r.setRowno(q.value(0).toLongLong());
   r.setMarked(q.value(1).toLongLong() != 0);
-  for (int i = 0; i < schema.fields.size(); ++i)
-    r.setValue(i, q.value(i + 2));
+  for (int i = 0; i < schema.fields.size(); ++i) {
+    try {
+      r.setValue(i, q.value(i + 2));
+    } catch (const DataError&) {
+      // One damaged value must not hide every other row of the table.
+      const QString problem = QStringLiteral("ค่าที่เก็บในช่อง %1 ระเบียนที่ %2 ของตาราง %3 อ่านไม่ได้: \"%4\"")
+                                  .arg(schema.fields[i].name)
+                                  .arg(r.rowno())
+                                  .arg(schema.name, q.value(i + 2).toString());
+      qWarning().noquote() << problem;
+      r.setUnreadable(i, problem);
+    }
+  }
   return r;
 }
 
@@ -80,6 +103,7 @@ qint64 Table::count(const QString& where, const QVariantList& params, Marks mark
 }
 
 qint64 Table::insert(const Record& record) {
+  checkWritable(m_db->engine(), record);
   QStringList cols{QStringLiteral("_deleted")};
   QStringList marks{QStringLiteral("?")};
   QVariantList params{record.isMarked() ? 1 : 0};
@@ -99,6 +123,7 @@ qint64 Table::insert(const Record& record) {
 }
 
 void Table::update(const Record& record) {
+  checkWritable(m_db->engine(), record);
   QStringList sets{QStringLiteral("_deleted = ?")};
   QVariantList params{record.isMarked() ? 1 : 0};
   for (int i = 0; i < m_schema->fields.size(); ++i) {
@@ -137,6 +162,7 @@ int Table::appendFrom(const QList<Record>& rows) {
   Transaction t(*m_db);
   int n = 0;
   for (const Record& source : rows) {
+    source.refuseUnreadable();
     Record target(*m_schema);
     for (int i = 0; i < m_schema->fields.size(); ++i) {
       const int from = source.schema().indexOf(m_schema->fields[i].name);

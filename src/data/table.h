@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database.h"
 #include "data/record.h"
 
 #include <QList>
@@ -24,6 +25,9 @@ public:
   [[nodiscard]] const TableSchema& schema() const { return *m_schema; }
 
   // Rows in the given order, stored order (`_rowno`) when none is given.
+  // A stored value that cannot be read leaves its field empty and names the
+  // table, row and field in Record::unreadable(); the other rows and fields
+  // read as usual.
   [[nodiscard]] QList<Record> select(const QString& where = {}, const QVariantList& params = {},
                                      const QString& orderBy = {}, Marks marks = Marks::Hidden) const;
   [[nodiscard]] std::optional<Record> first(const QString& where = {}, const QVariantList& params = {},
@@ -33,10 +37,12 @@ public:
                              Marks marks = Marks::Hidden) const;
 
   // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
-  // when a unique tag refuses it.
+  // when a unique tag refuses it, DataError::BadValue (nothing written)
+  // when checkWritable() does.
   qint64 insert(const Record& record);
   // Writes every field of a stored row, found by its `_rowno`, without a
-  // conflict check: for the tables a screen writes directly.
+  // conflict check: for the tables a screen writes directly. Refuses as
+  // insert() does.
   void update(const Record& record);
   // Marks the matching unmarked rows deleted; returns how many.
   int mark(const QString& where, const QVariantList& params = {});
@@ -63,5 +69,10 @@ private:
 [[nodiscard]] QString quoted(const QString& identifier);
 // The select-list expression that reads a field exactly on this engine.
 [[nodiscard]] QString selectedColumn(const Database& db, const Field& field);
+// Refuses, before anything is written, a record that holds a value its
+// table cannot store unchanged on `engine` (see checkStorable()) or a field
+// whose stored value could not be read. The message names `where` (a table
+// file, say), the record's table when empty. Throws DataError::BadValue.
+void checkWritable(Engine engine, const Record& record, const QString& where = {});
 
 } // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/decimal.h"
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -7,9 +8,14 @@
 
 namespace data {
 
-// The most significant digits a decimal may carry on SQLite, which keeps a
-// number column as a binary float: up to 15 digits come back exactly.
+// The most significant digits a decimal with a fraction may carry on
+// SQLite, which keeps such a number as a binary float: up to 15 digits come
+// back exactly. A whole number is kept as a 64-bit integer instead.
 constexpr int SqliteExactDigits = 15;
+
+// Whether the value is a whole number within the 64-bit range, which every
+// engine stores as it stands when it is bound without a fraction (toSql()).
+[[nodiscard]] bool isStoredWhole(const common::Decimal& value);
 
 // Whether a value already in its field's canonical form (see normalize())
 // can be stored on `engine` and read back unchanged. Throws

@@ -62,3 +62,50 @@ TEST(ConnectionSettingsTest, AFileThatIsNoDatabaseCannotBeOpened) {
     EXPECT_EQ(e.kind(), data::DataError::Kind::CannotOpen);
   }
 }
+
+TEST(ConnectionSettingsTest, TheConnectionFileIsReadStrictlyNamingTheLine) {
+  QTemporaryDir dir;
+  const struct {
+    const char* what;
+    QByteArray text;
+    int refusedAt; // the line named in the message; 0: accepted, -1: refused without a line
+    const char* host;
+  } cases[] = {
+      {"section and keys in any case", "[Server]\nHost=db.office.example\nPORT=5433\nUser=clerk\n", 0,
+       "db.office.example"},
+      {"byte-order mark and CRLF", "\xEF\xBB\xBF[server]\r\nhost=db.office.example\r\nport=5432\r\n", 0,
+       "db.office.example"},
+      {"comments and blank lines", "; the office server\n\n[server]\n# main\nhost = db.office.example \n", 0,
+       "db.office.example"},
+      {"highest port", "[server]\nhost=db\nport=65535\n", 0, "db"},
+      {"empty host", "[Server]\nHost=\n", 1, nullptr},
+      {"misspelt key", "[server]\nhost=db\nhots=db2\n", 3, nullptr},
+      {"unknown section", "[servers]\nhost=db\n", 1, nullptr},
+      {"key before any section", "host=db\n[server]\n", 1, nullptr},
+      {"garbled text", "[server]\nhost=db\n\xFF\xFE\x00\x01garbage\n", 3, nullptr},
+      {"line that is no setting", "[server]\nhost db\n", 2, nullptr},
+      {"port zero", "[server]\nhost=db\nport=0\n", 3, nullptr},
+      {"port too high", "[server]\nhost=db\nport=65536\n", 3, nullptr},
+      {"port that is no number", "[server]\nhost=db\nport=5432x\n", 3, nullptr},
+      {"password in capitals", "[server]\nhost=db\nPassword=secret\n", 3, nullptr},
+      {"key given twice", "[server]\nhost=db\nhost=db2\n", 3, nullptr},
+      {"no section at all", "", -1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeIni(dir, c.text);
+    try {
+      const data::ConnectionSettings s = data::readConnectionSettings(dir.path());
+      EXPECT_EQ(c.refusedAt, 0) << "accepted";
+      EXPECT_EQ(s.engine, data::Engine::Postgres);
+      if (c.host)
+        EXPECT_EQ(s.host, QString::fromLatin1(c.host));
+    } catch (const data::DataError& e) {
+      EXPECT_NE(c.refusedAt, 0) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QStringLiteral("database.ini"))) << e.message().toStdString();
+      if (c.refusedAt > 0)
+        EXPECT_TRUE(e.message().contains(QStringLiteral("บรรทัดที่ %1").arg(c.refusedAt))) << e.message().toStdString();
+      EXPECT_FALSE(e.message().contains(QStringLiteral("secret")));
+    }
+  }
+}

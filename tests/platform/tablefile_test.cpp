@@ -377,6 +377,9 @@ TEST_F(TableFileTest, DamagedFilesAreRefusedNamingTheFile) {
        [&](QByteArray& t, QByteArray&) { setRecordField(t, "NOTE", 0, "    1x    "); }, "members.dbf"},
       {"memo without its end mark", [](QByteArray&, QByteArray& m) { m.replace('\x1A', ' '); }, "members.dbt"},
       {"memo file header cut short", [](QByteArray&, QByteArray& m) { m.truncate(100); }, "members.dbt"},
+      {"text with a zero character",
+       [&](QByteArray& t, QByteArray&) { setRecordField(t, "NAME", 0, QByteArray("ab\0cd", 5)); }, "members.dbf"},
+      {"memo with a zero character", [](QByteArray&, QByteArray& m) { m[512 + 3] = '\0'; }, "members.dbf"},
   };
   tablefile::write(file, m_members.schema(), m_members.records());
   const QByteArray goodTable = contentsOf(file);
@@ -485,6 +488,40 @@ TEST_F(WorkTableTest, ADamagedFileLeavesNoTableBehind) {
   }
   EXPECT_FALSE(exists(QStringLiteral("members")));
   EXPECT_FALSE(exists(QStringLiteral("members__all")));
+}
+
+TEST_F(WorkTableTest, AValueTheDatabaseWouldChangeStopsTheAttachNamingFieldAndFile) {
+  data::TableSchema wide{QStringLiteral("wide"), {data::number(QStringLiteral("total"), 20, 2)}, {}};
+  data::Record r(wide);
+  r.setValue(0, QVariant::fromValue(dec("123456789012345678.12")));
+  const QString file = path(QStringLiteral("wide.dbf"));
+  tablefile::write(file, wide, {r});
+
+  if (m_db->engine() == data::Engine::Postgres) {
+    platform::WorkTable work(*m_db, file);
+    EXPECT_EQ(work.table().select()[0].decimal(QStringLiteral("total")), dec("123456789012345678.12"));
+    return;
+  }
+  try {
+    platform::WorkTable work(*m_db, file);
+    ADD_FAILURE() << "stored a value SQLite cannot hold";
+  } catch (const data::DataError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("total")) && e.message().contains(QStringLiteral("wide.dbf")))
+        << e.message().toStdString();
+  }
+  EXPECT_FALSE(exists(QStringLiteral("wide")));
+  EXPECT_FALSE(exists(QStringLiteral("wide__all")));
+}
+
+TEST_F(WorkTableTest, AttachingLeavesTheOfficesSchemaDigest) {
+  data::ensureSchema(*m_db);
+  const auto digest = [&] {
+    return data::query(*m_db, QStringLiteral("SELECT version, fingerprint FROM schema_version")).rows;
+  };
+  const QList<QVariantList> before = digest();
+  ASSERT_EQ(before.size(), 1);
+  { platform::WorkTable work(*m_db, m_file); }
+  EXPECT_EQ(digest(), before);
 }
 
 TEST_F(WorkTableTest, RefusesANameAlreadyTaken) {

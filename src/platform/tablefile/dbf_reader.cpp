@@ -280,7 +280,7 @@ public:
     const QByteArray raw(m_bytes.constData() + at, f.length);
     switch (f.type) {
     case 'C':
-      return fromCp874(rightTrimmed(raw));
+      return text(f, recordNo, fromCp874(rightTrimmed(raw)));
     case 'N':
     case 'F': {
       const QByteArray text = trimmed(raw);
@@ -349,10 +349,17 @@ public:
                               .arg(QString::fromLatin1(digits), f.name)
                               .arg(recordNo + 1));
       }
-      return block == 0 ? QString() : m_memo.text(block);
+      return block == 0 ? QString() : text(f, recordNo, m_memo.text(block));
     }
     }
     return {};
+  }
+
+  // Text holding a zero byte is no text a program writes: the file is damaged.
+  QString text(const DbfField& f, qint64 recordNo, const QString& value) const {
+    if (value.contains(QChar(0)))
+      damaged(m_path, QStringLiteral("ข้อความในช่อง %1 ระเบียนที่ %2 มีอักขระรหัสศูนย์").arg(f.name).arg(recordNo + 1));
+    return value;
   }
 
   [[noreturn]] void badValue(const DbfField& f, qint64 recordNo, const QString& text) const {

@@ -51,8 +51,13 @@ WorkTable::WorkTable(data::Database& db, const QString& path, const QString& nam
 
   m_fileFound = QFileInfo::exists(path);
   std::optional<tablefile::Contents> contents;
-  if (m_fileFound)
+  if (m_fileFound) {
     contents = tablefile::read(path, tablefile::Deleted::Marked);
+    // A value the database would store changed stops the attach before
+    // anything is created.
+    for (const data::Record& record : contents->records)
+      data::checkWritable(db.engine(), record, tablefile::dbf::shown(path));
+  }
 
   if (nameTaken(db, tableName) || nameTaken(db, data::TableSchema::storageNameOf(tableName)))
     throw FileError(QStringLiteral("มีตาราง %1 อยู่แล้ว จึงเปิดแฟ้ม %2 เป็นตารางงานไม่ได้").arg(tableName, tablefile::dbf::shown(path)),

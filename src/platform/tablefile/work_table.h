@@ -24,7 +24,10 @@ public:
   // with fieldsIfMissing. Throws FileError naming the file for a damaged or
   // unreadable one, and for a name that is not a plain lower-case
   // identifier or that a table or view of the database already has;
-  // DataError when the database refuses. Nothing is left behind then.
+  // DataError::BadValue naming the field and the file for a value this
+  // engine cannot store unchanged (see data::checkWritable()), before
+  // anything is created; DataError when the database refuses. Nothing is
+  // left behind then. The office's schema digest is left as it was.
   WorkTable(data::Database& db, const QString& path, const QString& name = {},
             const QList<data::Field>& fieldsIfMissing = {});
   // Drops the view `<name>` and the table `<name>__all`; a failure there
