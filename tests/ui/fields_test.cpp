@@ -4,7 +4,6 @@
 #include "ui/fields/date_edit.h"
 #include "ui/fields/field_set.h"
 
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QValidator>
 #include <QWidget>
@@ -55,8 +54,6 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
                                  {data::text(QStringLiteral("farmer"), 17), data::number(QStringLiteral("area"), 10, 4),
                                   data::text(QStringLiteral("cus_code"), 1)},
                                  {}};
-  QWidget page;
-  auto* form = new QFormLayout(&page);
   ui::FieldSet fields;
   fields.build({{QStringLiteral("txtFarmer"), QStringLiteral("เลขประจำตัวประชาชน"), QStringLiteral("farmer"),
                  ui::FieldKind::Masked, QStringLiteral("9-9999-99999-99-9")},
@@ -64,7 +61,9 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
                 {QStringLiteral("cboCus_code"), QStringLiteral("ประเภทผู้กู้"), QStringLiteral("cus_code"),
                  ui::FieldKind::Combo, {}, 0, false,
                  [] { return QList<ui::Choice>{{"1", "เกษตรกร"}, {"2", "สถาบันเกษตรกร"}}; }}},
-               &schema, form);
+               &schema);
+  QWidget page;
+  fields.layOut(fields.specs())->setParent(&page);
   EXPECT_TRUE(fields.text(QStringLiteral("txtFarmer")).isEmpty()) << "the mask's separators alone are no entry";
 
   data::Record r(schema);

@@ -98,6 +98,14 @@ QString widestValue(const QWidget* box) {
   return {};
 }
 
+void fitBox(QWidget* box) {
+  const QString widest = widestValue(box);
+  if (!widest.isEmpty())
+    box->setFixedWidth(widthToShow(box, widest));
+  else
+    box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
+}
+
 int widthToShow(const QWidget* box, const QString& text) {
   const QFontMetrics metrics = box->fontMetrics();
   const int textWidth = metrics.horizontalAdvance(text);
@@ -106,7 +114,9 @@ int widthToShow(const QWidget* box, const QString& text) {
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
-    const QSize contents(textWidth + LineEditTextMargin * 2, metrics.height());
+    // As the chooser measures its own entries: the ink of the text, so
+    // trailing blanks need no room.
+    const QSize contents(metrics.boundingRect(text).width(), metrics.height());
     return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
   }
   if (const auto* line = qobject_cast<const QLineEdit*>(box)) {

@@ -18,6 +18,10 @@ namespace ui {
 // chooser needs to show `text` in full without scrolling it.
 [[nodiscard]] int widthToShow(const QWidget* box, const QString& text);
 
+// Gives a line box the width of its widest value, and no more; a box
+// without a length limit keeps its own width.
+void fitBox(QWidget* box);
+
 // The widest Thai letter of the box's font.
 [[nodiscard]] QChar widestLetter(const QWidget* box);
 
