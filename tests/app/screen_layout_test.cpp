@@ -8,6 +8,7 @@
 #include "data/table.h"
 #include "shell_fixture.h"
 #include "ui/fields/field_width.h"
+#include "ui/thai_font.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -35,6 +37,8 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <array>
 
 using namespace shelltest;
 
@@ -227,6 +231,12 @@ QStringList layoutFaults(QWidget* screen, QWidget* frame, const QRect& area) {
         box->width() < box->fontMetrics().horizontalAdvance(plainText(box->title())) + 16)
       faults << nameOf(box) + QStringLiteral(" is narrower than its title \"") + box->title() + QLatin1Char('"');
 
+  // A form scrolls up and down, never sideways.
+  for (const QScrollArea* area : screen->findChildren<QScrollArea*>())
+    if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+      faults << nameOf(area) + QStringLiteral(" scrolls sideways: its content is %1 pixels wide in %2")
+                                   .arg(area->widget() ? area->widget()->width() : 0).arg(area->viewport()->width());
+
   // Two controls overlap when their visible parts meet.
   for (qsizetype i = 0; i < controls.size(); ++i) {
     for (qsizetype j = i + 1; j < controls.size(); ++j) {
@@ -249,10 +259,14 @@ class ScreenLayoutTest : public ShellTest {
 protected:
   void SetUp() override {
     ShellTest::SetUp();
+    ui::useThaiFont(*qApp);
     codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
     data::Record p(data::tableSchema(QStringLiteral("profile")));
-    // The widest office values the settings hold.
-    const auto full = [&p](const char* field) {
+    // The widest office values the settings hold; pictures show an office
+    // as a clerk knows it, with a few members.
+    const auto full = [&p, this](const char* field) {
+      if (!pictures.isEmpty())
+        return QStringLiteral("สำนักงานจังหวัดน่าน");
       return QString(p.schema().field(QString::fromLatin1(field))->width, QChar(0x0E21));
     };
     p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
@@ -266,7 +280,25 @@ protected:
     session.role = common::Role::Administrator;
     session.pcUserID = QStringLiteral("boss");
     app::loadOfficeValues(*db, session);
+    if (!pictures.isEmpty())
+      for (const auto& m : {std::array<const char*, 6>{"550106912/00001", "3550100012345", "นาย", "สมชาย", "ใจดี", "ในเวียง"},
+                            std::array<const char*, 6>{"550106912/00002", "3550100054321", "นาง", "สมศรี", "รักษ์นา", "ดู่ใต้"},
+                            std::array<const char*, 6>{"550106912/00003", "3550100067890", "น.ส.", "บุญมี", "ทองคำ", "ผาสิงห์"}}) {
+        data::Record r(data::tableSchema(QStringLiteral("loan_cus")));
+        const QStringList fields{"rid", "farmer", "sex", "firstname", "lastname", "tbone"};
+        for (int i = 0; i < fields.size(); ++i)
+          r.setValue(fields[i], QString::fromUtf8(m[size_t(i)]));
+        r.setValue(QStringLiteral("aphur"), QStringLiteral("เมืองน่าน"));
+        r.setValue(QStringLiteral("jwat"), QStringLiteral("น่าน"));
+        r.setValue(QStringLiteral("no"), QStringLiteral("12"));
+        r.setValue(QStringLiteral("moo"), QStringLiteral("3"));
+        data::Table(*db, r.schema()).insert(r);
+      }
   }
+
+  // LOAN_SCREENSHOTS names a folder that receives a picture of each screen
+  // as it opens, before the widest values go in.
+  const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS");
 
   app::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
 
@@ -288,6 +320,10 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
   QStringList faults;
   int checked = 0;
   const auto checkWindow = [&](const QString& name, QWidget* screen, QWidget* frame, const QRect& area) {
+    if (!pictures.isEmpty()) {
+      QWidget* shown = frame->isWindow() ? frame : static_cast<QWidget*>(&window);
+      shown->grab().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
+    }
     fillWidest(screen);
     QCoreApplication::processEvents();
     ++checked;

@@ -79,31 +79,31 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
                              .join(QStringLiteral(" "))};
     return list;
   };
-  FieldSpec cboProj = unbound("cboProj", "โครงการหลัก", FieldKind::Combo);
+  FieldSpec cboProj = unbound("cboProj", "เลือกโครงการหลัก", FieldKind::Combo);
   cboProj.choices = codeChoices(db, "pjtypes", codes::PickOrder::ByCode);
-  FieldSpec cboLoan = unbound("cboLoan", "ประเภทเงินกู้", FieldKind::Combo);
+  FieldSpec cboLoan = unbound("cboLoan", "เลือกประเภทเงินกู้", FieldKind::Combo);
   cboLoan.choices = codeChoices(db, "pjloans", codes::PickOrder::ByCode);
-  FieldSpec cboBorw = unbound("cboBorw", "ประเภทกู้ยืม", FieldKind::Combo);
+  FieldSpec cboBorw = unbound("cboBorw", "เลือกประเภทกู้ยืม", FieldKind::Combo);
   cboBorw.choices = codeChoices(db, "pjobjs", codes::PickOrder::ByCode);
-  FieldSpec cboObj = unbound("cboObj", "วัตถุประสงค์การกู้ยืม", FieldKind::Combo);
+  FieldSpec cboObj = unbound("cboObj", "เลือกวัตถุประสงค์", FieldKind::Combo);
   cboObj.choices = codeChoices(db, "loan_obj", codes::PickOrder::Stored);
-  FieldSpec cboCus = unbound("cboCus", "ประเภทผู้กู้", FieldKind::Combo);
+  FieldSpec cboCus = unbound("cboCus", "เลือกประเภทผู้กู้", FieldKind::Combo);
   cboCus.choices = codeChoices(db, "typecus", codes::PickOrder::Stored);
-  FieldSpec cboAphur = unbound("cboAphur", "อำเภอ", FieldKind::Combo, true);
+  FieldSpec cboAphur = unbound("cboAphur", "อำเภอของที่ดิน", FieldKind::Combo, true);
   cboAphur.choices = [&db] {
     QList<ui::Choice> list;
     for (const data::Record& r : codes::districts(db))
       list << ui::Choice{r.text(QStringLiteral("am_code")), r.text(QStringLiteral("am_name"))};
     return list;
   };
-  FieldSpec cbotbone = unbound("cbotbone", "ตำบล", FieldKind::Combo, true);
+  FieldSpec cbotbone = unbound("cbotbone", "ตำบลของที่ดิน", FieldKind::Combo, true);
   cbotbone.choices = [&db, &context] {
     QList<ui::Choice> list;
     for (const data::Record& r : codes::subDistricts(db, context.session.tprovince))
       list << ui::Choice{r.text(QStringLiteral("tb_code")), r.text(QStringLiteral("tb_name"))};
     return list;
   };
-  FieldSpec cboLtype = unbound("cboLtype", "ประเภทที่ดิน", FieldKind::Combo, true);
+  FieldSpec cboLtype = unbound("cboLtype", "รายการประเภทที่ดิน", FieldKind::Combo, true);
   cboLtype.choices = codeChoices(db, "typeland", codes::PickOrder::Stored);
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
@@ -123,7 +123,7 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
       inGroup(QStringLiteral("โครงการ"), QList<FieldSpec>{
           project,
           bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
-          beside(bound("txtProjname", "ชื่อโครงการ", "projname", FieldKind::Text, true)),
+          bound("txtProjname", "ชื่อโครงการ", "projname", FieldKind::Text, true),
           bound("txtProjcode1", "รหัสโครงการรอง", "projcode1", FieldKind::Text, true),
           beside(bound("txtProjname1", "ชื่อโครงการรอง", "projname1", FieldKind::Text, true)),
       } + projectCodeFields("โครงการหลัก", {cboProj, cboLoan, cboBorw}) + QList<FieldSpec>{

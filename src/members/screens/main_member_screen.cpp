@@ -57,7 +57,7 @@ QList<ui::FieldSpec> memberPage() {
       t("txtSex", "คำนำหน้า", "sex"),
       beside(f::titleChooser()),
       t("txtFirstname", "ชื่อ", "firstname"),
-      beside(t("txtLastname", "นามสกุล", "lastname")),
+      t("txtLastname", "นามสกุล", "lastname"),
       t("txtName", "ชื่อ - นามสกุล", "name", 0, true),
       f::masked(QStringLiteral("txtFarmer"), QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("farmer"), f::IdMask),
       beside(f::display(QStringLiteral("txtFarmer1"), QStringLiteral("เลข 13 หลัก"), 13)),

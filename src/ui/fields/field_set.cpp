@@ -69,14 +69,16 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
 // Memo boxes take this many characters a line when they declare no width.
 constexpr int MemoCharacters = 60;
 constexpr int MemoLines = 3;
+// Pickers that declare no width show at least this many characters.
+constexpr int PickerCharacters = 16;
 
 // Gives a control the width of its widest value, and no more.
 void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field) {
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (declared.width > 0)
-      combo->setMinimumContentsLength(declared.width);
+    // A picker filled only when it takes the cursor keeps its width meanwhile.
+    combo->setMinimumContentsLength(declared.width > 0 ? declared.width : PickerCharacters);
     return;
   }
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {

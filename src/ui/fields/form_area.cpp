@@ -21,7 +21,10 @@ QSize FormArea::sizeHint() const {
   if (!widget())
     return QScrollArea::sizeHint();
   const int frame = 2 * frameWidth();
-  return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(frame, frame);
+  // Room for the vertical scroll bar, which appears when the window is too
+  // low for the content: it must not push the content into a sideways scroll.
+  const int bar = verticalScrollBar()->sizeHint().width();
+  return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(frame + bar, frame);
 }
 
 QSize FormArea::minimumSizeHint() const {
