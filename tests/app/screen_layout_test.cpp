@@ -266,7 +266,8 @@ protected:
     // as a clerk knows it, with a few members.
     const auto full = [&p, this](const char* field) {
       if (!pictures.isEmpty())
-        return QStringLiteral("สำนักงานจังหวัดน่าน");
+        return QString::fromLatin1(field) == QLatin1String("tprovince") ? QStringLiteral("น่าน")
+                                                                         : QStringLiteral("สำนักงานจังหวัดน่าน");
       return QString(p.schema().field(QString::fromLatin1(field))->width, QChar(0x0E21));
     };
     p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
