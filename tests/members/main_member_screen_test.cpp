@@ -5,8 +5,11 @@
 #include "platform/tablefile/table_file.h"
 #include "screen_fixture.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 using common::Answer;
 using members::MainMemberScreen;
@@ -430,4 +433,67 @@ TEST_F(MainMemberScreenTest, RebuildIsForAnAdministratorWhoAnswersYes) {
   const data::Record m = *memberNumbered(QStringLiteral("123468/00001"));
   EXPECT_EQ(m.text(QStringLiteral("name")), QStringLiteral("นายสมชาย ใจดี"));
   EXPECT_EQ(m.text(QStringLiteral("f_nation")), QStringLiteral("ไทย"));
+}
+
+// The sub-district list opened and a row taken from it, as a clerk does: the
+// list's own taking of the cursor must not lose the choice.
+TEST_F(MainMemberScreenTest, ASubDistrictTakenFromTheOpenListFillsTheAddress) {
+  const struct {
+    const char* how;
+    bool byMouse;
+  } ways[] = {{"a click in the open list", true}, {"Return in the open list", false}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    auto s = open();
+    QApplication::setActiveWindow(s.get());
+    click(*s, "cmdAddnew");
+    choose(*s, "cboJwat", QStringLiteral("ลำปาง"));
+    auto* picker = qobject_cast<QComboBox*>(control(*s, "cboTbone"));
+    ASSERT_NE(picker, nullptr);
+    picker->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(picker->hasFocus());
+    picker->showPopup();
+    QAbstractItemView* list = picker->view();
+    int row = -1;
+    for (int i = 0; i < picker->count() && row < 0; ++i)
+      if (picker->itemText(i).startsWith(QStringLiteral("หัวเวียง")))
+        row = i;
+    ASSERT_GT(row, 0);
+    const QModelIndex entry = list->model()->index(row, 0);
+    if (way.byMouse) {
+      const QPoint at = list->visualRect(entry).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      list->setCurrentIndex(entry);
+      QTest::keyClick(list, Qt::Key_Return);
+    }
+    EXPECT_FALSE(list->isVisible()) << "the list closes on the choice";
+    EXPECT_EQ(text(*s, "txtTbone"), QStringLiteral("หัวเวียง"));
+    EXPECT_EQ(text(*s, "txtAphur"), QStringLiteral("เมืองลำปาง"));
+    EXPECT_EQ(text(*s, "txtJwat"), QStringLiteral("ลำปาง"));
+    EXPECT_EQ(text(*s, "txtPostal"), QStringLiteral("52000"));
+    click(*s, "cmdCancel");
+  }
+}
+
+TEST_F(MainMemberScreenTest, TheSubDistrictPickerIsLabelledAndComesAfterTheProvincePicker) {
+  auto s = open();
+  QWidget* province = control(*s, "cboJwat");
+  QWidget* subDistrict = control(*s, "cboTbone");
+  const QLabel* label = s->fields().label(QStringLiteral("cboTbone"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->buddy(), subDistrict);
+  EXPECT_TRUE(label->isVisibleTo(s.get()));
+  EXPECT_FALSE(label->text().isEmpty());
+  const QPoint p = province->mapTo(s.get(), QPoint(0, 0));
+  const QPoint t = subDistrict->mapTo(s.get(), QPoint(0, 0));
+  EXPECT_TRUE(t.y() > p.y() || (t.y() == p.y() && t.x() > p.x())) << "below or right of the province picker";
+  // Tab reaches the province first.
+  bool provinceFirst = false;
+  for (QWidget* w = province->nextInFocusChain(); w != province; w = w->nextInFocusChain())
+    if (w == subDistrict) {
+      provinceFirst = true;
+      break;
+    }
+  EXPECT_TRUE(provinceFirst);
 }

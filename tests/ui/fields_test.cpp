@@ -3,9 +3,16 @@
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
 #include "ui/fields/field_set.h"
+#include "ui/fields/field_width.h"
+#include "ui/fields/form_area.h"
 
-#include <QFormLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
 #include <QValidator>
 #include <QWidget>
 
@@ -55,8 +62,6 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
                                  {data::text(QStringLiteral("farmer"), 17), data::number(QStringLiteral("area"), 10, 4),
                                   data::text(QStringLiteral("cus_code"), 1)},
                                  {}};
-  QWidget page;
-  auto* form = new QFormLayout(&page);
   ui::FieldSet fields;
   fields.build({{QStringLiteral("txtFarmer"), QStringLiteral("เลขประจำตัวประชาชน"), QStringLiteral("farmer"),
                  ui::FieldKind::Masked, QStringLiteral("9-9999-99999-99-9")},
@@ -64,7 +69,9 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
                 {QStringLiteral("cboCus_code"), QStringLiteral("ประเภทผู้กู้"), QStringLiteral("cus_code"),
                  ui::FieldKind::Combo, {}, 0, false,
                  [] { return QList<ui::Choice>{{"1", "เกษตรกร"}, {"2", "สถาบันเกษตรกร"}}; }}},
-               &schema, form);
+               &schema);
+  QWidget page;
+  fields.layOut(fields.specs())->setParent(&page);
   EXPECT_TRUE(fields.text(QStringLiteral("txtFarmer")).isEmpty()) << "the mask's separators alone are no entry";
 
   data::Record r(schema);
@@ -79,4 +86,120 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
   EXPECT_EQ(back.text(QStringLiteral("cus_code")), QStringLiteral("9"));
   fields.setValue(QStringLiteral("cboCus_code"), QStringLiteral("2"));
   EXPECT_EQ(fields.value(QStringLiteral("cboCus_code")).toString(), QStringLiteral("2"));
+}
+
+namespace {
+
+ui::FieldSpec textBox(const char* control, const char* label, int width) {
+  return {QString::fromLatin1(control), QString::fromUtf8(label), {}, ui::FieldKind::Text, {}, width, false, {}};
+}
+
+// The top-left corner of a control in the window's coordinates.
+QPoint placeOf(const QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)); }
+
+} // namespace
+
+TEST(FieldLayoutTest, BoxesKeepTheirFieldsWidthsLabelsAndLinesInAWideWindow) {
+  const QList<ui::FieldSpec> specs = ui::inGroup(QStringLiteral("โครงการ"), {
+      textBox("txtCode", "โครงการหลัก", 2),
+      ui::beside(textBox("txtName", "", 50)),
+      textBox("txtRentno", "สัญญาเลขที่", 12),
+      {QStringLiteral("txtDate"), QStringLiteral("วันที่"), {}, ui::FieldKind::Date},
+      textBox("txtAddress", "ที่อยู่", 100),
+      textBox("txtSecret", "ซ่อน", 4),
+  });
+  ui::FieldSet fields;
+  fields.build(specs, nullptr);
+  ui::FieldLayout arrangement;
+  arrangement.hidden = {QStringLiteral("txtSecret")};
+  QWidget window;
+  auto* form = fields.layOut(specs, arrangement);
+  form->setParent(&window);
+  window.resize(1366, 400);
+  form->resize(1366, 400);
+  window.show();
+
+  for (const char* name : {"txtCode", "txtName", "txtRentno", "txtDate", "txtAddress"}) {
+    SCOPED_TRACE(name);
+    QWidget* box = fields.control(QString::fromLatin1(name));
+    EXPECT_EQ(box->width(), ui::widthToShow(box, ui::widestValue(box))) << "as wide as its widest value, no wider";
+  }
+  EXPECT_GT(fields.control(QStringLiteral("txtName"))->width(), 10 * fields.control(QStringLiteral("txtCode"))->width());
+
+  // The name sits on its code's line, named by that line's label.
+  QWidget* code = fields.control(QStringLiteral("txtCode"));
+  QWidget* name = fields.control(QStringLiteral("txtName"));
+  EXPECT_EQ(placeOf(name).y(), placeOf(code).y());
+  EXPECT_GT(placeOf(name).x(), placeOf(code).x() + code->width() - 1);
+  EXPECT_EQ(fields.label(QStringLiteral("txtCode"))->buddy(), code);
+  EXPECT_EQ(name->property("loanLineLabel").value<QLabel*>(), fields.label(QStringLiteral("txtCode")));
+  EXPECT_LT(placeOf(fields.label(QStringLiteral("txtCode"))).x(), placeOf(code).x()) << "the label is beside its box";
+
+  // Two short lines share a row in two columns; a line too wide for a column runs across.
+  QWidget* rentno = fields.control(QStringLiteral("txtRentno"));
+  QWidget* date = fields.control(QStringLiteral("txtDate"));
+  EXPECT_EQ(placeOf(date).y(), placeOf(rentno).y());
+  EXPECT_GT(placeOf(date).x(), placeOf(rentno).x() + rentno->width());
+  EXPECT_GT(placeOf(fields.control(QStringLiteral("txtAddress"))).y(), placeOf(date).y());
+  EXPECT_GT(placeOf(rentno).y(), placeOf(code).y()) << "the code line is too wide to share its row";
+
+  EXPECT_FALSE(fields.control(QStringLiteral("txtSecret"))->isVisible());
+  EXPECT_FALSE(fields.label(QStringLiteral("txtSecret"))->isVisible());
+  auto* frame = form->findChild<QGroupBox*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), QStringLiteral("โครงการ"));
+}
+
+TEST(FieldLayoutTest, TheWheelOverAPickerWithoutTheFocusChangesNothing) {
+  const QList<ui::FieldSpec> specs{{QStringLiteral("cboCus"), QStringLiteral("ประเภทผู้กู้"), {}, ui::FieldKind::Combo,
+                                    {}, 0, false,
+                                    [] { return QList<ui::Choice>{{"1", "เกษตรกร"}, {"2", "สถาบันเกษตรกร"}}; }},
+                                   textBox("txtOther", "อื่น", 10)};
+  ui::FieldSet fields;
+  fields.build(specs, nullptr);
+  QWidget window;
+  fields.layOut(specs)->setParent(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  auto* picker = qobject_cast<QComboBox*>(fields.control(QStringLiteral("cboCus")));
+  picker->setCurrentIndex(1);
+  const auto wheel = [picker](int steps) {
+    const QPointF at = picker->rect().center();
+    QWheelEvent event(at, picker->mapToGlobal(at), {}, QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picker, &event);
+  };
+
+  fields.control(QStringLiteral("txtOther"))->setFocus();
+  ASSERT_FALSE(picker->hasFocus());
+  wheel(1);
+  EXPECT_EQ(picker->currentIndex(), 1) << "the unfocused picker keeps its value";
+  EXPECT_EQ(picker->focusPolicy(), Qt::StrongFocus) << "the wheel gives no focus";
+
+  picker->setFocus();
+  ASSERT_TRUE(picker->hasFocus());
+  wheel(1);
+  EXPECT_EQ(picker->currentIndex(), 2) << "with the focus the wheel chooses";
+}
+
+TEST(FieldLayoutTest, AFormScrollsToTheBoxThatTakesTheFocus) {
+  QList<ui::FieldSpec> specs;
+  for (int i = 0; i < 40; ++i)
+    specs << ui::FieldSpec{QStringLiteral("txtLine%1").arg(i), QStringLiteral("บรรทัด %1").arg(i), {},
+                           ui::FieldKind::Text, {}, 10, false, {}};
+  ui::FieldSet fields;
+  fields.build(specs, nullptr);
+  ui::FieldLayout oneColumn;
+  oneColumn.columns = 1;
+  ui::FormArea area;
+  area.setWidget(fields.layOut(specs, oneColumn));
+  area.resize(400, 200);
+  area.show();
+  QApplication::setActiveWindow(&area);
+  EXPECT_GT(area.sizeHint().height(), 200) << "the area asks for its whole content";
+
+  QWidget* last = fields.control(QStringLiteral("txtLine39"));
+  ASSERT_FALSE(area.viewport()->rect().contains(QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size())));
+  last->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(area.viewport()->rect().contains(QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size())));
 }

@@ -1,6 +1,7 @@
 #include "app/shell/main_window.h"
 
 #include "app/shell/background_screen.h"
+#include "ui/screen_window.h"
 
 #include <QAction>
 #include <QDialog>
@@ -95,7 +96,7 @@ QWidget* MainWindow::openScreen(const QString& name) {
   if (auto* dialog = qobject_cast<QDialog*>(screen))
     connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
   m_open.insert(name, sub);
-  sub->show();
+  ui::showScreenWindow(sub, screen, m_mdi->viewport()->rect());
   m_mdi->setActiveSubWindow(sub);
   return screen;
 }

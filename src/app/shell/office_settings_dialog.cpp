@@ -7,6 +7,9 @@
 #include "data/database.h"
 #include "data/schema.h"
 
+#include "ui/fields/field_width.h"
+#include "ui/fields/form_area.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,14 +68,16 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
   setWindowTitle(QStringLiteral("ตั้งค่าสำนักงาน"));
   const data::TableSchema& schema = data::tableSchema(ProfileTable);
 
-  auto* columns = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  columns->addLayout(left);
-  columns->addLayout(right);
-  int n = 0;
+  // Boxes as wide as the longest office names leave room for one column of
+  // groups, which scrolls where the screen is too low for it.
+  auto* area = new ui::FormArea(this);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  area->setWidget(content);
+  auto* columns = new QVBoxLayout;
+  columns->addWidget(area);
   for (const Group& group : groups()) {
-    auto* box = new QGroupBox(group.title, this);
+    auto* box = new QGroupBox(group.title, content);
     auto* form = new QFormLayout(box);
     for (const auto& [field, label] : group.fields) {
       const data::Field* f = schema.field(field);
@@ -82,13 +87,13 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
         edit->setPlaceholderText(QStringLiteral("วว/ดด/ปปปป"));
       else if (f)
         edit->setMaxLength(f->width);
+      ui::fitBox(edit);
       form->addRow(label, edit);
       m_boxes.insert(field, edit);
     }
-    (n++ < 2 ? left : right)->addWidget(box);
+    column->addWidget(box);
   }
-  left->addStretch();
-  right->addStretch();
+  column->addStretch();
 
   layOutDialog(this, columns, nullptr, QStringLiteral("บันทึก"), QStringLiteral("cmdSave"));
 

@@ -5,6 +5,9 @@
 #include "data/database.h"
 
 #include <QComboBox>
+#include "ui/fields/field_width.h"
+#include "ui/grid/grid_size.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,6 +45,7 @@ UsersDialog::UsersDialog(data::Database& db, common::Prompter& prompter, QWidget
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->horizontalHeader()->setStretchLastSection(true);
+  ui::fitGrid(m_grid);
 
   m_userId->setObjectName(QStringLiteral("txtUserID"));
   m_userId->setMaxLength(20);
@@ -76,20 +80,17 @@ UsersDialog::UsersDialog(data::Database& db, common::Prompter& prompter, QWidget
   exit->setObjectName(QStringLiteral("cmdExit"));
   connect(exit, &QPushButton::clicked, this, &UsersDialog::accept);
 
-  auto* boxes = new QVBoxLayout;
-  boxes->addWidget(addBox);
-  boxes->addWidget(resetBox);
-  boxes->addStretch();
-  auto* top = new QHBoxLayout;
-  top->addWidget(m_grid, 1);
-  top->addLayout(boxes);
+  // The boxes are as wide as the longest name: the grid goes above them.
+  for (QLineEdit* box : {m_userId, m_name})
+    ui::fitBox(box);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(exit);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
+  layout->addWidget(m_grid, 1);
+  layout->addWidget(addBox);
+  layout->addWidget(resetBox);
   layout->addLayout(bottom);
-  resize(820, 420);
 
   reload();
 }

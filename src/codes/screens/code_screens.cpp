@@ -2,6 +2,8 @@
 
 #include "codes/screens/fiscal_period_screen.h"
 
+#include "ui/screen_window.h"
+
 #include <QScreen>
 
 #include <stdexcept>
@@ -160,10 +162,7 @@ QWidget* openCodeScreen(ui::ScreenContext& context, const CodeScreenConfig& conf
   screen->setWindowFlag(Qt::Window);
   screen->setAttribute(Qt::WA_DeleteOnClose);
   screen->setWindowModality(Qt::ApplicationModal);
-  screen->adjustSize();
-  if (QScreen* desktop = screen->screen())
-    screen->move(desktop->availableGeometry().center() - screen->rect().center());
-  screen->show();
+  ui::showScreenWindow(screen, screen, screen->screen()->availableGeometry());
   return nullptr;
 }
 

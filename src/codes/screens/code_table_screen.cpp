@@ -7,10 +7,10 @@
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/grid_size.h"
 #include "ui/grid/stgrid.h"
 
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -41,19 +41,14 @@ CodeTableScreen::CodeTableScreen(ui::ScreenContext& context, CodeScreenConfig co
   setWindowTitle(m_config.caption);
 
   auto* page = new QVBoxLayout(this);
-  auto* boxes = new QGridLayout;
-  page->addLayout(boxes);
+  QList<ui::FieldSpec> specs;
+  for (const CodeBox& b : m_config.boxes)
+    specs << ui::FieldSpec{b.control, b.label, {}, ui::FieldKind::Text, {}, b.maxLength, false, {}};
+  m_fields.build(specs, nullptr);
+  page->addWidget(m_fields.layOut(specs, {1}));
   const QString picture = QDir(m_context.root).filePath(QStringLiteral("bitmaps/find.bmp"));
   for (int i = 0; i < m_config.boxes.size(); ++i) {
-    const CodeBox& b = m_config.boxes[i];
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(b.control);
-    edit->setMaxLength(b.maxLength);
-    ui::installFieldBehaviour(edit);
-    auto* label = new QLabel(b.label, this);
-    label->setBuddy(edit);
-    boxes->addWidget(label, i, 0);
-    boxes->addWidget(edit, i, 1);
+    auto* edit = qobject_cast<QLineEdit*>(m_fields.control(m_config.boxes[i].control));
     m_boxes << edit;
 
     const bool codeFind = i == 0 && m_config.findByCode;
@@ -64,7 +59,7 @@ CodeTableScreen::CodeTableScreen(ui::ScreenContext& context, CodeScreenConfig co
       find->setToolTip(QStringLiteral("ค้นหา"));
       if (find->icon().isNull())
         find->setText(QStringLiteral("ค้นหา"));
-      boxes->addWidget(find, i, 2);
+      m_fields.addBeside(m_config.boxes[i].control, find);
       connect(find, &QPushButton::clicked, this, codeFind ? &CodeTableScreen::findByCode : &CodeTableScreen::findByName);
     }
   }
@@ -81,6 +76,7 @@ CodeTableScreen::CodeTableScreen(ui::ScreenContext& context, CodeScreenConfig co
   // The grid has no deletion-mark column.
   m_grid->setColumnHidden(0, true);
   m_grid->horizontalHeader()->setStretchLastSection(true);
+  ui::fitGrid(m_grid);
   connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { pickRow(index.row()); });
   page->addWidget(m_grid, 1);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/fields/field_set.h"
+
 #include <optional>
 
 #include "data/buffer.h"
@@ -98,6 +100,7 @@ private:
   data::TableBuffer m_rows;
   ui::BufferModel* m_model = nullptr;
   ui::StGrid* m_grid = nullptr;
+  ui::FieldSet m_fields;
   QList<QLineEdit*> m_boxes;
   QWidget* m_buttons = nullptr;
   int m_current = -1;

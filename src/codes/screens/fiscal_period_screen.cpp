@@ -7,6 +7,9 @@
 #include "ui/grid/stgrid.h"
 
 #include <QHBoxLayout>
+
+#include "ui/grid/grid_size.h"
+#include "ui/screen_window.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -63,7 +66,7 @@ FiscalPeriodScreen::FiscalPeriodScreen(ui::ScreenContext& context, QWidget* pare
     : QWidget(parent), m_context(context), m_rows(context.db, QStringLiteral("gl_fisca")) {
   setObjectName(QStringLiteral("frm_fiscal"));
   setWindowTitle(QStringLiteral("งวดบัญชี"));
-  setWindowState(Qt::WindowMaximized);
+  ui::setOpensMaximised(this);
 
   auto* page = new QVBoxLayout(this);
   auto* heading = new QLabel(QStringLiteral("รายการงวดบัญชี"), this);
@@ -79,6 +82,7 @@ FiscalPeriodScreen::FiscalPeriodScreen(ui::ScreenContext& context, QWidget* pare
   m_grid->setColumnHidden(0, true);
   m_grid->resizeColumnsToContents();
   m_grid->horizontalHeader()->setStretchLastSection(true);
+  ui::fitGrid(m_grid);
   page->addWidget(m_grid, 1);
 
   auto* buttons = new QHBoxLayout;

@@ -16,13 +16,14 @@
 #include "contracts/screens/side_list.h"
 #include "data/schema.h"
 #include "ui/controls/controls.h"
+#include "ui/screen_window.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -78,102 +79,85 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
                              .join(QStringLiteral(" "))};
     return list;
   };
-  FieldSpec cboProj = unbound("cboProj", "โครงการหลัก", FieldKind::Combo);
+  FieldSpec cboProj = unbound("cboProj", "เลือกโครงการหลัก", FieldKind::Combo);
   cboProj.choices = codeChoices(db, "pjtypes", codes::PickOrder::ByCode);
-  FieldSpec cboLoan = unbound("cboLoan", "ประเภทเงินกู้", FieldKind::Combo);
+  FieldSpec cboLoan = unbound("cboLoan", "เลือกประเภทเงินกู้", FieldKind::Combo);
   cboLoan.choices = codeChoices(db, "pjloans", codes::PickOrder::ByCode);
-  FieldSpec cboBorw = unbound("cboBorw", "ประเภทกู้ยืม", FieldKind::Combo);
+  FieldSpec cboBorw = unbound("cboBorw", "เลือกประเภทกู้ยืม", FieldKind::Combo);
   cboBorw.choices = codeChoices(db, "pjobjs", codes::PickOrder::ByCode);
-  FieldSpec cboObj = unbound("cboObj", "วัตถุประสงค์การกู้ยืม", FieldKind::Combo);
+  FieldSpec cboObj = unbound("cboObj", "เลือกวัตถุประสงค์", FieldKind::Combo);
   cboObj.choices = codeChoices(db, "loan_obj", codes::PickOrder::Stored);
-  FieldSpec cboCus = unbound("cboCus", "ประเภทผู้กู้", FieldKind::Combo);
+  FieldSpec cboCus = unbound("cboCus", "เลือกประเภทผู้กู้", FieldKind::Combo);
   cboCus.choices = codeChoices(db, "typecus", codes::PickOrder::Stored);
-  FieldSpec cboAphur = unbound("cboAphur", "อำเภอ", FieldKind::Combo, true);
+  FieldSpec cboAphur = unbound("cboAphur", "อำเภอของที่ดิน", FieldKind::Combo, true);
   cboAphur.choices = [&db] {
     QList<ui::Choice> list;
     for (const data::Record& r : codes::districts(db))
       list << ui::Choice{r.text(QStringLiteral("am_code")), r.text(QStringLiteral("am_name"))};
     return list;
   };
-  FieldSpec cbotbone = unbound("cbotbone", "ตำบล", FieldKind::Combo, true);
+  FieldSpec cbotbone = unbound("cbotbone", "ตำบลของที่ดิน", FieldKind::Combo, true);
   cbotbone.choices = [&db, &context] {
     QList<ui::Choice> list;
     for (const data::Record& r : codes::subDistricts(db, context.session.tprovince))
       list << ui::Choice{r.text(QStringLiteral("tb_code")), r.text(QStringLiteral("tb_name"))};
     return list;
   };
-  FieldSpec cboLtype = unbound("cboLtype", "ประเภทที่ดิน", FieldKind::Combo, true);
+  FieldSpec cboLtype = unbound("cboLtype", "รายการประเภทที่ดิน", FieldKind::Combo, true);
   cboLtype.choices = codeChoices(db, "typeland", codes::PickOrder::Stored);
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
 
-  declareFields({
-      bound("txtRid", "เลขที่บันทึก", "rid"),
-      bound("txtMdate", "วันที่", "mdate", FieldKind::Date),
-      bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true),
-      bound("txtRef_year", "ปีงบประมาณ", "ref_year", FieldKind::Text, true),
-      unbound("txtProvince", "จังหวัด", FieldKind::Text, true),
-      project,
-      bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
-      bound("txtProjname", "ชื่อโครงการ", "projname", FieldKind::Text, true),
-      bound("txtProjcode1", "รหัสโครงการรอง", "projcode1", FieldKind::Text, true),
-      bound("txtProjname1", "ชื่อโครงการรอง", "projname1", FieldKind::Text, true),
-      bound("txtCode", "โครงการหลัก", "code", FieldKind::Text, true),
-      unbound("txtPt_name", "", FieldKind::Text, true),
-      cboProj,
-      bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true),
-      unbound("txtPl_name", "", FieldKind::Text, true),
-      cboLoan,
-      bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
-      unbound("txtPo_name", "", FieldKind::Text, true),
-      cboBorw,
-      bound("txtObj_code", "วัตถุประสงค์การกู้ยืม", "obj_code", FieldKind::Text, true),
-      unbound("txtObj_name", "", FieldKind::Text, true),
-      cboObj,
-      bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true),
-      unbound("txtCus_name", "", FieldKind::Text, true),
-      cboCus,
-      bound("txtPlan", "ใช้เงินตามแผนปี", "plan"),
-      bound("txtRentno", "สัญญาเลขที่", "rentno"),
-      bound("txtMindex", "", "mindex", FieldKind::Text, true),
-      bound("txtPrentno", "", "prentno", FieldKind::Text, true),
-      bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date),
-      bound("txtTrnf_date", "วันที่ทำสัญญา", "trnf_date", FieldKind::Date),
-      bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date),
-      bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
-      bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
-      bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount),
-      bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
-      farmer,
-      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
-      bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true),
-      bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true),
-      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
-      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
-      bound("txtMoo", "หมู่", "moo", FieldKind::Text, true),
-      bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true),
-      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
-      bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true),
-      bound("txtPostal", "รหัสไปรษณีย์", "postal", FieldKind::Text, true),
-      unbound("txtLstu", "ทีตั้งที่ดิน", FieldKind::Text, false, 2),
-      bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo", FieldKind::Text, true),
-      bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true),
-      bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true),
-      bound("txtLtype", "ประเภทที่ดิน", "ltype", FieldKind::Text, true),
-      bound("txtTitleno", "เลขที่", "titleno", FieldKind::Text, true),
-      bound("txtGroup", "กลุ่ม", "group", FieldKind::Text, true),
-      bound("txtPlang", "แปลง", "plang", FieldKind::Text, true),
-      bound("txtRai", "ไร่", "rai", FieldKind::Amount, true),
-      bound("txtNgan", "งาน", "ngan", FieldKind::Amount, true),
-      bound("txtWa", "วา", "wa", FieldKind::Amount, true),
-      cboAphur,
-      cbotbone,
-      cboLtype,
-      unbound("txtCname", "", FieldKind::Text, true),
-  });
-  fields().control(QStringLiteral("txtCname"))->setVisible(false);
-  if (QWidget* label = fieldLayout()->labelForField(fields().control(QStringLiteral("txtCname"))))
-    label->setVisible(false);
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldLayout arrangement;
+  arrangement.hidden = {QStringLiteral("txtCname")};
+  declareFields(
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid"),
+          beside(bound("txtMdate", "วันที่", "mdate", FieldKind::Date)),
+          bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true),
+          beside(bound("txtRef_year", "ปีงบประมาณ", "ref_year", FieldKind::Text, true)),
+          beside(unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50)),
+      }) +
+      inGroup(QStringLiteral("โครงการ"), QList<FieldSpec>{
+          project,
+          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+          bound("txtProjname", "ชื่อโครงการ", "projname", FieldKind::Text, true),
+          bound("txtProjcode1", "รหัสโครงการรอง", "projcode1", FieldKind::Text, true),
+          beside(bound("txtProjname1", "ชื่อโครงการรอง", "projname1", FieldKind::Text, true)),
+      } + projectCodeFields("โครงการหลัก", {cboProj, cboLoan, cboBorw}) + QList<FieldSpec>{
+          bound("txtObj_code", "วัตถุประสงค์การกู้ยืม", "obj_code", FieldKind::Text, true),
+          beside(unbound("txtObj_name", "", FieldKind::Text, true, 100)),
+          cboObj,
+          bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true),
+          beside(unbound("txtCus_name", "", FieldKind::Text, true, 100)),
+          cboCus,
+          bound("txtPlan", "ใช้เงินตามแผนปี", "plan"),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), {
+          bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+          beside(bound("txtPrentno", "", "prentno", FieldKind::Text, true)),
+          bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date),
+          bound("txtTrnf_date", "วันที่ทำสัญญา", "trnf_date", FieldKind::Date),
+          bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date),
+          bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
+          bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
+          beside(bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount)),
+          bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+      }) +
+      borrowerFields(farmer, true) +
+      inGroup(QStringLiteral("ที่ดิน"), QList<FieldSpec>{
+          unbound("txtLstu", "ทีตั้งที่ดิน", FieldKind::Text, false, 2),
+      } + plotFields() + QList<FieldSpec>{
+          cboAphur,
+          cbotbone,
+          cboLtype,
+          unbound("txtCname", "", FieldKind::Text, true),
+      }),
+      arrangement);
+  ui::setOpensMaximised(this);
 
   buildSchedule();
   buildLists();
@@ -217,8 +201,8 @@ void ContractEntryScreen::buildSchedule() {
     focus(QStringLiteral("txtFarmer"));
     c.session.pfarmer.clear();
   });
-  rows->addWidget(save);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(1, panel);
+  rows->addWidget(save, 0, Qt::AlignLeft);
+  fieldLayout()->addWidget(panel);
 }
 
 void ContractEntryScreen::buildLists() {
@@ -233,13 +217,13 @@ void ContractEntryScreen::buildLists() {
       {"lstLoan_due", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันครบกำหนด"), QStringLiteral("จำนวนเงินต้น")}},
       {"lstLoan_iss", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันจ่ายเงินกู้"), QStringLiteral("จำนวนเงินกู้")}},
   };
-  auto* row = new QHBoxLayout;
+  auto* row = new QGridLayout;
   for (const auto& l : lists) {
     QTableWidget* list = makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    row->addWidget(list);
+    row->addWidget(list, int(m_lists.size()) / 3, int(m_lists.size()) % 3);
     m_lists << list;
   }
-  static_cast<QVBoxLayout*>(layout())->insertLayout(2, row);
+  fieldLayout()->addLayout(row);
   connect(findChild<QTableWidget*>(QStringLiteral("lstProj")), &QTableWidget::cellClicked, this,
           [this](int r, int) { projectListPicked(r); });
   connect(findChild<QTableWidget*>(QStringLiteral("lstCus")), &QTableWidget::cellClicked, this,

@@ -11,11 +11,11 @@
 #include "data/table.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/grid/grid_size.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
 
 #include <QDir>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QPushButton>
@@ -120,46 +120,39 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
 
   ui::FieldSpec farmer = bound("txtFarmer", "เลขบัตรประชาชน", "farmer", FieldKind::Masked, true);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
-  declareFields({
-      bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
-      bound("txtmdate", "วันที่", "mdate", FieldKind::Date, true),
-      bound("txtPv_code", "รหัสจังหวัด", "pv_code", FieldKind::Text, true),
-      unbound("txtProvince", "", FieldKind::Text, true),
-      bound("txtMindex", "", "mindex", FieldKind::Text, true),
-      bound("txtProjcode", "โครงการ", "projcode", FieldKind::Text, true),
-      bound("txtProjname", "", "projname", FieldKind::Text, true),
-      bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
-      bound("txtRentno", "สัญญาเลขที่", "rentno"),
-      bound("txtPrentno", "", "prentno", FieldKind::Text, true),
-      bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date, true),
-      bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date, true),
-      bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount, true),
-      bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount, true),
-      bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true),
-      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
-      bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true),
-      bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true),
-      farmer,
-      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
-      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
-      bound("txtMoo", "หมู่", "moo", FieldKind::Text, true),
-      bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true),
-      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
-      bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true),
-      bound("txtCode", "รหัสงาน", "code", FieldKind::Text, true),
-      unbound("txtPt_name", "", FieldKind::Text, true),
-      bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true),
-      unbound("txtPl_name", "", FieldKind::Text, true),
-      bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
-      unbound("txtPo_name", "", FieldKind::Text, true),
-      bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
-      bound("txtDcapital", "หนี้คงเหลือ", "dcapital", FieldKind::Amount, true),
-      unbound("txtmtotal", "รวมเงินชำระ", FieldKind::Amount, true),
-      unbound("txtMtotal1", "", FieldKind::Amount, true),
-  });
+  using ui::beside;
+  using ui::inGroup;
+  declareFields(
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
+          beside(bound("txtmdate", "วันที่", "mdate", FieldKind::Date, true)),
+          bound("txtPv_code", "รหัสจังหวัด", "pv_code", FieldKind::Text, true),
+          beside(unbound("txtProvince", "", FieldKind::Text, true, 50)),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), QList<ui::FieldSpec>{
+          bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(bound("txtPrentno", "", "prentno", FieldKind::Text, true)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+          bound("txtProjcode", "โครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtProjname", "", "projname", FieldKind::Text, true)),
+          bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
+          bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date, true),
+          beside(bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date, true)),
+          bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount, true),
+          beside(bound("txtDcapital", "หนี้คงเหลือ", "dcapital", FieldKind::Amount, true)),
+          bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount, true),
+          beside(bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true)),
+      } + projectCodeFields("รหัสงาน")) +
+      borrowerFields(farmer, false) +
+      inGroup(QStringLiteral("การขยายเวลา"), {
+          bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+          unbound("txtmtotal", "รวมเงินชำระ", FieldKind::Amount, true),
+          beside(unbound("txtMtotal1", "ผลรวมเมื่อเปิด", FieldKind::Amount, true)),
+      }));
 
   m_list = new ContractList(table(), listColumns(), this);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_list);
+  ui::fitGrid(m_list);
+  fieldLayout()->insertWidget(0, m_list);
   buildGrids();
   buildButtons();
   connectHandlers();
@@ -179,12 +172,12 @@ ExtensionScreen::~ExtensionScreen() = default;
 void ExtensionScreen::buildGrids() {
   auto* panel = new ui::RaisedPanel(this);
   auto* rows = new QVBoxLayout(panel);
-  auto* entry = new QFormLayout;
-  rows->addLayout(entry);
-  m_schedule.build({unbound("txtitem", "งวด", FieldKind::Integer, !extending(), 6),
-                    unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date, !extending()),
-                    unbound("txtPayrec", "จำนวนเงินชำระ", FieldKind::Amount, !extending())},
-                   nullptr, entry);
+  const QList<ui::FieldSpec> entry = ui::inGroup(QStringLiteral("งวดชำระใหม่"), {
+      unbound("txtitem", "งวด", FieldKind::Integer, !extending(), 6),
+      ui::beside(unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date, !extending())),
+      ui::beside(unbound("txtPayrec", "จำนวนเงินชำระ", FieldKind::Amount, !extending()))});
+  m_schedule.build(entry, nullptr);
+  rows->addWidget(m_schedule.layOut(entry));
   m_schedule.setReadOnly(!extending());
 
   const bool cellsLocked = !extending();
@@ -211,7 +204,7 @@ void ExtensionScreen::buildGrids() {
   grids->addWidget(m_grid2);
   grids->addWidget(m_grid3);
   rows->addLayout(grids);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(2, panel);
+  fieldLayout()->addWidget(panel);
 }
 
 void ExtensionScreen::buildButtons() {
@@ -245,7 +238,8 @@ void ExtensionScreen::buildButtons() {
   connect(navigation, &ui::mynavtools::next, m_list, &ContractList::moveNext);
   connect(navigation, &ui::mynavtools::bottom, m_list, &ContractList::moveLast);
   bar->addWidget(navigation);
-  static_cast<QVBoxLayout*>(layout())->insertLayout(3, bar);
+  bar->addStretch(1);
+  fieldLayout()->addLayout(bar);
 
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ExtensionScreen::cancelExtension);

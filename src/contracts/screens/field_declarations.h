@@ -35,4 +35,67 @@ namespace contracts {
   return s;
 }
 
+// The project's code boxes, each with its name from the code table beside
+// it: main project (captioned `mainCaption`), loan type and borrowing type;
+// a screen that picks them gives the three pickers, each put under its line.
+[[nodiscard]] inline QList<ui::FieldSpec> projectCodeFields(const char* mainCaption, QList<ui::FieldSpec> pickers = {}) {
+  using ui::FieldKind;
+  using ui::beside;
+  const ui::FieldSpec lines[][2]{
+      {bound("txtCode", mainCaption, "code", FieldKind::Text, true), beside(unbound("txtPt_name", "", FieldKind::Text, true, 50))},
+      {bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true), beside(unbound("txtPl_name", "", FieldKind::Text, true, 100))},
+      {bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
+       beside(unbound("txtPo_name", "", FieldKind::Text, true, 100))},
+  };
+  QList<ui::FieldSpec> specs;
+  for (int i = 0; i < 3; ++i) {
+    specs << lines[i][0] << lines[i][1];
+    if (i < pickers.size())
+      specs << pickers[i];
+  }
+  return specs;
+}
+
+// The borrower's boxes, shown from the member: the national-ID box given,
+// then title and names, the address and its parts (the postal code too,
+// where the screen has it), in the frame "ผู้กู้".
+[[nodiscard]] inline QList<ui::FieldSpec> borrowerFields(ui::FieldSpec idBox, bool withPostal) {
+  using ui::FieldKind;
+  using ui::beside;
+  QList<ui::FieldSpec> specs{
+      std::move(idBox),
+      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
+      beside(bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true)),
+      beside(bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true)),
+      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
+      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
+      beside(bound("txtMoo", "หมู่", "moo", FieldKind::Text, true)),
+      beside(bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true)),
+      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
+      beside(bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true)),
+  };
+  if (withPostal)
+    specs << beside(bound("txtPostal", "รหัสไปรษณีย์", "postal", FieldKind::Text, true));
+  return ui::inGroup(QStringLiteral("ผู้กู้"), specs);
+}
+
+// The land plot's boxes, copied from the member's plot: where it lies, its
+// title document and its size.
+[[nodiscard]] inline QList<ui::FieldSpec> plotFields() {
+  using ui::FieldKind;
+  using ui::beside;
+  return {
+      bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo", FieldKind::Text, true),
+      beside(bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true)),
+      beside(bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true)),
+      bound("txtLtype", "ประเภทที่ดิน", "ltype", FieldKind::Text, true),
+      bound("txtTitleno", "เลขที่", "titleno", FieldKind::Text, true),
+      beside(bound("txtGroup", "กลุ่ม", "group", FieldKind::Text, true)),
+      beside(bound("txtPlang", "แปลง", "plang", FieldKind::Text, true)),
+      bound("txtRai", "ไร่", "rai", FieldKind::Amount, true),
+      beside(bound("txtNgan", "งาน", "ngan", FieldKind::Amount, true)),
+      beside(bound("txtWa", "วา", "wa", FieldKind::Amount, true)),
+  };
+}
+
 } // namespace contracts

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QWidget>
 
 namespace contracts {
@@ -23,6 +24,9 @@ void FocusHooks::onLeave(QWidget* control, std::function<void()> handler) {
 
 bool FocusHooks::eventFilter(QObject* watched, QEvent* event) {
   if (m_delivering || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+    return false;
+  // A chooser's list opening and closing keeps the cursor in the chooser.
+  if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
     return false;
   const auto& hooks = event->type() == QEvent::FocusIn ? m_enter : m_leave;
   const auto hook = hooks.constFind(watched);

@@ -11,13 +11,14 @@
 #include "contracts/screens/focus_hooks.h"
 #include "contracts/screens/side_list.h"
 #include "data/schema.h"
+#include "ui/grid/grid_size.h"
+#include "ui/screen_window.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -68,62 +69,47 @@ PendingContractScreen::PendingContractScreen(ui::ScreenContext& context, QWidget
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
 
-  declareFields({
-      bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
-      bound("txtMdate", "วันที่บันทึก", "mdate", FieldKind::Date, true),
-      bound("txtRef_id", "เลขที่คำขอกู้", "ref_id", FieldKind::Text, true),
-      bound("txtRef_name", "อ้างถึง", "ref_name", FieldKind::Text, true),
-      bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true),
-      unbound("txtRef_year", "ปีงบประมาณ", FieldKind::Text, true, 4),
-      unbound("txtProvince", "จังหวัด", FieldKind::Text, true),
-      bound("txtProjcode", "โครงการ", "projcode", FieldKind::Text, true),
-      bound("txtProjname", "", "projname", FieldKind::Text, true),
-      bound("txtCode", "รหัสงาน", "code", FieldKind::Text, true),
-      unbound("txtPt_name", "", FieldKind::Text, true),
-      bound("txtType", "ประเภทเงินกู้", "type", FieldKind::Text, true),
-      unbound("txtPl_name", "", FieldKind::Text, true),
-      bound("txtTypeplan", "ประเภทกู้ยืม", "typeplan", FieldKind::Text, true),
-      unbound("txtPo_name", "", FieldKind::Text, true),
-      bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true),
-      unbound("txtCus_name", "", FieldKind::Text, true),
-      bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
-      bound("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, true),
-      bound("txtPrentno", "", "prentno", FieldKind::Text, true),
-      bound("txtMindex", "", "mindex", FieldKind::Text, true),
-      bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date),
-      bound("txtFarmer", "เลขบัตรประชาชน", "farmer", FieldKind::Text, true),
-      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
-      bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true),
-      bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true),
-      bound("txtAddress", "ที่อยู่", "address", FieldKind::Text, true),
-      bound("txtNo", "เลขที่", "no", FieldKind::Text, true),
-      bound("txtMoo", "หมู่", "moo", FieldKind::Text, true),
-      bound("txtTbone", "ตำบล", "tbone", FieldKind::Text, true),
-      bound("txtAphur", "อำเภอ", "aphur", FieldKind::Text, true),
-      bound("txtJwat", "จังหวัด", "jwat", FieldKind::Text, true),
-      bound("txtPostal", "รหัสไปรษณีย์", "postal", FieldKind::Text, true),
-      bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo", FieldKind::Text, true),
-      bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true),
-      bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true),
-      bound("txtLtype", "ประเภทที่ดิน", "ltype", FieldKind::Text, true),
-      bound("txtTitleno", "เลขที่", "titleno", FieldKind::Text, true),
-      bound("txtGroup", "กลุ่ม", "group", FieldKind::Text, true),
-      bound("txtPlang", "แปลง", "plang", FieldKind::Text, true),
-      bound("txtRai", "ไร่", "rai", FieldKind::Amount, true),
-      bound("txtNgan", "งาน", "ngan", FieldKind::Amount, true),
-      bound("txtWa", "วา", "wa", FieldKind::Amount, true),
-      bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date),
-      bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount, true),
-      bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount, true),
-      bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true),
-      bound("txtTrnf_date", "วันที่ขอกู้", "trnf_date", FieldKind::Date, true),
-      bound("txtUnp_year", "ปลอดต้น (ปี)", "unp_year", FieldKind::Integer, true),
-      bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
-      unbound("txtCname", "ผู้บันทึก", FieldKind::Text, true),
-  });
+  using ui::beside;
+  using ui::inGroup;
+  declareFields(
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
+          beside(bound("txtMdate", "วันที่บันทึก", "mdate", FieldKind::Date, true)),
+          bound("txtRef_id", "เลขที่คำขอกู้", "ref_id", FieldKind::Text, true),
+          beside(bound("txtRef_name", "อ้างถึง", "ref_name", FieldKind::Text, true)),
+          bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true),
+          beside(unbound("txtRef_year", "ปีงบประมาณ", FieldKind::Text, true, 4)),
+          beside(unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50)),
+          bound("txtTrnf_date", "วันที่ขอกู้", "trnf_date", FieldKind::Date, true),
+          beside(unbound("txtCname", "ผู้บันทึก", FieldKind::Text, true, 70)),
+      }) +
+      inGroup(QStringLiteral("โครงการ"), QList<ui::FieldSpec>{
+          bound("txtProjcode", "โครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtProjname", "", "projname", FieldKind::Text, true)),
+      } + projectCodeFields("รหัสงาน") + QList<ui::FieldSpec>{
+          bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true),
+          beside(unbound("txtCus_name", "", FieldKind::Text, true, 100)),
+          bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), {
+          bound("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, true),
+          beside(bound("txtPrentno", "", "prentno", FieldKind::Text, true)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+          bound("txtRentdate", "วันที่สัญญา", "rentdate", FieldKind::Date),
+          beside(bound("txtLoandate", "วันที่รับเงินกู้", "loandate", FieldKind::Date)),
+          bound("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount, true),
+          beside(bound("txtUnp_year", "ปลอดต้น (ปี)", "unp_year", FieldKind::Integer, true)),
+          bound("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount, true),
+          beside(bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true)),
+          bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+      }) +
+      borrowerFields(bound("txtFarmer", "เลขบัตรประชาชน", "farmer", FieldKind::Text, true), true) +
+      inGroup(QStringLiteral("ที่ดิน"), plotFields()));
+  ui::setOpensMaximised(this);
 
   m_list = new ContractList(table(), listColumns(), this);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_list);
+  ui::fitGrid(m_list);
+  fieldLayout()->insertWidget(0, m_list);
   connect(m_list, &ContractList::picked, this, &PendingContractScreen::pickContract);
   buildSchedule();
   connectHandlers();
@@ -168,11 +154,12 @@ void PendingContractScreen::buildSchedule() {
   for (QTableWidget* list : m_lists) {
     for (int c = 0; c < 4; ++c)
       list->setColumnWidth(c, c == 1 ? 160 : 60);
+    ui::fitGrid(list);
     lists->addWidget(list);
   }
-  auto* outer = static_cast<QVBoxLayout*>(layout());
-  outer->insertWidget(2, panel);
-  outer->insertLayout(3, lists);
+  buttons->addStretch(1);
+  fieldLayout()->addWidget(panel);
+  fieldLayout()->addLayout(lists);
 }
 
 QWidget* PendingContractScreen::control(const QString& name) const {

@@ -5,7 +5,7 @@
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,29 +20,30 @@ SchedulePanel buildSchedulePanel(QWidget* owner, ui::FieldSet& boxes, data::Tabl
   p.panel = new ui::RaisedPanel(owner);
   p.rows = new QVBoxLayout(p.panel);
   p.rows->addWidget(new QLabel(QStringLiteral("เพิ่มข้อมูลลง DUE ให้เพิ่มต่อเนื้องอย่ากระโดดปี"), p.panel));
-  auto* sides = new QHBoxLayout;
+  // Each side: its entry boxes, its add button, and under them its grid.
+  auto* sides = new QGridLayout;
   p.rows->addLayout(sides);
-  auto* disbursementForm = new QFormLayout;
-  auto* instalmentForm = new QFormLayout;
-  sides->addLayout(disbursementForm);
-  sides->addLayout(instalmentForm);
-  boxes.build({unbound("txtItem1", "งวด", FieldKind::Integer, false, 6),
-               unbound("txtLoandate1", "วันที่จ่ายเงินกู้", FieldKind::Date),
-               unbound("txtPaid", "จำนวนเงินกู้", FieldKind::Amount),
-               unbound("txtRtotal_rec", "ผลรวมเงินต้น", FieldKind::Amount, true)},
-              nullptr, disbursementForm);
-  boxes.build({unbound("txtItem", "งวด", FieldKind::Integer, false, 6),
-               unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date),
-               unbound("txtPayrec", "จำนวนเงินต้น", FieldKind::Amount),
-               unbound("txtRtotal_paid", "ผลรวมงวดชำระ", FieldKind::Amount, true)},
-              nullptr, instalmentForm);
+  const QList<ui::FieldSpec> disbursement = ui::inGroup(QStringLiteral("การจ่ายเงินกู้"), {
+      unbound("txtItem1", "งวด", FieldKind::Integer, false, 6),
+      unbound("txtLoandate1", "วันที่จ่ายเงินกู้", FieldKind::Date),
+      unbound("txtPaid", "จำนวนเงินกู้", FieldKind::Amount),
+      unbound("txtRtotal_rec", "ผลรวมเงินต้น", FieldKind::Amount, true)});
+  const QList<ui::FieldSpec> instalment = ui::inGroup(QStringLiteral("งวดชำระ"), {
+      unbound("txtItem", "งวด", FieldKind::Integer, false, 6),
+      unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date),
+      unbound("txtPayrec", "จำนวนเงินต้น", FieldKind::Amount),
+      unbound("txtRtotal_paid", "ผลรวมงวดชำระ", FieldKind::Amount, true)});
+  boxes.build(disbursement, nullptr);
+  boxes.build(instalment, nullptr);
+  ui::FieldLayout oneColumn;
+  oneColumn.columns = 1;
+  sides->addWidget(boxes.layOut(disbursement, oneColumn), 0, 0);
+  sides->addWidget(boxes.layOut(instalment, oneColumn), 0, 1);
   p.addDisbursement = new ui::mycommandbuttom(QStringLiteral("cmdAddGrid1"), QStringLiteral("เพิ่ม"), p.panel);
   p.addInstalment = new ui::mycommandbuttom(QStringLiteral("cmdAddgrid"), QStringLiteral("เพิ่ม"), p.panel);
-  disbursementForm->addRow(QString(), p.addDisbursement);
-  instalmentForm->addRow(QString(), p.addInstalment);
+  sides->addWidget(p.addDisbursement, 1, 0, Qt::AlignLeft);
+  sides->addWidget(p.addInstalment, 1, 1, Qt::AlignLeft);
 
-  auto* grids = new QHBoxLayout;
-  p.rows->addLayout(grids);
   // The item is the row's key: never typed over.
   p.disbursementModel = new ui::BufferModel(disbursements,
                                             {{QStringLiteral("item"), QStringLiteral("ลำดับ"), true},
@@ -66,8 +67,8 @@ SchedulePanel buildSchedulePanel(QWidget* owner, ui::FieldSet& boxes, data::Tabl
   p.instalmentGrid->cfieldtosum = QStringLiteral("payrec");
   p.instalmentGrid->setBufferModel(p.instalmentModel);
   p.instalmentGrid->setColumnHidden(0, true);
-  grids->addWidget(p.disbursementGrid);
-  grids->addWidget(p.instalmentGrid);
+  sides->addWidget(p.disbursementGrid, 2, 0);
+  sides->addWidget(p.instalmentGrid, 2, 1);
   return p;
 }
 

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "ui/grid/grid_size.h"
+
 namespace contracts {
 
 namespace {
@@ -25,6 +27,7 @@ QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWi
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->verticalHeader()->setVisible(false);
+  ui::fitGrid(list);
   list->setVisible(false);
   return list;
 }

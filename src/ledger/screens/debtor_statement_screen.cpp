@@ -6,11 +6,12 @@
 #include "ledger/statement_queries.h"
 #include "platform/barcode/barcode.h"
 #include "platform/report/report_layout.h"
+#include "ui/fields/form_area.h"
+#include "ui/grid/grid_size.h"
 #include "ui/report/report_designer.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,32 +40,44 @@ QList<ui::FieldSpec> fieldSpecs() {
     return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
                          QString(), width, false, {}};
   };
-  return {
-      shown("txtPv_code", "รหัสจังหวัด", ""),
-      shown("txtPv_name", "", ""),
-      shown("txtProjcode", "", "projcode", 5),
-      shown("txtProjname", "", "projname", 50),
-      typed("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, 12),
-      shown("txtPrentno", "", "prentno", 16),
-      shown("txtMindex", "", "mindex", 20),
-      shown("txtFarmer", "เลขบัตรประชาชน", "farmer", 13, FieldKind::Masked, "9-9999-99999-99-9"),
-      shown("txtSex", "คำนำหน้า", "sex", 6),
-      shown("txtFirstname", "ชื่อ", "firstname", 12),
-      shown("txtLastname", "นามสกุล", "lastname", 18),
-      shown("txtAddress", "ที่อยู่", "address", 65),
-      shown("txtNo", "เลขที่", "no", 10),
-      shown("txtMoo", "หมู่", "moo", 2),
-      shown("txtTbone", "ตำบล", "tbone", 20),
-      shown("txtAphur", "อำเภอ", "aphur", 20),
-      shown("txtJwat", "จังหวัด", "jwat", 20),
-      typed("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
-      typed("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
-      typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount),
-      typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
-      typed("txtmdate", "ณ วันที่", "", FieldKind::Date),
-      typed("txtDate_start", "วันที่", "", FieldKind::Date),
-      typed("txtDate_stop", "ถึงวันที่", "", FieldKind::Date),
-  };
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldSpec project = typed("cboprojcode", "โครงการ", "", FieldKind::Combo, 5);
+  return inGroup(QStringLiteral("สำนักงาน"), {
+             shown("txtPv_code", "รหัสจังหวัด", "", 4),
+             beside(shown("txtPv_name", "", "", 50)),
+         }) +
+         inGroup(QStringLiteral("สัญญา"), {
+             project,
+             beside(shown("txtProjcode", "", "projcode", 5)),
+             beside(shown("txtProjname", "", "projname", 50)),
+             typed("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, 12),
+             beside(shown("txtPrentno", "", "prentno", 16)),
+             beside(shown("txtMindex", "รหัสสัญญา", "mindex", 20)),
+         }) +
+         inGroup(QStringLiteral("ลูกหนี้"), {
+             shown("txtFarmer", "เลขบัตรประชาชน", "farmer", 13, FieldKind::Masked, "9-9999-99999-99-9"),
+             shown("txtSex", "คำนำหน้า", "sex", 6),
+             beside(shown("txtFirstname", "ชื่อ", "firstname", 12)),
+             beside(shown("txtLastname", "นามสกุล", "lastname", 18)),
+             shown("txtAddress", "ที่อยู่", "address", 65),
+             shown("txtNo", "เลขที่", "no", 10),
+             beside(shown("txtMoo", "หมู่", "moo", 2)),
+             beside(shown("txtTbone", "ตำบล", "tbone", 20)),
+             shown("txtAphur", "อำเภอ", "aphur", 20),
+             beside(shown("txtJwat", "จังหวัด", "jwat", 20)),
+         }) +
+         inGroup(QStringLiteral("เงินกู้"), {
+             typed("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
+             typed("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
+             beside(typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount)),
+             typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
+         }) +
+         inGroup(QStringLiteral("วันที่ของรายงาน"), {
+             typed("txtmdate", "ณ วันที่", "", FieldKind::Date),
+             typed("txtDate_start", "วันที่", "", FieldKind::Date),
+             beside(typed("txtDate_stop", "ถึงวันที่", "", FieldKind::Date)),
+         });
 }
 
 // The controls a contract found fills; the list's own fields stay.
@@ -112,19 +125,22 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   setWindowTitle(common::screenTitle(Title, context.session.tprovince, QDate::currentDate()));
 
   auto* outer = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  outer->addLayout(form);
-  m_fields.build(fieldSpecs(), &data::tableSchema(QStringLiteral("loan_rec")), form);
-  m_fields.setReadOnly(false);
-  m_project = new QComboBox(this);
-  m_project->setObjectName(QStringLiteral("cboprojcode"));
+  auto* area = new ui::FormArea(this);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  area->setWidget(content);
+  outer->addWidget(area, 1);
+  const QList<ui::FieldSpec> specs = fieldSpecs();
+  m_fields.build(specs, &data::tableSchema(QStringLiteral("loan_rec")));
+  m_project = qobject_cast<QComboBox*>(m_fields.control(QStringLiteral("cboprojcode")));
   m_project->setEditable(true);
-  form->insertRow(2, QStringLiteral("โครงการ"), m_project);
+  column->addWidget(m_fields.layOut(specs));
+  m_fields.setReadOnly(false);
 
   m_barcode = new QLabel(this);
   m_barcode->setObjectName(QStringLiteral("barcode"));
   m_barcode->setMinimumHeight(60);
-  outer->addWidget(m_barcode);
+  column->addWidget(m_barcode);
 
   m_projects = listOf(QStringLiteral("lstProj"),
                       {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
@@ -136,8 +152,10 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
                        this);
   m_contracts->setColumnHidden(4, true);
   m_contracts->setColumnHidden(5, true);
-  outer->addWidget(m_projects);
-  outer->addWidget(m_contracts);
+  ui::fitGrid(m_projects);
+  ui::fitGrid(m_contracts);
+  column->addWidget(m_projects, 1);
+  column->addWidget(m_contracts, 1);
 
   auto* buttons = new QHBoxLayout;
   outer->addLayout(buttons);
@@ -162,6 +180,7 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   QPushButton* adjustments = button("Command11", "รายละเอียด์ใบเสร็จปรับปรุงหนี้", false);
   QPushButton* adjustmentsLayout = button("Command12", "แก้", false);
   QPushButton* exit = button("cmdExit", "ออก", true);
+  buttons->addStretch(1);
   m_process->setEnabled(false);
   m_process1->setEnabled(false);
   m_process2->setEnabled(false);

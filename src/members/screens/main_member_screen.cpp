@@ -9,6 +9,8 @@
 #include "members/screens/member_fields.h"
 #include "platform/file_error.h"
 
+#include "ui/screen_window.h"
+
 #include <QComboBox>
 #include <QPushButton>
 
@@ -37,41 +39,59 @@ MemberScreenOptions mainOptions() {
 }
 
 QList<ui::FieldSpec> memberPage() {
-  return {
-      f::text(QStringLiteral("txtRid"), QStringLiteral("เลขที่บันทึก"), QStringLiteral("rid")),
-      f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate")),
-      f::text(QStringLiteral("txtSex"), QStringLiteral("คำนำหน้า"), QStringLiteral("sex")),
-      f::titleChooser(),
-      f::text(QStringLiteral("txtFirstname"), QStringLiteral("ชื่อ"), QStringLiteral("firstname")),
-      f::text(QStringLiteral("txtLastname"), QStringLiteral("นามสกุล"), QStringLiteral("lastname")),
-      f::text(QStringLiteral("txtName"), QStringLiteral("ชื่อ - นามสกุล"), QStringLiteral("name"), 0, true),
-      f::masked(QStringLiteral("txtFarmer"), QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("farmer"), f::IdMask),
-      f::display(QStringLiteral("txtFarmer1"), {}),
-      f::text(QStringLiteral("txtF_nation"), QStringLiteral("สัญชาติ"), QStringLiteral("f_nation")),
-      f::text(QStringLiteral("txtF_amphur"), QStringLiteral("ออกให้ที่อำเภอ"), QStringLiteral("f_amphur")),
-      f::text(QStringLiteral("txtF_jwat"), QStringLiteral("จังหวัด"), QStringLiteral("f_jwat")),
-      f::amount(QStringLiteral("txtAge"), QStringLiteral("อายุ (ปี)"), QStringLiteral("age")),
-      f::text(QStringLiteral("txtNo"), QStringLiteral("เลขที่"), QStringLiteral("no")),
-      f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo")),
-      f::chooser(QStringLiteral("cboTbone")),
-      f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone")),
-      f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur")),
-      f::text(QStringLiteral("txtJwat"), QStringLiteral("จังหวัด"), QStringLiteral("jwat")),
-      f::chooser(QStringLiteral("cboJwat")),
-      f::text(QStringLiteral("txtPostal"), QStringLiteral("รหัสไปรษณีย์"), QStringLiteral("postal")),
-      f::text(QStringLiteral("txtAddress"), QStringLiteral("ที่อยู่ตามบัตรประชาชน"), QStringLiteral("address"), 0, true),
-      f::text(QStringLiteral("txtCaddr"), QStringLiteral("ที่อยู่ที่ติดต่อได้"), QStringLiteral("caddr")),
-      f::text(QStringLiteral("txtCaddr1"), QStringLiteral("อำเภอ จังหวัด"), QStringLiteral("caddr1")),
-      f::text(QStringLiteral("txtTel"), QStringLiteral("เบอร์โทรศัพท์"), QStringLiteral("tel")),
-      f::text(QStringLiteral("txtPv_code"), QStringLiteral("รหัสจังหวัด"), QStringLiteral("pv_code"), 0, true),
-      f::text(QStringLiteral("txtRef_year"), {}, QStringLiteral("ref_year"), 0, true),
-      f::amount(QStringLiteral("txtNum"), QStringLiteral("มีที่ดินจำนวน (แปลง)"), QStringLiteral("num"), true),
-      f::amount(QStringLiteral("txtArea"), QStringLiteral("พื้นที่ (ไร่)"), QStringLiteral("area"), true),
-      f::text(QStringLiteral("txtRentno"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("rentno")),
-      f::amount(QStringLiteral("txtPrinciple"), QStringLiteral("จำนวนเงินให้กู้"), QStringLiteral("principle")),
-      f::amount(QStringLiteral("txtBalance"), QStringLiteral("คงเหลือ"), QStringLiteral("balance")),
-      f::display(QStringLiteral("txtProjcode"), {}),
+  using ui::beside;
+  using ui::inGroup;
+  const auto t = [](const char* control, const char* label, const char* field, int width = 0, bool readOnly = false) {
+    return f::text(QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), width, readOnly);
   };
+  const auto a = [](const char* control, const char* label, const char* field, bool readOnly = false) {
+    return f::amount(QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), readOnly);
+  };
+  QList<ui::FieldSpec> specs = inGroup(QStringLiteral("การบันทึก"), {
+      t("txtRid", "เลขที่บันทึก", "rid"),
+      beside(f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate"))),
+      t("txtPv_code", "รหัสจังหวัด", "pv_code", 0, true),
+      beside(t("txtRef_year", "", "ref_year", 0, true)),
+  });
+  specs << inGroup(QStringLiteral("ผู้กู้"), {
+      t("txtSex", "คำนำหน้า", "sex"),
+      beside(f::titleChooser()),
+      t("txtFirstname", "ชื่อ", "firstname"),
+      t("txtLastname", "นามสกุล", "lastname"),
+      t("txtName", "ชื่อ - นามสกุล", "name", 0, true),
+      f::masked(QStringLiteral("txtFarmer"), QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("farmer"), f::IdMask),
+      beside(f::display(QStringLiteral("txtFarmer1"), QStringLiteral("เลข 13 หลัก"), 13)),
+      t("txtF_nation", "สัญชาติ", "f_nation"),
+      beside(a("txtAge", "อายุ (ปี)", "age")),
+      t("txtF_amphur", "ออกให้ที่อำเภอ", "f_amphur"),
+      beside(t("txtF_jwat", "จังหวัด", "f_jwat")),
+  });
+  // The sub-district list is of the province shown: its picker comes after the province's.
+  specs << inGroup(QStringLiteral("ที่อยู่ตามบัตรประชาชน"), {
+      t("txtNo", "เลขที่", "no"),
+      beside(t("txtMoo", "หมู่", "moo")),
+      f::chooser(QStringLiteral("cboJwat"), QStringLiteral("เลือกจังหวัด")),
+      t("txtJwat", "จังหวัด", "jwat"),
+      f::chooser(QStringLiteral("cboTbone"), QStringLiteral("เลือกตำบล")),
+      t("txtTbone", "ตำบล", "tbone"),
+      t("txtAphur", "อำเภอ", "aphur"),
+      t("txtPostal", "รหัสไปรษณีย์", "postal"),
+      t("txtAddress", "ที่อยู่ตามบัตรประชาชน", "address", 0, true),
+  });
+  specs << inGroup(QStringLiteral("ที่อยู่ที่ติดต่อได้"), {
+      t("txtCaddr", "ที่อยู่ที่ติดต่อได้", "caddr"),
+      t("txtCaddr1", "อำเภอ จังหวัด", "caddr1"),
+      t("txtTel", "เบอร์โทรศัพท์", "tel"),
+  });
+  specs << inGroup(QStringLiteral("ที่ดินและสัญญา"), {
+      a("txtNum", "มีที่ดินจำนวน (แปลง)", "num", true),
+      beside(a("txtArea", "พื้นที่ (ไร่)", "area", true)),
+      t("txtRentno", "สัญญาเลขที่", "rentno"),
+      f::display(QStringLiteral("txtProjcode"), QStringLiteral("โครงการ"), 5),
+      a("txtPrinciple", "จำนวนเงินให้กู้", "principle"),
+      beside(a("txtBalance", "คงเหลือ", "balance")),
+  });
+  return specs;
 }
 
 // Controls closed while a loaded member is corrected: what only the
@@ -101,6 +121,7 @@ MainMemberScreen::MainMemberScreen(ui::ScreenContext& context, QWidget* parent) 
                         f::plotPage(context.db, plot, f::Variant::Full), {}};
   pages << MemberPage{QStringLiteral("ข้อมูลสถานะ การกู้ยืมเงิน"), f::debtsPage(f::Variant::Full), {}};
   build(pages);
+  ui::setOpensMaximised(this);
   fillPicker(QStringLiteral("cboJwat"), codes::provinces(context.db),
              {QStringLiteral("pv_name"), QStringLiteral("pv_code"), QStringLiteral("pvscode"), QStringLiteral("pv_region")});
 

@@ -34,8 +34,8 @@ ui::FieldSpec chooser(const QString& control, const QString& label, std::functio
   return {control, label, {}, ui::FieldKind::Combo, {}, 0, false, std::move(choices)};
 }
 
-ui::FieldSpec display(const QString& control, const QString& label) {
-  return {control, label, {}, ui::FieldKind::Text, {}, 0, true, {}};
+ui::FieldSpec display(const QString& control, const QString& label, int width) {
+  return {control, label, {}, ui::FieldKind::Text, {}, width, true, {}};
 }
 
 ui::FieldSpec titleChooser() {
@@ -47,60 +47,69 @@ ui::FieldSpec titleChooser() {
   });
 }
 
-ui::FieldSpec numberCopy(int page) { return display(n("txtRid", page), QStringLiteral("รหัสบันทึก")); }
+ui::FieldSpec numberCopy(int page) { return display(n("txtRid", page), QStringLiteral("รหัสบันทึก"), 15); }
 
 QList<ui::FieldSpec> plotPage(data::Database& db, int plot, Variant variant) {
+  using ui::beside;
   const bool full = variant == Variant::Full;
-  QList<ui::FieldSpec> specs{
+  QList<ui::FieldSpec> where{
       numberCopy(plot + 1),
       text(n("txtLmoo", plot), QStringLiteral("ทีตั้งที่ดิน หมู่"), n("lmoo", plot)),
-      chooser(n("cbotbone", plot)),
+      chooser(n("cbotbone", plot), QStringLiteral("เลือกตำบล")),
       text(n("txtLtbone", plot), QStringLiteral("ตำบล"), n("ltbone", plot)),
       text(n("txtLamphur", plot), QStringLiteral("อำเภอ"), n("lamphur", plot)),
   };
   if (full)
-    specs << text(n("txtLjwat", plot), QStringLiteral("จังหวัด"), n("ljwat", plot));
-  specs << chooser(n("cboLtype", plot), {}, codes::codeChoices(db, QStringLiteral("typeland")))
-        << text(n("txtLtype", plot), full ? QStringLiteral("ประเภทหนังสือสำคัญ") : QStringLiteral("ประเภทที่ดิน"),
-                n("ltype", plot));
+    where << text(n("txtLjwat", plot), QStringLiteral("จังหวัด"), n("ljwat", plot));
+  QList<ui::FieldSpec> kind{
+      chooser(n("cboLtype", plot), QStringLiteral("เลือกหนังสือสำคัญ"), codes::codeChoices(db, QStringLiteral("typeland"))),
+      text(n("txtLtype", plot), full ? QStringLiteral("ประเภทหนังสือสำคัญ") : QStringLiteral("ประเภทที่ดิน"),
+           n("ltype", plot)),
+  };
   if (full)
-    specs << display(n("txtLand_name", plot), {})
-          << chooser(n("cboTland", plot), {}, codes::codeChoices(db, QStringLiteral("landtype")))
-          << text(n("txtLtype_code", plot), QStringLiteral("ประเภทที่ดิน"), n("ltype_code", plot))
-          << display(n("txtLtype_name", plot), {})
-          << chooser(n("cboOwn", plot), {}, codes::codeChoices(db, QStringLiteral("land_own")))
-          << text(n("txtOwn_code", plot), QStringLiteral("สถานะการถือครองที่ดิน"), n("own_code", plot))
-          << display(n("txtOwn_name", plot), {});
-  specs << text(n("txtTitleno", plot), QStringLiteral("เลขที่"), n("titleno", plot))
-        << text(n("txtGroup", plot), QStringLiteral("กลุ่ม"), n("group", plot))
-        << text(n("txtPlang", plot), QStringLiteral("แปลง"), n("plang", plot))
-        << amount(n("txtRai", plot), QStringLiteral("ไร่"), n("rai", plot))
-        << amount(n("txtNgan", plot), QStringLiteral("งาน"), n("ngan", plot))
-        << amount(n("txtWa", plot), QStringLiteral("วา"), n("wa", plot));
-  return specs;
+    kind << beside(display(n("txtLand_name", plot), {}, 50))
+         << chooser(n("cboTland", plot), QStringLiteral("เลือกประเภทที่ดิน"), codes::codeChoices(db, QStringLiteral("landtype")))
+         << text(n("txtLtype_code", plot), QStringLiteral("ประเภทที่ดิน"), n("ltype_code", plot))
+         << beside(display(n("txtLtype_name", plot), {}, 50))
+         << chooser(n("cboOwn", plot), QStringLiteral("เลือกสถานะการถือครอง"), codes::codeChoices(db, QStringLiteral("land_own")))
+         << text(n("txtOwn_code", plot), QStringLiteral("สถานะการถือครองที่ดิน"), n("own_code", plot))
+         << beside(display(n("txtOwn_name", plot), {}, 50));
+  QList<ui::FieldSpec> document{
+      text(n("txtTitleno", plot), QStringLiteral("เลขที่"), n("titleno", plot)),
+      beside(text(n("txtGroup", plot), QStringLiteral("กลุ่ม"), n("group", plot))),
+      beside(text(n("txtPlang", plot), QStringLiteral("แปลง"), n("plang", plot))),
+      amount(n("txtRai", plot), QStringLiteral("ไร่"), n("rai", plot)),
+      beside(amount(n("txtNgan", plot), QStringLiteral("งาน"), n("ngan", plot))),
+      beside(amount(n("txtWa", plot), QStringLiteral("วา"), n("wa", plot))),
+  };
+  return ui::inGroup(QStringLiteral("ที่ตั้งที่ดิน"), where) + ui::inGroup(QStringLiteral("ประเภทและการถือครอง"), kind) +
+         ui::inGroup(QStringLiteral("หนังสือสำคัญและเนื้อที่"), document);
 }
 
 QList<ui::FieldSpec> debtsPage(Variant variant) {
+  using ui::beside;
   const bool full = variant == Variant::Full;
-  QList<ui::FieldSpec> specs{numberCopy(5)};
+  QList<ui::FieldSpec> lenders{numberCopy(5)};
   for (int i = 1; i <= 6; ++i)
-    specs << text(n("txtBank", i), caption("ธนาคาร", i), n("bank", i))
-          << amount(n("txtDebt", i), full ? caption("วงเงินกู้", i) : caption("หนี้", i), n("debt", i))
-          << amount(n("txtUnpaid", i), caption("ค้างชำระ", i), n("unpaid", i));
-  specs << text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30)
-        << amount(QStringLiteral("txtDebt"), full ? QStringLiteral("รวมหนี้สิน") : QStringLiteral("หนี้"),
-                  QStringLiteral("debt"), true)
-        << amount(QStringLiteral("txtUnpaid"), full ? QStringLiteral("รวมค้างชำระ") : QStringLiteral("ค้างชำระ"),
-                  QStringLiteral("unpaid"), true);
+    lenders << text(n("txtBank", i), caption("ธนาคาร", i), n("bank", i))
+            << beside(amount(n("txtDebt", i), full ? caption("วงเงินกู้", i) : caption("หนี้", i), n("debt", i)))
+            << beside(amount(n("txtUnpaid", i), caption("ค้างชำระ", i), n("unpaid", i)));
+  lenders << text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30)
+          << beside(amount(QStringLiteral("txtDebt"), full ? QStringLiteral("รวมหนี้สิน") : QStringLiteral("หนี้"),
+                           QStringLiteral("debt"), true))
+          << beside(amount(QStringLiteral("txtUnpaid"), full ? QStringLiteral("รวมค้างชำระ") : QStringLiteral("ค้างชำระ"),
+                           QStringLiteral("unpaid"), true));
+  QList<ui::FieldSpec> occupations;
   for (int i = 1; i <= 6; ++i) {
-    specs << text(n("txtActivity", i), caption("อาชีพ", i), n("activity", i));
+    occupations << text(n("txtActivity", i), caption("อาชีพ", i), n("activity", i));
     if (full || i == 1)
-      specs << amount(n("txtIncome", i), caption("รายได้", i), n("income", i));
+      occupations << beside(amount(n("txtIncome", i), caption("รายได้", i), n("income", i)));
   }
-  specs << text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30);
+  occupations << text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30);
   if (full)
-    specs << amount(QStringLiteral("txtIncome"), QStringLiteral("รวมรายได้เฉลี่ยต่อปี"), QStringLiteral("income"), true);
-  return specs;
+    occupations << beside(
+        amount(QStringLiteral("txtIncome"), QStringLiteral("รวมรายได้เฉลี่ยต่อปี"), QStringLiteral("income"), true));
+  return ui::inGroup(QStringLiteral("หนี้สินกับผู้ให้กู้อื่น"), lenders) + ui::inGroup(QStringLiteral("อาชีพและรายได้"), occupations);
 }
 
 QList<ui::GridColumn> mainListColumns() {

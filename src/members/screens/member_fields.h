@@ -29,7 +29,7 @@ inline const QString NumberMask = QStringLiteral(">NNNN99/99999");
 [[nodiscard]] ui::FieldSpec chooser(const QString& control, const QString& label = {},
                                     std::function<QList<ui::Choice>()> choices = {});
 // A box that shows a value and stores none.
-[[nodiscard]] ui::FieldSpec display(const QString& control, const QString& label);
+[[nodiscard]] ui::FieldSpec display(const QString& control, const QString& label, int width = 0);
 
 // The title chooser "นาย, นาง, น.ส.".
 [[nodiscard]] ui::FieldSpec titleChooser();

@@ -8,18 +8,18 @@
 #include "members/member_text.h"
 #include "platform/file_error.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/form_area.h"
+#include "ui/grid/grid_size.h"
 #include "ui/report/report_designer.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -86,12 +86,15 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
   QList<ui::FieldSpec> all;
   for (const MemberPage& p : pages)
     all << p.fields;
-  declareFields(all);
+  declareControls(all);
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtMdate"),
                  [this] { return context().session.gcode + memberYearDigits(today(), m_options.numbering) + QStringLiteral("/"); },
                  5, QStringLiteral("รหัสนี้มีแล้ว"), msg::NumberTakenTitle});
 
   auto* outer = qobject_cast<QVBoxLayout*>(layout());
+  // The cycle's own scrolling area stays empty: each page scrolls by itself.
+  if (QWidget* unused = findChild<ui::FormArea*>(QStringLiteral("formArea")))
+    unused->hide();
   if (pages.size() > 1) {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pgfMember"));
@@ -104,22 +107,15 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
     if (p == 0 && !m_options.listColumns.isEmpty()) {
       m_list = new MemberList(table(), m_options.listColumns, m_options.clickableColumns, m_options.blankWhenZero, page);
       m_list->setObjectName(QStringLiteral("grdMember"));
+      ui::fitGrid(m_list);
       column->addWidget(m_list, 1);
       connect(m_list, &MemberList::picked, this, &MemberScreen::pickMember);
     }
-    auto* form = new QFormLayout;
+    ui::FieldLayout arrangement;
+    arrangement.hidden = pages[p].hidden;
+    column->addWidget(fields().layOut(pages[p].fields, arrangement));
     for (const ui::FieldSpec& declared : pages[p].fields) {
       QWidget* control = fields().control(declared.control);
-      QFormLayout::TakeRowResult taken = fieldLayout()->takeRow(control);
-      QWidget* label = taken.labelItem ? taken.labelItem->widget() : nullptr;
-      delete taken.labelItem;
-      delete taken.fieldItem;
-      if (label)
-        form->addRow(label, control);
-      else
-        form->addRow(control);
-      if (pages[p].hidden.contains(declared.control))
-        form->setRowVisible(control, false);
       control->installEventFilter(this);
       m_watched.insert(declared.control);
       if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -130,7 +126,6 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
         });
       }
     }
-    column->addLayout(form);
     if (p == 0) {
       for (int r = 0; r < 2; ++r) {
         auto* row = new QHBoxLayout;
@@ -138,9 +133,9 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
         m_commandRows << row;
       }
     }
-    column->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
+    if (!m_list || p > 0)
+      column->addStretch();
+    auto* scroll = new ui::FormArea;
     scroll->setWidget(page);
     if (m_pages)
       m_pages->addTab(scroll, pages[p].caption);
@@ -158,7 +153,7 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
     b->setToolTip(QStringLiteral("ค้นหา"));
     const QString control = QString::fromLatin1(f.control);
     connect(b, &QPushButton::clicked, this, [this, control] { guarded([&] { find(control); }); });
-    m_commandRows[0]->addWidget(b);
+    fields().addBeside(control, b);
     m_finds.insert(control, b);
   }
   if (has(QStringLiteral("txtRid")))
@@ -612,6 +607,10 @@ bool MemberScreen::eventFilter(QObject* watched, QEvent* event) {
   }
   case QEvent::FocusIn:
   case QEvent::FocusOut: {
+    // A chooser's own list taking and giving back the cursor is no
+    // entering or leaving: the choice made in the list must survive it.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+      return RecordScreen::eventFilter(watched, event);
     // The control first, so that the handler reads what it made of the event.
     m_delivering = true;
     QCoreApplication::sendEvent(watched, event);

@@ -36,18 +36,22 @@ MemberScreenOptions onePageOptions() {
 }
 
 QList<ui::FieldSpec> onePageFields() {
-  QList<ui::FieldSpec> specs{
+  using ui::beside;
+  using ui::inGroup;
+  QList<ui::FieldSpec> specs = inGroup(QStringLiteral("ผู้กู้"), {
       f::masked(QStringLiteral("txtRid"), QStringLiteral("เลขที่บันทึก"), QStringLiteral("rid"), f::NumberMask),
-      f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate")),
+      beside(f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate"))),
       f::masked(QStringLiteral("txtFarmer"), QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("farmer"), f::IdMask),
-      f::display(QStringLiteral("txtFarmer1"), {}),
+      beside(f::display(QStringLiteral("txtFarmer1"), QStringLiteral("เลข 13 หลัก"), 13)),
       f::text(QStringLiteral("txtSex"), QStringLiteral("คำนำหน้า"), QStringLiteral("sex")),
       f::text(QStringLiteral("txtFirstname"), QStringLiteral("ชื่อ"), QStringLiteral("firstname")),
       f::text(QStringLiteral("txtLastname"), QStringLiteral("นามสกุล"), QStringLiteral("lastname")),
-      f::display(QStringLiteral("txtName"), QStringLiteral("ชื่อ - นามสกุล")),
+      f::display(QStringLiteral("txtName"), QStringLiteral("ชื่อ - นามสกุล"), 65),
       f::text(QStringLiteral("txtF_nation"), QStringLiteral("สัญชาติ"), QStringLiteral("f_nation")),
+  });
+  specs << inGroup(QStringLiteral("ที่อยู่"), {
       f::text(QStringLiteral("txtNo"), QStringLiteral("เลขที่"), QStringLiteral("no")),
-      f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo")),
+      beside(f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo"))),
       f::chooser(QStringLiteral("cboTbone"), QStringLiteral("ตำบล (รหัส)")),
       f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone")),
       f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur")),
@@ -56,26 +60,34 @@ QList<ui::FieldSpec> onePageFields() {
       f::chooser(QStringLiteral("cboAphur"), QStringLiteral("อำเภอ")),
       f::text(QStringLiteral("txtPostal"), QStringLiteral("รหัสไปรษณีย์"), QStringLiteral("postal")),
       f::text(QStringLiteral("txtAddress"), QStringLiteral("ที่อยู่"), QStringLiteral("address"), 0, true),
+  });
+  specs << inGroup(QStringLiteral("ที่ดินและสัญญา"), {
       f::amount(QStringLiteral("txtNum"), QStringLiteral("แปลง"), QStringLiteral("num"), true),
-      f::amount(QStringLiteral("txtArea"), QStringLiteral("พื้นที่ (ไร่)"), QStringLiteral("area"), true),
+      beside(f::amount(QStringLiteral("txtArea"), QStringLiteral("พื้นที่ (ไร่)"), QStringLiteral("area"), true)),
       f::text(QStringLiteral("txtRentno"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("rentno")),
       f::amount(QStringLiteral("txtPrinciple"), QStringLiteral("จำนวนเงินให้กู้"), QStringLiteral("principle")),
       f::amount(QStringLiteral("txtBalance"), QStringLiteral("Balance"), QStringLiteral("balance")),
-      f::amount(QStringLiteral("txtNopay"), QStringLiteral("Nopay"), QStringLiteral("nopay")),
-  };
+      beside(f::amount(QStringLiteral("txtNopay"), QStringLiteral("Nopay"), QStringLiteral("nopay"))),
+  });
+  QList<ui::FieldSpec> occupations;
   for (int i = 1; i <= 6; ++i)
-    specs << f::text(n("txtActivity", i), QStringLiteral("อาชีพ") + QString::number(i), n("activity", i));
-  specs << f::text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30)
-        << f::amount(QStringLiteral("txtIncome1"), QStringLiteral("รายได้1"), QStringLiteral("income1"));
+    occupations << f::text(n("txtActivity", i), QStringLiteral("อาชีพ") + QString::number(i), n("activity", i));
+  occupations << f::text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30)
+              << f::amount(QStringLiteral("txtIncome1"), QStringLiteral("รายได้1"), QStringLiteral("income1"));
+  specs << inGroup(QStringLiteral("อาชีพและรายได้"), occupations);
+  QList<ui::FieldSpec> lenders;
   for (int i = 1; i <= 6; ++i)
-    specs << f::text(n("txtBank", i), QStringLiteral("ธนาคาร") + QString::number(i), n("bank", i))
-          << f::amount(n("txtDebt", i), QStringLiteral("หนี้") + QString::number(i), n("debt", i))
-          << f::amount(n("txtUnpaid", i), QStringLiteral("ค้างชำระ") + QString::number(i), n("unpaid", i));
-  specs << f::text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30)
-        << f::amount(QStringLiteral("txtDebt"), QStringLiteral("หนี้"), QStringLiteral("debt"), true)
-        << f::amount(QStringLiteral("txtUnpaid"), QStringLiteral("ค้างชำระ"), QStringLiteral("unpaid"), true)
-        << f::text(QStringLiteral("txtPv_code"), QStringLiteral("รหัสจังหวัด"), QStringLiteral("pv_code"), 0, true)
-        << f::text(QStringLiteral("txtRef_year"), QStringLiteral("ปี"), QStringLiteral("ref_year"));
+    lenders << f::text(n("txtBank", i), QStringLiteral("ธนาคาร") + QString::number(i), n("bank", i))
+            << beside(f::amount(n("txtDebt", i), QStringLiteral("หนี้") + QString::number(i), n("debt", i)))
+            << beside(f::amount(n("txtUnpaid", i), QStringLiteral("ค้างชำระ") + QString::number(i), n("unpaid", i)));
+  lenders << f::text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30)
+          << beside(f::amount(QStringLiteral("txtDebt"), QStringLiteral("หนี้"), QStringLiteral("debt"), true))
+          << beside(f::amount(QStringLiteral("txtUnpaid"), QStringLiteral("ค้างชำระ"), QStringLiteral("unpaid"), true));
+  specs << inGroup(QStringLiteral("หนี้สินกับผู้ให้กู้อื่น"), lenders);
+  specs << inGroup(QStringLiteral("สำนักงาน"), {
+      f::text(QStringLiteral("txtPv_code"), QStringLiteral("รหัสจังหวัด"), QStringLiteral("pv_code"), 0, true),
+      beside(f::text(QStringLiteral("txtRef_year"), QStringLiteral("ปี"), QStringLiteral("ref_year"))),
+  });
   return specs;
 }
 

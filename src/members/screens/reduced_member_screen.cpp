@@ -34,36 +34,44 @@ MemberScreenOptions reducedOptions() {
 }
 
 QList<ui::FieldSpec> memberPage() {
-  return {
+  using ui::beside;
+  using ui::inGroup;
+  QList<ui::FieldSpec> specs = inGroup(QStringLiteral("ข้อมูลสมาชิก"), {
       f::text(QStringLiteral("txtRid"), QStringLiteral("เลขที่บันทึก"), QStringLiteral("rid")),
-      f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate")),
+      beside(f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate"))),
       f::masked(QStringLiteral("txtFarmer"), QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("farmer"), f::IdMask),
-      f::display(QStringLiteral("txtFarmer1"), {}),
+      beside(f::display(QStringLiteral("txtFarmer1"), QStringLiteral("เลข 13 หลัก"), 13)),
       f::text(QStringLiteral("txtSex"), QStringLiteral("คำนำหน้า"), QStringLiteral("sex")),
       f::text(QStringLiteral("txtFirstname"), QStringLiteral("ชื่อ"), QStringLiteral("firstname")),
       f::text(QStringLiteral("txtLastname"), QStringLiteral("นามสกุล"), QStringLiteral("lastname")),
       f::text(QStringLiteral("txtName"), QStringLiteral("ชื่อ - นามสกุล"), QStringLiteral("name"), 0, true),
       f::text(QStringLiteral("txtF_nation"), QStringLiteral("สัญชาติ"), QStringLiteral("f_nation")),
+  });
+  // Each picker comes before the boxes it fills, the province's first.
+  specs << inGroup(QStringLiteral("ที่อยู่"), {
       f::text(QStringLiteral("txtNo"), QStringLiteral("เลขที่"), QStringLiteral("no")),
-      f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo")),
-      f::chooser(QStringLiteral("cboTbone")),
-      f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone")),
-      f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur")),
-      f::chooser(QStringLiteral("cboAphur")),
+      beside(f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo"))),
+      f::chooser(QStringLiteral("cboJwat"), QStringLiteral("เลือกจังหวัด")),
       f::text(QStringLiteral("txtJwat"), QStringLiteral("จังหวัด"), QStringLiteral("jwat")),
-      f::chooser(QStringLiteral("cboJwat")),
+      f::chooser(QStringLiteral("cboAphur"), QStringLiteral("เลือกอำเภอ")),
+      f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur")),
+      f::chooser(QStringLiteral("cboTbone"), QStringLiteral("เลือกตำบล")),
+      f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone")),
       f::text(QStringLiteral("txtPostal"), QStringLiteral("รหัสไปรษณีย์"), QStringLiteral("postal")),
       f::text(QStringLiteral("txtAddress"), QStringLiteral("ที่อยู่"), QStringLiteral("address"), 0, true),
+  });
+  specs << inGroup(QStringLiteral("ที่ดินและสัญญา"), {
       f::text(QStringLiteral("txtRentno"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("rentno")),
       f::amount(QStringLiteral("txtPrinciple"), QStringLiteral("จำนวนเงินให้กู้"), QStringLiteral("principle")),
       f::amount(QStringLiteral("txtBalance"), QStringLiteral("Balance"), QStringLiteral("balance")),
-      f::amount(QStringLiteral("txtNopay"), QStringLiteral("Nopay"), QStringLiteral("nopay")),
+      beside(f::amount(QStringLiteral("txtNopay"), QStringLiteral("Nopay"), QStringLiteral("nopay"))),
       f::amount(QStringLiteral("txtNum"), QStringLiteral("แปลง"), QStringLiteral("num"), true),
-      f::amount(QStringLiteral("txtArea"), QStringLiteral("พื้นที่ (ไร่)"), QStringLiteral("area"), true),
+      beside(f::amount(QStringLiteral("txtArea"), QStringLiteral("พื้นที่ (ไร่)"), QStringLiteral("area"), true)),
       f::text(QStringLiteral("txtPv_code"), QStringLiteral("รหัสจังหวัด"), QStringLiteral("pv_code"), 0, true),
-      f::text(QStringLiteral("txtRef_year"), QStringLiteral("ปี"), QStringLiteral("ref_year")),
-      f::display(QStringLiteral("txtIncome1Shown"), QStringLiteral("รายได้1")),
-  };
+      beside(f::text(QStringLiteral("txtRef_year"), QStringLiteral("ปี"), QStringLiteral("ref_year"))),
+      f::display(QStringLiteral("txtIncome1Shown"), QStringLiteral("รายได้1"), 16),
+  });
+  return specs;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "members/screens/quick_add_window.h"
 #include "members/screens/reduced_member_screen.h"
 
+#include "ui/screen_window.h"
+
 #include <QScreen>
 
 namespace members {
@@ -18,11 +20,7 @@ const QString Menu = QStringLiteral("ทะเบียนสมาชิก");
 // The office values every member screen reads when it opens.
 void readOffice(ui::ScreenContext& context) { app::loadOfficeValues(context.db, context.session); }
 
-void centre(QWidget* window) {
-  window->adjustSize();
-  if (QScreen* desktop = window->screen())
-    window->move(desktop->availableGeometry().center() - window->rect().center());
-}
+void centre(QWidget* window) { ui::showScreenWindow(window, window, window->screen()->availableGeometry()); }
 
 } // namespace
 
@@ -45,7 +43,6 @@ void registerScreens(const ui::ScreenAdder& add) {
          screen->setAttribute(Qt::WA_DeleteOnClose);
          screen->setWindowModality(Qt::ApplicationModal);
          centre(screen);
-         screen->show();
          return nullptr;
        }});
 }
@@ -58,7 +55,6 @@ QWidget* openQuickAdd(ui::ScreenContext& context) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::NonModal);
     centre(window);
-    window->show();
     return window;
   } catch (const data::DataError& e) {
     context.prompter.stop(QStringLiteral("ไม่สามารถเปิดหน้าจอข้อมูลสมาชิกได้ ") + e.message());

@@ -7,7 +7,7 @@ namespace ui {
 using common::Decimal;
 using common::Round;
 
-AmountEdit::AmountEdit(int wholeDigits, int decimals, QWidget* parent) : QLineEdit(parent), m_decimals(decimals) {
+AmountEdit::AmountEdit(int wholeDigits, int decimals, QWidget* parent) : QLineEdit(parent), m_wholeDigits(wholeDigits), m_decimals(decimals) {
   const QString fraction = decimals > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(decimals) : QString();
   setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("^-?[0-9,]{0,%1}%2$").arg(wholeDigits + wholeDigits / 3).arg(fraction)), this));
@@ -25,6 +25,18 @@ Decimal AmountEdit::value() const {
 void AmountEdit::setValue(const Decimal& value) {
   setText(hasFocus() ? value.rounded(m_decimals, Round::Exact).toString()
                      : value.formatted(m_decimals, Round::Exact));
+}
+
+QString AmountEdit::widestText() const {
+  QString whole;
+  for (int i = 0; i < m_wholeDigits; ++i) {
+    if (i > 0 && (m_wholeDigits - i) % 3 == 0)
+      whole += QLatin1Char(',');
+    whole += QLatin1Char('9');
+  }
+  if (whole.isEmpty())
+    whole = QStringLiteral("0");
+  return QLatin1Char('-') + whole + (m_decimals > 0 ? QLatin1Char('.') + QString(m_decimals, QLatin1Char('9')) : QString());
 }
 
 void AmountEdit::focusInEvent(QFocusEvent* event) {

@@ -22,12 +22,16 @@ public:
   // more decimals than the field is a program fault and throws).
   void setValue(const common::Decimal& value);
   [[nodiscard]] int decimals() const { return m_decimals; }
+  // The widest text the box can show: the most negative value it takes,
+  // with separators and every decimal.
+  [[nodiscard]] QString widestText() const;
 
 protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  int m_wholeDigits;
   int m_decimals;
 };
 

@@ -30,7 +30,30 @@ public:
   }
 };
 
+// A chooser or a number box under the mouse wheel changes only when it
+// has the focus; otherwise the wheel goes on to the page, which scrolls.
+class WheelOnlyWithFocus : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+      event->ignore();
+      return true;
+    }
+    return false;
+  }
+};
+
 } // namespace
+
+void guardWheel(QWidget* control) {
+  if (control->property("loanWheelGuard").toBool())
+    return;
+  control->setProperty("loanWheelGuard", true);
+  if (control->focusPolicy() == Qt::WheelFocus)
+    control->setFocusPolicy(Qt::StrongFocus);
+  control->installEventFilter(new WheelOnlyWithFocus(control));
+}
 
 void installFieldBehaviour(QWidget* field) {
   if (field->property("loanFieldBehaviour").toBool())
@@ -38,6 +61,8 @@ void installFieldBehaviour(QWidget* field) {
   field->setProperty("loanFieldBehaviour", true);
   tint(field, FieldColor);
   field->installEventFilter(new FocusTint(field));
+  if (qobject_cast<QComboBox*>(field) || qobject_cast<QAbstractSpinBox*>(field))
+    guardWheel(field);
 }
 
 void setFieldReadOnly(QWidget* field, bool readOnly) {

@@ -3,10 +3,15 @@
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/field_width.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +44,10 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
     return new QCheckBox;
   case FieldKind::Integer: {
     auto* e = new QLineEdit;
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]{0,18}$")), e));
+    const int digits = width > 0 && width < 18 ? width : 18;
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]{0,%1}$").arg(digits)), e));
+    e->setMaxLength(digits + 1);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
   }
@@ -58,18 +66,178 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   return nullptr;
 }
 
+// Memo boxes take this many characters a line when they declare no width.
+constexpr int MemoCharacters = 60;
+constexpr int MemoLines = 3;
+// Pickers that declare no width show at least this many characters.
+constexpr int PickerCharacters = 16;
+
+// Gives a control the width of its widest value, and no more.
+void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field) {
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A picker filled only when it takes the cursor keeps its width meanwhile.
+    combo->setMinimumContentsLength(declared.width > 0 ? declared.width : PickerCharacters);
+    return;
+  }
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+    const int width = declared.width > 0 ? std::min(declared.width, 100) : MemoCharacters;
+    const QFontMetrics metrics = memo->fontMetrics();
+    memo->setFixedSize(metrics.horizontalAdvance(QString(width, widestLetter(memo))) / 2 + 24,
+                       std::max(metrics.lineSpacing() * MemoLines + 12, memo->minimumSizeHint().height()));
+    return;
+  }
+  if (qobject_cast<QLineEdit*>(w))
+    fitBox(w);
+  Q_UNUSED(field);
+}
+
+int preferredWidth(const QWidget* w) {
+  return w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()).width();
+}
+
+// One line of a group: the declared fields shown side by side.
+struct Line {
+  QList<int> fields; // indexes into the specs being laid out
+  int width = 0;     // pixels, labels and spacing included
+};
+
 } // namespace
 
-void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* schema, QFormLayout* layout) {
+FieldSpec beside(FieldSpec spec) {
+  spec.sameLine = true;
+  return spec;
+}
+
+QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs) {
+  for (FieldSpec& s : specs)
+    s.group = title;
+  return specs;
+}
+
+FieldSet::~FieldSet() {
+  for (const QPointer<QLabel>& label : std::as_const(m_labels))
+    if (label && !label->parent())
+      delete label.data();
+}
+
+void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* schema) {
   for (const FieldSpec& declared : specs) {
     const data::Field* field = schema && !declared.field.isEmpty() ? schema->field(declared.field) : nullptr;
     QWidget* w = makeControl(declared, field);
     w->setObjectName(declared.control);
     installFieldBehaviour(w);
-    layout->addRow(declared.label, w);
+    sizeControl(w, declared, field);
+    auto* label = new QLabel(declared.label);
+    label->setObjectName(QStringLiteral("lbl") + declared.control);
+    label->setBuddy(w);
     m_specs << declared;
     m_controls << w;
+    m_labels << label;
   }
+}
+
+void FieldSet::addBeside(const QString& name, QWidget* widget) const {
+  QWidget* w = control(name);
+  auto* line = w && w->parentWidget() ? qobject_cast<QHBoxLayout*>(w->parentWidget()->layout()) : nullptr;
+  if (!line)
+    return;
+  line->insertWidget(line->indexOf(w) + 1, widget);
+}
+
+QLabel* FieldSet::label(const QString& control) const {
+  for (int i = 0; i < m_specs.size(); ++i)
+    if (m_specs[i].control == control)
+      return m_labels[i];
+  return nullptr;
+}
+
+QWidget* FieldSet::layOut(const QList<FieldSpec>& specs, FieldLayout options) const {
+  auto* area = new QWidget;
+  auto* stack = new QVBoxLayout(area);
+  stack->setContentsMargins(0, 0, 0, 0);
+  const int columns = std::max(1, options.columns);
+  constexpr int Spacing = 6;
+
+  int first = 0;
+  while (first < specs.size()) {
+    int end = first;
+    while (end < specs.size() && specs[end].group == specs[first].group)
+      ++end;
+
+    QWidget* frame = specs[first].group.isEmpty() ? new QWidget : new QGroupBox(specs[first].group);
+    if (!specs[first].group.isEmpty())
+      frame->setObjectName(QStringLiteral("grp") + specs[first].control);
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(Spacing * 2);
+    if (specs[first].group.isEmpty())
+      grid->setContentsMargins(0, 0, 0, 0);
+
+    QList<Line> lines;
+    int labelWidth = 0;
+    for (int i = first; i < end; ++i) {
+      QWidget* w = control(specs[i].control);
+      QLabel* l = label(specs[i].control);
+      if (!w)
+        continue;
+      if (options.hidden.contains(specs[i].control)) {
+        w->setParent(area);
+        w->hide();
+        l->setParent(area);
+        l->hide();
+        continue;
+      }
+      const int boxWidth = preferredWidth(w) + Spacing;
+      if (lines.isEmpty() || !specs[i].sameLine) {
+        lines.append(Line{{i}, boxWidth});
+        labelWidth = std::max(labelWidth, l->sizeHint().width());
+      } else {
+        lines.last().fields << i;
+        lines.last().width += boxWidth + (l->text().isEmpty() ? 0 : l->sizeHint().width() + Spacing);
+      }
+    }
+    // A column holds a label and its line; lines wider than a column run across the group.
+    const int columnWidth = (options.width - 40) / columns - labelWidth - Spacing * 2;
+
+    int row = 0;
+    int column = 0;
+    for (const Line& line : lines) {
+      const bool across = columns > 1 && line.width > columnWidth;
+      if (across && column > 0) {
+        ++row;
+        column = 0;
+      }
+      auto* holder = new QWidget;
+      auto* boxes = new QHBoxLayout(holder);
+      boxes->setContentsMargins(0, 0, 0, 0);
+      boxes->setSpacing(Spacing);
+      QLabel* lineLabel = label(specs[line.fields.first()].control);
+      for (int k = 0; k < line.fields.size(); ++k) {
+        const FieldSpec& s = specs[line.fields[k]];
+        QWidget* w = control(s.control);
+        QLabel* l = label(s.control);
+        if (k > 0) {
+          if (l->text().isEmpty())
+            w->setProperty("loanLineLabel", QVariant::fromValue(lineLabel));
+          else
+            boxes->addWidget(l);
+        }
+        boxes->addWidget(w, 0, Qt::AlignVCenter);
+      }
+      boxes->addStretch(1);
+      grid->addWidget(lineLabel, row, column * 2, Qt::AlignLeft | Qt::AlignVCenter);
+      grid->addWidget(holder, row, column * 2 + 1, 1, across ? columns * 2 - 1 : 1);
+      if (across || ++column == columns) {
+        ++row;
+        column = 0;
+      }
+    }
+    grid->setColumnStretch(columns * 2, 1);
+    stack->addWidget(frame);
+    first = end;
+  }
+  return area;
 }
 
 QWidget* FieldSet::control(const QString& name) const {

@@ -2,15 +2,17 @@
 
 #include "data/record.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
 class QWidget;
-class QFormLayout;
 
 namespace ui {
 
@@ -38,6 +40,22 @@ struct FieldSpec {
   int width = 0;                // characters; 0 takes the bound field's width
   bool alwaysReadOnly = false;  // read-only in every state
   std::function<QList<Choice>()> choices; // a Combo's codes, read when the control is built or refilled
+  QString group;                // the titled frame it sits in; consecutive fields of one title share it
+  bool sameLine = false;        // beside the field declared before it, on that field's line
+};
+
+// The spec, placed on the line of the field declared before it.
+[[nodiscard]] FieldSpec beside(FieldSpec spec);
+// The specs, all in the titled frame `title`.
+[[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
+
+// The laying out of declared fields: each group a titled frame (no frame
+// for an empty title), its lines in `columns` columns of label and boxes,
+// a line too wide for one column across the whole group.
+struct FieldLayout {
+  int columns = 2;
+  int width = 1300;             // pixels the groups may take across (a 1366 screen less its frames)
+  QStringList hidden;           // controls placed but never shown
 };
 
 // The controls a screen declared, with their bindings to its table's
@@ -45,10 +63,25 @@ struct FieldSpec {
 // together.
 class FieldSet {
 public:
-  // Builds the controls of `specs` as labelled rows of `layout`; each
-  // control gets the shared field behaviour. `schema` gives bound fields
-  // their widths and decimals.
-  void build(const QList<FieldSpec>& specs, const data::TableSchema* schema, QFormLayout* layout);
+  FieldSet() = default;
+  FieldSet(const FieldSet&) = delete;
+  FieldSet& operator=(const FieldSet&) = delete;
+  ~FieldSet();
+
+  // Builds the controls of `specs`, each with the shared field behaviour
+  // and as wide as its widest value (no wider); `schema` gives bound fields
+  // their widths and decimals. The controls are laid out by layOut().
+  void build(const QList<FieldSpec>& specs, const data::TableSchema* schema);
+  // Lays out built controls, in the order and groups of `specs`, in a new
+  // widget: each line a label beside its box, a sameLine box beside the one
+  // before it (with its own label when it has one, else the line's label
+  // names it too). Read-only, hidden or other-page fields go where the
+  // screen puts their specs.
+  [[nodiscard]] QWidget* layOut(const QList<FieldSpec>& specs, FieldLayout options = {}) const;
+  // Puts a widget (a find button) right after a laid out control, on its line.
+  void addBeside(const QString& control, QWidget* widget) const;
+  // The label built beside a control, or null.
+  [[nodiscard]] QLabel* label(const QString& control) const;
 
   [[nodiscard]] QWidget* control(const QString& name) const;
   [[nodiscard]] const QList<FieldSpec>& specs() const { return m_specs; }
@@ -74,6 +107,7 @@ public:
 private:
   QList<FieldSpec> m_specs;
   QList<QWidget*> m_controls;
+  QList<QPointer<QLabel>> m_labels;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/grid/stgrid.h"
 
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/grid_size.h"
 
 namespace ui {
 
@@ -13,6 +14,7 @@ void StGrid::setBufferModel(BufferModel* model) {
   connect(model, &QAbstractItemModel::dataChanged, this, &StGrid::refreshTotals);
   connect(model, &QAbstractItemModel::rowsInserted, this, &StGrid::refreshTotals);
   connect(model, &QAbstractItemModel::rowsRemoved, this, &StGrid::refreshTotals);
+  fitGrid(this);
   refreshTotals();
 }
 

@@ -3,9 +3,9 @@
 #include "data/numbering.h"
 #include "data/table.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/form_area.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,14 +35,19 @@ RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& tabl
                            QWidget* parent)
     : QWidget(parent), m_context(context), m_table(context.db, table), m_options(std::move(options)) {
   auto* outer = new QVBoxLayout(this);
-  m_form = new QFormLayout;
-  outer->addLayout(m_form);
+  auto* area = new FormArea(this);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("formContent"));
+  m_form = new QVBoxLayout(content);
+  area->setWidget(content);
+  outer->addWidget(area, 1);
   auto* bar = new QHBoxLayout;
   for (const ButtonSpec& b : Buttons) {
     auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
     button->setObjectName(QString::fromLatin1(b.name));
     bar->addWidget(button);
   }
+  bar->addStretch(1);
   outer->addLayout(bar);
   connect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, &RecordScreen::addRecord);
   connect(button(QStringLiteral("cmdNewSave")), &QPushButton::clicked, this, &RecordScreen::saveNew);
@@ -56,7 +61,12 @@ RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& tabl
 
 QPushButton* RecordScreen::button(const QString& name) const { return findChild<QPushButton*>(name); }
 
-void RecordScreen::declareFields(const QList<FieldSpec>& specs) { m_fields.build(specs, &m_table.schema(), m_form); }
+void RecordScreen::declareFields(const QList<FieldSpec>& specs, FieldLayout layout) {
+  declareControls(specs);
+  m_form->addWidget(m_fields.layOut(specs, std::move(layout)));
+}
+
+void RecordScreen::declareControls(const QList<FieldSpec>& specs) { m_fields.build(specs, &m_table.schema()); }
 
 void RecordScreen::declareNumber(NumberOptions numbering) {
   m_numbering = std::move(numbering);

@@ -11,7 +11,7 @@
 #include <optional>
 
 class QPushButton;
-class QFormLayout;
+class QVBoxLayout;
 
 namespace ui {
 
@@ -96,9 +96,13 @@ public slots:
   void pickRow(int row); // a row picked from the screen's list
 
 protected:
-  // Lays out the declared fields and the command buttons; call once from
-  // the screen's constructor, then loadRows().
-  void declareFields(const QList<FieldSpec>& specs);
+  // Builds the declared fields and lays them out in the screen's scrolling
+  // area, above the command buttons; call once from the screen's
+  // constructor, then loadRows().
+  void declareFields(const QList<FieldSpec>& specs, FieldLayout layout = {});
+  // Builds the declared fields only, for a screen that lays them out
+  // itself (on pages) with fields().layOut().
+  void declareControls(const QList<FieldSpec>& specs);
   void declareNumber(NumberOptions numbering);
   // Reads the table's rows into the buffer and shows the first.
   void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
@@ -128,7 +132,9 @@ protected:
 
   [[nodiscard]] ScreenContext& context() { return m_context; }
   [[nodiscard]] QPushButton* button(const QString& name) const;
-  [[nodiscard]] QFormLayout* fieldLayout() const { return m_form; }
+  // The column of the scrolling area: the laid out fields, then whatever
+  // the screen adds (grids, panels).
+  [[nodiscard]] QVBoxLayout* fieldLayout() const { return m_form; }
 
 private:
   void proposeNumber();
@@ -144,7 +150,7 @@ private:
   CycleOptions m_options;
   std::optional<NumberOptions> m_numbering;
   FieldSet m_fields;
-  QFormLayout* m_form = nullptr;
+  QVBoxLayout* m_form = nullptr;
   RecordState m_state = RecordState::ReadOnly;
   int m_nrec = -1;
   int m_newRow = -1;         // the buffer row of the record being added

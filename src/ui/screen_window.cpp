@@ -1,0 +1,27 @@
+#include "ui/screen_window.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace ui {
+
+void setOpensMaximised(QWidget* screen, bool maximised) { screen->setProperty("loanOpensMaximised", maximised); }
+
+bool opensMaximised(const QWidget* screen) { return screen->property("loanOpensMaximised").toBool(); }
+
+void showScreenWindow(QWidget* window, const QWidget* screen, const QRect& area) {
+  if (opensMaximised(screen)) {
+    window->showMaximized();
+    return;
+  }
+  window->ensurePolished();
+  // The window's frame (title bar and borders) comes on top of its content.
+  const QSize frame = window->isWindow() ? QSize(16, 40) : QSize(0, 0);
+  const QSize size = window->sizeHint().expandedTo(window->minimumSizeHint()).boundedTo(area.size() - frame);
+  window->resize(size);
+  const QRect placed(QPoint(0, 0), size + frame);
+  window->move(area.center() - placed.center());
+  window->show();
+}
+
+} // namespace ui

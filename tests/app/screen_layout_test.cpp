@@ -1,0 +1,385 @@
+// The layout check: every registered screen, opened at 1366 × 768 with the
+// widest values its boxes can hold, against the rules of docs/screen-layout.md.
+
+#include "app/office_settings.h"
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
+#include "codes/installation_data.h"
+#include "data/table.h"
+#include "shell_fixture.h"
+#include "ui/fields/field_width.h"
+#include "ui/thai_font.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <array>
+
+using namespace shelltest;
+
+namespace {
+
+constexpr int GridRows = 8;
+
+QString nameOf(const QWidget* w) {
+  const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty())
+    return name + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty())
+    return name + QStringLiteral(" \"") + button->text() + QLatin1Char('"');
+  return name;
+}
+
+bool within(const QWidget* w, const QWidget* ancestor) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (p == ancestor)
+      return true;
+  return false;
+}
+
+// Parts of a compound control (a chooser's line, a grid's header, a tab's
+// buttons) are that control's business, not the screen's.
+bool insideCompound(const QWidget* w, const QWidget* screen) {
+  for (const QWidget* p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p) ||
+        qobject_cast<const QScrollBar*>(p))
+      return true;
+  return false;
+}
+
+bool isBox(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QTextEdit*>(w);
+}
+
+bool isControl(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w))
+    return !label->text().isEmpty() || !label->pixmap().isNull();
+  return isBox(w) || qobject_cast<const QAbstractItemView*>(w) ||
+         (qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QScrollBar*>(w->parentWidget()));
+}
+
+// The visible controls of a screen.
+QList<QWidget*> controlsOf(QWidget* screen) {
+  QList<QWidget*> list;
+  for (QWidget* w : screen->findChildren<QWidget*>())
+    if (w->isVisible() && isControl(w) && !insideCompound(w, screen) && w->width() > 0 && w->height() > 0)
+      list << w;
+  return list;
+}
+
+// The part of w that can be seen in the coordinates of `ancestor`: w's
+// rectangle cut by every widget between them.
+QRect clippedIn(const QWidget* w, const QWidget* ancestor) {
+  QRect r = w->rect();
+  for (const QWidget* p = w; p != ancestor; p = p->parentWidget()) {
+    r.translate(p->pos());
+    r = r.intersected(p->parentWidget()->rect());
+  }
+  return r;
+}
+
+const QWidget* commonAncestor(const QWidget* a, const QWidget* b) {
+  for (const QWidget* p = a->parentWidget(); p; p = p->parentWidget())
+    if (p == b || within(b, p))
+      return p;
+  return nullptr;
+}
+
+bool isScrollViewport(const QWidget* w) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+  return area && area->viewport() == w;
+}
+
+QString plainText(QString text) {
+  text.remove(QLatin1Char('&'));
+  return text;
+}
+
+// Fills every box with the widest value it can hold.
+void fillWidest(QWidget* screen) {
+  for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
+    if (insideCompound(box, screen))
+      continue;
+    const QString widest = ui::widestValue(box);
+    if (!widest.isEmpty())
+      box->setText(widest);
+  }
+}
+
+// What breaks the rules on a screen shown in `frame`, whose reachable
+// area (in frame's parent's coordinates, or the desktop's for a window)
+// is `area`.
+QStringList layoutFaults(QWidget* screen, QWidget* frame, const QRect& area) {
+  QStringList faults;
+  const QRect placed = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+  if (!area.contains(placed))
+    faults << QStringLiteral("window %1×%2 at (%3,%4) does not fit the %5×%6 it opens in")
+                  .arg(placed.width()).arg(placed.height()).arg(placed.x()).arg(placed.y())
+                  .arg(area.width()).arg(area.height());
+
+  const QList<QWidget*> controls = controlsOf(screen);
+  for (QWidget* w : controls) {
+    // Reachable: no widget between the control and the screen cuts it,
+    // except a scroll area's viewport, which scrolls to it.
+    QRect r = w->rect();
+    for (const QWidget* p = w; p != screen && p->parentWidget(); p = p->parentWidget()) {
+      r.translate(p->pos());
+      const QWidget* parent = p->parentWidget();
+      if (isScrollViewport(parent))
+        break;
+      if (!parent->rect().contains(r)) {
+        faults << nameOf(w) + QStringLiteral(" is cut off by ") + nameOf(parent);
+        break;
+      }
+    }
+
+    const QFontMetrics metrics = w->fontMetrics();
+    QStyle* style = w->style();
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty() &&
+                                                               !label->wordWrap() &&
+                                                               label->textFormat() != Qt::RichText) {
+      int needed = 0;
+      for (const QString& line : label->text().split(QLatin1Char('\n')))
+        needed = std::max(needed, metrics.horizontalAdvance(line));
+      if (label->contentsRect().width() < needed)
+        faults << nameOf(w) + QStringLiteral(" shows %1 of its %2 pixels of text").arg(label->contentsRect().width()).arg(needed);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty()) {
+      int needed = metrics.horizontalAdvance(plainText(button->text()));
+      if (!button->icon().isNull())
+        needed += button->iconSize().width() + 4;
+      if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        needed += style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+      else
+        needed += style->pixelMetric(QStyle::PM_ButtonMargin) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+      if (button->width() < needed)
+        faults << nameOf(w) + QStringLiteral(" is %1 pixels wide for a caption of %2").arg(button->width()).arg(needed);
+    }
+    if (isBox(w)) {
+      if (w->height() < w->minimumSizeHint().height())
+        faults << nameOf(w) + QStringLiteral(" is squeezed to %1 pixels high").arg(w->height());
+      const QString widest = ui::widestValue(w);
+      if (!widest.isEmpty()) {
+        const int needed = ui::widthToShow(w, widest);
+        if (w->width() < needed)
+          faults << nameOf(w) + QStringLiteral(" is %1 pixels wide for its widest value \"%2\" of %3")
+                                    .arg(w->width()).arg(widest).arg(needed);
+      }
+      bool labelled = false;
+      if (const auto* line = w->property("loanLineLabel").value<QLabel*>(); line && line->isVisible() && !line->text().isEmpty())
+        labelled = true;
+      for (const QLabel* label : screen->findChildren<QLabel*>())
+        if (label->buddy() == w && label->isVisible() && !label->text().trimmed().isEmpty())
+          labelled = true;
+      if (!labelled)
+        faults << nameOf(w) + QStringLiteral(" has no label");
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(w->parentWidget()); box && !box->title().isEmpty() &&
+                                                                               controls.first() == w) {
+      const int needed = metrics.horizontalAdvance(plainText(box->title())) + 16;
+      if (box->width() < needed)
+        faults << nameOf(box) + QStringLiteral(" is narrower than its title");
+    }
+    if (const auto* grid = qobject_cast<const QTableView*>(w)) {
+      const int rows = grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize());
+      if (rows < GridRows)
+        faults << nameOf(w) + QStringLiteral(" shows %1 rows").arg(rows);
+      const QHeaderView* header = grid->horizontalHeader();
+      if (!header->isHidden()) {
+        const QFontMetrics headerMetrics = header->fontMetrics();
+        for (int c = 0; c < header->count(); ++c) {
+          if (header->isSectionHidden(c))
+            continue;
+          const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+          const int needed = headerMetrics.horizontalAdvance(title) + 2 * style->pixelMetric(QStyle::PM_HeaderMargin);
+          if (!title.isEmpty() && header->sectionSize(c) < needed)
+            faults << nameOf(w) + QStringLiteral(" column \"%1\" is %2 pixels wide for %3").arg(title).arg(header->sectionSize(c)).arg(needed);
+        }
+      }
+    }
+  }
+  for (const QGroupBox* box : screen->findChildren<QGroupBox*>())
+    if (box->isVisible() && !box->title().isEmpty() &&
+        box->width() < box->fontMetrics().horizontalAdvance(plainText(box->title())) + 16)
+      faults << nameOf(box) + QStringLiteral(" is narrower than its title \"") + box->title() + QLatin1Char('"');
+
+  // A form scrolls up and down, never sideways.
+  for (const QScrollArea* area : screen->findChildren<QScrollArea*>())
+    if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+      faults << nameOf(area) + QStringLiteral(" scrolls sideways: its content is %1 pixels wide in %2")
+                                   .arg(area->widget() ? area->widget()->width() : 0).arg(area->viewport()->width());
+
+  // Two controls overlap when their visible parts meet.
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    for (qsizetype j = i + 1; j < controls.size(); ++j) {
+      const QWidget* a = controls[i];
+      const QWidget* b = controls[j];
+      if (within(a, b) || within(b, a))
+        continue;
+      const QWidget* common = commonAncestor(a, b);
+      if (!common)
+        continue;
+      const QRect meet = clippedIn(a, common).intersected(clippedIn(b, common));
+      if (!meet.isEmpty())
+        faults << nameOf(a) + QStringLiteral(" overlaps ") + nameOf(b);
+    }
+  }
+  return faults;
+}
+
+class ScreenLayoutTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ui::useThaiFont(*qApp);
+    codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
+    data::Record p(data::tableSchema(QStringLiteral("profile")));
+    // The widest office values the settings hold; pictures show an office
+    // as a clerk knows it, with a few members.
+    const auto full = [&p, this](const char* field) {
+      if (!pictures.isEmpty())
+        return QString::fromLatin1(field) == QLatin1String("tprovince") ? QStringLiteral("น่าน")
+                                                                         : QStringLiteral("สำนักงานจังหวัดน่าน");
+      return QString(p.schema().field(QString::fromLatin1(field))->width, QChar(0x0E21));
+    };
+    p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
+    p.setValue(QStringLiteral("mcompany"), full("mcompany"));
+    p.setValue(QStringLiteral("tcompany"), full("tcompany"));
+    p.setValue(QStringLiteral("tprovince"), full("tprovince"));
+    p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
+    p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
+    p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
+    app::writeProfile(*db, p);
+    session.role = common::Role::Administrator;
+    session.pcUserID = QStringLiteral("boss");
+    app::loadOfficeValues(*db, session);
+    if (!pictures.isEmpty())
+      for (const auto& m : {std::array<const char*, 6>{"550106912/00001", "3550100012345", "นาย", "สมชาย", "ใจดี", "ในเวียง"},
+                            std::array<const char*, 6>{"550106912/00002", "3550100054321", "นาง", "สมศรี", "รักษ์นา", "ดู่ใต้"},
+                            std::array<const char*, 6>{"550106912/00003", "3550100067890", "น.ส.", "บุญมี", "ทองคำ", "ผาสิงห์"}}) {
+        data::Record r(data::tableSchema(QStringLiteral("loan_cus")));
+        const QStringList fields{"rid", "farmer", "sex", "firstname", "lastname", "tbone"};
+        for (int i = 0; i < fields.size(); ++i)
+          r.setValue(fields[i], QString::fromUtf8(m[size_t(i)]));
+        r.setValue(QStringLiteral("aphur"), QStringLiteral("เมืองน่าน"));
+        r.setValue(QStringLiteral("jwat"), QStringLiteral("น่าน"));
+        r.setValue(QStringLiteral("no"), QStringLiteral("12"));
+        r.setValue(QStringLiteral("moo"), QStringLiteral("3"));
+        data::Table(*db, r.schema()).insert(r);
+      }
+  }
+
+  // LOAN_SCREENSHOTS names a folder that receives a picture of each screen
+  // as it opens, before the widest values go in.
+  const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS");
+
+  app::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
+
+  common::Session session;
+  support::RecordingReportPrinter printer;
+  support::ScriptedRowPresenter rows;
+  support::ScriptedFileChooser files;
+};
+
+} // namespace
+
+TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  const app::ScreenRegistry registry = app::programScreens();
+  app::MainWindow window(registry, context());
+  window.showMaximized();
+  QCoreApplication::processEvents();
+
+  QStringList faults;
+  int checked = 0;
+  const auto checkWindow = [&](const QString& name, QWidget* screen, QWidget* frame, const QRect& area) {
+    if (!pictures.isEmpty()) {
+      QWidget* shown = frame->isWindow() ? frame : static_cast<QWidget*>(&window);
+      shown->grab().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
+    }
+    fillWidest(screen);
+    QCoreApplication::processEvents();
+    ++checked;
+    QStringList found = layoutFaults(screen, frame, area);
+    // Every page of a screen is checked, each in turn in front.
+    for (QTabWidget* pages : screen->findChildren<QTabWidget*>()) {
+      if (!pages->isVisible())
+        continue;
+      const int shown = pages->currentIndex();
+      for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        for (const QString& fault : layoutFaults(screen, frame, area))
+          if (!found.contains(fault))
+            found << fault;
+      }
+      pages->setCurrentIndex(shown);
+    }
+    for (const QString& fault : found)
+      faults << name + QStringLiteral(": ") + fault;
+  };
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.name == QLatin1String("exit"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    // A screen that waits in its own event loop is checked from inside it.
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        waited = true;
+        checkWindow(e.name, dialog, dialog, desktop);
+        dialog->reject();
+      }
+    });
+    QWidget* screen = window.openScreen(e.name);
+    QCoreApplication::processEvents();
+    if (screen) {
+      auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+      ASSERT_TRUE(frame);
+      checkWindow(e.name, screen, frame, window.mdiArea()->viewport()->rect());
+      frame->close();
+    } else if (!waited) {
+      QWidget* own = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == e.name)
+          own = w;
+      ASSERT_TRUE(own) << "the screen showed no window";
+      checkWindow(e.name, own, own, desktop);
+      own->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_GE(checked, int(registry.entries().size()) - 1);
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
+                                << faults.join(QLatin1Char('\n')).toStdString();
+}
