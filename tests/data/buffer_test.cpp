@@ -63,42 +63,67 @@ TEST_F(BufferTest, SaveWithoutOtherChangesAsksNothingAndStoresOnlyChangedFields)
   EXPECT_EQ(mine.oldValue(0, QStringLiteral("amount")).value<Decimal>(), baht("250.75"));
 }
 
-TEST_F(BufferTest, OtherUsersChangeIsDetectedFieldByFieldInFieldOrder) {
+TEST_F(BufferTest, FieldsOnlyTheOtherUserChangedKeepTheirValuesWithoutAQuestion) {
   TableBuffer mine(*db, documents());
   mine.load();
   mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+  mine.setValue(0, QStringLiteral("nitems"), qint64(4));
   otherUserChanges({{QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))},
-                    {QStringLiteral("cname"), QStringLiteral("อื่น")}});
+                    {QStringLiteral("cname"), QStringLiteral("อื่น")},
+                    {QStringLiteral("nitems"), qint64(4)}}); // the same value as this user's
 
-  Answers answers{{true, true}};
+  Answers answers{{true, true, true}};
   data::saveBuffers(*db, {&mine}, answers.resolver());
-  EXPECT_EQ(answers.asked, (QStringList{QStringLiteral("t_doc.cname"), QStringLiteral("t_doc.rate")}));
-  // Yes keeps this user's value for each field asked about, and the save writes it.
+  EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join(QStringLiteral(", ")).toStdString();
   const Record now = storedDoc(*db);
-  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("เดิม"));
-  EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("5.00"));
+  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น")) << "this save never writes back a value it did not change";
+  EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("6.50"));
   EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("300.00"));
+  EXPECT_EQ(now.integer(QStringLiteral("nitems")), 4);
+  // The buffer holds the row as stored, with nothing pending.
+  EXPECT_FALSE(mine.hasChanges());
+  EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), QStringLiteral("อื่น"));
+  EXPECT_EQ(mine.value(0, QStringLiteral("amount")).value<Decimal>(), baht("300.00"));
 }
 
-TEST_F(BufferTest, NoTakesTheOtherUsersRowAndStoresTheRestOfTheSave) {
-  TableBuffer mine(*db, documents());
-  mine.load();
-  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
-  TableBuffer children(*db, lines());
-  Record line(lines());
-  line.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
-  line.setValue(QStringLiteral("item"), QStringLiteral("01"));
-  children.append(line);
-  otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}, {QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))}});
+TEST_F(BufferTest, AFieldBothUsersChangedAsksAndEachAnswerKeepsItsSide) {
+  for (const bool keepMine : {true, false}) {
+    SCOPED_TRACE(keepMine ? "Yes" : "No");
+    Record start = storedDoc(*db);
+    start.setValue(QStringLiteral("cname"), QStringLiteral("เดิม"));
+    start.setValue(QStringLiteral("rate"), QVariant::fromValue(baht("5.00")));
+    start.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("100.00")));
+    Table(*db, documents()).update(start);
+    Table(*db, lines()).mark(QStringLiteral("1 = 1"));
 
-  Answers answers{{false}};
-  data::saveBuffers(*db, {&mine, &children}, answers.resolver());
-  EXPECT_EQ(answers.asked.size(), 1) << "No ends the questions for that row";
-  const Record now = storedDoc(*db);
-  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น"));
-  EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("100.00"));
-  EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), QStringLiteral("อื่น"));
-  EXPECT_EQ(Table(*db, lines()).count(), 1);
+    TableBuffer mine(*db, documents());
+    mine.load();
+    mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+    mine.setValue(0, QStringLiteral("cname"), QStringLiteral("ของฉัน"));
+    TableBuffer children(*db, lines());
+    Record line(lines());
+    line.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
+    line.setValue(QStringLiteral("item"), QStringLiteral("01"));
+    children.append(line);
+    otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}, {QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))}});
+
+    Answers answers{{keepMine}};
+    data::saveBuffers(*db, {&mine, &children}, answers.resolver());
+    EXPECT_EQ(answers.asked, QStringList{QStringLiteral("t_doc.cname")}) << "only the field both changed is asked about";
+    const Record now = storedDoc(*db);
+    EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("6.50")) << "the other user's own change stands either way";
+    if (keepMine) {
+      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("ของฉัน"));
+      EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("300.00"));
+    } else {
+      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น"));
+      EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("100.00")) << "No drops this screen's change to the row";
+    }
+    EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), now.text(QStringLiteral("cname")));
+    EXPECT_EQ(mine.value(0, QStringLiteral("rate")).value<Decimal>(), baht("6.50"));
+    EXPECT_FALSE(mine.hasChanges());
+    EXPECT_EQ(Table(*db, lines()).count(), 1) << "the rest of the save is stored";
+  }
 }
 
 TEST_F(BufferTest, NewRowNeverRaisesTheQuestion) {

@@ -108,6 +108,14 @@ protected:
   // Editing: whether the shown number may be saved (the member screen
   // requires that it exists); a failure stops the save.
   virtual std::optional<CheckFailure> checkEditNumber() { return std::nullopt; }
+  // The screen's "already stored" checks (national ID, contract number…),
+  // after the cycle's own check of the number being added. They run inside
+  // the save's transaction once the write lock is taken, so two clerks can
+  // never both pass them; the first refusal shows its message with the
+  // check's title, puts the cursor on its control and stores nothing.
+  virtual QList<data::LockedCheck> lockedChecks(bool adding) { return {}; }
+  // Called after a locked check refused the save and its message was shown.
+  virtual void saveRefused(const CheckFailure& failure) {}
   // A reason not to delete the shown row, shown with a stop icon.
   virtual std::optional<QString> deleteGuard(int row) { return std::nullopt; }
   // Copies the controls into the row being saved; screens with child rows
