@@ -271,6 +271,14 @@ void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const Conflic
   QList<QPair<QString, QString>> locks;
   for (const LockedCheck& c : checks)
     locks << qMakePair(c.table, c.value);
+  const auto runChecks = [&checks] {
+    for (const LockedCheck& c : checks)
+      if (c.refuses && c.refuses())
+        throw CheckRefused(c);
+  };
+  // Once before the questions too, so that nobody is asked about a save
+  // that is refused anyway; only the run under the lock decides.
+  runChecks();
   // Another user may write between the questions and the write; then ask
   // again about what changed, a few times at most.
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -278,9 +286,7 @@ void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const Conflic
     saver.step(SaveStep::BeforeLock);
     Transaction t(db);
     lockWriters(db, locks);
-    for (const LockedCheck& c : checks)
-      if (c.refuses && c.refuses())
-        throw CheckRefused(c);
+    runChecks();
     saver.step(SaveStep::AfterChecks);
     QList<QList<qint64>> rownos;
     try {

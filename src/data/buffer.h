@@ -109,7 +109,8 @@ private:
 // the other user changed keeps the other user's value without a question
 // and is never written. Inside the transaction it first serialises the
 // writers of every check's table and value, then runs `checks` in order:
-// the first that refuses throws CheckRefused. `alsoWrite`, when given, runs
+// the first that refuses throws CheckRefused. (They also run once before
+// the questions, so a save refused anyway asks nothing.) `alsoWrite`, when given, runs
 // inside the same transaction after the buffers are written (for the tables
 // a screen writes directly). Either everything is stored or nothing is: on
 // failure a DataError is thrown, the database is unchanged and the buffers
