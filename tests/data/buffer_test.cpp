@@ -3,6 +3,12 @@
 #include "data/buffer.h"
 #include "data/table.h"
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 using common::Decimal;
 using data::ConflictQuestion;
 using data::Record;
@@ -187,4 +193,97 @@ TEST_F(BufferTest, DeletingMarksTheRowAndRevertUndoesPendingChanges) {
   EXPECT_EQ(mine.size(), 0);
   EXPECT_EQ(Table(*db, documents()).count(), 0);
   EXPECT_EQ(Table(*db, documents()).count({}, {}, data::Marks::Included), 1);
+}
+
+// Two writers of the same item: a check that the item is not stored yet,
+// made by every save under the write lock.
+class LockedCheckTest : public BufferTest {
+protected:
+  static data::LockedCheck itemFree(data::Database& on, const QString& item) {
+    return {lines().name, item,
+            [&on, item] { return Table(on, lines()).count(QStringLiteral("item = ?"), {item}) > 0; },
+            QStringLiteral("รายการนี้มีแล้ว"), QStringLiteral("txtItem")};
+  }
+  static Record line(const QString& item, const char* note) {
+    Record r(lines());
+    r.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
+    r.setValue(QStringLiteral("item"), item);
+    r.setValue(QStringLiteral("note"), QString::fromLatin1(note));
+    return r;
+  }
+};
+
+TEST_F(LockedCheckTest, ASecondUserWhoSavesFirstMakesTheCheckRefuseAndNothingOfTheSaveIsStored) {
+  TableBuffer doc(*db, documents());
+  doc.load();
+  doc.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+  TableBuffer mine(*db, lines());
+  mine.append(line(QStringLiteral("07"), "mine"));
+
+  auto other = secondUser();
+  support::AtSaveStep race(data::SaveStep::BeforeLock, [&] {
+    TableBuffer theirs(*other, lines());
+    theirs.append(line(QStringLiteral("07"), "them"));
+    data::saveBuffers(*other, {&theirs}, {}, {}, {itemFree(*other, QStringLiteral("07"))});
+  });
+  try {
+    data::saveBuffers(*db, {&doc, &mine}, {}, {}, {itemFree(*db, QStringLiteral("07"))});
+    FAIL() << "both saves passed the check";
+  } catch (const data::CheckRefused& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("รายการนี้มีแล้ว"));
+    EXPECT_EQ(e.control(), QStringLiteral("txtItem"));
+  }
+  const QList<Record> stored = Table(*db, lines()).select();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].text(QStringLiteral("note")), QStringLiteral("them"));
+  EXPECT_EQ(storedDoc(*db).decimal(QStringLiteral("amount")), baht("100.00"));
+  EXPECT_EQ(db->transactionDepth(), 0);
+  EXPECT_TRUE(mine.isNew(0)) << "the refused save keeps its pending rows";
+  EXPECT_TRUE(doc.hasChanges());
+}
+
+TEST_F(LockedCheckTest, ARefusalBeforeTheQuestionsAsksNothing) {
+  Table(*db, lines()).insert(line(QStringLiteral("07"), "stored"));
+  TableBuffer doc(*db, documents());
+  doc.load();
+  doc.setValue(0, QStringLiteral("cname"), QStringLiteral("ของฉัน"));
+  otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}});
+  Answers answers{{true}};
+  EXPECT_THROW(data::saveBuffers(*db, {&doc}, answers.resolver(), {}, {itemFree(*db, QStringLiteral("07"))}),
+               data::CheckRefused);
+  EXPECT_TRUE(answers.asked.isEmpty());
+  EXPECT_EQ(storedDoc(*db).text(QStringLiteral("cname")), QStringLiteral("อื่น"));
+}
+
+TEST_F(LockedCheckTest, EightConcurrentWritersOfTheSameItemStoreExactlyOne) {
+  // Every writer lingers between its check and its write, so writers that
+  // were not made to wait for each other would all pass the check.
+  support::AtSaveStep linger(data::SaveStep::AfterChecks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); },
+                             true);
+  std::atomic<int> stored{0};
+  std::atomic<int> refused{0};
+  std::mutex failuresLock;
+  QStringList failures;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 8; ++w)
+    writers.emplace_back([&, w] {
+      try {
+        auto conn = data::Database::open(settings);
+        TableBuffer mine(*conn, lines());
+        mine.append(line(QStringLiteral("09"), QByteArray::number(w).constData()));
+        data::saveBuffers(*conn, {&mine}, {}, {}, {itemFree(*conn, QStringLiteral("09"))});
+        ++stored;
+      } catch (const data::CheckRefused&) {
+        ++refused;
+      } catch (const data::DataError& e) {
+        const std::lock_guard<std::mutex> hold(failuresLock);
+        failures << e.message() + QStringLiteral(": ") + e.detail();
+      }
+    });
+  for (std::thread& t : writers)
+    t.join();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(stored, 1);
+  EXPECT_EQ(refused, 7);
+  EXPECT_EQ(Table(*db, lines()).count(QStringLiteral("item = ?"), {QStringLiteral("09")}), 1);
 }

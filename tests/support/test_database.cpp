@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace support {
 
 TempInstallation::TempInstallation() {
@@ -75,5 +77,18 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
   QSqlDatabase::removeDatabase(QStringLiteral("pg-admin"));
   return s;
 }
+
+AtSaveStep::AtSaveStep(data::SaveStep step, std::function<void()> action, bool everyTime) {
+  auto fired = std::make_shared<bool>(false);
+  data::saveStepHook = [step, action = std::move(action), everyTime, fired](data::SaveStep now) {
+    if (now != step || (!everyTime && *fired))
+      return;
+    if (!everyTime)
+      *fired = true;
+    action();
+  };
+}
+
+AtSaveStep::~AtSaveStep() { data::saveStepHook = nullptr; }
 
 } // namespace support
