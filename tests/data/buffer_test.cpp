@@ -3,12 +3,6 @@
 #include "data/buffer.h"
 #include "data/table.h"
 
-#include <atomic>
-#include <chrono>
-#include <mutex>
-#include <thread>
-#include <vector>
-
 using common::Decimal;
 using data::ConflictQuestion;
 using data::Record;
@@ -256,34 +250,13 @@ TEST_F(LockedCheckTest, ARefusalBeforeTheQuestionsAsksNothing) {
 }
 
 TEST_F(LockedCheckTest, EightConcurrentWritersOfTheSameItemStoreExactlyOne) {
-  // Every writer lingers between its check and its write, so writers that
-  // were not made to wait for each other would all pass the check.
-  support::AtSaveStep linger(data::SaveStep::AfterChecks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); },
-                             true);
-  std::atomic<int> stored{0};
-  std::atomic<int> refused{0};
-  std::mutex failuresLock;
-  QStringList failures;
-  std::vector<std::thread> writers;
-  for (int w = 0; w < 8; ++w)
-    writers.emplace_back([&, w] {
-      try {
-        auto conn = data::Database::open(settings);
-        TableBuffer mine(*conn, lines());
-        mine.append(line(QStringLiteral("09"), QByteArray::number(w).constData()));
-        data::saveBuffers(*conn, {&mine}, {}, {}, {itemFree(*conn, QStringLiteral("09"))});
-        ++stored;
-      } catch (const data::CheckRefused&) {
-        ++refused;
-      } catch (const data::DataError& e) {
-        const std::lock_guard<std::mutex> hold(failuresLock);
-        failures << e.message() + QStringLiteral(": ") + e.detail();
-      }
-    });
-  for (std::thread& t : writers)
-    t.join();
-  EXPECT_TRUE(failures.isEmpty()) << failures.join(QStringLiteral(" | ")).toStdString();
-  EXPECT_EQ(stored, 1);
-  EXPECT_EQ(refused, 7);
+  const support::WritersOutcome outcome = support::runConcurrentWriters(settings, 8, [](data::Database& on, int w) {
+    TableBuffer mine(on, lines());
+    mine.append(line(QStringLiteral("09"), QByteArray::number(w).constData()));
+    data::saveBuffers(on, {&mine}, {}, {}, {itemFree(on, QStringLiteral("09"))});
+  });
+  EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(outcome.stored, 1);
+  EXPECT_EQ(outcome.refusals, QStringList(7, QStringLiteral("รายการนี้มีแล้ว")));
   EXPECT_EQ(Table(*db, lines()).count(QStringLiteral("item = ?"), {QStringLiteral("09")}), 1);
 }

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace support {
 
@@ -90,5 +94,32 @@ AtSaveStep::AtSaveStep(data::SaveStep step, std::function<void()> action, bool e
 }
 
 AtSaveStep::~AtSaveStep() { data::saveStepHook = nullptr; }
+
+WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, int writers,
+                                    const std::function<void(data::Database&, int)>& save) {
+  const AtSaveStep linger(data::SaveStep::AfterChecks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); },
+                          true);
+  WritersOutcome outcome;
+  std::mutex lock;
+  std::vector<std::thread> threads;
+  for (int w = 0; w < writers; ++w)
+    threads.emplace_back([&, w] {
+      try {
+        auto connection = data::Database::open(settings);
+        save(*connection, w);
+        const std::lock_guard<std::mutex> hold(lock);
+        ++outcome.stored;
+      } catch (const data::CheckRefused& e) {
+        const std::lock_guard<std::mutex> hold(lock);
+        outcome.refusals << e.message();
+      } catch (const data::DataError& e) {
+        const std::lock_guard<std::mutex> hold(lock);
+        outcome.failures << e.message() + QStringLiteral(": ") + e.detail();
+      }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  return outcome;
+}
 
 } // namespace support

@@ -44,4 +44,19 @@ public:
   AtSaveStep& operator=(const AtSaveStep&) = delete;
 };
 
+// What concurrent writers came to: the saves stored, the messages of the
+// saves a check under the write lock refused, and every other failure.
+struct WritersOutcome {
+  int stored = 0;
+  QStringList refusals;
+  QStringList failures;
+};
+
+// Runs `writers` threads at once, each on its own connection to the
+// database, each calling `save(connection, index)`. Every writer lingers
+// between its checks and its write, so writers not made to wait for each
+// other would all pass the same check.
+[[nodiscard]] WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, int writers,
+                                                  const std::function<void(data::Database&, int)>& save);
+
 } // namespace support
