@@ -104,8 +104,9 @@ private:
 
 // Saves the pending rows of every buffer, in the order given, in one short
 // transaction (a savepoint when one is already open). Before the write it
-// asks `resolve` about each field that both this screen and another user
-// changed, to different values, in a row this save writes; a field only
+// asks `resolve` (none: Yes) about each field that both this screen and
+// another user changed, to different values, in a row this save writes; a
+// field only
 // the other user changed keeps the other user's value without a question
 // and is never written. Inside the transaction it first serialises the
 // writers of every check's table and value, then runs `checks` in order:

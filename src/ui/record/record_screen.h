@@ -62,9 +62,10 @@ struct CheckFailure {
 // The record cycle every entry screen follows: a record shown read-only;
 // Add, Edit, Save, Cancel, Delete and Exit with their messages; the number
 // proposal and the check of a typed number; the save in its fixed order
-// (mode guard, checks, number check, write, conflict check, commit). A
-// screen declares its table, fields, checks and numbering and inherits
-// the rest.
+// (mode guard, checks, the "changed by another user" questions, then in
+// one transaction: write lock, number check and the screen's locked
+// checks, write, commit). A screen declares its table, fields, checks and
+// numbering and inherits the rest.
 class RecordScreen : public QWidget {
   Q_OBJECT
 public:
