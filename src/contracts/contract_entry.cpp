@@ -157,14 +157,20 @@ std::optional<EntryFailure> ContractEntry::check(const data::Record& contract, b
   if (!hasMember() || m_cus.row(0).text(QStringLiteral("farmer")) != digitsOnly(text("farmer")))
     return EntryFailure{QStringLiteral("txtFarmer"),
                         QStringLiteral("ไม่มีประวัติในระบบ กรุณาตรวจสอบเลขบัตรให้ถูกต้อง")};
-  if (contractNumberTaken(m_db, text("pv_code"), text("rentno")))
-    return EntryFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ")};
   if (disbursementTotal() > principal)
     return EntryFailure{QStringLiteral("txtPrinciple"), QStringLiteral("เงินที่จ่ายมากกว่าเงินกู้ กรุณาตรวจสอบ")};
   if (!instalmentsComplete(principal))
     return EntryFailure{QStringLiteral("txtPrinciple"),
                         QStringLiteral("ผลรวมงวดชำระไม่เท่ากับจำนวนเงินให้กู้ กรุณาตรวจสอบ")};
   return std::nullopt;
+}
+
+QList<data::LockedCheck> ContractEntry::lockedChecks(const data::Record& contract) const {
+  const QString office = contract.text(QStringLiteral("pv_code")).trimmed();
+  const QString rentno = contract.text(QStringLiteral("rentno")).trimmed();
+  return {{QStringLiteral("loan_rec"), prefixedContractNumber(office, rentno),
+           [this, office, rentno] { return contractNumberTaken(m_db, office, rentno); },
+           QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ"), QStringLiteral("txtRentno")}};
 }
 
 void ContractEntry::prepareSave(data::Record& contract) {

@@ -94,10 +94,12 @@ public:
   // The save's checks of the contract row, in order, the first failure:
   // record number, record date, contract date, loan date, contract date not
   // after the loan date, project chosen, project code, contract number, a
-  // member found by the full national ID, the contract number not yet
-  // stored in the office, disbursements not above and instalments equal to
-  // the principal.
+  // member found by the full national ID, disbursements not above and
+  // instalments equal to the principal.
   [[nodiscard]] std::optional<EntryFailure> check(const data::Record& contract, bool projectChosen) const;
+  // The checks the save makes under the write lock: the contract number not
+  // yet stored in the office (so no two contracts share a number or a key).
+  [[nodiscard]] QList<data::LockedCheck> lockedChecks(const data::Record& contract) const;
 
   // Fills the derived fields of the contract row for the save: keys built
   // again from the office, project and contract number, name, editdate,

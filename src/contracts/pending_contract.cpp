@@ -121,15 +121,20 @@ std::optional<EntryFailure> PendingContract::check(const data::Record& contract)
     return EntryFailure{QStringLiteral("txtMdate"), QStringLiteral("วันที่ไม่ได้ป้อน กรุณาป้อนวันที่")};
   if (contract.text(QStringLiteral("rentno")).trimmed().isEmpty())
     return EntryFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขที่สัญญาไม่ได้ป้อน กรุณาป้อน")};
-  const auto stored = data::Table(m_db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {rid});
-  if (!stored)
-    return saveFailed(QStringLiteral("txtRid"), QStringLiteral("ไม่พบสัญญาเลขที่บันทึกนี้ในทะเบียนสัญญา"));
-  if (!pending(*stored))
-    return saveFailed(QStringLiteral("txtRentdate"), QStringLiteral("สัญญานี้ผู้อื่นบันทึกวันที่สัญญาแล้ว"));
   if (!totalsAgree())
     return EntryFailure{QStringLiteral("txtPayrec"),
                         QStringLiteral("ผลรวมงวดชำระไม่เท่ากับผลรวมเงินต้น กรุณาตรวจสอบ")};
   return std::nullopt;
+}
+
+QList<data::LockedCheck> PendingContract::lockedChecks(const data::Record& contract) const {
+  const QString rid = contract.text(QStringLiteral("rid")).trimmed();
+  const auto stored = [this, rid] { return data::Table(m_db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {rid}); };
+  const EntryFailure gone = saveFailed(QStringLiteral("txtRid"), QStringLiteral("ไม่พบสัญญาเลขที่บันทึกนี้ในทะเบียนสัญญา"));
+  const EntryFailure done = saveFailed(QStringLiteral("txtRentdate"), QStringLiteral("สัญญานี้ผู้อื่นบันทึกวันที่สัญญาแล้ว"));
+  return {{QStringLiteral("loan_rec"), rid, [stored] { return !stored(); }, gone.message, gone.control},
+          {QStringLiteral("loan_rec"), rid, [stored] { const auto row = stored(); return row && !pending(*row); },
+           done.message, done.control}};
 }
 
 void PendingContract::prepareSave(data::Record& contract) {

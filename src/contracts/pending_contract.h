@@ -73,10 +73,12 @@ public:
                                               const common::Decimal& amount);
 
   // The save's checks, in order, the first failure: record number, record
-  // date and contract number present; the row still stored under its
-  // record number and still pending (another clerk may have completed it
-  // since the pick); the totals agreeing.
+  // date and contract number present; the totals agreeing.
   [[nodiscard]] std::optional<EntryFailure> check(const data::Record& contract) const;
+  // The checks the save makes under the write lock: the row still stored
+  // under its record number and still pending (another clerk may have
+  // completed it since the pick).
+  [[nodiscard]] QList<data::LockedCheck> lockedChecks(const data::Record& contract) const;
 
   // Completes the contract row for the save (the pending row holding the
   // typed contract date, loan date and remarks): ref_year the session's

@@ -4,6 +4,7 @@
 #include "contracts/contract_rows.h"
 #include "contracts/keys.h"
 #include "data/database.h"
+#include "data/table.h"
 
 namespace contracts {
 
@@ -77,6 +78,25 @@ std::optional<EntryFailure> ScheduleExtension::addInstalment(qint64 number, cons
   for (const data::Record& r : calendarRows)
     m_duc.append(r);
   return std::nullopt;
+}
+
+QList<data::LockedCheck> ScheduleExtension::lockedChecks() const {
+  if (!started())
+    return {};
+  const QString key = m_contract->text(QStringLiteral("mindex")).trimmed();
+  QList<data::LockedCheck> checks;
+  for (int i = 0; i < m_dus.size(); ++i) {
+    if (!m_dus.isNew(i) || m_dus.isDeleted(i))
+      continue;
+    const qint64 item = m_dus.row(i).integer(QStringLiteral("item"));
+    checks << data::LockedCheck{
+        QStringLiteral("loan_dus"), key,
+        [this, key, item] {
+          return data::Table(m_db, QStringLiteral("loan_dus")).count(QStringLiteral("mindex = ? AND item = ?"), {key, item}) > 0;
+        },
+        QStringLiteral("งวดที่ %1 มีแล้ว กรุณาตรวจสอบ").arg(item), QStringLiteral("txtitem")};
+  }
+  return checks;
 }
 
 void ScheduleExtension::discard() {

@@ -61,6 +61,10 @@ public:
   // date, and a first instalment of a contract without a loan date.
   std::optional<EntryFailure> addInstalment(qint64 number, const QDate& due, const common::Decimal& amount);
 
+  // The checks the save makes under the write lock: no instalment added
+  // here has a number another clerk stored for the contract meanwhile.
+  [[nodiscard]] QList<data::LockedCheck> lockedChecks() const;
+
   // Takes back every pending row and changed cell.
   void discard();
 

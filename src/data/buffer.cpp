@@ -4,7 +4,11 @@
 #include "data/table.h"
 #include "data/transaction.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <map>
+#include <vector>
 
 namespace data {
 
@@ -14,7 +18,7 @@ TableBuffer::TableBuffer(Database& db, const QString& table) : m_db(&db), m_sche
 void TableBuffer::load(const QString& where, const QVariantList& params, const QString& orderBy) {
   m_rows.clear();
   for (const Record& r : Table(*m_db, *m_schema).select(where, params, orderBy))
-    m_rows.append(Row{r, r, {}, false});
+    m_rows.append(Row{r, r, false});
 }
 
 QVariant TableBuffer::oldValue(int i, const QString& field) const { return m_rows[i].original.value(field); }
@@ -42,7 +46,7 @@ int TableBuffer::append() { return append(Record(*m_schema)); }
 
 int TableBuffer::append(const Record& record) {
   Record fresh(*m_schema);
-  m_rows.append(Row{fresh, fresh, {}, false});
+  m_rows.append(Row{fresh, fresh, false});
   setRecord(size() - 1, record);
   return size() - 1;
 }
@@ -56,7 +60,7 @@ void TableBuffer::markDeleted(int i) {
 
 bool TableBuffer::isChanged(int i) const {
   const Row& row = m_rows[i];
-  if (row.deleted || isNew(i) || !row.keepMine.isEmpty())
+  if (row.deleted || isNew(i))
     return true;
   for (int f = 0; f < m_schema->fields.size(); ++f)
     if (!sameValue(m_schema->fields[f], row.original.value(f), row.current.value(f)))
@@ -78,7 +82,6 @@ void TableBuffer::revert(int i) {
   }
   Row& row = m_rows[i];
   row.current = row.original;
-  row.keepMine.clear();
   row.deleted = false;
 }
 
@@ -117,46 +120,84 @@ std::optional<Record> readForWrite(Database& db, const TableSchema& schema, qint
 
 } // namespace
 
+std::function<void(SaveStep)> saveStepHook;
+
 struct BufferSaver {
   Database& db;
   const QList<TableBuffer*>& buffers;
 
-  // Asks about every field another user changed in the rows to be written.
+  // What one attempt writes for an existing row: the stored row the
+  // questions were asked against and the fields this save writes.
+  struct Plan {
+    Record seen;
+    QList<int> fields;
+    bool theirs = false; // answered No: the row is left as the other user stored it
+  };
+  std::vector<std::map<int, Plan>> plans; // by buffer, by row
+  struct Answer {
+    QVariant theirs;
+    bool keepMine = true;
+  };
+  QHash<QString, Answer> answers; // kept across attempts: one question per field and stored value
+
+  void step(SaveStep s) {
+    if (saveStepHook)
+      saveStepHook(s);
+  }
+
+  // Plans every changed row against the row stored now, asking about each
+  // field both users changed to different values.
   void ask(const ConflictResolver& resolve) {
-    for (TableBuffer* b : buffers) {
+    plans.clear();
+    for (int bi = 0; bi < buffers.size(); ++bi) {
+      TableBuffer* b = buffers[bi];
+      const TableSchema& schema = *b->m_schema;
+      std::map<int, Plan> planned;
       for (int i = 0; i < b->size(); ++i) {
         if (b->isNew(i) || !b->isChanged(i))
           continue;
-        TableBuffer::Row& row = b->m_rows[i];
-        const auto now = Table(db, *b->m_schema).byRowno(row.current.rowno(), Marks::Included);
+        const TableBuffer::Row& row = b->m_rows[i];
+        const auto now = Table(db, schema).byRowno(row.current.rowno(), Marks::Included);
         if (!now || now->isMarked()) {
           if (row.deleted)
             continue;
-          rowGone(*b->m_schema);
+          rowGone(schema);
         }
-        for (int f = 0; f < b->m_schema->fields.size(); ++f) {
-          const Field& field = b->m_schema->fields[f];
-          if (sameValue(field, row.original.value(f), now->value(f)))
-            continue;
-          if (resolve({b->m_schema->name, i, field.name, row.current.value(f), now->value(f)})) {
-            row.keepMine.insert(f);
-            row.original.setValue(f, now->value(f));
-          } else {
-            row.original = *now;
-            row.current = *now;
-            row.keepMine.clear();
-            row.deleted = false;
-            break;
+        Plan plan{*now, {}, false};
+        if (!row.deleted) {
+          for (int f = 0; f < schema.fields.size() && !plan.theirs; ++f) {
+            const Field& field = schema.fields[f];
+            const QVariant& old = row.original.value(f);
+            const QVariant& mine = row.current.value(f);
+            if (sameValue(field, old, mine))
+              continue; // not changed here: the stored value stays, whoever wrote it
+            if (sameValue(field, old, now->value(f)) || sameValue(field, mine, now->value(f))) {
+              plan.fields << f;
+              continue;
+            }
+            const QString key = QStringLiteral("%1/%2/%3").arg(bi).arg(i).arg(f);
+            const auto asked = answers.constFind(key);
+            if (asked == answers.constEnd() || !sameValue(field, asked->theirs, now->value(f)))
+              answers.insert(key, {now->value(f), !resolve || resolve({schema.name, i, field.name, mine, now->value(f)})});
+            if (answers.value(key).keepMine)
+              plan.fields << f;
+            else
+              plan.theirs = true;
           }
         }
+        if (plan.theirs)
+          plan.fields.clear();
+        planned.emplace(i, plan);
       }
+      plans.push_back(std::move(planned));
     }
   }
 
-  // Writes everything; throws StaleRow when a row changed since ask().
+  // Writes everything planned; throws StaleRow when a row changed since ask().
   QList<QList<qint64>> write() {
     QList<QList<qint64>> newRownos;
-    for (TableBuffer* b : buffers) {
+    for (int bi = 0; bi < buffers.size(); ++bi) {
+      TableBuffer* b = buffers[bi];
       const TableSchema& schema = *b->m_schema;
       Table table(db, schema);
       QList<qint64> rownos;
@@ -167,29 +208,29 @@ struct BufferSaver {
           continue;
         }
         rownos << row.current.rowno();
-        if (!b->isChanged(i))
-          continue;
+        const auto planned = plans[bi].find(i);
+        if (planned == plans[bi].end())
+          continue; // unchanged, or a deleted row another user already removed
+        const Plan& plan = planned->second;
         const auto now = readForWrite(db, schema, row.current.rowno());
         if (!now || now->isMarked()) {
           if (row.deleted)
             continue;
           rowGone(schema);
         }
+        for (int f = 0; f < schema.fields.size(); ++f)
+          if (!sameValue(schema.fields[f], plan.seen.value(f), now->value(f)))
+            throw StaleRow{};
         QStringList sets;
         QVariantList params;
-        for (int f = 0; f < schema.fields.size(); ++f) {
-          const Field& field = schema.fields[f];
-          if (!sameValue(field, row.original.value(f), now->value(f)))
-            throw StaleRow{};
-          if (row.deleted)
-            continue;
-          if (row.keepMine.contains(f) || !sameValue(field, row.original.value(f), row.current.value(f))) {
-            sets << quoted(field.name) + QStringLiteral(" = ?");
+        if (row.deleted) {
+          sets << QStringLiteral("_deleted = 1");
+        } else {
+          for (int f : plan.fields) {
+            sets << quoted(schema.fields[f].name) + QStringLiteral(" = ?");
             params << row.current.value(f);
           }
         }
-        if (row.deleted)
-          sets = QStringList{QStringLiteral("_deleted = 1")}, params.clear();
         if (sets.isEmpty())
           continue;
         params << row.current.rowno();
@@ -201,6 +242,7 @@ struct BufferSaver {
     return newRownos;
   }
 
+  // The buffers take the stored rows as their old values.
   void accept(const QList<QList<qint64>>& rownos) {
     for (int bi = 0; bi < buffers.size(); ++bi) {
       TableBuffer* b = buffers[bi];
@@ -210,22 +252,42 @@ struct BufferSaver {
           b->m_rows.removeAt(i);
           continue;
         }
+        if (const auto plan = plans[bi].find(i); plan != plans[bi].end()) {
+          Record stored = plan->second.seen;
+          for (int f : plan->second.fields)
+            stored.setValue(f, row.current.value(f));
+          row.current = stored;
+        }
         row.current.setRowno(rownos[bi][i]);
         row.original = row.current;
-        row.keepMine.clear();
       }
     }
   }
 };
 
 void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
-                 const std::function<void()>& alsoWrite) {
-  BufferSaver saver{db, buffers};
+                 const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks) {
+  BufferSaver saver{db, buffers, {}, {}};
+  QList<QPair<QString, QString>> locks;
+  for (const LockedCheck& c : checks)
+    locks << qMakePair(c.table, c.value);
+  const auto runChecks = [&checks] {
+    for (const LockedCheck& c : checks)
+      if (c.refuses && c.refuses())
+        throw CheckRefused(c);
+  };
+  // Once before the questions too, so that nobody is asked about a save
+  // that is refused anyway; only the run under the lock decides.
+  runChecks();
   // Another user may write between the questions and the write; then ask
   // again about what changed, a few times at most.
   for (int attempt = 0; attempt < 3; ++attempt) {
     saver.ask(resolve);
+    saver.step(SaveStep::BeforeLock);
     Transaction t(db);
+    lockWriters(db, locks);
+    runChecks();
+    saver.step(SaveStep::AfterChecks);
     QList<QList<qint64>> rownos;
     try {
       rownos = saver.write();

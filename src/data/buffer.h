@@ -1,8 +1,7 @@
 #pragma once
 
+#include "data/database.h"
 #include "data/record.h"
-
-#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -11,7 +10,8 @@ namespace data {
 
 class Database;
 
-// A field that another user changed since this screen read the row.
+// A field that both this screen and another user changed, to different
+// values, since this screen read the row.
 struct ConflictQuestion {
   QString table;
   int row = 0;            // position in the buffer
@@ -23,7 +23,7 @@ struct ConflictQuestion {
 // Answers the "changed by another user" question for one field: true
 // (Yes) keeps this user's value and the save writes it; false (No) takes
 // the other user's values for that whole row and drops this screen's
-// change to it.
+// changes to it.
 using ConflictResolver = std::function<bool(const ConflictQuestion&)>;
 
 // Whole-table optimistic buffering: the rows a screen loaded, each with
@@ -70,9 +70,8 @@ public:
 private:
   friend struct BufferSaver;
   struct Row {
-    Record original;
+    Record original;      // as read; replaced only by a completed save
     Record current;
-    QSet<int> keepMine;   // fields answered Yes: written even if unchanged
     bool deleted = false;
   };
   Database* m_db;
@@ -80,15 +79,55 @@ private:
   QList<Row> m_rows;
 };
 
+// A check of a save whose answer another user's save could change ("is
+// this number, national ID or contract number already stored"). It is run
+// inside the save's transaction after the write lock is taken, so two
+// writers of the same table and value can never both pass it.
+struct LockedCheck {
+  QString table;                 // the table the check reads
+  QString value;                 // what it is about: writers of the same table and value wait for each other
+  std::function<bool()> refuses; // true: the save must not be stored
+  QString message;               // the screen's own message for a refusal
+  QString control;               // the field the message is about
+};
+
+// Thrown by saveBuffers() when a LockedCheck refused; nothing was stored.
+class CheckRefused : public DataError {
+public:
+  explicit CheckRefused(const LockedCheck& check)
+      : DataError(Kind::Duplicate, check.message), m_control(check.control) {}
+  [[nodiscard]] QString control() const { return m_control; }
+
+private:
+  QString m_control;
+};
+
 // Saves the pending rows of every buffer, in the order given, in one short
-// transaction (a savepoint when one is already open), after asking
-// `resolve` about each field that another user changed in a row this save
-// writes. `alsoWrite`, when given, runs inside the same transaction after
-// the buffers are written (for the tables a screen writes directly).
-// Either everything is stored or nothing is: on failure a DataError is
-// thrown, the database is unchanged and the buffers keep every pending
-// change. On success the buffers hold the stored rows as their old values.
+// transaction (a savepoint when one is already open). Before the write it
+// asks `resolve` (none: Yes) about each field that both this screen and
+// another user changed, to different values, in a row this save writes; a
+// field only
+// the other user changed keeps the other user's value without a question
+// and is never written. Inside the transaction it first serialises the
+// writers of every check's table and value, then runs `checks` in order:
+// the first that refuses throws CheckRefused. (They also run once before
+// the questions, so a save refused anyway asks nothing.) `alsoWrite`, when given, runs
+// inside the same transaction after the buffers are written (for the tables
+// a screen writes directly). Either everything is stored or nothing is: on
+// failure a DataError is thrown, the database is unchanged and the buffers
+// keep every pending change. On success the buffers hold the stored rows
+// as their old values.
 void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
-                 const std::function<void()>& alsoWrite = {});
+                 const std::function<void()>& alsoWrite = {}, const QList<LockedCheck>& checks = {});
+
+// The moments of a save a test can act at, on the saving thread.
+enum class SaveStep {
+  BeforeLock,  // the screen's own checks passed; no transaction or lock taken yet
+  AfterChecks, // the locked checks passed; nothing written yet
+};
+
+// Test-only: called at each step of every save when set; never set in the
+// program. A race test lets a second connection save at that moment.
+extern std::function<void(SaveStep)> saveStepHook;
 
 } // namespace data

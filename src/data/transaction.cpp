@@ -53,6 +53,21 @@ void Transaction::rollback() {
   }
 }
 
+void lockWriters(Database& db, const QList<QPair<QString, QString>>& tableValues) {
+  if (db.engine() == Engine::Sqlite || tableValues.isEmpty())
+    return;
+  if (db.transactionDepth() == 0)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ลำดับการบันทึกผิดพลาด"),
+                    QStringLiteral("writers locked outside a transaction"));
+  QStringList keys;
+  for (const auto& [table, value] : tableValues)
+    keys << table + QChar(0x1f) + value; // a separator no table name holds
+  keys.sort();
+  keys.removeDuplicates();
+  for (const QString& key : keys)
+    db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(CAST(? AS text)))"), {key});
+}
+
 ExclusiveUse::ExclusiveUse(Database& db, const QStringList& tables) {
   const QString inUse = QStringLiteral("ตาราง %1 กำลังถูกใช้งานโดยผู้ใช้อื่น").arg(tables.join(QStringLiteral(", ")));
   if (db.engine() == Engine::Sqlite) {

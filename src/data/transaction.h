@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +46,12 @@ public:
 private:
   std::optional<Transaction> m_transaction;
 };
+
+// Makes the writers of each (table, value) wait for each other until the
+// enclosing transaction ends; call inside a Transaction. SQLite's
+// transaction already holds the database's write lock; PostgreSQL takes a
+// transaction-level advisory lock per pair, in a fixed order, so two
+// writers never wait on each other in a circle.
+void lockWriters(Database& db, const QList<QPair<QString, QString>>& tableValues);
 
 } // namespace data

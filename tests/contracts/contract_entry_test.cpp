@@ -502,3 +502,45 @@ TEST_F(ContractEntryTest, CancelDiscardsTheRecordAndReadiesTheNext) {
     EXPECT_EQ(rows(table), 0) << table;
   EXPECT_EQ(select("loan_cus", "farmer").first().text(QStringLiteral("rentno")), QStringLiteral("00009/2540"));
 }
+
+TEST_F(ContractEntryTest, ASecondClerkStoringTheSameContractNumberFirstLeavesTheFirstWithItsMessageAndNothingStored) {
+  fillHeader();
+  addDisbursement(loanDate(), "100000.00");
+  addInstalment(due(1), "100000.00");
+  const QString number = text("txtRentno");
+
+  // The second clerk, on his own connection, was proposed the same contract number.
+  auto otherDb = data::Database::open(settings);
+  support::ScriptedPrompter otherPrompter;
+  ui::ScreenContext otherContext{*otherDb, session, otherPrompter, nullptr, nullptr, nullptr, installation.root(), nullptr};
+  auto other = std::make_unique<ContractEntryScreen>(otherContext);
+  other->show();
+  const QString otherRid = contracts::recordPrefix(Office, QDate::currentDate()) + QStringLiteral("00002");
+  support::AtSaveStep race(data::SaveStep::BeforeLock, [&] {
+    std::swap(screen, other);
+    fillHeader();
+    set("txtRid", otherRid);
+    addDisbursement(loanDate(), "100000.00");
+    addInstalment(due(1), "100000.00");
+    EXPECT_EQ(text("txtRentno"), number);
+    click("cmdadd");
+    std::swap(screen, other);
+  });
+  prompter.script(Answer::Ok);
+  click("cmdadd");
+
+  EXPECT_TRUE(otherPrompter.asked().isEmpty()) << otherPrompter.texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(prompter.asked().size(), 1) << messages().toStdString();
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ"));
+  EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
+  const QList<Record> stored = select("loan_rec", "rid");
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].text(QStringLiteral("rid")), otherRid);
+  const QString mindex = Office + Project + number;
+  for (const char* table : {"loan_iss", "loan_dus", "loan_due", "loan_set", "loan_adv"})
+    EXPECT_EQ(Table(*db, QString::fromLatin1(table)).count(QStringLiteral("mindex = ?"), {mindex}), 1)
+        << table << ": the second clerk's rows only";
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_date")).count(QStringLiteral("mindex = ?"), {mindex}), 3);
+  EXPECT_FALSE(qobject_cast<QLineEdit*>(w("txtRentno"))->isReadOnly()) << "the number opens for the next one";
+  EXPECT_EQ(screen->entry().instalments().size(), 1) << "the schedule stays for the next try";
+}

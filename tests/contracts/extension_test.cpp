@@ -408,3 +408,24 @@ TEST_F(ExtensionTest, TheLookUpMovesTheListWhileTheHeaderKeepsThePickedContract)
   EXPECT_EQ(screen->list()->model()->data(screen->list()->cell(rowOf(a), 1), Qt::BackgroundRole).value<QColor>(),
             QColor(255, 200, 200));
 }
+
+TEST_F(ExtensionTest, AnInstalmentNumberAnotherClerkStoredMeanwhileIsRefusedAndNothingIsStored) {
+  open();
+  pick(a);
+  addInstalment(QDate(2007, 3, 31), "1000.00");
+  set("edtRemarks", QStringLiteral("ขยายเวลา"));
+  // Another clerk extended the same contract by instalment 11 since the pick.
+  const Record contract = select("loan_rec", a, "rid").first();
+  const contracts::Stamp stamp{QDateTime(QDate(2007, 1, 5), QTime(9, 0)), QStringLiteral("other"), {}};
+  data::Table(*db, QStringLiteral("loan_dus"))
+      .insert(contracts::currentInstalmentRow(contracts::ContractHeader::of(contract), 11, QDate(2008, 3, 31),
+                                              baht("500.00"), stamp));
+  const QStringList before = snapshot(tables);
+  prompter.script(Answer::Ok);
+  click("cmdAdd");
+  ASSERT_EQ(prompter.asked().size(), 1) << messages().toStdString();
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("งวดที่ 11 มีแล้ว กรุณาตรวจสอบ"));
+  EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
+  EXPECT_EQ(snapshot(tables), before) << "nothing of the extension is stored";
+  EXPECT_EQ(rows("loan_dus", a), 11);
+}

@@ -63,42 +63,67 @@ TEST_F(BufferTest, SaveWithoutOtherChangesAsksNothingAndStoresOnlyChangedFields)
   EXPECT_EQ(mine.oldValue(0, QStringLiteral("amount")).value<Decimal>(), baht("250.75"));
 }
 
-TEST_F(BufferTest, OtherUsersChangeIsDetectedFieldByFieldInFieldOrder) {
+TEST_F(BufferTest, FieldsOnlyTheOtherUserChangedKeepTheirValuesWithoutAQuestion) {
   TableBuffer mine(*db, documents());
   mine.load();
   mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+  mine.setValue(0, QStringLiteral("nitems"), qint64(4));
   otherUserChanges({{QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))},
-                    {QStringLiteral("cname"), QStringLiteral("อื่น")}});
+                    {QStringLiteral("cname"), QStringLiteral("อื่น")},
+                    {QStringLiteral("nitems"), qint64(4)}}); // the same value as this user's
 
-  Answers answers{{true, true}};
+  Answers answers{{true, true, true}};
   data::saveBuffers(*db, {&mine}, answers.resolver());
-  EXPECT_EQ(answers.asked, (QStringList{QStringLiteral("t_doc.cname"), QStringLiteral("t_doc.rate")}));
-  // Yes keeps this user's value for each field asked about, and the save writes it.
+  EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join(QStringLiteral(", ")).toStdString();
   const Record now = storedDoc(*db);
-  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("เดิม"));
-  EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("5.00"));
+  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น")) << "this save never writes back a value it did not change";
+  EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("6.50"));
   EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("300.00"));
+  EXPECT_EQ(now.integer(QStringLiteral("nitems")), 4);
+  // The buffer holds the row as stored, with nothing pending.
+  EXPECT_FALSE(mine.hasChanges());
+  EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), QStringLiteral("อื่น"));
+  EXPECT_EQ(mine.value(0, QStringLiteral("amount")).value<Decimal>(), baht("300.00"));
 }
 
-TEST_F(BufferTest, NoTakesTheOtherUsersRowAndStoresTheRestOfTheSave) {
-  TableBuffer mine(*db, documents());
-  mine.load();
-  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
-  TableBuffer children(*db, lines());
-  Record line(lines());
-  line.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
-  line.setValue(QStringLiteral("item"), QStringLiteral("01"));
-  children.append(line);
-  otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}, {QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))}});
+TEST_F(BufferTest, AFieldBothUsersChangedAsksAndEachAnswerKeepsItsSide) {
+  for (const bool keepMine : {true, false}) {
+    SCOPED_TRACE(keepMine ? "Yes" : "No");
+    Record start = storedDoc(*db);
+    start.setValue(QStringLiteral("cname"), QStringLiteral("เดิม"));
+    start.setValue(QStringLiteral("rate"), QVariant::fromValue(baht("5.00")));
+    start.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("100.00")));
+    Table(*db, documents()).update(start);
+    Table(*db, lines()).mark(QStringLiteral("1 = 1"));
 
-  Answers answers{{false}};
-  data::saveBuffers(*db, {&mine, &children}, answers.resolver());
-  EXPECT_EQ(answers.asked.size(), 1) << "No ends the questions for that row";
-  const Record now = storedDoc(*db);
-  EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น"));
-  EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("100.00"));
-  EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), QStringLiteral("อื่น"));
-  EXPECT_EQ(Table(*db, lines()).count(), 1);
+    TableBuffer mine(*db, documents());
+    mine.load();
+    mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+    mine.setValue(0, QStringLiteral("cname"), QStringLiteral("ของฉัน"));
+    TableBuffer children(*db, lines());
+    Record line(lines());
+    line.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
+    line.setValue(QStringLiteral("item"), QStringLiteral("01"));
+    children.append(line);
+    otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}, {QStringLiteral("rate"), QVariant::fromValue(baht("6.50"))}});
+
+    Answers answers{{keepMine}};
+    data::saveBuffers(*db, {&mine, &children}, answers.resolver());
+    EXPECT_EQ(answers.asked, QStringList{QStringLiteral("t_doc.cname")}) << "only the field both changed is asked about";
+    const Record now = storedDoc(*db);
+    EXPECT_EQ(now.decimal(QStringLiteral("rate")), baht("6.50")) << "the other user's own change stands either way";
+    if (keepMine) {
+      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("ของฉัน"));
+      EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("300.00"));
+    } else {
+      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("อื่น"));
+      EXPECT_EQ(now.decimal(QStringLiteral("amount")), baht("100.00")) << "No drops this screen's change to the row";
+    }
+    EXPECT_EQ(mine.value(0, QStringLiteral("cname")).toString(), now.text(QStringLiteral("cname")));
+    EXPECT_EQ(mine.value(0, QStringLiteral("rate")).value<Decimal>(), baht("6.50"));
+    EXPECT_FALSE(mine.hasChanges());
+    EXPECT_EQ(Table(*db, lines()).count(), 1) << "the rest of the save is stored";
+  }
 }
 
 TEST_F(BufferTest, NewRowNeverRaisesTheQuestion) {
@@ -162,4 +187,76 @@ TEST_F(BufferTest, DeletingMarksTheRowAndRevertUndoesPendingChanges) {
   EXPECT_EQ(mine.size(), 0);
   EXPECT_EQ(Table(*db, documents()).count(), 0);
   EXPECT_EQ(Table(*db, documents()).count({}, {}, data::Marks::Included), 1);
+}
+
+// Two writers of the same item: a check that the item is not stored yet,
+// made by every save under the write lock.
+class LockedCheckTest : public BufferTest {
+protected:
+  static data::LockedCheck itemFree(data::Database& on, const QString& item) {
+    return {lines().name, item,
+            [&on, item] { return Table(on, lines()).count(QStringLiteral("item = ?"), {item}) > 0; },
+            QStringLiteral("รายการนี้มีแล้ว"), QStringLiteral("txtItem")};
+  }
+  static Record line(const QString& item, const char* note) {
+    Record r(lines());
+    r.setValue(QStringLiteral("rid"), QStringLiteral("A0001"));
+    r.setValue(QStringLiteral("item"), item);
+    r.setValue(QStringLiteral("note"), QString::fromLatin1(note));
+    return r;
+  }
+};
+
+TEST_F(LockedCheckTest, ASecondUserWhoSavesFirstMakesTheCheckRefuseAndNothingOfTheSaveIsStored) {
+  TableBuffer doc(*db, documents());
+  doc.load();
+  doc.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("300.00")));
+  TableBuffer mine(*db, lines());
+  mine.append(line(QStringLiteral("07"), "mine"));
+
+  auto other = secondUser();
+  support::AtSaveStep race(data::SaveStep::BeforeLock, [&] {
+    TableBuffer theirs(*other, lines());
+    theirs.append(line(QStringLiteral("07"), "them"));
+    data::saveBuffers(*other, {&theirs}, {}, {}, {itemFree(*other, QStringLiteral("07"))});
+  });
+  try {
+    data::saveBuffers(*db, {&doc, &mine}, {}, {}, {itemFree(*db, QStringLiteral("07"))});
+    FAIL() << "both saves passed the check";
+  } catch (const data::CheckRefused& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("รายการนี้มีแล้ว"));
+    EXPECT_EQ(e.control(), QStringLiteral("txtItem"));
+  }
+  const QList<Record> stored = Table(*db, lines()).select();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].text(QStringLiteral("note")), QStringLiteral("them"));
+  EXPECT_EQ(storedDoc(*db).decimal(QStringLiteral("amount")), baht("100.00"));
+  EXPECT_EQ(db->transactionDepth(), 0);
+  EXPECT_TRUE(mine.isNew(0)) << "the refused save keeps its pending rows";
+  EXPECT_TRUE(doc.hasChanges());
+}
+
+TEST_F(LockedCheckTest, ARefusalBeforeTheQuestionsAsksNothing) {
+  Table(*db, lines()).insert(line(QStringLiteral("07"), "stored"));
+  TableBuffer doc(*db, documents());
+  doc.load();
+  doc.setValue(0, QStringLiteral("cname"), QStringLiteral("ของฉัน"));
+  otherUserChanges({{QStringLiteral("cname"), QStringLiteral("อื่น")}});
+  Answers answers{{true}};
+  EXPECT_THROW(data::saveBuffers(*db, {&doc}, answers.resolver(), {}, {itemFree(*db, QStringLiteral("07"))}),
+               data::CheckRefused);
+  EXPECT_TRUE(answers.asked.isEmpty());
+  EXPECT_EQ(storedDoc(*db).text(QStringLiteral("cname")), QStringLiteral("อื่น"));
+}
+
+TEST_F(LockedCheckTest, EightConcurrentWritersOfTheSameItemStoreExactlyOne) {
+  const support::WritersOutcome outcome = support::runConcurrentWriters(settings, 8, [](data::Database& on, int w) {
+    TableBuffer mine(on, lines());
+    mine.append(line(QStringLiteral("09"), QByteArray::number(w).constData()));
+    data::saveBuffers(on, {&mine}, {}, {}, {itemFree(on, QStringLiteral("09"))});
+  });
+  EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(outcome.stored, 1);
+  EXPECT_EQ(outcome.refusals, QStringList(7, QStringLiteral("รายการนี้มีแล้ว")));
+  EXPECT_EQ(Table(*db, lines()).count(QStringLiteral("item = ?"), {QStringLiteral("09")}), 1);
 }

@@ -124,7 +124,7 @@ TEST_F(OlderMemberScreensTest, ReducedEditSaveOfAnUnknownNumberSaysSoAndWritesNo
   EXPECT_EQ(memberNumbered(QStringLiteral("123467/00001"))->text(QStringLiteral("firstname")), QStringLiteral("สมชาย"));
 }
 
-TEST_F(OlderMemberScreensTest, ReducedCorrectionAsksAboutAFieldAnotherUserChanged) {
+TEST_F(OlderMemberScreensTest, ReducedCorrectionAsksAboutAFieldBothUsersChanged) {
   member(QStringLiteral("123467/00001"), QStringLiteral("3100100000001"), QStringLiteral("สมชาย"), QStringLiteral("ใจดี"));
   for (const Answer answer : {Answer::No, Answer::Yes}) {
     SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
@@ -135,6 +135,7 @@ TEST_F(OlderMemberScreensTest, ReducedCorrectionAsksAboutAFieldAnotherUserChange
     auto s = open<members::ReducedMemberScreen>();
     s->pickMember(0);
     typeAndLeave(*s, "txtNo", QStringLiteral("77"));
+    typeAndLeave(*s, "txtLastname", QStringLiteral("ใจงาม"));
     {
       auto other = secondUser();
       data::Record theirs = *data::Table(*other, QStringLiteral("loan_cus")).first();
@@ -149,7 +150,7 @@ TEST_F(OlderMemberScreensTest, ReducedCorrectionAsksAboutAFieldAnotherUserChange
       EXPECT_EQ(now.text(QStringLiteral("lastname")), QStringLiteral("ผู้อื่นแก้")) << "the other user's row stands";
       EXPECT_TRUE(now.text(QStringLiteral("no")).isEmpty());
     } else {
-      EXPECT_EQ(now.text(QStringLiteral("lastname")), QStringLiteral("ใจดี")) << "this user's value is kept";
+      EXPECT_EQ(now.text(QStringLiteral("lastname")), QStringLiteral("ใจงาม")) << "this user's value is kept";
       EXPECT_EQ(now.text(QStringLiteral("no")), QStringLiteral("77"));
     }
   }

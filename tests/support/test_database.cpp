@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace support {
 
 TempInstallation::TempInstallation() {
@@ -74,6 +80,46 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
   }
   QSqlDatabase::removeDatabase(QStringLiteral("pg-admin"));
   return s;
+}
+
+AtSaveStep::AtSaveStep(data::SaveStep step, std::function<void()> action, bool everyTime) {
+  auto fired = std::make_shared<bool>(false);
+  data::saveStepHook = [step, action = std::move(action), everyTime, fired](data::SaveStep now) {
+    if (now != step || (!everyTime && *fired))
+      return;
+    if (!everyTime)
+      *fired = true;
+    action();
+  };
+}
+
+AtSaveStep::~AtSaveStep() { data::saveStepHook = nullptr; }
+
+WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, int writers,
+                                    const std::function<void(data::Database&, int)>& save) {
+  const AtSaveStep linger(data::SaveStep::AfterChecks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); },
+                          true);
+  WritersOutcome outcome;
+  std::mutex lock;
+  std::vector<std::thread> threads;
+  for (int w = 0; w < writers; ++w)
+    threads.emplace_back([&, w] {
+      try {
+        auto connection = data::Database::open(settings);
+        save(*connection, w);
+        const std::lock_guard<std::mutex> hold(lock);
+        ++outcome.stored;
+      } catch (const data::CheckRefused& e) {
+        const std::lock_guard<std::mutex> hold(lock);
+        outcome.refusals << e.message();
+      } catch (const data::DataError& e) {
+        const std::lock_guard<std::mutex> hold(lock);
+        outcome.failures << e.message() + QStringLiteral(": ") + e.detail();
+      }
+    });
+  for (std::thread& t : threads)
+    t.join();
+  return outcome;
 }
 
 } // namespace support

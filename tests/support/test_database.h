@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/buffer.h"
 #include "data/database.h"
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace support {
 
@@ -29,5 +32,31 @@ private:
 // the server that LOAN_TEST_PG names ("host=… port=… user=…"). Open it as
 // many times as a test needs users.
 [[nodiscard]] data::ConnectionSettings freshDatabase(const TempInstallation& installation);
+
+// Runs `action` at a step of the saves made while it lives: at the first
+// such step only, or at every one (from any thread) when `everyTime`. The
+// action may save on another connection; its own saves do not re-enter it.
+class AtSaveStep {
+public:
+  AtSaveStep(data::SaveStep step, std::function<void()> action, bool everyTime = false);
+  ~AtSaveStep();
+  AtSaveStep(const AtSaveStep&) = delete;
+  AtSaveStep& operator=(const AtSaveStep&) = delete;
+};
+
+// What concurrent writers came to: the saves stored, the messages of the
+// saves a check under the write lock refused, and every other failure.
+struct WritersOutcome {
+  int stored = 0;
+  QStringList refusals;
+  QStringList failures;
+};
+
+// Runs `writers` threads at once, each on its own connection to the
+// database, each calling `save(connection, index)`. Every writer lingers
+// between its checks and its write, so writers not made to wait for each
+// other would all pass the same check.
+[[nodiscard]] WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, int writers,
+                                                  const std::function<void(data::Database&, int)>& save);
 
 } // namespace support

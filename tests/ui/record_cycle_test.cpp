@@ -339,13 +339,23 @@ TEST_F(RecordCycleTest, LeavingIsRefusedWhileAddingAndAskedOtherwise) {
   EXPECT_FALSE(s->isVisible());
 }
 
-TEST_F(RecordCycleTest, OtherUsersChangeAsksOncePerFieldAndEachAnswerKeepsItsSide) {
-  for (const Answer answer : {Answer::Yes, Answer::No}) {
-    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+TEST_F(RecordCycleTest, OtherUsersChangeAsksOnlyAboutAFieldBothChangedAndEachAnswerKeepsItsSide) {
+  struct Case {
+    const char* name;
+    bool typeName;        // this user also changes the name the other user changed
+    QList<Answer> script;
+  };
+  const Case cases[] = {{"only the other user changed the name", false, {}},
+                        {"both changed the name, Yes", true, {Answer::Yes}},
+                        {"both changed the name, No", true, {Answer::No}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     auto s = open();
     s->pickRow(0);
     s->editRecord();
     type(*s, "txtAmount", QStringLiteral("150.00"));
+    if (c.typeName)
+      type(*s, "txtCname", QStringLiteral("สมหญิง"));
     {
       // The second user changes two fields of the same row and saves first.
       auto other = data::Database::open(settings);
@@ -355,26 +365,28 @@ TEST_F(RecordCycleTest, OtherUsersChangeAsksOncePerFieldAndEachAnswerKeepsItsSid
       theirs.setValue(0, QStringLiteral("note"), QStringLiteral("แก้โดยผู้อื่น"));
       data::saveBuffers(*other, {&theirs}, {});
     }
-    prompter.script({answer, answer});
+    for (const Answer a : c.script)
+      prompter.script(a);
     const int before = int(prompter.asked().size());
     s->saveEdit();
-    const int questions = int(prompter.asked().size()) - before;
-    EXPECT_EQ(prompter.asked().last().text, msg::ChangedByOther);
-    EXPECT_EQ(prompter.asked().last().title, msg::ChangedByOtherTitle);
-    EXPECT_EQ(prompter.asked().last().icon, common::Icon::Exclamation);
-    const Record now = *Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00001")});
-    if (answer == Answer::Yes) {
-      EXPECT_EQ(questions, 2) << "one question for each field the other user changed";
-      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("สมชาย"));
-      EXPECT_EQ(now.decimal(QStringLiteral("amount")), Decimal::fromString(u"150.00"));
-    } else {
-      EXPECT_EQ(questions, 1) << "No ends the questions";
-      EXPECT_EQ(now.text(QStringLiteral("cname")), QStringLiteral("ผู้ใช้สอง"));
-      EXPECT_EQ(now.text(QStringLiteral("note")), QStringLiteral("แก้โดยผู้อื่น"));
-      EXPECT_EQ(now.decimal(QStringLiteral("amount")), Decimal::fromString(u"100.00"));
+    const QList<common::Message> asked = prompter.asked().mid(before);
+    ASSERT_EQ(asked.size(), c.script.size()) << "one question, about the field both users changed";
+    for (const auto& q : asked) {
+      EXPECT_EQ(q.text, msg::ChangedByOther);
+      EXPECT_EQ(q.title, msg::ChangedByOtherTitle);
+      EXPECT_EQ(q.icon, common::Icon::Exclamation);
     }
+    const Record now = *Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00001")});
+    EXPECT_EQ(now.text(QStringLiteral("note")), QStringLiteral("แก้โดยผู้อื่น")) << "never written back stale";
+    const bool keptMine = !c.script.isEmpty() && c.script[0] == Answer::Yes;
+    const bool tookTheirs = !c.script.isEmpty() && c.script[0] == Answer::No;
+    EXPECT_EQ(now.text(QStringLiteral("cname")), keptMine ? QStringLiteral("สมหญิง") : QStringLiteral("ผู้ใช้สอง"));
+    EXPECT_EQ(now.decimal(QStringLiteral("amount")), Decimal::fromString(tookTheirs ? u"100.00" : u"150.00"));
+    EXPECT_EQ(s->state(), RecordState::ReadOnly);
+    EXPECT_EQ(s->fields().text(QStringLiteral("txtNote")), QStringLiteral("แก้โดยผู้อื่น")) << "the screen shows the row as stored";
+    EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), now.text(QStringLiteral("cname")));
     s->close();
-    // Put the row back for the next answer.
+    // Put the row back for the next case.
     Record r = now;
     r.setValue(QStringLiteral("cname"), QStringLiteral("สมชาย"));
     r.setValue(QStringLiteral("note"), QString());

@@ -649,13 +649,18 @@ std::optional<ui::CheckFailure> ContractEntryScreen::check() {
   const auto failure = m_entry.check(draft(), !fields().value(QStringLiteral("cboprojcode")).toString().isEmpty());
   if (!failure)
     return std::nullopt;
-  if (failure->control == QStringLiteral("txtRentno") && !fields().text(QStringLiteral("txtRentno")).isEmpty()) {
-    // The number was stored meanwhile: the field opens again and proposes the next one.
-    m_rentnoReopened = true;
-    m_firstRecord = false;
-    applyLocks();
-  }
   return ui::CheckFailure{failure->control, failure->message};
+}
+
+QList<data::LockedCheck> ContractEntryScreen::lockedChecks(bool) { return m_entry.lockedChecks(draft()); }
+
+void ContractEntryScreen::saveRefused(const ui::CheckFailure& failure) {
+  if (failure.control != QStringLiteral("txtRentno"))
+    return;
+  // The number was stored meanwhile: the field opens again and proposes the next one.
+  m_rentnoReopened = true;
+  m_firstRecord = false;
+  applyLocks();
 }
 
 void ContractEntryScreen::writeRecord(int row) {

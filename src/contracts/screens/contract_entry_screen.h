@@ -40,6 +40,8 @@ public slots:
 
 protected:
   std::optional<ui::CheckFailure> check() override;
+  QList<data::LockedCheck> lockedChecks(bool adding) override;
+  void saveRefused(const ui::CheckFailure& failure) override;
   void writeRecord(int row) override;
   QList<data::TableBuffer*> savedBuffers() override;
   void writeDirect() override;

@@ -431,6 +431,8 @@ std::optional<ui::CheckFailure> ExtensionScreen::check() {
   return std::nullopt;
 }
 
+QList<data::LockedCheck> ExtensionScreen::lockedChecks(bool) { return m_picked.lockedChecks(); }
+
 void ExtensionScreen::writeRecord(int row) {
   data::Record r = table().row(row);
   m_picked.prepareSave(r, fields().value(QStringLiteral("edtRemarks")).toString());

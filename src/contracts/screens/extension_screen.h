@@ -55,6 +55,7 @@ public slots:
 
 protected:
   std::optional<ui::CheckFailure> check() override;
+  QList<data::LockedCheck> lockedChecks(bool adding) override;
   void writeRecord(int row) override;
   QList<data::TableBuffer*> savedBuffers() override;
   void showRow(int row) override;

@@ -360,6 +360,8 @@ std::optional<ui::CheckFailure> PendingContractScreen::check() {
   return ui::CheckFailure{failure->control, failure->message};
 }
 
+QList<data::LockedCheck> PendingContractScreen::lockedChecks(bool) { return m_completion.lockedChecks(draft()); }
+
 void PendingContractScreen::writeRecord(int row) {
   data::Record r = draft();
   m_completion.prepareSave(r);

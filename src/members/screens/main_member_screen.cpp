@@ -203,12 +203,11 @@ void MainMemberScreen::afterDelete() {
                           common::Buttons::YesNo});
 }
 
-std::optional<ui::CheckFailure> MainMemberScreen::extraCheck() {
-  // The ID is looked up again here: another clerk may have registered it
-  // since the field was left.
-  if (state() == RecordState::Adding && farmerRegistered(context().db, farmerDigits()))
-    return ui::CheckFailure{QStringLiteral("txtFarmer"), QStringLiteral("บัตรประชาชนนี้มีแล้ว กรุณาตรวจสอบ")};
-  return std::nullopt;
+QList<data::LockedCheck> MainMemberScreen::lockedChecks(bool adding) {
+  // Looked up again at save: another clerk may have registered the ID since the field was left.
+  if (!adding)
+    return {};
+  return {idNotRegistered(QStringLiteral("บัตรประชาชนนี้มีแล้ว กรุณาตรวจสอบ"))};
 }
 
 void MainMemberScreen::composeForSave(data::Record& member) {

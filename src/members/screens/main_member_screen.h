@@ -32,7 +32,7 @@ protected:
   void afterStored(bool adding) override;
   void afterDelete() override;
   void accessApplied() override;
-  std::optional<ui::CheckFailure> extraCheck() override;
+  QList<data::LockedCheck> lockedChecks(bool adding) override;
   void composeForSave(data::Record& member) override;
   void showRow(int row) override;
 

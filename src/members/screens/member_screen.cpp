@@ -518,6 +518,12 @@ std::optional<ui::CheckFailure> MemberScreen::check() {
   return extraCheck();
 }
 
+data::LockedCheck MemberScreen::idNotRegistered(const QString& message) {
+  const QString id = farmerDigits();
+  return {QStringLiteral("loan_cus"), id, [this, id] { return farmerRegistered(context().db, id); }, message,
+          QStringLiteral("txtFarmer")};
+}
+
 std::optional<QString> MemberScreen::deleteGuard(int row) {
   // The stored row: contract entry may have stamped the contract number
   // since this screen read it.

@@ -120,6 +120,9 @@ protected:
   // Empty, or beginning with a blank; a national ID without any digit.
   [[nodiscard]] bool missing(const QString& control) const;
   [[nodiscard]] QString farmerDigits() const;
+  // The save's check, under the write lock, that no member holds the typed
+  // national ID yet; `message` is the screen's refusal.
+  [[nodiscard]] data::LockedCheck idNotRegistered(const QString& message);
 
   void composeName();
   // The address as on the ID card, with or without the postal code.

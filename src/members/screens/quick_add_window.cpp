@@ -91,11 +91,9 @@ void QuickAddWindow::afterStored(bool adding) {
     close();
 }
 
-std::optional<ui::CheckFailure> QuickAddWindow::extraCheck() {
+QList<data::LockedCheck> QuickAddWindow::lockedChecks(bool) {
   // Two windows opened for the same new ID would otherwise both store it.
-  if (farmerRegistered(context().db, farmerDigits()))
-    return ui::CheckFailure{QStringLiteral("txtFarmer"), FarmerTaken};
-  return std::nullopt;
+  return {idNotRegistered(FarmerTaken)};
 }
 
 void QuickAddWindow::composeForSave(data::Record& member) {

@@ -21,7 +21,7 @@ protected:
   [[nodiscard]] bool opens(const QString& control, ui::RecordState state) const override;
   void accessApplied() override;
   void afterStored(bool adding) override;
-  std::optional<ui::CheckFailure> extraCheck() override;
+  QList<data::LockedCheck> lockedChecks(bool adding) override;
   void composeForSave(data::Record& member) override;
 
 private:

@@ -218,19 +218,19 @@ bool RecordScreen::runSave(bool adding) {
     focusControl(failure->control);
     return false;
   }
+  QList<data::LockedCheck> checks;
   if (m_numbering) {
     if (adding) {
-      if (numberStored(m_fields.text(m_numbering->control).trimmed())) {
-        m_context.prompter.stop(m_numbering->takenMessage, m_numbering->takenTitle);
-        focusControl(m_numbering->control);
-        return false;
-      }
+      const QString number = m_fields.text(m_numbering->control).trimmed();
+      checks << data::LockedCheck{m_table.schema().name, number, [this, number] { return numberStored(number); },
+                                  m_numbering->takenMessage, m_numbering->control};
     } else if (const auto failure = checkEditNumber()) {
       m_context.prompter.stop(failure->message, msg::CheckTitle);
       focusControl(failure->control);
       return false;
     }
   }
+  checks << lockedChecks(adding);
   int row = m_nrec;
   if (adding) {
     // A failed save keeps its appended row, so the next try reuses it.
@@ -244,7 +244,13 @@ bool RecordScreen::runSave(bool adding) {
                                    common::Buttons::YesNo}) == Answer::Yes;
   };
   try {
-    data::saveBuffers(m_context.db, savedBuffers(), ask, [this] { writeDirect(); });
+    data::saveBuffers(m_context.db, savedBuffers(), ask, [this] { writeDirect(); }, checks);
+  } catch (const data::CheckRefused& e) {
+    const bool number = m_numbering && adding && e.control() == m_numbering->control;
+    m_context.prompter.stop(e.message(), number ? m_numbering->takenTitle : msg::CheckTitle);
+    focusControl(e.control());
+    saveRefused({e.control(), e.message()});
+    return false;
   } catch (const data::DataError& e) {
     if (e.kind() == data::DataError::Kind::Duplicate && m_numbering) {
       m_context.prompter.stop(m_numbering->takenMessage, m_numbering->takenTitle);

@@ -62,9 +62,10 @@ struct CheckFailure {
 // The record cycle every entry screen follows: a record shown read-only;
 // Add, Edit, Save, Cancel, Delete and Exit with their messages; the number
 // proposal and the check of a typed number; the save in its fixed order
-// (mode guard, checks, number check, write, conflict check, commit). A
-// screen declares its table, fields, checks and numbering and inherits
-// the rest.
+// (mode guard, checks, the "changed by another user" questions, then in
+// one transaction: write lock, number check and the screen's locked
+// checks, write, commit). A screen declares its table, fields, checks and
+// numbering and inherits the rest.
 class RecordScreen : public QWidget {
   Q_OBJECT
 public:
@@ -112,6 +113,14 @@ protected:
   // Editing: whether the shown number may be saved (the member screen
   // requires that it exists); a failure stops the save.
   virtual std::optional<CheckFailure> checkEditNumber() { return std::nullopt; }
+  // The screen's "already stored" checks (national ID, contract number…),
+  // after the cycle's own check of the number being added. They run inside
+  // the save's transaction once the write lock is taken, so two clerks can
+  // never both pass them; the first refusal shows its message with the
+  // check's title, puts the cursor on its control and stores nothing.
+  virtual QList<data::LockedCheck> lockedChecks(bool adding) { return {}; }
+  // Called after a locked check refused the save and its message was shown.
+  virtual void saveRefused(const CheckFailure& failure) {}
   // A reason not to delete the shown row, shown with a stop icon.
   virtual std::optional<QString> deleteGuard(int row) { return std::nullopt; }
   // Copies the controls into the row being saved; screens with child rows
