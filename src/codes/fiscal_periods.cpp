@@ -58,6 +58,7 @@ void storeFiscalValue(data::Database& db, const common::Session& session, qint64
     static const QRegularExpression twoDigits(QStringLiteral("^(0[1-9]|1[0-2])$"));
     if (!twoDigits.match(month).hasMatch())
       throw refused(QStringLiteral("เดือนต้องเป็นตัวเลขสองหลัก 01 ถึง 12"));
+    data::lockWriters(db, {{Table, month}});
     if (table.count(QStringLiteral("fiscal_pm = ? AND _rowno <> ?"), {month, rowno}) > 0)
       throw refused(QStringLiteral("เดือน %1 มีในงวดบัญชีอื่นแล้ว").arg(month));
   }

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/table.h"
 #include "data/transaction.h"
+#include "data/value_limits.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -227,6 +228,7 @@ struct BufferSaver {
           sets << QStringLiteral("_deleted = 1");
         } else {
           for (int f : plan.fields) {
+            checkStorable(db.engine(), schema.name, schema.fields[f], row.current.value(f));
             sets << quoted(schema.fields[f].name) + QStringLiteral(" = ?");
             params << row.current.value(f);
           }
