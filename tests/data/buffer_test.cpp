@@ -163,6 +163,22 @@ TEST_F(BufferTest, FailedSaveStoresNothingAndKeepsEveryPendingChange) {
   EXPECT_EQ(db->transactionDepth(), 0);
 }
 
+TEST_F(BufferTest, AnEditTheEngineCannotHoldIsRefusedByNameAndStoresNothing) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("200.00")));
+  mine.setValue(0, QStringLiteral("cname"), QStringLiteral("ab") + QChar(0) + QStringLiteral("c"));
+  try {
+    data::saveBuffers(*db, {&mine}, {});
+    FAIL() << "a text with a zero character was stored";
+  } catch (const data::DataError& e) {
+    EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("cname"))) << e.message().toStdString();
+  }
+  EXPECT_EQ(storedDoc(*db).decimal(QStringLiteral("amount")), baht("100.00"));
+  EXPECT_TRUE(mine.hasChanges());
+}
+
 TEST_F(BufferTest, FailureInTheDirectlyWrittenPartRollsBackTheBuffers) {
   TableBuffer mine(*db, documents());
   mine.load();
