@@ -264,6 +264,7 @@ TEST_F(RecordCycleTest, EachCancelVariantDiscardsTheEntry) {
       EXPECT_NE(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("ยังไม่บันทึก"));
     } else {
       EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("ยังไม่บันทึก"));
+      prompter.script(Answer::Yes); // the close box asks before dropping the typed name
     }
     s->close();
     EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย"));
@@ -326,7 +327,9 @@ TEST_F(RecordCycleTest, LeavingIsRefusedWhileAddingAndAskedOtherwise) {
   s->addRecord();
   s->exitScreen();
   EXPECT_TRUE(prompter.asked().isEmpty());
+  prompter.script(Answer::Ok);
   EXPECT_FALSE(s->close()) << "the close box is refused while adding";
+  EXPECT_EQ(prompter.asked().last().text, msg::CloseRefused) << "and says why";
   EXPECT_TRUE(s->isVisible());
 
   s->cancelRecord(); // the default cancel reloads, without a question

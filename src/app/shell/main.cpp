@@ -1,4 +1,5 @@
 #include "app/shell/startup.h"
+#include "app/shell/translation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("loan"));
   useThaiFont(app);
+  app::installThaiTranslation(app);
   app::DesktopStartupUi ui;
   return app::runProgram(app, QCoreApplication::applicationFilePath(), ui);
 }

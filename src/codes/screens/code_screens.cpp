@@ -2,7 +2,6 @@
 
 #include "codes/screens/fiscal_period_screen.h"
 
-#include <QScreen>
 
 #include <stdexcept>
 
@@ -154,17 +153,10 @@ QList<CodeScreenConfig> buildScreens() {
 }
 
 QWidget* openCodeScreen(ui::ScreenContext& context, const CodeScreenConfig& config) {
-  if (!config.modal)
-    return new CodeTableScreen(context, config);
-  auto* screen = new CodeTableScreen(context, config, context.window);
-  screen->setWindowFlag(Qt::Window);
-  screen->setAttribute(Qt::WA_DeleteOnClose);
-  screen->setWindowModality(Qt::ApplicationModal);
-  screen->adjustSize();
-  if (QScreen* desktop = screen->screen())
-    screen->move(desktop->availableGeometry().center() - screen->rect().center());
-  screen->show();
-  return nullptr;
+  auto* screen = new CodeTableScreen(context, config);
+  if (config.modal)
+    screen->setWindowModality(Qt::ApplicationModal);
+  return screen;
 }
 
 } // namespace

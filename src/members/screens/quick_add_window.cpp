@@ -88,7 +88,7 @@ void QuickAddWindow::accessApplied() {
 
 void QuickAddWindow::afterStored(bool adding) {
   if (adding)
-    close();
+    leaveScreen();
 }
 
 std::optional<ui::CheckFailure> QuickAddWindow::extraCheck() {
