@@ -1,12 +1,15 @@
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
 #include "common/messages.h"
+#include "data/table.h"
 #include "shell_fixture.h"
 #include "ui/record/record_screen.h"
+#include "ui/report/qt_report_printer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace shelltest;
 using common::Answer;
@@ -228,6 +233,59 @@ TEST_F(WindowTest, EndingTheProgramWithNothingPendingAsksNothing) {
   window.close();
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// The debtor statement in the main window, its contract found, previews its
+// card through the desktop's report printer.
+TEST_F(WindowTest, AmountAndRateBoxesKeepTheirValuesWhileAPreviewIsOpen) {
+  const QString key = QStringLiteral("5501P000100001/2548");
+  const QMap<QString, QString> contract{
+      {"mindex", key},         {"projcode", "P0001"},       {"projname", "โครงการทดลอง"}, {"rentno", "00001/2548"},
+      {"rid", key.right(15)},  {"pv_code", "5501"},         {"prentno", "550100001/2548"}, {"firstname", "สมชาย"},
+      {"farmer", "1234567890123"}, {"rentdate", "2005-01-01"}, {"loandate", "2005-01-01"}, {"principle", "1234567.5"},
+      {"rate", "5"},           {"rate_c", "12.25"},         {"code", "02"}};
+  data::Record row(data::tableSchema(QStringLiteral("loan_rec")));
+  for (auto it = contract.cbegin(); it != contract.cend(); ++it)
+    row.setValue(it.key(), it.value());
+  data::Table(*db, QStringLiteral("loan_rec")).insert(row);
+
+  ui::QtReportPrinter printer(prompter, QStringLiteral(LOAN_SOURCE_ROOT));
+  ui::ScreenContext services = context();
+  services.printer = &printer;
+  app::MainWindow window(app::programScreens(), services);
+  printer.setParent(&window);
+  window.show();
+  QWidget* screen = window.openScreen(QStringLiteral("rep_loan_detail"));
+  ASSERT_TRUE(screen);
+  child<QLineEdit>(*screen, QStringLiteral("txtProjcode"))->setText(QStringLiteral("P0001"));
+  auto* rentno = child<QLineEdit>(*screen, QStringLiteral("txtRentno"));
+  rentno->setText(QStringLiteral("00001/2548"));
+  QFocusEvent left(QEvent::FocusOut);
+  QApplication::sendEvent(rentno, &left);
+
+  const QStringList boxes{QStringLiteral("txtPrinciple"), QStringLiteral("txtRate"), QStringLiteral("txtRate_c")};
+  auto shown = [&] {
+    QStringList texts;
+    for (const QString& b : boxes)
+      texts << child<QLineEdit>(*screen, b)->text();
+    return texts;
+  };
+  const QStringList before = shown();
+  ASSERT_EQ(before, (QStringList{"1,234,567.50", "5.00", "12.25"}));
+  QStringList during;
+  bool previewed = false;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview)
+      return;
+    previewed = true;
+    during = shown();
+    preview->reject();
+  });
+  child<QPushButton>(*screen, QStringLiteral("cmdProcess"))->click();
+  ASSERT_TRUE(previewed) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(during, before);
+  EXPECT_EQ(shown(), before);
 }
 
 } // namespace
