@@ -1,15 +1,18 @@
 #include "app/shell/translation.h"
+#include "support/doubles.h"
 #include "support/qt_printers.h"
 #include "ui/message_prompter.h"
 #include "ui/qt_file_chooser.h"
 #include "ui/report/qt_report_printer.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
 
@@ -105,6 +108,36 @@ TEST(PrintToFileTest, TheProposedFileLiesInTheInstallationRoot) {
   const QString before = secondBox->text();
   ui::proposeFileInRoot(second, root);
   EXPECT_EQ(secondBox->text(), before);
+}
+
+TEST(PrintToFileTest, ThePreviewsOwnPrintDialogProposesTheRootToo) {
+  const QString root = QStringLiteral(LOAN_SOURCE_ROOT);
+  support::ScriptedPrompter prompter;
+  ui::QtReportPrinter reports(prompter, root);
+  ui::ReportJob job;
+  job.layout = QStringLiteral("frm_pjtypes");
+  QString proposed;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview)
+      return;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+          proposed = box->text();
+        dialog->reject();
+      }
+    });
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview->findChildren<QAction*>())
+      if (action->text() == print) {
+        action->trigger();
+        break;
+      }
+    preview->reject();
+  });
+  EXPECT_TRUE(reports.print(job)) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(proposed, QDir(root).filePath(QStringLiteral("frm_pjtypes.pdf")));
 }
 
 TEST(FileChooserTest, FoldersStartInTheInstallationRoot) {

@@ -135,6 +135,20 @@ TEST_F(MainWindowTest, ScreensOpenSideBySideAndOnlyOnce) {
   EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
 }
 
+TEST_F(MainWindowTest, AScreenWhoseEntryAllowsCopiesOpensAnotherEachTime) {
+  app::ScreenRegistry registry;
+  app::ScreenEntry entry = labelScreen(QStringLiteral("frm_a"), QStringLiteral("ทะเบียน"), false);
+  entry.manyCopies = true;
+  registry.add(entry);
+  app::MainWindow window(registry, context());
+  QWidget* first = window.openScreen(QStringLiteral("frm_a"));
+  QWidget* second = window.openScreen(QStringLiteral("frm_a"));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(window.openedScreen(QStringLiteral("frm_a")), first);
+}
+
 TEST_F(MainWindowTest, AScreenThatFailsToOpenIsTold) {
   app::ScreenRegistry registry;
   registry.add({QStringLiteral("frm_broken"), QStringLiteral("ทะเบียนสมาชิก"), QStringLiteral("ทะเบียน"), false,

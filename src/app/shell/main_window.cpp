@@ -101,7 +101,7 @@ QStringList MainWindow::screensWithPendingChanges() const {
   for (const QString& name : m_opened) {
     auto* screen = qobject_cast<ui::RecordScreen*>(openedScreen(name));
     if (screen && screen->hasUnsavedWork()) {
-      const ScreenEntry* entry = m_registry.find(name);
+      const ScreenEntry* entry = m_registry.find(name.section(QLatin1Char('#'), 0, 0));
       captions << (entry && !entry->caption.isEmpty() ? entry->caption : screen->windowTitle());
     }
   }
@@ -109,7 +109,8 @@ QStringList MainWindow::screensWithPendingChanges() const {
 }
 
 QWidget* MainWindow::openScreen(const QString& name) {
-  if (QWidget* open = openedScreen(name)) {
+  const ScreenEntry* entry = m_registry.find(name);
+  if (QWidget* open = openedScreen(name); open && !(entry && entry->manyCopies)) {
     QWidget* frame = frameOf(open);
     if (frame->isMinimized())
       frame->showNormal();
@@ -119,7 +120,6 @@ QWidget* MainWindow::openScreen(const QString& name) {
     frame->activateWindow();
     return open;
   }
-  const ScreenEntry* entry = m_registry.find(name);
   if (!entry || (entry->administratorOnly && !m_context.session.isAdministrator()))
     return nullptr;
 
@@ -137,9 +137,13 @@ QWidget* MainWindow::openScreen(const QString& name) {
   if (screen->windowTitle().isEmpty())
     screen->setWindowTitle(entry->caption);
 
-  m_open.insert(name, screen);
-  m_opened.removeAll(name);
-  m_opened << name;
+  // Copies are kept apart by a number after the name.
+  QString key = name;
+  for (int copy = 2; entry->manyCopies && openedScreen(key); ++copy)
+    key = name + QLatin1Char('#') + QString::number(copy);
+  m_open.insert(key, screen);
+  m_opened.removeAll(key);
+  m_opened << key;
   if (screen->windowModality() == Qt::NonModal)
     showInArea(screen);
   else

@@ -17,7 +17,7 @@ class BackgroundScreen;
 // The program's main window (objectName "LOAN"), opened maximised: one menu
 // per menu title of the screens the user's role may open, each item an
 // action named after its entry. A screen opens once: opening it again
-// brings the open one to the front. A modeless screen opens in the MDI area
+// brings the open one to the front (unless its entry allows many copies). A modeless screen opens in the MDI area
 // at the centre, in a frame that goes when the screen closes; a screen that
 // comes back modal (its windowModality) opens as a window of its own over
 // the main window, centred, blocking the rest until it closes.
@@ -35,7 +35,8 @@ public:
   QWidget* openScreen(const QString& name);
 
   [[nodiscard]] QMdiArea* mdiArea() const { return m_mdi; }
-  // The open screen of that name, or null.
+  // The open screen of that name (the first copy of a screen opened many
+  // times), or null.
   [[nodiscard]] QWidget* openedScreen(const QString& name) const;
   // The menu captions of the open screens holding changes not yet saved,
   // in the order they were opened.
