@@ -14,6 +14,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -157,10 +159,14 @@ void MainWindow::showInArea(QWidget* screen) {
   const bool maximised = screen->windowState().testFlag(Qt::WindowMaximized);
   auto* frame = new ScreenFrame(screen, frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
   m_mdi->addSubWindow(frame);
-  if (maximised)
+  if (maximised) {
     frame->showMaximized();
-  else
+  } else {
     frame->show();
+    // Centred in the area, its title bar kept in sight.
+    const QRect area = m_mdi->viewport()->rect();
+    frame->move(std::max(0, area.center().x() - frame->width() / 2), std::max(0, area.center().y() - frame->height() / 2));
+  }
   m_mdi->setActiveSubWindow(frame);
 }
 

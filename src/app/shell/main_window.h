@@ -16,11 +16,13 @@ class BackgroundScreen;
 
 // The program's main window (objectName "LOAN"), opened maximised: one menu
 // per menu title of the screens the user's role may open, each item an
-// action named after its entry. A screen opens once: opening it again
-// brings the open one to the front (unless its entry allows many copies). A modeless screen opens in the MDI area
-// at the centre, in a frame that goes when the screen closes; a screen that
-// comes back modal (its windowModality) opens as a window of its own over
-// the main window, centred, blocking the rest until it closes.
+// action named after its entry. A screen opens once: opening it again brings
+// the open one to the front (unless its entry allows many copies). A
+// modeless screen opens centred in the MDI area at the centre (maximised
+// when its windowState says so, frameless when its windowFlags do), in a
+// frame that goes when the screen closes. A screen that comes back modal
+// (its windowModality) opens as a window of its own over the main window,
+// centred, blocking the rest until it closes.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
