@@ -97,7 +97,11 @@ bool RecordScreen::hasUnsavedWork() const {
     return false;
   const data::Record shown = m_table.row(m_nrec);
   data::Record typed = shown;
-  m_fields.toRecord(typed);
+  try {
+    m_fields.toRecord(typed);
+  } catch (const std::exception&) {
+    return true; // a box holds what the row cannot take: it was typed over
+  }
   for (int i = 0; i < shown.schema().fields.size(); ++i)
     if (typed.value(i) != shown.value(i))
       return true;
