@@ -18,6 +18,7 @@ inline const QString ConfirmDelete = QStringLiteral("ยืนยันการ
 inline const QString ConfirmDeleteTitle = QStringLiteral("ยืนยันการลบ");
 inline const QString ExitWork = QStringLiteral("คุณต้องการออกจากการทำงานหรือ ?");
 inline const QString ExitEdit = QStringLiteral("คุณต้องการออกจากการแก้ไขหรือ ?");
+inline const QString CloseRefused = QStringLiteral("กรุณาบันทึกหรือยกเลิกรายการนี้ก่อนปิดหน้าจอ");
 inline const QString MissingCode = QStringLiteral("รหัสไม่ได้ป้อน กรุณาป้อนรหัส");
 
 } // namespace common::messages

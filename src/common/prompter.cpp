@@ -2,6 +2,16 @@
 
 namespace common {
 
+QString buttonText(Answer answer) {
+  switch (answer) {
+  case Answer::Yes: return QStringLiteral("ใช่");
+  case Answer::No: return QStringLiteral("ไม่ใช่");
+  case Answer::Ok: return QStringLiteral("ตกลง");
+  case Answer::Cancel: return QStringLiteral("ยกเลิก");
+  }
+  return {};
+}
+
 void Prompter::stop(const QString& text, const QString& title) {
   ask({text, title, Icon::Stop, Buttons::Ok});
 }

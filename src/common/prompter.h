@@ -15,6 +15,10 @@ struct Message {
   Buttons buttons = Buttons::Ok;
 };
 
+// The Thai caption of the button that gives the answer: "ใช่", "ไม่ใช่",
+// "ตกลง", "ยกเลิก".
+[[nodiscard]] QString buttonText(Answer answer);
+
 // Every message box of the system goes through a Prompter: screens and
 // services ask it, the desktop shows a modal box, tests script the answers.
 class Prompter {

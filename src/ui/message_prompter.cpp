@@ -1,5 +1,6 @@
 #include "ui/message_prompter.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace ui {
@@ -47,6 +48,13 @@ void MessagePrompter::setParent(QWidget* parent) { m_parent = parent; }
 common::Answer MessagePrompter::ask(const common::Message& message) {
   QMessageBox box(boxIcon(message.icon), message.title, message.text, boxButtons(message.buttons), m_parent);
   box.setEscapeButton(escapeButton(message.buttons));
+  const QPair<QMessageBox::StandardButton, common::Answer> captions[] = {{QMessageBox::Yes, common::Answer::Yes},
+                                                                        {QMessageBox::No, common::Answer::No},
+                                                                        {QMessageBox::Ok, common::Answer::Ok},
+                                                                        {QMessageBox::Cancel, common::Answer::Cancel}};
+  for (const auto& [button, answer] : captions)
+    if (QAbstractButton* b = box.button(button))
+      b->setText(common::buttonText(answer));
   const int chosen = box.exec();
   switch (chosen) {
   case QMessageBox::Yes: return common::Answer::Yes;

@@ -8,7 +8,8 @@
 namespace ui {
 
 // The desktop's Prompter: every message is a modal QMessageBox over the
-// parent widget (or over no window when none is set).
+// parent widget (or over no window when none is set), its buttons captioned
+// in Thai (common::buttonText).
 class MessagePrompter : public common::Prompter {
 public:
   explicit MessagePrompter(QWidget* parent = nullptr);

@@ -19,6 +19,9 @@ struct ScreenEntry {
   // Builds the screen, parentless, for the main window to take; null when
   // the entry did its work without a window (or was refused).
   std::function<QWidget*(ScreenContext&)> open;
+  // false: a screen open already comes to the front instead of opening
+  // again; true: every open makes another copy beside the others.
+  bool manyCopies = false;
 };
 
 // How a subsystem hands its screens to the shell's menus: each subsystem

@@ -1,4 +1,4 @@
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/shell/office_settings_dialog.h"
 #include "app/shell/password_dialog.h"
 #include "app/shell/users_dialog.h"
@@ -51,7 +51,7 @@ TEST_F(OfficeSettingsTest, SavesTheRowAndLoadsItAgain) {
     child<QPushButton>(dialog, QStringLiteral("cmdSave"))->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
   }
-  const auto row = app::readProfile(*db);
+  const auto row = data::readProfile(*db);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->text(QStringLiteral("gcode")), QStringLiteral("KK01"));
   EXPECT_EQ(row->text(QStringLiteral("tprovince")), QStringLiteral("ขอนแก่น"));
@@ -92,7 +92,7 @@ TEST_F(OfficeSettingsTest, RefusedRowIsToldWithTheCursorOnItsField) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(child<QLineEdit>(dialog, QStringLiteral("txtMcompany"))->text(), QStringLiteral("สำนักงานจังหวัดขอนแก่น"));
   }
-  EXPECT_FALSE(app::readProfile(*db));
+  EXPECT_FALSE(data::readProfile(*db));
 }
 
 TEST_F(OfficeSettingsTest, FailedWriteKeepsWhatWasTyped) {

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include "data/table.h"
 #include "codes/installation_data.h"
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/shell/main_window.h"
 #include "app/shell/office_settings_dialog.h"
 #include "app/shell/screen_registry.h"
@@ -40,18 +40,6 @@ app::ScreenEntry labelScreen(const QString& name, const QString& menu, bool admi
   return {name, QStringLiteral("หน้าจอ ") + name, menu, administratorOnly,
           [name](app::ScreenContext&) -> QWidget* { return new QLabel(name); }};
 }
-
-class MainWindowTest : public ShellTest {
-protected:
-  app::ScreenContext context() {
-    return {*db, session, prompter, &printer, &rows, &files, installation.root()};
-  }
-
-  common::Session session;
-  support::RecordingReportPrinter printer;
-  support::ScriptedRowPresenter rows;
-  support::ScriptedFileChooser files;
-};
 
 TEST(ScreenRegistryTest, RefusesASecondEntryOfTheSameName) {
   app::ScreenRegistry registry;
@@ -147,6 +135,20 @@ TEST_F(MainWindowTest, ScreensOpenSideBySideAndOnlyOnce) {
   EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
 }
 
+TEST_F(MainWindowTest, AScreenWhoseEntryAllowsCopiesOpensAnotherEachTime) {
+  app::ScreenRegistry registry;
+  app::ScreenEntry entry = labelScreen(QStringLiteral("frm_a"), QStringLiteral("ทะเบียน"), false);
+  entry.manyCopies = true;
+  registry.add(entry);
+  app::MainWindow window(registry, context());
+  QWidget* first = window.openScreen(QStringLiteral("frm_a"));
+  QWidget* second = window.openScreen(QStringLiteral("frm_a"));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(window.openedScreen(QStringLiteral("frm_a")), first);
+}
+
 TEST_F(MainWindowTest, AScreenThatFailsToOpenIsTold) {
   app::ScreenRegistry registry;
   registry.add({QStringLiteral("frm_broken"), QStringLiteral("ทะเบียนสมาชิก"), QStringLiteral("ทะเบียน"), false,
@@ -214,19 +216,7 @@ TEST_F(MainWindowTest, SavedSettingsReachTheSessionAndTheTitle) {
 // Every screen of the menus opens on a freshly installed office and closes
 // again, with no message and no error.
 TEST_F(MainWindowTest, EveryMenuScreenOpensOnANewOffice) {
-  codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
-  data::Record p(data::tableSchema(QStringLiteral("profile")));
-  p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
-  p.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
-  p.setValue(QStringLiteral("tcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
-  p.setValue(QStringLiteral("tprovince"), QStringLiteral("น่าน"));
-  p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
-  p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
-  p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
-  app::writeProfile(*db, p);
-  session.role = Role::Administrator;
-  session.pcUserID = QStringLiteral("boss");
-  app::loadOfficeValues(*db, session);
+  storeOffice(session);
 
   const app::ScreenRegistry registry = app::programScreens();
   app::MainWindow window(registry, context());

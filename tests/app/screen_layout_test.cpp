@@ -1,7 +1,7 @@
 // The layout check: every registered screen, opened at 1366 × 768 with the
 // widest values its boxes can hold, against the rules of docs/screen-layout.md.
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
 #include "codes/installation_data.h"
@@ -277,10 +277,10 @@ protected:
     p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
     p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
     p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
-    app::writeProfile(*db, p);
+    data::writeProfile(*db, p);
     session.role = common::Role::Administrator;
     session.pcUserID = QStringLiteral("boss");
-    app::loadOfficeValues(*db, session);
+    data::loadOfficeValues(*db, session);
     if (!pictures.isEmpty())
       for (const auto& m : {std::array<const char*, 6>{"550106912/00001", "3550100012345", "นาย", "สมชาย", "ใจดี", "ในเวียง"},
                             std::array<const char*, 6>{"550106912/00002", "3550100054321", "นาง", "สมศรี", "รักษ์นา", "ดู่ใต้"},
@@ -363,7 +363,11 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
     });
     QWidget* screen = window.openScreen(e.name);
     QCoreApplication::processEvents();
-    if (screen) {
+    if (screen && screen->isWindow()) {
+      // A modal screen has a window of its own over the main window.
+      checkWindow(e.name, screen, screen, desktop);
+      screen->close();
+    } else if (screen) {
       auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
       ASSERT_TRUE(frame);
       checkWindow(e.name, screen, frame, window.mdiArea()->viewport()->rect());

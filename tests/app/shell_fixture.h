@@ -1,11 +1,16 @@
 #pragma once
 
 #include "app/user_store.h"
+#include "codes/installation_data.h"
 #include "data/migrate.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
 #include "support/doubles.h"
 #include "support/qt_printers.h"
 #include "support/test_database.h"
+#include "ui/screen_context.h"
 
+#include <QDir>
 #include <QObject>
 #include <QString>
 
@@ -37,12 +42,40 @@ protected:
                      common::Role::Administrator);
   }
 
+  // The fixed codes, the addresses and a settings row, as a set-up office has.
+  void storeOffice(common::Session& session) {
+    codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
+    data::Record p(data::tableSchema(QStringLiteral("profile")));
+    p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
+    p.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
+    p.setValue(QStringLiteral("tcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
+    p.setValue(QStringLiteral("tprovince"), QStringLiteral("น่าน"));
+    p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
+    p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
+    p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
+    data::writeProfile(*db, p);
+    session.role = common::Role::Administrator;
+    session.pcUserID = QStringLiteral("boss");
+    data::loadOfficeValues(*db, session);
+  }
+
   inline static const QString StaffPassword = QStringLiteral("staff-pass1");
   inline static const QString AdminPassword = QStringLiteral("admin-pass1");
 
   support::TempInstallation installation;
   std::unique_ptr<data::Database> db;
   support::ScriptedPrompter prompter;
+};
+
+// A shell test with the services a main window hands to its screens.
+class MainWindowTest : public ShellTest {
+protected:
+  ui::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
+
+  common::Session session;
+  support::RecordingReportPrinter printer;
+  support::ScriptedRowPresenter rows;
+  support::ScriptedFileChooser files;
 };
 
 } // namespace shelltest

@@ -1,6 +1,6 @@
 #include "codes/lookups.h"
 #include "data/table.h"
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/shell/login_dialog.h"
 #include "app/shell/main_window.h"
 #include "app/shell/startup.h"
@@ -128,7 +128,7 @@ protected:
     row.setValue(QStringLiteral("pcode"), QStringLiteral("40"));
     row.setValue(QStringLiteral("ref_year"), QStringLiteral("2567"));
     row.setValue(QStringLiteral("sh_year"), QStringLiteral("2568"));
-    app::writeProfile(*db, row);
+    data::writeProfile(*db, row);
   }
 
   int run() { return app::runProgram(*qApp, executable(), ui); }
@@ -246,7 +246,7 @@ TEST_F(StartupTest, StaffCannotStartAnOfficeWithoutSettings) {
             QStringList{QStringLiteral("ยังไม่ได้ตั้งค่าสำนักงาน กรุณาให้ผู้ดูแลระบบเข้าระบบเพื่อตั้งค่า")});
   EXPECT_EQ(ui.shown, QStringList{QStringLiteral("frm_login")});
   EXPECT_FALSE(ui.mainWindowShown);
-  EXPECT_FALSE(app::readProfile(*openDatabase()));
+  EXPECT_FALSE(data::readProfile(*openDatabase()));
 }
 
 TEST_F(StartupTest, UnwritableDataFolderIsTold) {

@@ -1,4 +1,4 @@
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/user_store.h"
 #include "data/migrate.h"
 #include "data/schema.h"
@@ -83,7 +83,7 @@ TEST_F(UserStoreTest, BadNewUsersAreRefusedWithAMessage) {
 
 TEST_F(UserStoreTest, OfficeValuesComeFromTheSettingsRowIntoTheSession) {
   common::Session session;
-  EXPECT_FALSE(app::loadOfficeValues(*db, session)) << "a new installation has no settings row";
+  EXPECT_FALSE(data::loadOfficeValues(*db, session)) << "a new installation has no settings row";
 
   data::Record p(data::tableSchema(QStringLiteral("profile")));
   p.setValue(QStringLiteral("gcode"), QStringLiteral("1234"));
@@ -94,21 +94,21 @@ TEST_F(UserStoreTest, OfficeValuesComeFromTheSettingsRowIntoTheSession) {
   p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
   p.setValue(QStringLiteral("sh_year"), QStringLiteral("2569"));
   p.setValue(QStringLiteral("gcode"), QStringLiteral("12/4"));
-  EXPECT_EQ(app::checkProfile(p)->field, QStringLiteral("gcode")) << "the office code names a folder";
-  EXPECT_THROW(app::writeProfile(*db, p), data::DataError);
+  EXPECT_EQ(data::checkProfile(p)->field, QStringLiteral("gcode")) << "the office code names a folder";
+  EXPECT_THROW(data::writeProfile(*db, p), data::DataError);
   p.setValue(QStringLiteral("gcode"), QStringLiteral("1234"));
-  app::writeProfile(*db, p);
+  data::writeProfile(*db, p);
   p.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานใหม่"));
-  app::writeProfile(*db, p); // replaces, never a second row
+  data::writeProfile(*db, p); // replaces, never a second row
   EXPECT_EQ(data::Table(*db, QStringLiteral("profile")).count(), 1);
 
-  ASSERT_TRUE(app::loadOfficeValues(*db, session));
+  ASSERT_TRUE(data::loadOfficeValues(*db, session));
   EXPECT_EQ(session.gcode, QStringLiteral("1234"));
   EXPECT_EQ(session.mref_year, QStringLiteral("2569"));
   EXPECT_EQ(session.mcompany, QStringLiteral("สำนักงานใหม่"));
   EXPECT_EQ(session.tprovince, QStringLiteral("น่าน"));
   EXPECT_EQ(session.pcode, QStringLiteral("55"));
   EXPECT_EQ(session.ramdrv, QStringLiteral("loan/"));
-  ASSERT_TRUE(app::loadOfficeValues(*db, session, app::WorkingYear::BudgetYear));
+  ASSERT_TRUE(data::loadOfficeValues(*db, session, data::WorkingYear::BudgetYear));
   EXPECT_EQ(session.mref_year, QStringLiteral("2570"));
 }

@@ -239,15 +239,13 @@ TEST_F(CodeScreenTest, TheMenusGetThirteenScreensAndModalOnesOpenBlockingTheRest
   EXPECT_EQ(modeless->objectName(), QStringLiteral("frm_pjtypes"));
   EXPECT_EQ(modeless->windowTitle(), QStringLiteral("โครงการรอง"));
 
-  EXPECT_EQ(entries[3].open(*context), nullptr) << "a modal screen shows itself";
-  QWidget* modal = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("frm_app") && w->isVisible())
-      modal = w;
+  // A modal screen comes back modal; the main window shows it as a window of its own.
+  std::unique_ptr<QWidget> modal(entries[3].open(*context));
   ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(modal->objectName(), QStringLiteral("frm_app"));
   EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(modal->windowTitle(), QStringLiteral("ผู้อนุมัติ"));
-  modal->close();
+  EXPECT_EQ(modeless->windowModality(), Qt::NonModal);
 
   session.role = common::Role::Staff;
   prompter.script(Answer::Ok);

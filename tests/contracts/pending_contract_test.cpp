@@ -249,7 +249,9 @@ TEST_F(PendingContractTest, ListsOnlyTheOfficesPendingContractsAndLocksTheScreen
   EXPECT_TRUE(enabled("cmdCancel"));
   EXPECT_FALSE(enabled("cmdadd"));
   EXPECT_FALSE(enabled("cmdTr2"));
+  prompter.script(common::Answer::Ok);
   EXPECT_FALSE(screen->close()) << "the close box waits for Save or Cancel";
+  EXPECT_EQ(prompter.asked().last().text, common::messages::CloseRefused) << "and says so";
   const QModelIndex tinted = screen->list()->cell(0, 1);
   EXPECT_EQ(screen->list()->model()->data(tinted, Qt::BackgroundRole).value<QColor>(), QColor(255, 200, 200));
 }

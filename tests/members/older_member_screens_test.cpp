@@ -196,14 +196,12 @@ TEST_F(OlderMemberScreensTest, TheMenusOfferTheThreeMemberScreensWithThaiCaption
   std::unique_ptr<QWidget> main(entries[0].open(*context));
   ASSERT_TRUE(main);
   EXPECT_EQ(main->objectName(), QStringLiteral("frm_loan_cus1"));
-  EXPECT_EQ(entries[2].open(*context), nullptr) << "the reduced screen is modal and shows itself";
-  QWidget* reduced = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QStringLiteral("frm_loan_cus01") && w->isVisible())
-      reduced = w;
+  EXPECT_EQ(main->windowModality(), Qt::NonModal);
+  // The reduced screen comes back modal; the main window shows it as a window of its own.
+  std::unique_ptr<QWidget> reduced(entries[2].open(*context));
   ASSERT_NE(reduced, nullptr);
-  EXPECT_TRUE(reduced->isModal());
-  reduced->close();
+  EXPECT_EQ(reduced->objectName(), QStringLiteral("frm_loan_cus01"));
+  EXPECT_EQ(reduced->windowModality(), Qt::ApplicationModal);
 }
 
 TEST_F(OlderMemberScreensTest, SavingOnAnOlderScreenNeverCutsAStoredText) {

@@ -77,7 +77,9 @@ TEST_F(QuickAddTest, AnIdRegisteredElsewhereIsRefusedWhenLeftAndAgainAtSave) {
   EXPECT_EQ(prompter.asked().last().text, QStringLiteral("เลขบัตรประชาชนนี้มีแล้ว เพิ่มไม่ได้ กรุณาตรวจสอบ"));
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(storedNumbers().size(), 2);
+  prompter.script(Answer::Yes); // the close box asks before dropping the typed member
   w->close();
+  EXPECT_TRUE(!w || !w->isVisible());
 }
 
 TEST_F(QuickAddTest, AfterCancelNothingCanBeSavedAndExitClosesWithoutAQuestion) {

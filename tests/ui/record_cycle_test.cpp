@@ -264,6 +264,7 @@ TEST_F(RecordCycleTest, EachCancelVariantDiscardsTheEntry) {
       EXPECT_NE(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("ยังไม่บันทึก"));
     } else {
       EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("ยังไม่บันทึก"));
+      prompter.script(Answer::Yes); // the close box asks before dropping the typed name
     }
     s->close();
     EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย"));
@@ -326,7 +327,9 @@ TEST_F(RecordCycleTest, LeavingIsRefusedWhileAddingAndAskedOtherwise) {
   s->addRecord();
   s->exitScreen();
   EXPECT_TRUE(prompter.asked().isEmpty());
+  prompter.script(Answer::Ok);
   EXPECT_FALSE(s->close()) << "the close box is refused while adding";
+  EXPECT_EQ(prompter.asked().last().text, msg::CloseRefused) << "and says why";
   EXPECT_TRUE(s->isVisible());
 
   s->cancelRecord(); // the default cancel reloads, without a question
@@ -337,6 +340,46 @@ TEST_F(RecordCycleTest, LeavingIsRefusedWhileAddingAndAskedOtherwise) {
   prompter.script(Answer::Yes);
   s->exitScreen();
   EXPECT_FALSE(s->isVisible());
+}
+
+// Leaving a row being edited (default options: Save opens the screen's
+// transaction, so only the boxes tell whether work would be lost).
+TEST_F(RecordCycleTest, TheCloseBoxAsksOnlyWhenABoxWasTypedOverAndExitAsksOnce) {
+  const struct {
+    const char* name;
+    const char* typed; // null: nothing typed
+    bool byExit;       // Exit instead of the close box
+    QList<Answer> answers;
+    bool closed;
+  } cases[] = {
+      {"untouched", nullptr, false, {}, true},
+      {"typed over, answered No", "แก้แล้ว", false, {Answer::No}, false},
+      {"typed over, answered Yes", "แก้แล้ว", false, {Answer::Yes}, true},
+      {"typed back to the stored text", "สมชาย", false, {}, true},
+      {"typed over, Exit answered Yes", "แก้แล้ว", true, {Answer::Yes}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = open();
+    s->pickRow(0);
+    s->editRecord();
+    if (c.typed)
+      type(*s, "txtCname", QString::fromUtf8(c.typed));
+    const qsizetype before = prompter.asked().size();
+    for (Answer a : c.answers)
+      prompter.script(a);
+    if (c.byExit)
+      s->exitScreen();
+    else
+      s->close();
+    EXPECT_EQ(s->isVisible(), !c.closed);
+    EXPECT_EQ(prompter.asked().size() - before, c.answers.size());
+    if (!c.answers.isEmpty())
+      EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+    if (!c.closed)
+      EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QString::fromUtf8(c.typed));
+    EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย")) << "leaving stores nothing";
+  }
 }
 
 TEST_F(RecordCycleTest, OtherUsersChangeAsksOnlyAboutAFieldBothChangedAndEachAnswerKeepsItsSide) {

@@ -1,7 +1,8 @@
 #include "app/shell/background_screen.h"
+#include "ui/screen_window.h"
 
 #include "app/clock.h"
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "common/paths.h"
 #include "common/thai_calendar.h"
 
@@ -31,6 +32,12 @@ QLineEdit* shownBox(const QString& name, QWidget* parent) {
 
 } // namespace
 
+EmptyScreen::EmptyScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ldd_form"));
+  setWindowFlags(Qt::FramelessWindowHint);
+  ui::setOpensMaximised(this);
+}
+
 BackgroundScreen::BackgroundScreen(ui::ScreenContext& context, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frm_backloan"));
   setWindowFlags(Qt::FramelessWindowHint);
@@ -38,7 +45,7 @@ BackgroundScreen::BackgroundScreen(ui::ScreenContext& context, QWidget* parent) 
 
   common::Session& s = context.session;
   s.ramdrv = QStringLiteral("loan/");
-  if (const auto profile = readProfile(context.db)) {
+  if (const auto profile = data::readProfile(context.db)) {
     s.tcompany = profile->text(QStringLiteral("mcompany"));
     s.tprovince = profile->text(QStringLiteral("tprovince"));
     s.ref_year = profile->text(QStringLiteral("ref_year"));

@@ -31,6 +31,14 @@ private:
   QTimer* m_timer;
 };
 
+// The empty screen ldd_form: a window filling the main window, without a
+// title bar, with no controls and no tables.
+class EmptyScreen : public QWidget {
+  Q_OBJECT
+public:
+  explicit EmptyScreen(QWidget* parent = nullptr);
+};
+
 // The About window: title, version, date, the agency line and the credits,
 // until "จบ" is pressed.
 class AboutWindow : public QDialog {

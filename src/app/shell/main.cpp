@@ -1,4 +1,5 @@
 #include "app/shell/startup.h"
+#include "app/shell/translation.h"
 #include "ui/thai_font.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("loan"));
   ui::useThaiFont(app);
+  app::installThaiTranslation(app);
   app::DesktopStartupUi ui;
   return app::runProgram(app, QCoreApplication::applicationFilePath(), ui);
 }

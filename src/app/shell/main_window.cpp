@@ -1,17 +1,41 @@
 #include "app/shell/main_window.h"
 
 #include "app/shell/background_screen.h"
+#include "app/shell/screen_frame.h"
+#include "common/messages.h"
+#include "ui/record/record_screen.h"
 #include "ui/screen_window.h"
 
 #include <QAction>
-#include <QDialog>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace app {
+
+namespace {
+
+// The frame a screen of the MDI area sits in, or the screen's own window.
+QWidget* frameOf(QWidget* screen) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+    return frame;
+  return screen;
+}
+
+} // namespace
+
+QString pendingChangesQuestion(const QStringList& screens) {
+  QString text = QStringLiteral("หน้าจอต่อไปนี้มีข้อมูลที่ยังไม่ได้บันทึก\n");
+  for (const QString& s : screens)
+    text += QStringLiteral("- ") + s + QLatin1Char('\n');
+  return text + QStringLiteral("คุณต้องการออกจากโปรแกรมโดยไม่บันทึกหรือไม่");
+}
 
 MainWindow::MainWindow(const ScreenRegistry& registry, ScreenContext context, QWidget* parent)
     : QMainWindow(parent), m_registry(registry), m_context(std::move(context)), m_mdi(new QMdiArea(this)) {
@@ -27,7 +51,17 @@ MainWindow::MainWindow(const ScreenRegistry& registry, ScreenContext context, QW
   m_mdi->viewport()->installEventFilter(this);
   buildMenus();
   refreshTitle();
+  // The size it takes when the user restores it from maximised.
   resize(1024, 700);
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+MainWindow::~MainWindow() {
+  // The screens go with the window; what they tell it on the way is no
+  // longer for it.
+  for (const QPointer<QWidget>& screen : std::as_const(m_open))
+    if (screen)
+      screen->disconnect(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -53,26 +87,42 @@ void MainWindow::buildMenus() {
     menus.insert(title, menu);
   }
   for (const ScreenEntry& entry : m_registry.entriesFor(role)) {
-    QAction* action = menus.value(entry.menu)->addAction(entry.caption);
+    QMenu* menu = menus.value(entry.menu);
+    if (!menu)
+      continue;
+    QAction* action = menu->addAction(entry.caption);
     action->setObjectName(entry.name);
     const QString name = entry.name;
     connect(action, &QAction::triggered, this, [this, name] { openScreen(name); });
   }
 }
 
-QWidget* MainWindow::openedScreen(const QString& name) const {
-  const QPointer<QMdiSubWindow> sub = m_open.value(name);
-  return sub ? sub->widget() : nullptr;
+QWidget* MainWindow::openedScreen(const QString& name) const { return m_open.value(name).data(); }
+
+QStringList MainWindow::screensWithPendingChanges() const {
+  QStringList captions;
+  for (const QString& name : m_opened) {
+    auto* screen = qobject_cast<ui::RecordScreen*>(openedScreen(name));
+    if (screen && screen->hasUnsavedWork()) {
+      const ScreenEntry* entry = m_registry.find(name.section(QLatin1Char('#'), 0, 0));
+      captions << (entry && !entry->caption.isEmpty() ? entry->caption : screen->windowTitle());
+    }
+  }
+  return captions;
 }
 
 QWidget* MainWindow::openScreen(const QString& name) {
-  if (const QPointer<QMdiSubWindow> sub = m_open.value(name); sub && sub->widget()) {
-    if (sub->isMinimized())
-      sub->showNormal();
-    m_mdi->setActiveSubWindow(sub);
-    return sub->widget();
-  }
   const ScreenEntry* entry = m_registry.find(name);
+  if (QWidget* open = openedScreen(name); open && !(entry && entry->manyCopies)) {
+    QWidget* frame = frameOf(open);
+    if (frame->isMinimized())
+      frame->showNormal();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+      m_mdi->setActiveSubWindow(sub);
+    frame->raise();
+    frame->activateWindow();
+    return open;
+  }
   if (!entry || (entry->administratorOnly && !m_context.session.isAdministrator()))
     return nullptr;
 
@@ -90,15 +140,52 @@ QWidget* MainWindow::openScreen(const QString& name) {
   if (screen->windowTitle().isEmpty())
     screen->setWindowTitle(entry->caption);
 
-  QMdiSubWindow* sub = m_mdi->addSubWindow(screen);
-  sub->setAttribute(Qt::WA_DeleteOnClose);
-  // A dialog in the MDI area ends by hiding itself; its frame goes with it.
-  if (auto* dialog = qobject_cast<QDialog*>(screen))
-    connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
-  m_open.insert(name, sub);
-  ui::showScreenWindow(sub, screen, m_mdi->viewport()->rect());
-  m_mdi->setActiveSubWindow(sub);
+  // Copies are kept apart by a number after the name.
+  QString key = name;
+  for (int copy = 2; entry->manyCopies && openedScreen(key); ++copy)
+    key = name + QLatin1Char('#') + QString::number(copy);
+  m_open.insert(key, screen);
+  m_opened.removeAll(key);
+  m_opened << key;
+  if (screen->windowModality() == Qt::NonModal)
+    showInArea(screen);
+  else
+    showOnTop(screen);
   return screen;
+}
+
+void MainWindow::showInArea(QWidget* screen) {
+  // The screen's own window settings say how its frame looks and opens.
+  const bool frameless = screen->windowFlags().testFlag(Qt::FramelessWindowHint);
+  auto* frame = new ScreenFrame(screen, frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
+  m_mdi->addSubWindow(frame);
+  ui::showScreenWindow(frame, screen, m_mdi->viewport()->rect());
+  m_mdi->setActiveSubWindow(frame);
+}
+
+void MainWindow::showOnTop(QWidget* screen) {
+  // A window of the main window stays above it and goes with it.
+  const Qt::WindowModality modality = screen->windowModality();
+  screen->setParent(this, Qt::Window | (screen->windowFlags() & ~Qt::WindowType_Mask));
+  screen->setWindowModality(modality);
+  screen->setAttribute(Qt::WA_DeleteOnClose);
+  // Once it is gone, the menus take the keyboard and the mouse again.
+  connect(screen, &QObject::destroyed, this, [this] { activateWindow(); });
+  if (QScreen* desktop = screen->screen())
+    ui::showScreenWindow(screen, screen, desktop->availableGeometry());
+  else
+    screen->show();
+  screen->activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  const QStringList pending = screensWithPendingChanges();
+  if (!pending.isEmpty() &&
+      !m_context.prompter.confirm(pendingChangesQuestion(pending), common::messages::WarningTitle)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
 }
 
 } // namespace app

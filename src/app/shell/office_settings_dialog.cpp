@@ -3,7 +3,7 @@
 #include "app/shell/dialog_parts.h"
 #include "common/thai_calendar.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "data/database.h"
 #include "data/schema.h"
 
@@ -97,7 +97,7 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
 
   layOutDialog(this, columns, nullptr, QStringLiteral("บันทึก"), QStringLiteral("cmdSave"));
 
-  if (const auto row = readProfile(m_db))
+  if (const auto row = data::readProfile(m_db))
     load(*row);
   m_boxes.value(QStringLiteral("gcode"))->setFocus();
 }
@@ -150,13 +150,13 @@ void OfficeSettingsDialog::accept() {
     const auto row = enteredProfile();
     if (!row)
       return;
-    if (const auto fault = checkProfile(*row)) {
+    if (const auto fault = data::checkProfile(*row)) {
       m_prompter.stop(fault->message);
       if (QLineEdit* edit = box(fault->field))
         edit->setFocus();
       return;
     }
-    writeProfile(m_db, *row);
+    data::writeProfile(m_db, *row);
   } catch (const data::DataError& e) {
     m_prompter.stop(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ") + e.message());
     return;

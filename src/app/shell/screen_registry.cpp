@@ -6,7 +6,7 @@
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/shell/main_window.h"
 #include "app/shell/office_settings_dialog.h"
 #include "app/shell/password_dialog.h"
@@ -45,7 +45,7 @@ QList<ScreenEntry> ScreenRegistry::entriesFor(common::Role role) const {
 QStringList ScreenRegistry::menusFor(common::Role role) const {
   QStringList menus;
   for (const ScreenEntry& e : entriesFor(role))
-    if (!menus.contains(e.menu))
+    if (!e.menu.isEmpty() && !menus.contains(e.menu))
       menus << e.menu;
   return menus;
 }
@@ -63,7 +63,7 @@ void registerShellScreens(ScreenRegistry& registry) {
                   QPointer<MainWindow> window = qobject_cast<MainWindow*>(c.window);
                   QObject::connect(dialog, &OfficeSettingsDialog::saved, dialog, [db, session, prompter, window] {
                     try {
-                      loadOfficeValues(*db, *session);
+                      data::loadOfficeValues(*db, *session);
                     } catch (const data::DataError& e) {
                       prompter->stop(QStringLiteral("ไม่สามารถอ่านค่าสำนักงานได้ ") + e.message());
                     }
@@ -80,6 +80,9 @@ void registerShellScreens(ScreenRegistry& registry) {
                   about.exec();
                   return nullptr;
                 }});
+  // Nothing opens the empty full-window screen; it is there by name.
+  registry.add({QStringLiteral("ldd_form"), QString(), QString(), false,
+                [](ScreenContext&) -> QWidget* { return new EmptyScreen; }});
   registry.add({QStringLiteral("exit"), QStringLiteral("ออกจากโปรแกรม"), menu, false,
                 [](ScreenContext& c) -> QWidget* {
                   if (c.window)

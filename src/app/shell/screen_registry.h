@@ -16,7 +16,8 @@ namespace app {
 using ScreenEntry = ui::ScreenEntry;
 
 // The screens of the program in registration order, which is also the
-// order of the menus and of the items inside each menu.
+// order of the menus and of the items inside each menu. An entry without a
+// menu title is in no menu: it is opened by its name only.
 class ScreenRegistry {
 public:
   // Appends an entry. Throws std::invalid_argument for an empty or taken
@@ -29,14 +30,16 @@ public:
   // The entries a user of that role may open: staff see no
   // administrator-only entry.
   [[nodiscard]] QList<ScreenEntry> entriesFor(common::Role role) const;
-  // The menu titles of those entries, each once, in order of first use.
+  // The menu titles of those entries, each once, in order of first use;
+  // no empty title.
   [[nodiscard]] QStringList menusFor(common::Role role) const;
 
 private:
   QList<ScreenEntry> m_entries;
 };
 
-// The shell's own entries: users, office settings, change password, quit.
+// The shell's own entries: users, office settings, change password, about,
+// the empty full-window screen ldd_form (in no menu), quit.
 void registerShellScreens(ScreenRegistry& registry);
 
 // Every screen of the program, as the main window's menus offer them.

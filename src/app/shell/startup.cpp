@@ -1,6 +1,6 @@
 #include "app/shell/startup.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "app/shell/first_admin_dialog.h"
 #include "app/shell/login_dialog.h"
 #include "app/shell/main_window.h"
@@ -50,12 +50,14 @@ int DesktopStartupUi::runMainWindow(QApplication& app, MainWindow& window) {
   m_prompter.setParent(&window);
   m_rows.setParent(&window);
   m_files.setParent(&window);
+  m_printer.setParent(&window);
   QGuiApplication::setQuitOnLastWindowClosed(true);
   window.show();
   const int code = app.exec();
   m_prompter.setParent(nullptr);
   m_rows.setParent(nullptr);
   m_files.setParent(nullptr);
+  m_printer.setParent(nullptr);
   return code;
 }
 
@@ -115,7 +117,7 @@ int runProgram(QApplication& app, const QString& executablePath, StartupUi& ui) 
     if (ui.runDialog(login) != QDialog::Accepted)
       return login.lockedOut() ? 1 : 0;
 
-    if (!readProfile(*db)) {
+    if (!data::readProfile(*db)) {
       if (!session.isAdministrator()) {
         prompter.stop(QStringLiteral("ยังไม่ได้ตั้งค่าสำนักงาน กรุณาให้ผู้ดูแลระบบเข้าระบบเพื่อตั้งค่า"), ProgramTitle);
         return 1;
@@ -124,7 +126,7 @@ int runProgram(QApplication& app, const QString& executablePath, StartupUi& ui) 
       if (ui.runDialog(settings) != QDialog::Accepted)
         return 0;
     }
-    loadOfficeValues(*db, session);
+    data::loadOfficeValues(*db, session);
   } catch (const data::DataError& e) {
     prompter.stop(QStringLiteral("ไม่สามารถอ่านฐานข้อมูลได้\n") + e.message(), ProgramTitle);
     return 1;

@@ -60,7 +60,10 @@ private:
 
 public:
   // Where the report layouts are: set once the installation root is known.
-  void setRoot(const QString& root) override { m_printer.setRoot(root); }
+  void setRoot(const QString& root) override {
+    m_printer.setRoot(root);
+    m_files.setRoot(root);
+  }
 };
 
 // The program from start to end: the installation root from the program's

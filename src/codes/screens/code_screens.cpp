@@ -2,9 +2,6 @@
 
 #include "codes/screens/fiscal_period_screen.h"
 
-#include "ui/screen_window.h"
-
-#include <QScreen>
 
 #include <stdexcept>
 
@@ -156,14 +153,10 @@ QList<CodeScreenConfig> buildScreens() {
 }
 
 QWidget* openCodeScreen(ui::ScreenContext& context, const CodeScreenConfig& config) {
-  if (!config.modal)
-    return new CodeTableScreen(context, config);
-  auto* screen = new CodeTableScreen(context, config, context.window);
-  screen->setWindowFlag(Qt::Window);
-  screen->setAttribute(Qt::WA_DeleteOnClose);
-  screen->setWindowModality(Qt::ApplicationModal);
-  ui::showScreenWindow(screen, screen, screen->screen()->availableGeometry());
-  return nullptr;
+  auto* screen = new CodeTableScreen(context, config);
+  if (config.modal)
+    screen->setWindowModality(Qt::ApplicationModal);
+  return screen;
 }
 
 } // namespace

@@ -18,9 +18,9 @@ namespace codes {
 // One of them by its screen name; throws std::invalid_argument for another name.
 [[nodiscard]] const CodeScreenConfig& codeScreen(const QString& name);
 
-// Builds a screen as a menu opens it: a modeless one is returned for the
-// main window to take; a modal one is shown at once, centred on the desktop,
-// blocking every other window until it closes, and null is returned.
+// Builds a screen as a menu opens it, for the main window to show: a modal
+// one comes back with its windowModality set, and the main window opens it
+// centred, blocking every other window until it closes.
 using OpenScreen = std::function<QWidget*(ui::ScreenContext&)>;
 // Hands the thirteen code-table screens to the shell: the twelve code
 // tables for every user, the fiscal-period screen frm_fiscal for

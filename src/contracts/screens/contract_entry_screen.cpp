@@ -5,7 +5,7 @@
 
 #include "members/screens/quick_add.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "codes/lookups.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
@@ -62,7 +62,7 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
     : RecordScreen(context, contractTable(), cycle(), parent), m_entry(context.db, context.session),
       m_contract(contractTable()) {
   setObjectName(QStringLiteral("f_loan_rec_ad"));
-  app::loadOfficeValues(context.db, context.session, app::WorkingYear::BudgetYear);
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
   setWindowTitle(common::screenTitle(QStringLiteral("บันทึกสัญญาเงินกู้"),
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
@@ -718,15 +718,13 @@ void ContractEntryScreen::exitContract() {
   if (m_exitLocked)
     return;
   if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
-    close();
+    leaveScreen();
 }
 
-void ContractEntryScreen::closeEvent(QCloseEvent* event) {
-  if (m_exitLocked) {
-    event->ignore();
-    return;
-  }
-  RecordScreen::closeEvent(event);
+std::optional<QString> ContractEntryScreen::closeRefusal() const {
+  if (m_exitLocked)
+    return msg::CloseRefused;
+  return RecordScreen::closeRefusal();
 }
 
 void ContractEntryScreen::endRecord() {

@@ -46,7 +46,7 @@ protected:
   QList<data::TableBuffer*> savedBuffers() override;
   void writeDirect() override;
   void afterSave() override;
-  void closeEvent(QCloseEvent* event) override;
+  [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
 private:
   void buildSchedule();

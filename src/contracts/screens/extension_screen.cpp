@@ -1,6 +1,6 @@
 #include "contracts/screens/extension_screen.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "codes/lookups.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
@@ -113,7 +113,7 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
     : RecordScreen(context, contractTable(), cycle(), parent), m_mode(mode), m_picked(context.db, context.session),
       m_browsed(context.db, context.session) {
   setObjectName(extending() ? QStringLiteral("f_loan_dus") : QStringLiteral("f_loan_dus_sh"));
-  app::loadOfficeValues(context.db, context.session, app::WorkingYear::ShortYear);
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   const common::Session& s = context.session;
   setWindowTitle(common::screenTitle(QStringLiteral("การบันทึกปรับโครงสร้าง ขยายเวลาชำระหนี้"),
                                      extending() ? s.tcompany : s.mcompany, QDate::currentDate()));
@@ -470,7 +470,7 @@ void ExtensionScreen::cancelExtension() {
   setButtons(false, true, true, true, extending() ? std::optional<bool>(true) : std::nullopt);
 }
 
-void ExtensionScreen::exitExtension() { close(); }
+void ExtensionScreen::exitExtension() { leaveScreen(); }
 
 void ExtensionScreen::refreshTotal() {
   fields().setValue(QStringLiteral("txtmtotal"),

@@ -2,7 +2,7 @@
 
 #include "contracts/screens/schedule_panel.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "codes/lookups.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
@@ -64,7 +64,7 @@ PendingContractScreen::PendingContractScreen(ui::ScreenContext& context, QWidget
     : RecordScreen(context, contractTable(), cycle(), parent), m_completion(context.db, context.session),
       m_contract(contractTable()) {
   setObjectName(QStringLiteral("f_loan_rec_ad0"));
-  app::loadOfficeValues(context.db, context.session, app::WorkingYear::BudgetYear);
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
   setWindowTitle(common::screenTitle(QStringLiteral("สัญญาเงินกู้ จากเอกสารคำขอกู้"),
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
@@ -403,15 +403,13 @@ void PendingContractScreen::exitContract() {
   if (m_picked)
     return;
   if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
-    close();
+    leaveScreen();
 }
 
-void PendingContractScreen::closeEvent(QCloseEvent* event) {
-  if (m_picked) {
-    event->ignore();
-    return;
-  }
-  RecordScreen::closeEvent(event);
+std::optional<QString> PendingContractScreen::closeRefusal() const {
+  if (m_picked)
+    return msg::CloseRefused;
+  return RecordScreen::closeRefusal();
 }
 
 } // namespace contracts

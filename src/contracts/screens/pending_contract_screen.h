@@ -51,7 +51,7 @@ protected:
   void writeDirect() override;
   void showRow(int row) override;
   void afterSave() override;
-  void closeEvent(QCloseEvent* event) override;
+  [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
 private:
   void buildSchedule();

@@ -505,7 +505,7 @@ void MemberScreen::exitMember() {
   if (state() == RecordState::Adding && !m_options.exitWhileAdding)
     return;
   if (!m_options.exitAsks || context().prompter.confirm(m_options.cycle.exitQuestion, msg::WarningTitle))
-    close();
+    leaveScreen();
 }
 
 std::optional<ui::CheckFailure> MemberScreen::check() {

@@ -88,7 +88,7 @@ void QuickAddWindow::accessApplied() {
 
 void QuickAddWindow::afterStored(bool adding) {
   if (adding)
-    close();
+    leaveScreen();
 }
 
 QList<data::LockedCheck> QuickAddWindow::lockedChecks(bool) {

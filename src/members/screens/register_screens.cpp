@@ -1,6 +1,6 @@
 #include "members/screens/register_screens.h"
 
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 #include "members/screens/main_member_screen.h"
 #include "members/screens/one_page_member_screen.h"
 #include "members/screens/quick_add.h"
@@ -18,7 +18,7 @@ namespace {
 const QString Menu = QStringLiteral("ทะเบียนสมาชิก");
 
 // The office values every member screen reads when it opens.
-void readOffice(ui::ScreenContext& context) { app::loadOfficeValues(context.db, context.session); }
+void readOffice(ui::ScreenContext& context) { data::loadOfficeValues(context.db, context.session); }
 
 void centre(QWidget* window) { ui::showScreenWindow(window, window, window->screen()->availableGeometry()); }
 
@@ -38,12 +38,9 @@ void registerScreens(const ui::ScreenAdder& add) {
   add({QStringLiteral("frm_loan_cus01"), QStringLiteral("ข้อมูลหลักผู้ขาย"), Menu, false,
        [](ui::ScreenContext& context) -> QWidget* {
          readOffice(context);
-         auto* screen = new ReducedMemberScreen(context, context.window);
-         screen->setWindowFlag(Qt::Window);
-         screen->setAttribute(Qt::WA_DeleteOnClose);
+         auto* screen = new ReducedMemberScreen(context);
          screen->setWindowModality(Qt::ApplicationModal);
-         centre(screen);
-         return nullptr;
+         return screen;
        }});
 }
 

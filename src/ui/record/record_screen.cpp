@@ -5,9 +5,14 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/form_area.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,6 +101,24 @@ bool RecordScreen::hasPendingChanges() const {
   return false;
 }
 
+bool RecordScreen::hasUnsavedWork() const {
+  if (hasPendingChanges() || (m_state == RecordState::Adding && m_typed))
+    return true;
+  if (m_state != RecordState::Editing || m_nrec < 0 || m_nrec >= m_table.size())
+    return false;
+  const data::Record shown = m_table.row(m_nrec);
+  data::Record typed = shown;
+  try {
+    m_fields.toRecord(typed);
+  } catch (const std::exception&) {
+    return true; // a box holds what the row cannot take: it was typed over
+  }
+  for (int i = 0; i < shown.schema().fields.size(); ++i)
+    if (typed.value(i) != shown.value(i))
+      return true;
+  return false;
+}
+
 void RecordScreen::setreadonly(bool readOnly) {
   m_fields.setReadOnly(readOnly);
   update();
@@ -109,6 +132,7 @@ void RecordScreen::showsavebutton(bool show) {
 
 void RecordScreen::setState(RecordState state) {
   m_state = state;
+  m_typed = false;
   setreadonly(state == RecordState::ReadOnly);
   const bool adding = state == RecordState::Adding;
   showsavebutton(adding);
@@ -344,11 +368,51 @@ void RecordScreen::exitScreen() {
   if (m_state == RecordState::Adding)
     return;
   if (m_context.prompter.confirm(m_options.exitQuestion, msg::WarningTitle))
-    close();
+    leaveScreen();
+}
+
+void RecordScreen::leaveScreen() {
+  m_leaving = true;
+  const QPointer<RecordScreen> self(this);
+  close();
+  if (self)
+    m_leaving = false;
+}
+
+void RecordScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_watchingInput)
+    return;
+  m_watchingInput = true;
+  // Only what the user does counts; values the screen fills in do not.
+  const auto typed = [this] { m_typed = true; };
+  for (auto* e : findChildren<QLineEdit*>())
+    connect(e, &QLineEdit::textEdited, this, typed);
+  for (auto* c : findChildren<QComboBox*>())
+    connect(c, &QComboBox::activated, this, typed);
+  for (auto* b : findChildren<QAbstractButton*>())
+    if (b->isCheckable())
+      connect(b, &QAbstractButton::clicked, this, typed);
+  for (auto* p : findChildren<QPlainTextEdit*>())
+    connect(p, &QPlainTextEdit::textChanged, this, [this, p] {
+      if (p->hasFocus())
+        m_typed = true;
+    });
+}
+
+std::optional<QString> RecordScreen::closeRefusal() const {
+  if (m_state == RecordState::Adding && !m_options.closeBoxWhileAdding)
+    return msg::CloseRefused;
+  return std::nullopt;
 }
 
 void RecordScreen::closeEvent(QCloseEvent* event) {
-  if (m_state == RecordState::Adding && !m_options.closeBoxWhileAdding) {
+  if (const auto refusal = closeRefusal()) {
+    m_context.prompter.ask({*refusal, msg::WarningTitle, Icon::Exclamation, common::Buttons::Ok});
+    event->ignore();
+    return;
+  }
+  if (!m_leaving && hasUnsavedWork() && !m_context.prompter.confirm(m_options.exitQuestion, msg::WarningTitle)) {
     event->ignore();
     return;
   }

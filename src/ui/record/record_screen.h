@@ -77,6 +77,10 @@ public:
   // The buffer row shown (edits go there); -1 while adding or with none.
   [[nodiscard]] int nrec() const { return m_nrec; }
   [[nodiscard]] bool hasPendingChanges() const;
+  // Whether closing now would lose work: pending changes, a record being
+  // added that the user typed into, or boxes typed over since the shown
+  // row was read.
+  [[nodiscard]] bool hasUnsavedWork() const;
 
   [[nodiscard]] FieldSet& fields() { return m_fields; }
   [[nodiscard]] data::TableBuffer& table() { return m_table; }
@@ -137,7 +141,18 @@ protected:
   // Called after every completed save.
   virtual void afterSave() {}
 
+  // Closing the window (its close box, the shell) with pending changes asks
+  // the exit question first: Yes discards them and closes, No keeps the
+  // screen and what was typed. A close the screen refuses says why.
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // Why the screen cannot be closed now, or nothing; by default a screen
+  // whose close box is off while adding refuses while adding.
+  [[nodiscard]] virtual std::optional<QString> closeRefusal() const;
+  // Closes the screen as its Exit button does, after the exit question was
+  // answered (or where Exit asks none): pending changes go without a
+  // second question.
+  void leaveScreen();
 
   [[nodiscard]] ScreenContext& context() { return m_context; }
   [[nodiscard]] QPushButton* button(const QString& name) const;
@@ -164,6 +179,9 @@ private:
   int m_nrec = -1;
   int m_newRow = -1;         // the buffer row of the record being added
   bool m_pending = false;    // the screen's "transaction" is open
+  bool m_leaving = false;    // inside leaveScreen()
+  bool m_typed = false;      // the user typed or chose in a box since the state last changed
+  bool m_watchingInput = false;
 };
 
 } // namespace ui

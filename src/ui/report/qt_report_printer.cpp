@@ -2,7 +2,10 @@
 
 #include "platform/report/report_layout.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -19,6 +22,25 @@ void preparePrinter(QPrinter& printer, const platform::ReportRenderer& renderer,
   printer.setPageLayout(renderer.pageLayout());
   printer.setDocName(name);
 }
+
+// Every print dialog shown while it lives, the preview's own included,
+// proposes its file in the installation root.
+class RootProposal : public QObject {
+public:
+  explicit RootProposal(QString root) : m_root(std::move(root)) {
+    if (!m_root.isEmpty())
+      qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QPrintDialog*>(watched))
+        proposeFileInRoot(*dialog, m_root);
+    return false;
+  }
+
+private:
+  QString m_root;
+};
 
 void runPreview(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter&)>& paint) {
   QPrintPreviewDialog dialog(&printer, parent);
@@ -42,12 +64,27 @@ std::function<void(QPrinter&)> painter(const platform::ReportRenderer& renderer,
 
 } // namespace
 
+void proposeFileInRoot(QPrintDialog& dialog, const QString& root) {
+  // The file box of Qt's own print dialog; a native dialog has none.
+  auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  if (!box || root.isEmpty() || !dialog.printer() || !dialog.printer()->outputFileName().isEmpty())
+    return;
+  const QFileInfo proposed(box->text());
+  QString name = box->text().isEmpty() || box->text().endsWith(QLatin1Char('/')) ? QString() : proposed.fileName();
+  if (name.isEmpty()) {
+    const QString doc = dialog.printer()->docName();
+    name = (doc.isEmpty() ? QStringLiteral("print") : doc) + QStringLiteral(".pdf");
+  }
+  box->setText(QDir(root).filePath(name));
+}
+
 platform::ReportData reportData(const ReportJob& job) { return {job.rows, job.header, job.values}; }
 
 QtReportPrinter::QtReportPrinter(common::Prompter& prompter, QString root, QWidget* parent)
     : m_prompter(prompter), m_root(std::move(root)), m_parent(parent) {}
 
 bool QtReportPrinter::print(const ReportJob& job) {
+  const RootProposal inRoot(m_root);
   try {
     const QString path = platform::reportLayoutFile(m_root, job.folder, job.layout);
     const platform::ReportLayout layout = platform::loadReportLayout(path);

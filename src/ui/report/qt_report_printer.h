@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QPrinter;
 
 namespace ui {
@@ -48,6 +49,11 @@ private:
   QString m_root;
   QPointer<QWidget> m_parent;
 };
+
+// Points the print dialog's "print to file" name into the installation root
+// (Qt proposes the home folder), keeping the proposed file's name; a name
+// the user or the printer already set elsewhere stays.
+void proposeFileInRoot(QPrintDialog& dialog, const QString& root);
 
 // Shows a print preview of the renderer's pages, modal to parent, from which
 // the user may also print. Stops through prompter when painting fails.

@@ -1,4 +1,4 @@
-#include "app/office_settings.h"
+#include "data/office_settings.h"
 
 #include "common/paths.h"
 #include "data/database.h"
@@ -7,13 +7,13 @@
 
 #include <QRegularExpression>
 
-namespace app {
+namespace data {
 
-std::optional<data::Record> readProfile(data::Database& db) {
-  return data::Table(db, QStringLiteral("profile")).first();
+std::optional<Record> readProfile(Database& db) {
+  return Table(db, QStringLiteral("profile")).first();
 }
 
-std::optional<ProfileFault> checkProfile(const data::Record& p) {
+std::optional<ProfileFault> checkProfile(const Record& p) {
   static const QRegularExpression year(QStringLiteral("^25[0-9]{2}$"));
   static const QRegularExpression province(QStringLiteral("^[0-9]{1,2}$"));
   if (!common::isSafeName(p.text(QStringLiteral("gcode")), common::officeCodePattern()))
@@ -33,14 +33,14 @@ std::optional<ProfileFault> checkProfile(const data::Record& p) {
   return std::nullopt;
 }
 
-void writeProfile(data::Database& db, const data::Record& profile) {
+void writeProfile(Database& db, const Record& profile) {
   if (const auto fault = checkProfile(profile))
-    throw data::DataError(data::DataError::Kind::BadValue, fault->message);
-  data::Table table(db, QStringLiteral("profile"));
-  data::Transaction t(db);
+    throw DataError(DataError::Kind::BadValue, fault->message);
+  Table table(db, QStringLiteral("profile"));
+  Transaction t(db);
   auto stored = table.first();
   if (stored) {
-    data::Record row = profile;
+    Record row = profile;
     row.setRowno(stored->rowno());
     row.setMarked(false);
     table.update(row);
@@ -52,7 +52,7 @@ void writeProfile(data::Database& db, const data::Record& profile) {
   t.commit();
 }
 
-bool loadOfficeValues(data::Database& db, common::Session& session, WorkingYear year) {
+bool loadOfficeValues(Database& db, common::Session& session, WorkingYear year) {
   const auto p = readProfile(db);
   if (!p)
     return false;
@@ -67,4 +67,4 @@ bool loadOfficeValues(data::Database& db, common::Session& session, WorkingYear 
   return true;
 }
 
-} // namespace app
+} // namespace data
