@@ -158,7 +158,7 @@ void readAlone(benchmark::State& state) {
   const ledger::RunDates dates = ledger::runDates(AsOf);
   int next = 0;
   for (auto _ : state) {
-    const ledger::ContractSources s = source.read(*source.contract(key(next)), dates, profile);
+    const ledger::ContractSources s = *source.read(key(next), dates, profile);
     benchmark::DoNotOptimize(s.schedule.size());
     next = (next + 1) % Contracts;
   }
@@ -193,7 +193,7 @@ void replayAlone(benchmark::State& state) {
   const ledger::RunDates dates = ledger::runDates(AsOf);
   std::vector<ledger::EventStream> streams;
   for (int i = 0; i < 200; ++i) {
-    ledger::EventStream e = profile.gather(source.read(*source.contract(key(i)), dates, profile), dates, profile);
+    ledger::EventStream e = profile.gather(*source.read(key(i), dates, profile), dates, profile);
     profile.order(e, profile);
     streams.push_back(std::move(e));
   }

@@ -1,10 +1,8 @@
 #include "ledger/card_source.h"
 
+#include "data/bulk.h"
 #include "data/database.h"
-#include "data/record.h"
 #include "data/table.h"
-
-#include <QSqlError>
 
 namespace ledger {
 
@@ -43,22 +41,14 @@ QString statementText(data::Engine engine, int which) {
       .arg(cols.join(QStringLiteral(", ")), QString::fromLatin1(Tables[which]), QString::fromLatin1(Conditions[which]));
 }
 
-void run(QSqlQuery& q, const QVariantList& params) {
-  for (int i = 0; i < params.size(); ++i)
-    q.bindValue(i, data::toSql(params.at(i)));
-  if (!q.exec())
-    throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("อ่านข้อมูลสัญญาไม่สำเร็จ"),
-                          q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QLatin1Char(']'));
-}
-
 // Reads the columns of one row in order.
 class Cursor {
 public:
-  explicit Cursor(const QSqlQuery& q) : m_q(q) {}
-  QString text() { return m_q.value(m_i++).toString().trimmed(); }
-  common::Decimal number() { return data::asDecimal(m_q.value(m_i++)); }
-  QDate date() { return data::asDate(m_q.value(m_i++)); }
-  qint64 whole() { return m_q.value(m_i++).toLongLong(); }
+  explicit Cursor(const data::FastQuery& q) : m_q(q) {}
+  QString text() { return m_q.text(m_i++); }
+  common::Decimal number() { return m_q.decimal(m_i++); }
+  QDate date() { return m_q.date(m_i++); }
+  qint64 whole() { return m_q.integer(m_i++); }
   SourceKey key() {
     SourceKey k;
     k.projcode = text();
@@ -68,7 +58,7 @@ public:
   }
 
 private:
-  const QSqlQuery& m_q;
+  const data::FastQuery& m_q;
   int m_i = 0;
 };
 
@@ -76,50 +66,53 @@ private:
 
 CardSource::CardSource(data::Database& db) : m_db(db) {}
 
-QSqlQuery& CardSource::prepared(int which) {
-  std::optional<QSqlQuery>& q = m_queries[which];
-  if (!q) {
-    q.emplace(m_db.sql());
-    q->setForwardOnly(true);
-    if (!q->prepare(statementText(m_db.engine(), which)))
-      throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("อ่านข้อมูลสัญญาไม่สำเร็จ"),
-                            q->lastError().text());
-  }
+CardSource::~CardSource() = default;
+
+data::FastQuery& CardSource::prepared(int which) {
+  std::unique_ptr<data::FastQuery>& q = m_queries[which];
+  if (!q)
+    q = std::make_unique<data::FastQuery>(m_db, statementText(m_db.engine(), which));
   return *q;
 }
 
-std::optional<ContractRow> CardSource::contract(const QString& mindex) {
-  QSqlQuery& q = prepared(ContractStmt);
-  run(q, {mindex.trimmed()});
-  if (!q.next()) {
-    q.finish();
+std::optional<ContractSources> CardSource::read(const QString& mindex, const RunDates& dates,
+                                                const CardProfile& profile) {
+  const QString key = mindex.trimmed();
+  data::FastQuery& rec = prepared(ContractStmt);
+  data::FastQuery& iss = prepared(IssStmt);
+  data::FastQuery& cnn = prepared(CnnStmt);
+  data::FastQuery& rcp = prepared(RcpStmt);
+  data::FastQuery& duc = prepared(DucStmt);
+  data::FastQuery& set = prepared(SetStmt);
+  data::FastQuery& marker = prepared(DateStmt);
+  for (data::FastQuery* q : {&rec, &iss, &cnn, &rcp, &duc, &set, &marker})
+    q->bind(0, key);
+  rcp.bind(1, dates.asOf);
+  duc.bind(1, dates.monthEnd);
+  marker.bind(1, profile.markerTps);
+  data::FastQuery::execAll({&rec, &iss, &cnn, &rcp, &duc, &set, &marker});
+
+  if (!rec.next())
     return std::nullopt;
-  }
-  Cursor c(q);
-  ContractRow r;
-  r.mindex = c.text();
-  r.key = c.key();
-  r.code = c.text();
-  r.stu = c.whole();
-  r.rentdate = c.date();
-  r.loandate = c.date();
-  r.principle = c.number();
-  r.bcapital = c.number();
-  r.binterest = c.number();
-  r.bcharge = c.number();
-  r.rate = c.number();
-  r.rate_c = c.number();
-  q.finish();
-  return r;
-}
-
-ContractSources CardSource::read(const ContractRow& contract, const RunDates& dates, const CardProfile& profile) {
   ContractSources s;
-  s.contract = contract;
-  const QString& key = contract.mindex;
+  {
+    Cursor c(rec);
+    ContractRow& r = s.contract;
+    r.mindex = c.text();
+    r.key = c.key();
+    r.code = c.text();
+    r.stu = c.whole();
+    r.rentdate = c.date();
+    r.loandate = c.date();
+    r.principle = c.number();
+    r.bcapital = c.number();
+    r.binterest = c.number();
+    r.bcharge = c.number();
+    r.rate = c.number();
+    r.rate_c = c.number();
+  }
+  rec.finish();
 
-  QSqlQuery& iss = prepared(IssStmt);
-  run(iss, {key});
   while (iss.next()) {
     Cursor c(iss);
     DisbursementRow r;
@@ -132,8 +125,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.disbursements << r;
   }
 
-  QSqlQuery& cnn = prepared(CnnStmt);
-  run(cnn, {key});
   while (cnn.next()) {
     Cursor c(cnn);
     ConditionRow r;
@@ -158,8 +149,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.conditions << r;
   }
 
-  QSqlQuery& rcp = prepared(RcpStmt);
-  run(rcp, {key, dates.asOf});
   while (rcp.next()) {
     Cursor c(rcp);
     DocumentRow r;
@@ -176,8 +165,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.documents << r;
   }
 
-  QSqlQuery& duc = prepared(DucStmt);
-  run(duc, {key, dates.monthEnd});
   while (duc.next()) {
     Cursor c(duc);
     ScheduleRow r;
@@ -194,8 +181,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.schedule << r;
   }
 
-  QSqlQuery& set = prepared(SetStmt);
-  run(set, {key});
   while (set.next()) {
     Cursor c(set);
     OpeningBalanceRow r;
@@ -206,8 +191,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.openingBalances << r;
   }
 
-  QSqlQuery& marker = prepared(DateStmt);
-  run(marker, {key, profile.markerTps});
   while (marker.next()) {
     Cursor c(marker);
     MarkerRow r;
@@ -219,9 +202,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     r.rate_nc = c.number();
     s.markers << r;
   }
-  for (std::optional<QSqlQuery>& q : m_queries)
-    if (q)
-      q->finish();
   return s;
 }
 
