@@ -170,5 +170,5 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                          ::testing::Values("plain_contract", "committee_cut", "temporary_rate", "interest_reduction",
                                            "court_order", "opening_balance_1989", "asof_with_other_events",
-                                           "no_calculation_date_row"),
+                                           "no_calculation_date_row", "rate_change_while_overdue"),
                          [](const auto& info) { return std::string(info.param); });
