@@ -180,15 +180,6 @@ QDate parseDate(const char* text, int len) {
   return QDate(number(0, 4), number(5, 2), number(8, 2));
 }
 
-QString trimmedText(const QChar* text, qsizetype len) {
-  qsizetype from = 0, to = len;
-  while (from < to && text[from].isSpace())
-    ++from;
-  while (to > from && text[to - 1].isSpace())
-    --to;
-  return QString(text + from, to - from);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -736,7 +727,7 @@ public:
   QString text(int column) const override {
     const void* text = sqlite3_column_text16(m_stmt, column);
     const int bytes = sqlite3_column_bytes16(m_stmt, column);
-    return trimmedText(static_cast<const QChar*>(text), bytes / qsizetype(sizeof(QChar)));
+    return QString(static_cast<const QChar*>(text), bytes / qsizetype(sizeof(QChar)));
   }
   qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
   void finish() override { sqlite3_reset(m_stmt); }
@@ -823,8 +814,7 @@ public:
     return {PQgetvalue(current(), m_row, column), PQgetlength(current(), m_row, column)};
   }
   QString text(int column) const override {
-    const QString t = QString::fromUtf8(PQgetvalue(current(), m_row, column), PQgetlength(current(), m_row, column));
-    return trimmedText(t.constData(), t.size());
+    return QString::fromUtf8(PQgetvalue(current(), m_row, column), PQgetlength(current(), m_row, column));
   }
   qint64 integer(int column) const override {
     const auto [text, len] = bytes(column);

@@ -106,7 +106,7 @@ public:
 
   // Moves to the next row; false after the last.
   bool next();
-  // A column of the current row: text as stored (trimmed), a number
+  // A column of the current row: text as stored, a number
   // exactly (0 for empty), a date (invalid for empty), a whole number.
   [[nodiscard]] QString text(int column) const;
   [[nodiscard]] common::Decimal decimal(int column) const;

@@ -45,7 +45,7 @@ QString statementText(data::Engine engine, int which) {
 class Cursor {
 public:
   explicit Cursor(const data::FastQuery& q) : m_q(q) {}
-  QString text() { return m_q.text(m_i++); }
+  QString text() { return m_q.text(m_i++).trimmed(); }
   common::Decimal number() { return m_q.decimal(m_i++); }
   QDate date() { return m_q.date(m_i++); }
   qint64 whole() { return m_q.integer(m_i++); }
