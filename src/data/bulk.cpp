@@ -189,6 +189,7 @@ class BulkWriter::Engine {
 public:
   virtual ~Engine() = default;
   virtual void empty() = 0;
+  virtual void begin() {}
   virtual void null() = 0;
   virtual void integer(qint64 value) = 0;
   // Exact number text; whole is set when the value has no fraction.
@@ -229,6 +230,12 @@ public:
   }
 
   void empty() override { m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.storageName())); }
+  void begin() override {
+    // A batch of many rows touches more pages than the default page cache
+    // holds; spilling them to the file and reading them back costs more
+    // than the rows themselves.
+    sqlite3_exec(m_handle, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+  }
   void null() override { m_cells.push_back({Cell::Null, 0, 0, 0}); }
   void integer(qint64 value) override { m_cells.push_back({Cell::Int, value, 0, 0}); }
   void number(const char* text, int len, std::optional<qint64> whole) override {
@@ -346,7 +353,6 @@ public:
       cols << quoted(f.name);
     m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(t.storageName(), cols.join(QStringLiteral(", "))).toUtf8();
   }
-  ~PostgresWriter() override { discard(); }
 
   void empty() override { m_db.exec(QStringLiteral("TRUNCATE %1").arg(m_table.storageName())); }
   void null() override { value("\\N", 2); }
@@ -383,26 +389,27 @@ public:
     m_buffer.append('\n');
     m_first = true;
     if (m_buffer.size() >= (1 << 20))
-      send();
+      flush();
   }
+  // Each piece is a COPY of its own, so that writers of several tables can
+  // take turns on one connection.
   void flush() override {
-    if (!m_buffer.isEmpty())
-      send();
-    if (!m_copying)
+    if (m_buffer.isEmpty())
       return;
-    m_copying = false;
-    if (PQputCopyEnd(m_conn, nullptr) != 1)
-      failed(writeFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
-    finishCopy(true);
+    PGresult* r = PQexec(m_conn, m_copy.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
+    const QString error = ok ? QString() : postgresError(m_conn, r);
+    PQclear(r);
+    if (!ok)
+      failed(writeFailed, error);
+    const bool sent = PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) == 1;
+    m_buffer.clear();
+    PQputCopyEnd(m_conn, sent ? nullptr : "not sent");
+    finishCopy();
   }
   void discard() override {
     m_buffer.clear();
     m_first = true;
-    if (m_copying) {
-      m_copying = false;
-      PQputCopyEnd(m_conn, "cancelled");
-      finishCopy(false);
-    }
   }
 
 private:
@@ -415,21 +422,7 @@ private:
     separate();
     m_buffer.append(text, len);
   }
-  void send() {
-    if (!m_copying) {
-      PGresult* r = PQexec(m_conn, m_copy.constData());
-      const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
-      const QString error = ok ? QString() : postgresError(m_conn, r);
-      PQclear(r);
-      if (!ok)
-        failed(writeFailed, error);
-      m_copying = true;
-    }
-    if (PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) != 1)
-      failed(writeFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
-    m_buffer.clear();
-  }
-  void finishCopy(bool report) {
+  void finishCopy() {
     QString error;
     bool duplicate = false;
     while (PGresult* r = PQgetResult(m_conn)) {
@@ -440,11 +433,10 @@ private:
       }
       PQclear(r);
     }
-    if (report && !error.isEmpty()) {
-      if (duplicate)
-        throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), error);
+    if (duplicate)
+      throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), error);
+    if (!error.isEmpty())
       failed(writeFailed, error);
-    }
   }
 
   Database& m_db;
@@ -453,7 +445,6 @@ private:
   QByteArray m_copy;
   QByteArray m_buffer;
   bool m_first = true;
-  bool m_copying = false;
 };
 
 } // namespace
@@ -479,6 +470,7 @@ void BulkWriter::begin(bool emptyFirst) {
   rollback();
   m_batch.emplace(m_db);
   try {
+    m_engine->begin();
     if (emptyFirst)
       m_engine->empty();
   } catch (const DataError& e) {
