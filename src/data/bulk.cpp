@@ -6,12 +6,14 @@
 
 #include <QAtomicInteger>
 #include <QSqlDriver>
+#include <QStringEncoder>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace data {
@@ -251,10 +253,13 @@ public:
     m_bytes.insert(m_bytes.end(), text, text + len);
   }
   void text(const QString& text) override {
-    const size_t bytes = size_t(text.size()) * sizeof(QChar);
-    m_cells.push_back({Cell::Text16, 0, m_bytes.size(), int(bytes)});
-    m_bytes.insert(m_bytes.end(), reinterpret_cast<const char*>(text.constData()),
-                   reinterpret_cast<const char*>(text.constData()) + bytes);
+    // UTF-8, the database's own encoding, spares SQLite a conversion.
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + size_t(text.size()) * 3);
+    char* out = m_bytes.data() + at;
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
+    m_bytes.resize(at + size_t(end - out));
+    m_cells.push_back({Cell::Text8, 0, at, int(end - out)});
   }
   void endRow() override {
     if (++m_buffered == m_chunk)
@@ -277,7 +282,7 @@ public:
 
 private:
   struct Cell {
-    enum Kind : quint8 { Null, Int, Text8, Text16 } kind;
+    enum Kind : quint8 { Null, Int, Text8 } kind;
     qint64 value;
     size_t offset;
     int len;
@@ -318,9 +323,6 @@ private:
         break;
       case Cell::Text8:
         rc = sqlite3_bind_text(s, p + 1, m_bytes.data() + c.offset, c.len, SQLITE_STATIC);
-        break;
-      case Cell::Text16:
-        rc = sqlite3_bind_text16(s, p + 1, m_bytes.data() + c.offset, c.len, SQLITE_STATIC);
         break;
       }
       if (rc != SQLITE_OK)
@@ -529,7 +531,17 @@ BulkWriter& BulkWriter::operator<<(const Decimal& value) {
       wrongType(m_table, f);
     qint64 units = 0;
     try {
-      units = value.toUnits(f.decimals, common::Round::Exact);
+      if (value.isZero()) {
+        units = 0;
+      } else if (value.scale() <= f.decimals && f.decimals <= 18) {
+        // The mantissa as it stands, padded to the field's scale: no division.
+        const qint64 own = value.toUnits(value.scale(), common::Round::Exact);
+        const qint64 factor = Powers[f.decimals - value.scale()];
+        if (__builtin_mul_overflow(own, factor, &units))
+          throw common::DecimalError("beyond 64-bit units");
+      } else {
+        units = value.toUnits(f.decimals, common::Round::Exact);
+      }
     } catch (const common::DecimalError&) {
       // Inexact at the field's scale, or beyond 64 bits: the generic
       // reading refuses it with its own message.
@@ -676,6 +688,9 @@ public:
   virtual std::pair<const char*, int> bytes(int column) const = 0;
   virtual QString text(int column) const = 0;
   virtual qint64 integer(int column) const = 0;
+  // A number column at the given scale, when the engine can hand it over
+  // exactly without text.
+  virtual std::optional<Decimal> number(int column, int scale) const { return std::nullopt; }
   virtual void finish() = 0;
 };
 
@@ -717,9 +732,28 @@ public:
     return {text, sqlite3_column_bytes(m_stmt, column)};
   }
   QString text(int column) const override {
-    const void* text = sqlite3_column_text16(m_stmt, column);
-    const int bytes = sqlite3_column_bytes16(m_stmt, column);
-    return QString(static_cast<const QChar*>(text), bytes / qsizetype(sizeof(QChar)));
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+  }
+  std::optional<Decimal> number(int column, int scale) const override {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+      return Decimal(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT: {
+      // A number column holds a fraction as the double nearest to it. The
+      // units at the field's scale are exact when they give that double back.
+      const double x = sqlite3_column_double(m_stmt, column);
+      if (scale < 0 || scale > 15 || !(std::abs(x) < 1e15))
+        return std::nullopt;
+      const double scaled = x * double(Powers[scale]);
+      const qint64 units = std::llround(scaled);
+      if (double(units) / double(Powers[scale]) != x)
+        return std::nullopt;
+      return Decimal::fromUnits(units, scale);
+    }
+    default:
+      return std::nullopt;
+    }
   }
   qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
   void finish() override { sqlite3_reset(m_stmt); }
@@ -913,9 +947,11 @@ void FastQuery::finish() { m_engine->finish(); }
 
 QString FastQuery::text(int column) const { return m_engine->isNull(column) ? QString() : m_engine->text(column); }
 
-Decimal FastQuery::decimal(int column) const {
+Decimal FastQuery::decimal(int column, int scale) const {
   if (m_engine->isNull(column))
     return Decimal();
+  if (const std::optional<Decimal> exact = m_engine->number(column, scale))
+    return *exact;
   const auto [text, len] = m_engine->bytes(column);
   return parseNumber(text, len);
 }

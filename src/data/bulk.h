@@ -83,10 +83,11 @@ private:
 
 // A prepared SELECT read column by column into typed values, without a
 // QVariant per value. Parameters are the statement's '?' marks, bound by
-// position. Decimal columns
-// must be selected with selectedColumn() so SQLite hands over their exact
-// digits. Reuse one query for many executions; several queries can be run
-// together in one round trip to the server with execAll().
+// position. Number columns are selected as they are: SQLite's binary
+// fractions are read back exactly at their field's scale (or through their
+// shortest text when that is not exact). Reuse one query for many
+// executions; several queries can be run together in one round trip to the
+// server with execAll().
 class FastQuery {
 public:
   FastQuery(Database& db, const QString& statement);
@@ -106,10 +107,11 @@ public:
 
   // Moves to the next row; false after the last.
   bool next();
-  // A column of the current row: text as stored, a number
-  // exactly (0 for empty), a date (invalid for empty), a whole number.
+  // A column of the current row: text as stored, a number exactly (0 for
+  // empty; scale is its field's decimals, or -1 when unknown), a date
+  // (invalid for empty), a whole number.
   [[nodiscard]] QString text(int column) const;
-  [[nodiscard]] common::Decimal decimal(int column) const;
+  [[nodiscard]] common::Decimal decimal(int column, int scale = -1) const;
   [[nodiscard]] QDate date(int column) const;
   [[nodiscard]] qint64 integer(int column) const;
   // Lets go of the rows not read; the next exec() starts afresh.

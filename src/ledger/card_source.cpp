@@ -2,7 +2,11 @@
 
 #include "data/bulk.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "data/table.h"
+
+#include <array>
+#include <vector>
 
 namespace ledger {
 
@@ -10,7 +14,7 @@ namespace {
 
 enum Statement { ContractStmt, IssStmt, CnnStmt, RcpStmt, DucStmt, SetStmt, DateStmt };
 
-// Column lists; a leading '#' marks a number, read exactly as text on SQLite.
+// Column lists; a leading '#' marks a number.
 const char* const Columns[] = {
     "mindex projcode projname rentno code stu rentdate loandate #principle #bcapital #binterest #bcharge #rate #rate_c",
     "projcode projname rentno item loandate #principle #paid #rate_n",
@@ -27,26 +31,37 @@ const char* const Conditions[] = {
     "mindex = ?", "mindex = ? AND tps = ?",
 };
 
-QString statementText(data::Engine engine, int which) {
+QString statementText(int which) {
   QStringList cols;
-  for (const QString& c : QString::fromLatin1(Columns[which]).split(QLatin1Char(' '))) {
-    if (c.startsWith(QLatin1Char('#'))) {
-      const QString name = data::quoted(c.mid(1));
-      cols << (engine == data::Engine::Sqlite ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
-    } else {
-      cols << data::quoted(c);
-    }
-  }
+  for (const QString& c : QString::fromLatin1(Columns[which]).split(QLatin1Char(' ')))
+    cols << data::quoted(c.startsWith(QLatin1Char('#')) ? c.mid(1) : c);
   return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY _rowno")
       .arg(cols.join(QStringLiteral(", ")), QString::fromLatin1(Tables[which]), QString::fromLatin1(Conditions[which]));
+}
+
+// The decimals of each column of a statement (-1 for a column that is no number).
+const std::vector<int>& scalesOf(int which) {
+  static const auto all = [] {
+    std::array<std::vector<int>, 7> out;
+    for (int w = 0; w < 7; ++w) {
+      const data::TableSchema& t = data::tableSchema(QString::fromLatin1(Tables[w]));
+      for (const QString& c : QString::fromLatin1(Columns[w]).split(QLatin1Char(' ')))
+        out[size_t(w)].push_back(c.startsWith(QLatin1Char('#')) ? t.field(c.mid(1))->decimals : -1);
+    }
+    return out;
+  }();
+  return all[size_t(which)];
 }
 
 // Reads the columns of one row in order.
 class Cursor {
 public:
-  explicit Cursor(const data::FastQuery& q) : m_q(q) {}
+  Cursor(const data::FastQuery& q, int which) : m_q(q), m_scales(scalesOf(which)) {}
   QString text() { return m_q.text(m_i++).trimmed(); }
-  common::Decimal number() { return m_q.decimal(m_i++); }
+  common::Decimal number() {
+    const int i = m_i++;
+    return m_q.decimal(i, m_scales[size_t(i)]);
+  }
   QDate date() { return m_q.date(m_i++); }
   qint64 whole() { return m_q.integer(m_i++); }
   SourceKey key() {
@@ -59,6 +74,7 @@ public:
 
 private:
   const data::FastQuery& m_q;
+  const std::vector<int>& m_scales;
   int m_i = 0;
 };
 
@@ -71,7 +87,7 @@ CardSource::~CardSource() = default;
 data::FastQuery& CardSource::prepared(int which) {
   std::unique_ptr<data::FastQuery>& q = m_queries[which];
   if (!q)
-    q = std::make_unique<data::FastQuery>(m_db, statementText(m_db.engine(), which));
+    q = std::make_unique<data::FastQuery>(m_db, statementText(which));
   return *q;
 }
 
@@ -96,7 +112,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     return std::nullopt;
   ContractSources s;
   {
-    Cursor c(rec);
+    Cursor c(rec, ContractStmt);
     ContractRow& r = s.contract;
     r.mindex = c.text();
     r.key = c.key();
@@ -114,7 +130,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   rec.finish();
 
   while (iss.next()) {
-    Cursor c(iss);
+    Cursor c(iss, IssStmt);
     DisbursementRow r;
     r.key = c.key();
     r.item = c.whole();
@@ -126,7 +142,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   }
 
   while (cnn.next()) {
-    Cursor c(cnn);
+    Cursor c(cnn, CnnStmt);
     ConditionRow r;
     r.key = c.key();
     r.cmdno = c.text();
@@ -150,7 +166,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   }
 
   while (rcp.next()) {
-    Cursor c(rcp);
+    Cursor c(rcp, RcpStmt);
     DocumentRow r;
     r.key = c.key();
     r.date = c.date();
@@ -166,7 +182,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   }
 
   while (duc.next()) {
-    Cursor c(duc);
+    Cursor c(duc, DucStmt);
     ScheduleRow r;
     r.key = c.key();
     r.stu = c.text();
@@ -182,7 +198,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   }
 
   while (set.next()) {
-    Cursor c(set);
+    Cursor c(set, SetStmt);
     OpeningBalanceRow r;
     r.key = c.key();
     r.capital = c.number();
@@ -192,7 +208,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   }
 
   while (marker.next()) {
-    Cursor c(marker);
+    Cursor c(marker, DateStmt);
     MarkerRow r;
     r.key = c.key();
     r.rcpno = c.text();

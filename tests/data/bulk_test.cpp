@@ -144,19 +144,18 @@ TEST_F(BulkTest, RowsStoredByEitherPathAreStoredAndReadAlike) {
             << r->value(f).toString().toStdString() << " against " << expected.value(f).toString().toStdString();
   }
 
-  // And so does the fast reader.
-  data::FastQuery q(*db, QStringLiteral("SELECT %1, %2, %3, n, day FROM t_bulk WHERE n <> ? ORDER BY _rowno")
-                             .arg(data::quoted(QStringLiteral("note")),
-                                  data::selectedColumn(*db, *everyType().field(QStringLiteral("amount"))),
-                                  data::selectedColumn(*db, *everyType().field(QStringLiteral("rate")))));
+  // And so does the fast reader, numbers read at their scale and as text.
+  data::FastQuery q(*db, QStringLiteral("SELECT note, amount, rate, n, day, %1 FROM t_bulk WHERE n <> ? ORDER BY _rowno")
+                             .arg(data::selectedColumn(*db, *everyType().field(QStringLiteral("amount")))));
   q.bind(0, qint64(12345));
   data::FastQuery::execAll({&q});
   for (qsizetype i = 0; i < 2 * n; ++i) {
     ASSERT_TRUE(q.next()) << i;
     const Values& v = cases()[i % n];
     EXPECT_EQ(q.text(0), v.note) << i;
-    EXPECT_EQ(q.decimal(1), dec(v.amount)) << i;
-    EXPECT_EQ(q.decimal(2), dec(v.rate)) << i;
+    EXPECT_EQ(q.decimal(1, 2), dec(v.amount)) << i;
+    EXPECT_EQ(q.decimal(2, 2), dec(v.rate)) << i;
+    EXPECT_EQ(q.decimal(5), dec(v.amount)) << i;
     EXPECT_EQ(q.integer(3), v.n) << i;
     EXPECT_EQ(q.date(4), v.day) << i;
   }
