@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -367,25 +368,35 @@ public:
   void ascii(const char* text, int len) override { value(text, len); }
   void text(const QString& text) override {
     separate();
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + text.size() * 3);
+    char* out = m_buffer.data() + at;
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
+    m_buffer.resize(at + (end - out));
+    // COPY's own escapes, only where a text holds one of its characters.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+      return;
+    QByteArray escaped;
+    for (const char c : QByteArrayView(m_buffer).sliced(at)) {
       switch (c) {
       case '\\':
-        m_buffer.append("\\\\", 2);
+        escaped.append("\\\\", 2);
         break;
       case '\t':
-        m_buffer.append("\\t", 2);
+        escaped.append("\\t", 2);
         break;
       case '\n':
-        m_buffer.append("\\n", 2);
+        escaped.append("\\n", 2);
         break;
       case '\r':
-        m_buffer.append("\\r", 2);
+        escaped.append("\\r", 2);
         break;
       default:
-        m_buffer.append(c);
+        escaped.append(c);
       }
     }
+    m_buffer.resize(at);
+    m_buffer.append(escaped);
   }
   void endRow() override {
     m_buffer.append('\n');
