@@ -195,7 +195,8 @@ public:
   virtual void begin() {}
   virtual void null() = 0;
   virtual void integer(qint64 value) = 0;
-  // Exact number text; whole is set when the value has no fraction.
+  // A number: its exact text, or only the whole value when it has no
+  // fraction (text is null then unless given).
   virtual void number(const char* text, int len, std::optional<qint64> whole) = 0;
   virtual void ascii(const char* text, int len) = 0;
   virtual void text(const QString& text) = 0;
@@ -364,7 +365,12 @@ public:
     const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
     value(digits, int(end - digits));
   }
-  void number(const char* text, int len, std::optional<qint64>) override { value(text, len); }
+  void number(const char* text, int len, std::optional<qint64> whole) override {
+    if (text)
+      value(text, len);
+    else
+      integer(*whole);
+  }
   void ascii(const char* text, int len) override { value(text, len); }
   void text(const QString& text) override {
     separate();
@@ -540,11 +546,13 @@ BulkWriter& BulkWriter::operator<<(const Decimal& value) {
   try {
     if (f.type != FieldType::Decimal)
       wrongType(m_table, f);
+    if (value.isZero()) {
+      m_engine->number("0", 1, 0);
+      return *this;
+    }
     qint64 units = 0;
     try {
-      if (value.isZero()) {
-        units = 0;
-      } else if (value.scale() <= f.decimals && f.decimals <= 18) {
+      if (value.scale() <= f.decimals && f.decimals <= 18) {
         // The mantissa as it stands, padded to the field's scale: no division.
         const qint64 own = value.toUnits(value.scale(), common::Round::Exact);
         const qint64 factor = Powers[f.decimals - value.scale()];
@@ -565,10 +573,14 @@ BulkWriter& BulkWriter::operator<<(const Decimal& value) {
       (void)normalize(f, QVariant::fromValue(value)); // throws: wider than the field
     if (magnitude >= static_cast<unsigned long long>(Powers[SqliteExactDigits]))
       checkStorable(m_db.engine(), m_table.name, f, QVariant::fromValue(Decimal::fromUnits(units, f.decimals)));
-    char text[32];
-    const int len = formatUnits(units, f.decimals, text);
     const qint64 unit = Powers[f.decimals];
-    m_engine->number(text, len, units % unit == 0 ? std::optional<qint64>(units / unit) : std::nullopt);
+    const qint64 whole = units / unit;
+    if (whole * unit == units) {
+      m_engine->number(nullptr, 0, whole);
+      return *this;
+    }
+    char text[32];
+    m_engine->number(text, formatUnits(units, f.decimals, text), std::nullopt);
   } catch (const DataError& e) {
     fail(e);
   }
