@@ -192,7 +192,6 @@ class BulkWriter::Engine {
 public:
   virtual ~Engine() = default;
   virtual void empty() = 0;
-  virtual void begin() {}
   virtual void null() = 0;
   virtual void integer(qint64 value) = 0;
   // A number: its exact text, or only the whole value when it has no
@@ -234,12 +233,6 @@ public:
   }
 
   void empty() override { m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.storageName())); }
-  void begin() override {
-    // A batch of many rows touches more pages than the default page cache
-    // holds; spilling them to the file and reading them back costs more
-    // than the rows themselves.
-    sqlite3_exec(m_handle, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-  }
   void null() override { m_cells.push_back({Cell::Null, 0, 0, 0}); }
   void integer(qint64 value) override { m_cells.push_back({Cell::Int, value, 0, 0}); }
   void number(const char* text, int len, std::optional<qint64> whole) override {
@@ -489,7 +482,6 @@ void BulkWriter::begin(bool emptyFirst) {
   rollback();
   m_batch.emplace(m_db);
   try {
-    m_engine->begin();
     if (emptyFirst)
       m_engine->empty();
   } catch (const DataError& e) {
