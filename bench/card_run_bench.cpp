@@ -1,9 +1,18 @@
-// The contract card run over a generated office: 2,000 contracts, each with
-// 20 years of monthly instalments, fiscal-year ends, two receipts a year and
-// a few conditions, on SQLite. Measures the run end to end (read the rows,
-// gather and order the events, replay, write the card rows), the replay
-// alone, and how the resident memory moves over many runs.
+// The contract card run over a generated office, on SQLite and, when
+// LOAN_TEST_PG names a server ("host=… port=… user=…", as scripts/pg-test-server
+// prints it), on PostgreSQL too, measured by the same code in one run. Each
+// contract has 20 years of monthly instalments, fiscal-year ends, two
+// receipts a year and a few conditions: 306 events. The SQLite office has
+// 10,000 contracts, the PostgreSQL one the first 2,000 of them.
+//
+// Measured: the run end to end with the card in memory and with the card
+// also written to rcp_m, reading alone, writing alone, the replay alone,
+// 10,000 contracts one after another with the resident memory, 1,000 runs in
+// a row (first and last hundred), and the bulk append of 250,000 calendar
+// rows through the data layer's fast path. LOAN_BENCH_CONTRACTS makes the
+// SQLite office smaller (at least 2,000) for a quick look.
 
+#include "data/bulk.h"
 #include "data/database.h"
 #include "data/migrate.h"
 #include "data/transaction.h"
@@ -14,118 +23,160 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 using common::Decimal;
 
 namespace {
 
-constexpr int Contracts = 2000;
+constexpr int SqliteContracts = 10000;
+constexpr int PostgresContracts = 2000;
+// The contracts every per-contract measurement walks, on both engines.
+constexpr int Walked = 2000;
 constexpr int Years = 20;
 const QDate AsOf(2025, 1, 1);
 
 QString key(int i) { return QStringLiteral("1234P0001%1/2547").arg(i, 5, 10, QLatin1Char('0')); }
 
-class Inserter {
+// One value of a generated row, typed as its field.
+using Value = std::variant<QString, Decimal, qint64, QDate>;
+using Row = std::vector<Value>;
+
+// Appends rows naming some fields of a table; the others take their empty
+// value. Goes through the fast path with typed values, as the conversion
+// programs will.
+class Appender {
 public:
-  Inserter(data::Database& db, const QString& table, const QStringList& fields) : m_q(db.sql()) {
-    QStringList marks;
-    for (int i = 0; i < fields.size(); ++i)
-      marks << QStringLiteral("?");
-    QStringList quoted;
-    for (const QString& f : fields)
-      quoted << QLatin1Char('"') + f + QLatin1Char('"');
-    if (!m_q.prepare(QStringLiteral("INSERT INTO %1__all (%2) VALUES (%3)")
-                         .arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-      throw std::runtime_error(m_q.lastError().text().toStdString());
+  Appender(data::Database& db, const QString& table, const QStringList& fields)
+      : m_schema(data::tableSchema(table)), m_writer(db, m_schema) {
+    for (const data::Field& f : m_schema.fields)
+      m_slots.push_back(int(fields.indexOf(f.name)));
+    m_writer.begin();
   }
-  void operator()(const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i)
-      m_q.bindValue(i, data::toSql(values[i]));
-    if (!m_q.exec())
-      throw std::runtime_error(m_q.lastError().text().toStdString());
+  void operator()(const Row& values) {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+      if (m_slots[i] >= 0) {
+        std::visit([this](const auto& v) { m_writer << v; }, values[size_t(m_slots[i])]);
+        continue;
+      }
+      switch (m_schema.fields[qsizetype(i)].type) {
+      case data::FieldType::Text:
+      case data::FieldType::Memo:
+        m_writer << QString();
+        break;
+      case data::FieldType::Decimal:
+        m_writer << Decimal();
+        break;
+      case data::FieldType::Integer:
+        m_writer << qint64(0);
+        break;
+      case data::FieldType::Logical:
+        m_writer << false;
+        break;
+      case data::FieldType::Date:
+        m_writer << QDate();
+        break;
+      case data::FieldType::DateTime:
+        m_writer << QDateTime();
+        break;
+      }
+    }
+    m_writer.endRow();
   }
+  qint64 commit() { return m_writer.commit(); }
 
 private:
-  QSqlQuery m_q;
+  const data::TableSchema& m_schema;
+  data::BulkWriter m_writer;
+  std::vector<int> m_slots;
 };
 
-QString money(qint64 satang) { return Decimal::fromUnits(satang, 2).toString(); }
-
-void generateOffice(data::Database& db) {
-  data::Transaction t(db);
-  const QStringList common{"mindex", "projcode", "projname", "rentno"};
-  Inserter rec(db, "loan_rec", common + QStringList{"rid", "pv_code", "rentdate", "loandate", "principle", "rate", "rate_c", "code"});
-  Inserter iss(db, "loan_iss", common + QStringList{"item", "loandate", "principle", "paid"});
-  Inserter duc(db, "loan_duc", common + QStringList{"stu", "rcpno", "duedate", "payrec", "dueamount", "rate_s", "tps"});
-  Inserter rcp(db, "loan_rcp", common + QStringList{"rid", "rcpno", "date", "pay", "int", "charge", "rate", "rate_n"});
-  Inserter cnn(db, "loan_cnn", common + QStringList{"rid", "cmdno", "cmddate", "date", "startdate", "enddate", "types",
-                                                    "amount", "rate", "rate_s", "tps", "tps_"});
-  Inserter marker(db, "loan_date", common + QStringList{"tps", "rcpno", "rate", "rate_n", "rate_nc"});
-  int receiptNo = 0, conditionNo = 0;
-  for (int i = 0; i < Contracts; ++i) {
-    const QString k = key(i);
-    const QVariantList c{k, "P0001", "โครงการทดสอบความเร็ว", k.mid(9)};
-    const QDate start = QDate(2004, 1, 1).addDays(i % 300);
-    const qint64 principal = 5000000 + qint64(i % 97) * 123457; // satang
-    const qint64 instalment = principal / (Years * 12);
-    rec(c + QVariantList{k.right(15), "1234", start, start, money(principal), "5.00", "12.00", "02"});
-    iss(c + QVariantList{1, start, money(principal), money(principal)});
-    for (int m = 1; m <= Years * 12; ++m)
-      duc(c + QVariantList{"7", "งวดชำระเงิน", start.addMonths(m), money(instalment), money(instalment), "5.00", 7});
-    for (int y = 0; y < Years; ++y)
-      duc(c + QVariantList{"8", "งวดตามบัญชี", QDate(start.year() + y, 9, 30), "0", "0", "5.00", 8});
-    for (int y = 0; y < Years; ++y)
-      for (const QDate& on : {QDate(start.year() + y, 3, 15), QDate(start.year() + y, 9, 15)}) {
-        ++receiptNo;
-        rcp(c + QVariantList{QStringLiteral("123404%1/%2").arg(receiptNo / 99999 % 100, 2, 10, QLatin1Char('0')).arg(receiptNo % 99999 + 1, 5, 10, QLatin1Char('0')),
-                             QStringLiteral("2548/%1").arg(receiptNo, 7, 10, QLatin1Char('0')), on,
-                             money(instalment * 6 - 20000), money(20000 + (i % 13) * 100), money((i % 3) * 500), "5.00", "5.00"});
-      }
-    const struct {
-      const char* types;
-      int action;
-      int year;
-      bool ends;
-      const char* rate;
-      qint64 amount;
-    } conditions[] = {{"5", 5, 5, true, "3.00", 0}, {"2", 2, 9, false, "0", 150000}, {"A", 11, 12, false, "15.00", 0}};
-    for (const auto& n : conditions) {
-      ++conditionNo;
-      const QDate on = start.addYears(n.year);
-      cnn(c + QVariantList{QStringLiteral("12344901/%1").arg(conditionNo, 6, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(conditionNo),
-                           on, on, on, n.ends ? on.addYears(1) : QDate(), n.types, money(n.amount), n.rate, "5.00", 1,
-                           n.action});
-    }
-    marker(c + QVariantList{7, "วันที่คำนวณ", "5.00", "5.00", "12.00"});
-  }
-  t.commit();
+Decimal money(qint64 satang) { return Decimal::fromUnits(satang, 2); }
+QString tx(const char* text) { return QString::fromUtf8(text); }
+Row operator+(Row a, const Row& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
-// One office database for every benchmark of the run.
-struct Office {
-  QTemporaryDir dir;
-  std::unique_ptr<data::Database> db;
-  Office() {
-    data::ConnectionSettings s;
-    s.sqliteFile = QDir(dir.path()).filePath(QStringLiteral("loan.db"));
-    db = data::openOfficeDatabase(s);
-    generateOffice(*db);
-  }
-};
+const QStringList Common{"mindex", "projcode", "projname", "rentno"};
+const QStringList CalendarFields = Common + QStringList{"stu", "rcpno", "duedate", "payrec", "dueamount", "rate_s", "tps"};
 
-Office& office() {
-  static Office o;
-  return o;
+Row commonOf(int i) {
+  const QString k = key(i);
+  return {k, tx("P0001"), tx("โครงการทดสอบความเร็ว"), k.mid(9)};
+}
+
+void generateOffice(data::Database& db, int contracts) {
+  data::Transaction t(db);
+  {
+    Appender rec(db, "loan_rec", Common + QStringList{"rid", "pv_code", "rentdate", "loandate", "principle", "rate", "rate_c", "code"});
+    Appender iss(db, "loan_iss", Common + QStringList{"item", "loandate", "principle", "paid"});
+    Appender duc(db, "loan_duc", CalendarFields);
+    Appender rcp(db, "loan_rcp", Common + QStringList{"rid", "rcpno", "date", "pay", "int", "charge", "rate", "rate_n"});
+    Appender cnn(db, "loan_cnn", Common + QStringList{"rid", "cmdno", "cmddate", "date", "startdate", "enddate", "types",
+                                                       "amount", "rate", "rate_s", "tps", "tps_"});
+    Appender marker(db, "loan_date", Common + QStringList{"tps", "rcpno", "rate", "rate_n", "rate_nc"});
+    int receiptNo = 0, conditionNo = 0;
+    const Decimal five = money(500), twelve = money(1200);
+    for (int i = 0; i < contracts; ++i) {
+      const Row c = commonOf(i);
+      const QDate start = QDate(2004, 1, 1).addDays(i % 300);
+      const qint64 principal = 5000000 + qint64(i % 97) * 123457; // satang
+      const qint64 instalment = principal / (Years * 12);
+      rec(c + Row{key(i).right(15), tx("1234"), start, start, money(principal), five, twelve, tx("02")});
+      iss(c + Row{qint64(1), start, money(principal), money(principal)});
+      for (int m = 1; m <= Years * 12; ++m)
+        duc(c + Row{tx("7"), tx("งวดชำระเงิน"), start.addMonths(m), money(instalment), money(instalment), five, qint64(7)});
+      for (int y = 0; y < Years; ++y)
+        duc(c + Row{tx("8"), tx("งวดตามบัญชี"), QDate(start.year() + y, 9, 30), money(0), money(0), five, qint64(8)});
+      for (int y = 0; y < Years; ++y)
+        for (const QDate& on : {QDate(start.year() + y, 3, 15), QDate(start.year() + y, 9, 15)}) {
+          ++receiptNo;
+          rcp(c + Row{QStringLiteral("123404%1/%2")
+                          .arg(receiptNo / 99999 % 100, 2, 10, QLatin1Char('0'))
+                          .arg(receiptNo % 99999 + 1, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("2548/%1").arg(receiptNo, 7, 10, QLatin1Char('0')), on,
+                      money(instalment * 6 - 20000), money(20000 + (i % 13) * 100), money((i % 3) * 500), five, five});
+        }
+      const struct {
+        const char* types;
+        qint64 action;
+        int year;
+        bool ends;
+        qint64 rate;
+        qint64 amount;
+      } conditions[] = {{"5", 5, 5, true, 300, 0}, {"2", 2, 9, false, 0, 150000}, {"A", 11, 12, false, 1500, 0}};
+      for (const auto& n : conditions) {
+        ++conditionNo;
+        const QDate on = start.addYears(n.year);
+        cnn(c + Row{QStringLiteral("12344901/%1").arg(conditionNo, 6, 10, QLatin1Char('0')),
+                    QStringLiteral("C%1").arg(conditionNo), on, on, on, n.ends ? on.addYears(1) : QDate(), tx(n.types),
+                    money(n.amount), money(n.rate), five, qint64(1), n.action});
+      }
+      marker(c + Row{qint64(7), tx("วันที่คำนวณ"), five, five, twelve});
+    }
+    // Inner batches end before outer ones.
+    marker.commit();
+    cnn.commit();
+    rcp.commit();
+    duc.commit();
+    iss.commit();
+    rec.commit();
+  }
+  t.commit();
 }
 
 long residentKiB() {
@@ -136,64 +187,111 @@ long residentKiB() {
   return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
 }
 
-void cardRunEndToEnd(benchmark::State& state) {
-  ledger::CardEngine engine(*office().db);
+QString option(const QString& server, const QString& name) {
+  for (const QString& part : server.split(' ', Qt::SkipEmptyParts))
+    if (part.startsWith(name + '='))
+      return part.mid(name.size() + 1);
+  return {};
+}
+
+// One generated office database per engine, made on first use.
+struct Office {
+  QTemporaryDir dir;
+  std::unique_ptr<data::Database> db;
+  int contracts = 0;
+  double generationSeconds = 0;
+
+  explicit Office(data::Engine engine) {
+    data::ConnectionSettings s;
+    s.engine = engine;
+    if (engine == data::Engine::Sqlite) {
+      s.sqliteFile = QDir(dir.path()).filePath(QStringLiteral("loan.db"));
+      contracts = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS");
+      if (contracts < Walked)
+        contracts = SqliteContracts;
+    } else {
+      const QString server = qEnvironmentVariable("LOAN_TEST_PG");
+      s.host = option(server, QStringLiteral("host"));
+      s.port = option(server, QStringLiteral("port")).toInt();
+      s.user = option(server, QStringLiteral("user"));
+      s.database = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+      {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
+        admin.setHostName(s.host);
+        admin.setPort(s.port);
+        admin.setUserName(s.user);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        QSqlQuery q(admin);
+        if (!admin.open() || !q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(s.database)))
+          throw std::runtime_error("cannot create the PostgreSQL office database");
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
+      contracts = PostgresContracts;
+    }
+    db = data::openOfficeDatabase(s);
+    QElapsedTimer timer;
+    timer.start();
+    generateOffice(*db, contracts);
+    if (engine == data::Engine::Postgres)
+      db->exec(QStringLiteral("ANALYZE"));
+    generationSeconds = double(timer.nsecsElapsed()) / 1e9;
+  }
+};
+
+std::unique_ptr<Office> offices[2];
+
+Office& office(data::Engine engine) {
+  std::unique_ptr<Office>& o = offices[engine == data::Engine::Sqlite ? 0 : 1];
+  if (!o)
+    o = std::make_unique<Office>(engine);
+  return *o;
+}
+
+void cardRun(benchmark::State& state, data::Engine engine, bool stored) {
+  Office& o = office(engine);
+  ledger::CardEngine card(*o.db);
   int next = 0;
   qint64 rows = 0;
   for (auto _ : state) {
-    const ledger::CardRunResult r = engine.run(key(next), AsOf);
+    const ledger::CardRunResult r = card.run(key(next), AsOf);
     if (!r.ok())
       state.SkipWithError("card run refused");
+    if (stored)
+      card.storeCard();
     rows += r.rows.size();
-    next = (next + 1) % Contracts;
+    next = (next + 1) % Walked;
   }
-  state.SetItemsProcessed(state.iterations());
   state.counters["events_per_contract"] = benchmark::Counter(double(rows) / double(state.iterations()));
 }
-BENCHMARK(cardRunEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(Contracts);
 
-void readAlone(benchmark::State& state) {
-  ledger::CardSource source(*office().db);
+void readAlone(benchmark::State& state, data::Engine engine) {
+  ledger::CardSource source(*office(engine).db);
   const ledger::CardProfile profile = ledger::contractCardProfile();
   const ledger::RunDates dates = ledger::runDates(AsOf);
   int next = 0;
   for (auto _ : state) {
-    const ledger::ContractSources s = source.read(*source.contract(key(next)), dates, profile);
-    benchmark::DoNotOptimize(s.schedule.size());
-    next = (next + 1) % Contracts;
+    const std::optional<ledger::ContractSources> s = source.read(key(next), dates, profile);
+    benchmark::DoNotOptimize(s->schedule.size());
+    next = (next + 1) % Walked;
   }
-  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(readAlone)->Unit(benchmark::kMillisecond)->Iterations(Contracts);
 
-void computeWithoutWriting(benchmark::State& state) {
-  ledger::CardEngine engine(*office().db);
-  int next = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(engine.compute(key(next), AsOf).rows.size());
-    next = (next + 1) % Contracts;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(computeWithoutWriting)->Unit(benchmark::kMillisecond)->Iterations(Contracts);
-
-void writeAlone(benchmark::State& state) {
-  ledger::CardEngine engine(*office().db);
-  const QList<ledger::CardRow> rows = engine.compute(key(0), AsOf).rows;
-  ledger::CardTable table(*office().db);
+void writeAlone(benchmark::State& state, data::Engine engine) {
+  Office& o = office(engine);
+  const QList<ledger::CardRow> rows = ledger::CardEngine(*o.db).compute(key(0), AsOf).rows;
+  ledger::CardTable table(*o.db);
   for (auto _ : state)
     table.replace(rows);
-  state.SetItemsProcessed(state.iterations() * rows.size());
+  state.counters["rows"] = double(rows.size());
 }
-BENCHMARK(writeAlone)->Unit(benchmark::kMillisecond);
 
 void replayAlone(benchmark::State& state) {
-  ledger::CardSource source(*office().db);
+  ledger::CardSource source(*office(data::Engine::Sqlite).db);
   const ledger::CardProfile profile = ledger::contractCardProfile();
   const ledger::RunDates dates = ledger::runDates(AsOf);
   std::vector<ledger::EventStream> streams;
   for (int i = 0; i < 200; ++i) {
-    ledger::EventStream e = profile.gather(source.read(*source.contract(key(i)), dates, profile), dates, profile);
+    ledger::EventStream e = profile.gather(*source.read(key(i), dates, profile), dates, profile);
     profile.order(e, profile);
     streams.push_back(std::move(e));
   }
@@ -205,32 +303,132 @@ void replayAlone(benchmark::State& state) {
     events += streams[next].size();
     next = (next + 1) % streams.size();
   }
-  state.SetItemsProcessed(events);
+  state.counters["events_per_second"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
 }
-BENCHMARK(replayAlone)->Unit(benchmark::kMicrosecond);
 
-void memoryOverRuns(benchmark::State& state) {
+// Every contract of the SQLite office, one after another, with the card in memory.
+void tenThousandContracts(benchmark::State& state) {
+  Office& o = office(data::Engine::Sqlite);
   for (auto _ : state) {
-    ledger::CardEngine engine(*office().db);
-    long after200 = 0;
-    for (int i = 0; i < Contracts; ++i) {
-      if (!engine.run(key(i), AsOf).ok())
+    ledger::CardEngine card(*o.db);
+    long after1000 = 0;
+    for (int i = 0; i < o.contracts; ++i) {
+      if (!card.run(key(i), AsOf).ok())
         state.SkipWithError("card run refused");
-      if (i == 199)
-        after200 = residentKiB();
+      if (i == 999)
+        after1000 = residentKiB();
     }
-    state.counters["rss_after_200_KiB"] = double(after200);
-    state.counters["rss_after_2000_KiB"] = double(residentKiB());
+    state.counters["contracts"] = double(o.contracts);
+    state.counters["rss_after_1000_KiB"] = double(after1000);
+    state.counters["rss_after_all_KiB"] = double(residentKiB());
   }
 }
-BENCHMARK(memoryOverRuns)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 1,000 runs in a row with the card written each time: the last hundred
+// against the first.
+void thousandRuns(benchmark::State& state, data::Engine engine) {
+  Office& o = office(engine);
+  for (auto _ : state) {
+    ledger::CardEngine card(*o.db);
+    QElapsedTimer timer;
+    double first = 0, last = 0;
+    const long rssStart = residentKiB();
+    for (int i = 0; i < 1000; ++i) {
+      if (i == 0 || i == 900)
+        timer.start();
+      if (!card.run(key(i % Walked), AsOf).ok())
+        state.SkipWithError("card run refused");
+      card.storeCard();
+      if (i == 99)
+        first = double(timer.nsecsElapsed()) / 1e8; // ms per run over 100 runs
+      if (i == 999)
+        last = double(timer.nsecsElapsed()) / 1e8;
+    }
+    state.counters["first_100_ms_per_run"] = first;
+    state.counters["last_100_ms_per_run"] = last;
+    state.counters["rss_growth_KiB"] = double(residentKiB() - rssStart);
+  }
+}
+
+// 250,000 rows of the calculation calendar appended in one batch.
+void bulkAppend(benchmark::State& state, data::Engine engine) {
+  Office& o = office(engine);
+  int batch = 0;
+  for (auto _ : state) {
+    ++batch;
+    Appender duc(*o.db, "loan_duc", CalendarFields);
+    Row row = commonOf(90000 + batch) + Row{tx("7"), tx("งวดชำระเงิน"), QDate(), money(0), money(0), money(500), qint64(7)};
+    for (int i = 0; i < 250000; ++i) {
+      row[6] = QDate(2005, 1, 1).addDays(i % 7300);
+      row[7] = row[8] = money(100000 + i % 1000);
+      duc(row);
+    }
+    benchmark::DoNotOptimize(duc.commit());
+  }
+  state.counters["rows_per_second"] = benchmark::Counter(250000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void registerAll() {
+  std::vector<std::pair<data::Engine, const char*>> engines{{data::Engine::Sqlite, "sqlite"}};
+  if (!qEnvironmentVariable("LOAN_TEST_PG").isEmpty())
+    engines.emplace_back(data::Engine::Postgres, "postgres");
+  else
+    fprintf(stderr, "LOAN_TEST_PG is not set: PostgreSQL is not measured\n");
+
+  auto perContract = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Walked)->Repetitions(3)->ComputeStatistics("min",
+                                                                                                              minimum);
+  };
+  for (const auto& [engine, name] : engines) {
+    const data::Engine e = engine;
+    perContract(benchmark::RegisterBenchmark((std::string("cardRunInMemory/") + name).c_str(),
+                                             [e](benchmark::State& s) { cardRun(s, e, false); }));
+    perContract(benchmark::RegisterBenchmark((std::string("cardRunStored/") + name).c_str(),
+                                             [e](benchmark::State& s) { cardRun(s, e, true); }));
+    perContract(benchmark::RegisterBenchmark((std::string("readAlone/") + name).c_str(),
+                                             [e](benchmark::State& s) { readAlone(s, e); }));
+    benchmark::RegisterBenchmark((std::string("writeAlone/") + name).c_str(),
+                                 [e](benchmark::State& s) { writeAlone(s, e); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark("replayAlone", replayAlone)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("tenThousandContracts/sqlite", tenThousandContracts)
+      ->Unit(benchmark::kSecond)
+      ->UseRealTime()
+      ->Iterations(1);
+  for (const auto& [engine, name] : engines) {
+    const data::Engine e = engine;
+    benchmark::RegisterBenchmark((std::string("thousandRunsStored/") + name).c_str(),
+                                 [e](benchmark::State& s) { thousandRuns(s, e); })
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+  }
+  for (const auto& [engine, name] : engines) {
+    const data::Engine e = engine;
+    benchmark::RegisterBenchmark((std::string("bulkAppend250000CalendarRows/") + name).c_str(),
+                                 [e](benchmark::State& s) { bulkAppend(s, e); })
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(2);
+  }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  registerAll();
   benchmark::RunSpecifiedBenchmarks();
+  for (int i = 0; i < 2; ++i)
+    if (offices[i])
+      fprintf(stderr, "office of %d contracts generated on %s in %.1f s\n", offices[i]->contracts,
+              i == 0 ? "sqlite" : "postgres", offices[i]->generationSeconds);
   benchmark::Shutdown();
   return 0;
 }

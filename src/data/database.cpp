@@ -186,6 +186,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
     if (sqlite) {
       // A file that is not a database only shows itself at the first read.
       result->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+      result->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
       result->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } else {
       result->exec(QStringLiteral("SET client_min_messages TO WARNING"));

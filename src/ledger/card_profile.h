@@ -114,9 +114,11 @@ struct CardProfile {
   // Replay.
   bool duesDrawReliefPool = true;            // instalments due draw on the continuing-reduction pool
   PenaltyCap penaltyCap = PenaltyCap::AtPenaltyDue;
-  // An interest-rate change adds the penalty of the interval that ends at it
-  // to the penalty balance, as every other accruing event does.
-  bool rateChangeCarriesPenalty = true;
+  // Whether an interest-rate change (or the end of a temporary rate) adds
+  // the penalty of the interval that ends at it to the penalty balance, as
+  // the other accruing events do. The contract card run shows that penalty
+  // in the row's penalty due only, as the fund's ledgers do.
+  bool rateChangeCarriesPenalty = false;
 
   EventGatherer gather;
   EventOrdering order;

@@ -96,4 +96,102 @@ struct CardRow {
 // binds them.
 [[nodiscard]] QVariantList cardRowValues(const CardRow& row);
 
+// Calls f with each field of a row in the order of cardRowFields(): the one
+// list of the card's fields that every reader and writer of a card row uses.
+template <typename F>
+void forEachCardField(const CardRow& row, F&& f) {
+  f(row.mid);
+  f(row.mindex);
+  f(row.projcode);
+  f(row.projname);
+  f(row.rentno);
+  f(row.date);
+  f(row.loandate);
+  f(row.paydate);
+  f(row.payrec);
+  f(row.rcpno);
+  f(row.principle);
+  f(row.payment);
+  f(row.paycharge);
+  f(row.payintr);
+  f(row.intrpaid);
+  f(row.chrgpaid);
+  f(row.unpaid);
+  f(row.unpaid1);
+  f(row.unpaid2);
+  f(row.credit);
+  f(row.dcapital);
+  f(row.dinterest);
+  f(row.dcharge);
+  f(row.pcapital);
+  f(row.pinterest);
+  f(row.pcap01);
+  f(row.pcap0);
+  f(row.pcap1);
+  f(row.pcap2);
+  f(row.pint_0);
+  f(row.pint_1);
+  f(row.pint_2);
+  f(row.pcharge);
+  f(row.pcharge_0);
+  f(row.pcharge_1);
+  f(row.pcharge_2);
+  f(row.bcapital);
+  f(row.binterest);
+  f(row.bcharge);
+  f(row.minterest);
+  f(row.mcharge);
+  f(row.a_capital);
+  f(row.a_interest);
+  f(row.a_charge);
+  f(row.scapital);
+  f(row.sinterest);
+  f(row.p_pay);
+  f(row.p_intr);
+  f(row.p_charge);
+  f(row.rate);
+  f(row.rate_c);
+  f(row.cmddate);
+  f(row.startdate);
+  f(row.enddate);
+  f(row.types);
+  f(row.rate_n);
+  f(row.rate_nc);
+  f(row.tps_);
+  f(row.tps);
+  f(row.remarks);
+  f(row.zuk_amt1);
+  f(row.zuk_amt2);
+  f(row.zuk_amt3);
+  f(row.pcap_01);
+  f(row.pcap_02);
+  f(row.pintr_01);
+  f(row.pintr_02);
+  f(row.ptotal_01);
+  f(row.uintr_01);
+  f(row.pint_00);
+  f(row.k_capital);
+  f(row.k_interest);
+  f(row.k_charge);
+  f(row.c_capital);
+  f(row.c_interest);
+  f(row.c_charge);
+  f(row.j_capital);
+  f(row.j_interest);
+  f(row.j_charge);
+  f(row.dcapital1);
+  f(row.dinterest1);
+  f(row.djcapital);
+  f(row.djinterest);
+  f(row.pinterest1);
+  f(row.pjcapital);
+  f(row.pjinterest);
+  f(row.pint_01);
+  f(row.bjcapital);
+  f(row.bjinterest);
+  f(row.bcapital1);
+  f(row.binterest1);
+  f(row.sinterest1);
+}
+
 } // namespace ledger

@@ -22,21 +22,30 @@ CardRunResult CardEngine::compute(const QString& mindex, const QDate& asOf) {
     result.refusal = refusals::noDate;
     return result;
   }
-  const std::optional<ContractRow> contract = m_source.contract(key);
-  if (!contract) {
+  const RunDates dates = runDates(asOf);
+  const std::optional<ContractSources> sources = m_source.read(key, dates, m_profile);
+  if (!sources) {
     result.refusal = refusals::unknownContract;
     return result;
   }
-  const RunDates dates = runDates(asOf);
-  result.rows = computeCard(m_source.read(*contract, dates, m_profile), dates, m_profile);
+  result.rows = computeCard(*sources, dates, m_profile);
   return result;
 }
 
 CardRunResult CardEngine::run(const QString& mindex, const QDate& asOf) {
   CardRunResult result = compute(mindex, asOf);
-  if (result.ok())
-    m_table.replace(result.rows);
+  if (result.ok()) {
+    m_card = result.rows;
+    m_cardStored = false;
+  }
   return result;
+}
+
+void CardEngine::storeCard() {
+  if (m_cardStored)
+    return;
+  m_table.replace(m_card);
+  m_cardStored = true;
 }
 
 } // namespace ledger

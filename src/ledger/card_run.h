@@ -10,8 +10,8 @@ namespace ledger {
 
 // The outcome of one card run.
 struct CardRunResult {
-  std::optional<QString> refusal; // why the run refused, in Thai; no table was touched then
-  QList<CardRow> rows;            // the card rows written, in event order
+  std::optional<QString> refusal; // why the run refused, in Thai; nothing was kept or written then
+  QList<CardRow> rows;            // the card rows, in event order
 
   [[nodiscard]] bool ok() const { return !refusal.has_value(); }
 };
@@ -24,21 +24,33 @@ inline const QString noDate = QStringLiteral("วันที่คำนวณ�
 } // namespace refusals
 
 // Runs cards of one profile on one connection: reads the contract's rows,
-// gathers and orders its events, replays them and replaces the session's
-// card rows with the result. Reuses its prepared statements for every run,
-// so many contracts can be run one after another.
+// gathers and orders its events, replays them and keeps the result as the
+// session's card, in memory. Screens, read-backs and prints read the card
+// from here; storeCard() writes it to the session's card table rcp_m for a
+// query that must join it. Reuses its prepared statements for every run, so
+// many contracts can be run one after another.
 class CardEngine {
 public:
   explicit CardEngine(data::Database& db, CardProfile profile = contractCardProfile());
 
   // The card of contract mindex (compared exactly, surrounding blanks
-  // ignored) as of asOf (inclusive). Refuses, touching no table, when the
-  // key is empty, names no contract, or the date is empty. Throws
-  // data::DataError when the database fails; the previous card stays then.
+  // ignored) as of asOf (inclusive), which becomes the session's card.
+  // Refuses, keeping the previous card, when the key is empty, names no
+  // contract, or the date is empty. Throws data::DataError when the
+  // database fails; the previous card stays then.
   CardRunResult run(const QString& mindex, const QDate& asOf);
 
-  // The same card computed without writing it.
+  // The same card computed without keeping it.
   [[nodiscard]] CardRunResult compute(const QString& mindex, const QDate& asOf);
+
+  // The session's card: the rows of the last run that was not refused, in
+  // event order; empty before the first.
+  [[nodiscard]] const QList<CardRow>& card() const { return m_card; }
+
+  // Writes the session's card to rcp_m, replacing the rows there, once per
+  // run: a second call before the next run writes nothing. Throws
+  // data::DataError; rcp_m keeps its previous rows then.
+  void storeCard();
 
   [[nodiscard]] const CardProfile& profile() const { return m_profile; }
 
@@ -46,6 +58,8 @@ private:
   CardProfile m_profile;
   CardSource m_source;
   CardTable m_table;
+  QList<CardRow> m_card;
+  bool m_cardStored = true; // whether rcp_m holds m_card
 };
 
 // Gathers, orders and replays one contract's rows with the profile: the

@@ -1,10 +1,12 @@
 #include "ledger/card_source.h"
 
+#include "data/bulk.h"
 #include "data/database.h"
-#include "data/record.h"
+#include "data/schema.h"
 #include "data/table.h"
 
-#include <QSqlError>
+#include <array>
+#include <vector>
 
 namespace ledger {
 
@@ -12,7 +14,7 @@ namespace {
 
 enum Statement { ContractStmt, IssStmt, CnnStmt, RcpStmt, DucStmt, SetStmt, DateStmt };
 
-// Column lists; a leading '#' marks a number, read exactly as text on SQLite.
+// Column lists; a leading '#' marks a number.
 const char* const Columns[] = {
     "mindex projcode projname rentno code stu rentdate loandate #principle #bcapital #binterest #bcharge #rate #rate_c",
     "projcode projname rentno item loandate #principle #paid #rate_n",
@@ -29,36 +31,39 @@ const char* const Conditions[] = {
     "mindex = ?", "mindex = ? AND tps = ?",
 };
 
-QString statementText(data::Engine engine, int which) {
+QString statementText(int which) {
   QStringList cols;
-  for (const QString& c : QString::fromLatin1(Columns[which]).split(QLatin1Char(' '))) {
-    if (c.startsWith(QLatin1Char('#'))) {
-      const QString name = data::quoted(c.mid(1));
-      cols << (engine == data::Engine::Sqlite ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
-    } else {
-      cols << data::quoted(c);
-    }
-  }
+  for (const QString& c : QString::fromLatin1(Columns[which]).split(QLatin1Char(' ')))
+    cols << data::quoted(c.startsWith(QLatin1Char('#')) ? c.mid(1) : c);
   return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY _rowno")
       .arg(cols.join(QStringLiteral(", ")), QString::fromLatin1(Tables[which]), QString::fromLatin1(Conditions[which]));
 }
 
-void run(QSqlQuery& q, const QVariantList& params) {
-  for (int i = 0; i < params.size(); ++i)
-    q.bindValue(i, data::toSql(params.at(i)));
-  if (!q.exec())
-    throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("อ่านข้อมูลสัญญาไม่สำเร็จ"),
-                          q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QLatin1Char(']'));
+// The decimals of each column of a statement (-1 for a column that is no number).
+const std::vector<int>& scalesOf(int which) {
+  static const auto all = [] {
+    std::array<std::vector<int>, 7> out;
+    for (int w = 0; w < 7; ++w) {
+      const data::TableSchema& t = data::tableSchema(QString::fromLatin1(Tables[w]));
+      for (const QString& c : QString::fromLatin1(Columns[w]).split(QLatin1Char(' ')))
+        out[size_t(w)].push_back(c.startsWith(QLatin1Char('#')) ? t.field(c.mid(1))->decimals : -1);
+    }
+    return out;
+  }();
+  return all[size_t(which)];
 }
 
 // Reads the columns of one row in order.
 class Cursor {
 public:
-  explicit Cursor(const QSqlQuery& q) : m_q(q) {}
-  QString text() { return m_q.value(m_i++).toString().trimmed(); }
-  common::Decimal number() { return data::asDecimal(m_q.value(m_i++)); }
-  QDate date() { return data::asDate(m_q.value(m_i++)); }
-  qint64 whole() { return m_q.value(m_i++).toLongLong(); }
+  Cursor(const data::FastQuery& q, int which) : m_q(q), m_scales(scalesOf(which)) {}
+  QString text() { return m_q.text(m_i++).trimmed(); }
+  common::Decimal number() {
+    const int i = m_i++;
+    return m_q.decimal(i, m_scales[size_t(i)]);
+  }
+  QDate date() { return m_q.date(m_i++); }
+  qint64 whole() { return m_q.integer(m_i++); }
   SourceKey key() {
     SourceKey k;
     k.projcode = text();
@@ -68,7 +73,8 @@ public:
   }
 
 private:
-  const QSqlQuery& m_q;
+  const data::FastQuery& m_q;
+  const std::vector<int>& m_scales;
   int m_i = 0;
 };
 
@@ -76,52 +82,55 @@ private:
 
 CardSource::CardSource(data::Database& db) : m_db(db) {}
 
-QSqlQuery& CardSource::prepared(int which) {
-  std::optional<QSqlQuery>& q = m_queries[which];
-  if (!q) {
-    q.emplace(m_db.sql());
-    q->setForwardOnly(true);
-    if (!q->prepare(statementText(m_db.engine(), which)))
-      throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("อ่านข้อมูลสัญญาไม่สำเร็จ"),
-                            q->lastError().text());
-  }
+CardSource::~CardSource() = default;
+
+data::FastQuery& CardSource::prepared(int which) {
+  std::unique_ptr<data::FastQuery>& q = m_queries[which];
+  if (!q)
+    q = std::make_unique<data::FastQuery>(m_db, statementText(which));
   return *q;
 }
 
-std::optional<ContractRow> CardSource::contract(const QString& mindex) {
-  QSqlQuery& q = prepared(ContractStmt);
-  run(q, {mindex.trimmed()});
-  if (!q.next()) {
-    q.finish();
+std::optional<ContractSources> CardSource::read(const QString& mindex, const RunDates& dates,
+                                                const CardProfile& profile) {
+  const QString key = mindex.trimmed();
+  data::FastQuery& rec = prepared(ContractStmt);
+  data::FastQuery& iss = prepared(IssStmt);
+  data::FastQuery& cnn = prepared(CnnStmt);
+  data::FastQuery& rcp = prepared(RcpStmt);
+  data::FastQuery& duc = prepared(DucStmt);
+  data::FastQuery& set = prepared(SetStmt);
+  data::FastQuery& marker = prepared(DateStmt);
+  for (data::FastQuery* q : {&rec, &iss, &cnn, &rcp, &duc, &set, &marker})
+    q->bind(0, key);
+  rcp.bind(1, dates.asOf);
+  duc.bind(1, dates.monthEnd);
+  marker.bind(1, profile.markerTps);
+  data::FastQuery::execAll({&rec, &iss, &cnn, &rcp, &duc, &set, &marker});
+
+  if (!rec.next())
     return std::nullopt;
-  }
-  Cursor c(q);
-  ContractRow r;
-  r.mindex = c.text();
-  r.key = c.key();
-  r.code = c.text();
-  r.stu = c.whole();
-  r.rentdate = c.date();
-  r.loandate = c.date();
-  r.principle = c.number();
-  r.bcapital = c.number();
-  r.binterest = c.number();
-  r.bcharge = c.number();
-  r.rate = c.number();
-  r.rate_c = c.number();
-  q.finish();
-  return r;
-}
-
-ContractSources CardSource::read(const ContractRow& contract, const RunDates& dates, const CardProfile& profile) {
   ContractSources s;
-  s.contract = contract;
-  const QString& key = contract.mindex;
+  {
+    Cursor c(rec, ContractStmt);
+    ContractRow& r = s.contract;
+    r.mindex = c.text();
+    r.key = c.key();
+    r.code = c.text();
+    r.stu = c.whole();
+    r.rentdate = c.date();
+    r.loandate = c.date();
+    r.principle = c.number();
+    r.bcapital = c.number();
+    r.binterest = c.number();
+    r.bcharge = c.number();
+    r.rate = c.number();
+    r.rate_c = c.number();
+  }
+  rec.finish();
 
-  QSqlQuery& iss = prepared(IssStmt);
-  run(iss, {key});
   while (iss.next()) {
-    Cursor c(iss);
+    Cursor c(iss, IssStmt);
     DisbursementRow r;
     r.key = c.key();
     r.item = c.whole();
@@ -132,10 +141,8 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.disbursements << r;
   }
 
-  QSqlQuery& cnn = prepared(CnnStmt);
-  run(cnn, {key});
   while (cnn.next()) {
-    Cursor c(cnn);
+    Cursor c(cnn, CnnStmt);
     ConditionRow r;
     r.key = c.key();
     r.cmdno = c.text();
@@ -158,10 +165,8 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.conditions << r;
   }
 
-  QSqlQuery& rcp = prepared(RcpStmt);
-  run(rcp, {key, dates.asOf});
   while (rcp.next()) {
-    Cursor c(rcp);
+    Cursor c(rcp, RcpStmt);
     DocumentRow r;
     r.key = c.key();
     r.date = c.date();
@@ -176,10 +181,8 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.documents << r;
   }
 
-  QSqlQuery& duc = prepared(DucStmt);
-  run(duc, {key, dates.monthEnd});
   while (duc.next()) {
-    Cursor c(duc);
+    Cursor c(duc, DucStmt);
     ScheduleRow r;
     r.key = c.key();
     r.stu = c.text();
@@ -194,10 +197,8 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.schedule << r;
   }
 
-  QSqlQuery& set = prepared(SetStmt);
-  run(set, {key});
   while (set.next()) {
-    Cursor c(set);
+    Cursor c(set, SetStmt);
     OpeningBalanceRow r;
     r.key = c.key();
     r.capital = c.number();
@@ -206,10 +207,8 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     s.openingBalances << r;
   }
 
-  QSqlQuery& marker = prepared(DateStmt);
-  run(marker, {key, profile.markerTps});
   while (marker.next()) {
-    Cursor c(marker);
+    Cursor c(marker, DateStmt);
     MarkerRow r;
     r.key = c.key();
     r.rcpno = c.text();
@@ -219,9 +218,6 @@ ContractSources CardSource::read(const ContractRow& contract, const RunDates& da
     r.rate_nc = c.number();
     s.markers << r;
   }
-  for (std::optional<QSqlQuery>& q : m_queries)
-    if (q)
-      q->finish();
   return s;
 }
 

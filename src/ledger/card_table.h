@@ -2,21 +2,23 @@
 
 #include "ledger/card_row.h"
 
-#include <QSqlQuery>
-
-#include <optional>
+#include <memory>
 
 namespace data {
+class BulkWriter;
 class Database;
-}
+} // namespace data
 
 namespace ledger {
 
-// The session's card table rcp_m: it holds the rows of this session's last
-// run only, and no other session sees them.
+// The session's card table rcp_m, for the queries that must join a card in
+// SQL: it holds the rows of this session's last stored card only, and no
+// other session sees them. Written through the data layer's fast path with
+// statements kept for every card the table receives.
 class CardTable {
 public:
   explicit CardTable(data::Database& db);
+  ~CardTable();
 
   // Removes the session's card rows and stores these in their order, in one
   // transaction: a failure leaves the previous card. Throws data::DataError.
@@ -24,8 +26,7 @@ public:
 
 private:
   data::Database& m_db;
-  std::optional<QSqlQuery> m_insert;
-  QVariantList m_bound; // what each parameter of m_insert holds now
+  std::unique_ptr<data::BulkWriter> m_writer;
 };
 
 } // namespace ledger

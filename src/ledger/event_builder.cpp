@@ -129,6 +129,10 @@ CardEvent rateEvent(QChar mid, const ContractSources& s, const ConditionRow& n) 
   return e;
 }
 
+// A rate change takes effect on its own date, which equals its start date;
+// a row whose date was left empty is dated by its start date.
+QDate changeDate(const ConditionRow& n) { return n.date.isValid() ? n.date : n.startdate; }
+
 bool isInterestRateCondition(const ConditionRow& n) { return isOneOf(n.types, QLatin1StringView("5Q")); }
 bool isPenaltyRateCondition(const ConditionRow& n) { return isOneOf(n.types, QLatin1StringView("AU")); }
 
@@ -137,7 +141,7 @@ void gatherInterestRateChanges(const ContractSources& s, EventStream& out) {
     if (!isInterestRateCondition(n))
       continue;
     CardEvent e = rateEvent(QLatin1Char('4'), s, n);
-    e.date = n.date;
+    e.date = changeDate(n);
     e.rcpno = n.enddate.isValid() ? labels::temporaryRate + n.cmdno.trimmed() : n.cmdno;
     e.rate_o = n.rate;
     e.rate_n = n.rate_n;
@@ -212,7 +216,7 @@ void gatherPenaltyRateChanges(const ContractSources& s, EventStream& out) {
     if (!isPenaltyRateCondition(n))
       continue;
     CardEvent e = rateEvent(QLatin1Char('U'), s, n);
-    e.date = n.date;
+    e.date = changeDate(n);
     e.rcpno = n.enddate.isValid() ? labels::temporaryPenaltyRate + n.cmdno.trimmed() : n.cmdno;
     e.rate_n = n.rate_n;
     e.rate_nc = n.rate_nc;

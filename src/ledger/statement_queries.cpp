@@ -67,27 +67,54 @@ std::optional<data::Record> findContract(data::Database& db, const QString& mind
   return data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {key});
 }
 
-data::ResultTable statementRows(data::Database& db, const QString& mindex) {
-  QStringList cols = columnsOf(db, QStringLiteral("loan_rec"), QStringLiteral("l"),
-                               {QStringLiteral("pv_code"), QStringLiteral("farmer"), QStringLiteral("sex"),
-                                QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("address"),
-                                QStringLiteral("lmoo"), QStringLiteral("ltbone"), QStringLiteral("lamphur"),
-                                QStringLiteral("rentdate"), QStringLiteral("loandate")});
-  cols << columnsOf(db, QStringLiteral("rcp_m"), QStringLiteral("c"),
-                    QStringLiteral("remarks projcode projname rentno date paydate payrec rcpno principle payment payintr "
-                                   "paycharge intrpaid chrgpaid unpaid credit dcapital dinterest dcharge pcapital "
-                                   "pinterest pcharge bcapital binterest bcharge p_pay p_intr pint_0 pint_1 pint_2 "
-                                   "p_charge rate rate_n")
-                        .split(QLatin1Char(' ')));
-  cols << QStringLiteral("p.pv_name AS pv_name");
-  return data::query(
-      db,
-      QStringLiteral("SELECT %1 FROM rcp_m c "
-                     "LEFT JOIN loan_rec l ON l._rowno = (SELECT MIN(x._rowno) FROM loan_rec x WHERE x.mindex = c.mindex) "
-                     "LEFT JOIN province p ON p._rowno = (SELECT MIN(y._rowno) FROM province y WHERE y.pvscode = l.pv_code) "
-                     "WHERE c.mindex = ? ORDER BY c.\"date\", c._rowno")
-          .arg(cols.join(QStringLiteral(", "))),
-      {mindex.trimmed()});
+data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card) {
+  static const QStringList contractColumns{
+      QStringLiteral("pv_code"), QStringLiteral("farmer"),  QStringLiteral("sex"),      QStringLiteral("firstname"),
+      QStringLiteral("lastname"), QStringLiteral("address"), QStringLiteral("lmoo"),     QStringLiteral("ltbone"),
+      QStringLiteral("lamphur"),  QStringLiteral("rentdate"), QStringLiteral("loandate")};
+  static const QStringList cardColumns =
+      QStringLiteral("remarks projcode projname rentno date paydate payrec rcpno principle payment payintr "
+                     "paycharge intrpaid chrgpaid unpaid credit dcapital dinterest dcharge pcapital "
+                     "pinterest pcharge bcapital binterest bcharge p_pay p_intr pint_0 pint_1 pint_2 "
+                     "p_charge rate rate_n")
+          .split(QLatin1Char(' '));
+  data::ResultTable out;
+  out.columns << contractColumns << cardColumns << QStringLiteral("pv_name");
+  if (card.isEmpty())
+    return out;
+
+  // Every row of a card belongs to its one contract.
+  QVariantList contract(contractColumns.size());
+  QVariant province;
+  if (const auto rec = data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"),
+                                                                          {card.first().mindex})) {
+    for (int i = 0; i < contractColumns.size(); ++i)
+      contract[i] = rec->value(contractColumns[i]);
+    if (const auto p = data::Table(db, QStringLiteral("province"))
+                           .first(QStringLiteral("pvscode = ?"), {rec->value(QStringLiteral("pv_code"))}))
+      province = p->value(QStringLiteral("pv_name"));
+  }
+  QList<int> positions;
+  for (const QString& c : cardColumns)
+    positions << int(cardRowFields().indexOf(c));
+
+  QList<const CardRow*> ordered;
+  for (const CardRow& row : card)
+    ordered << &row;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const CardRow* a, const CardRow* b) {
+    if (a->date.isValid() != b->date.isValid())
+      return !a->date.isValid();
+    return a->date < b->date;
+  });
+  for (const CardRow* row : ordered) {
+    const QVariantList values = cardRowValues(*row);
+    QVariantList r = contract;
+    for (const int p : positions)
+      r << values[p];
+    r << province;
+    out.rows << r;
+  }
+  return out;
 }
 
 data::ResultTable receiptList(data::Database& db, ReceiptList kind, const QString& projcode, const QString& rentno,

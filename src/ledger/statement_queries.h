@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "data/record.h"
 #include "data/result.h"
+#include "ledger/card_row.h"
 
 #include <QDate>
 #include <QString>
@@ -33,10 +34,12 @@ namespace ledger {
 // exactly; nothing for an empty or unknown key.
 [[nodiscard]] std::optional<data::Record> findContract(data::Database& db, const QString& mindex);
 
-// The statement of the session's card: the card rows of contract mindex in
-// date order (event order within a date), each with its contract's
-// borrower and address columns and the province name pv_name.
-[[nodiscard]] data::ResultTable statementRows(data::Database& db, const QString& mindex);
+// The statement of a card, built from the card in memory: its rows in date
+// order (event order within a date), each with its contract's borrower and
+// address columns (of the contract's first row in stored order) and the
+// province name pv_name; those columns are empty for a contract no longer
+// stored. Card values keep their types (Decimal, QDate).
+[[nodiscard]] data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card);
 
 // Which rows a receipt list takes.
 enum class ReceiptList {

@@ -37,10 +37,12 @@ protected:
   }
 };
 
-TEST_F(CardRunTest, RefusesWithoutAContractOrDateAndTouchesNoTable) {
+TEST_F(CardRunTest, RefusesWithoutAContractOrDateAndKeepsThePreviousCard) {
   storeContract("P0001", "00001/2548");
   CardEngine engine(*db);
   ASSERT_TRUE(engine.run(QStringLiteral("1234P000100001/2548"), {2005, 12, 31}).ok());
+  engine.storeCard();
+  const QList<ledger::CardRow> card = engine.card();
   const QList<data::Record> before = cardRows(*db);
   ASSERT_EQ(before.size(), 3);
 
@@ -60,6 +62,9 @@ TEST_F(CardRunTest, RefusesWithoutAContractOrDateAndTouchesNoTable) {
     const ledger::CardRunResult result = engine.run(QString::fromUtf8(c.key), c.asOf);
     EXPECT_EQ(result.refusal, c.message) << c.key;
     EXPECT_TRUE(result.rows.isEmpty());
+    ASSERT_EQ(engine.card().size(), card.size()) << c.key;
+    EXPECT_EQ(engine.card().last().bcapital, card.last().bcapital);
+    engine.storeCard();
     const QList<data::Record> after = cardRows(*db);
     ASSERT_EQ(after.size(), before.size()) << c.key;
     for (int i = 0; i < after.size(); ++i)
@@ -74,11 +79,16 @@ TEST_F(CardRunTest, ARunReplacesThePreviousCardAndGivesTheSameRowsAgain) {
   storeContract("P0002", "00002/2548");
   CardEngine engine(*db);
   ASSERT_TRUE(engine.run(QStringLiteral("1234P000200002/2548"), {2005, 12, 31}).ok());
+  engine.storeCard();
   ASSERT_TRUE(engine.run(QStringLiteral("1234P000100001/2548"), {2005, 12, 31}).ok());
+  // Before the card is stored, the table keeps the previous one.
+  EXPECT_EQ(keysOf(cardRows(*db)), QStringList{QStringLiteral("1234P000200002/2548")});
+  engine.storeCard();
   const QList<data::Record> first = cardRows(*db);
   EXPECT_EQ(keysOf(first), QStringList{QStringLiteral("1234P000100001/2548")});
 
   ASSERT_TRUE(engine.run(QStringLiteral("1234P000100001/2548"), {2005, 12, 31}).ok());
+  engine.storeCard();
   const QList<data::Record> second = cardRows(*db);
   ASSERT_EQ(second.size(), first.size());
   for (int i = 0; i < first.size(); ++i)
@@ -94,6 +104,8 @@ TEST_F(CardRunTest, TwoSessionsEachSeeOnlyTheirOwnCard) {
 
   ASSERT_TRUE(mine.run(QStringLiteral("1234P000100001/2548"), {2005, 12, 31}).ok());
   ASSERT_TRUE(theirs.run(QStringLiteral("1234P000200002/2548"), {2005, 3, 31}).ok());
+  mine.storeCard();
+  theirs.storeCard();
 
   const QList<data::Record> myRows = cardRows(*db), theirRows = cardRows(*other);
   EXPECT_EQ(keysOf(myRows), QStringList{QStringLiteral("1234P000100001/2548")});

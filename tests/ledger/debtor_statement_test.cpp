@@ -129,7 +129,10 @@ TEST_F(DebtorStatementTest, PrintingTheCardHandsItsRowsToTheStatementLayout) {
   ASSERT_EQ(printer.jobs().size(), 1);
   const ui::ReportJob& job = printer.jobs().first();
   EXPECT_EQ(job.layout, QStringLiteral("rep_detail23"));
-  EXPECT_EQ(job.rows.rows.size(), cardRows(*db).size());
+  EXPECT_EQ(job.rows.rows.size(),
+            ledger::CardEngine(*db).compute(QStringLiteral("1234P000100001/2548"), {2005, 12, 31}).rows.size());
+  // The print reads the card in memory; no query needed the card table.
+  EXPECT_TRUE(cardRows(*db).isEmpty());
   // The opening, three receipts, the reduction, the instalment and the as-of row, in date order.
   ASSERT_EQ(job.rows.rows.size(), 7);
   EXPECT_EQ(job.rows.value(0, QStringLiteral("firstname")).toString(), QStringLiteral("สมชาย"));
@@ -172,7 +175,10 @@ TEST_F(DebtorStatementTest, PrintedStatementHoldsTheCardAndADecodableBarcode) {
   const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
   EXPECT_TRUE(text.contains(QStringLiteral("00001/2548")));
   EXPECT_TRUE(text.contains(QStringLiteral("สมชาย")));
-  const QString lastBalance = cardRows(*db).last().decimal(QStringLiteral("bcapital")).formatted(2, common::Round::HalfAwayFromZero);
+  const QString lastBalance = ledger::CardEngine(*db)
+                                  .compute(QStringLiteral("1234P000100001/2548"), {2005, 12, 31})
+                                  .rows.last()
+                                  .bcapital.formatted(2, common::Round::HalfAwayFromZero);
   EXPECT_TRUE(text.contains(lastBalance)) << lastBalance.toStdString();
 
   run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),

@@ -206,6 +206,17 @@ TEST(EventStreamTest, RateChangeWithAnEndDateAlsoEndsItself) {
   EXPECT_EQ(events.last().date, QDate(2006, 12, 31));
 }
 
+TEST(EventStreamTest, RateChangeWithAnEmptyDateIsDatedByItsStart) {
+  CardBuilder b("100000", "5", "0", {2005, 1, 1});
+  b.rateChange("5", {2006, 1, 1}, "3").rateChange("A", {2006, 2, 1}, "12");
+  for (ledger::ConditionRow& n : b.sources.conditions)
+    n.date = QDate();
+  const EventStream events = madeBy(ordered(b, {2008, 1, 1}));
+  ASSERT_EQ(codes(events), (QStringList{"4", "U"}));
+  EXPECT_EQ(events[0].date, QDate(2006, 1, 1));
+  EXPECT_EQ(events[1].date, QDate(2006, 2, 1));
+}
+
 TEST(EventStreamTest, CourtOrderContractOpensOncePerDisbursement) {
   CardBuilder b("100000", "5", "0", {2005, 1, 1});
   b.sources.contract.stu = 1;

@@ -1,4 +1,5 @@
 #include "ledger/card_run.h"
+#include "ledger/statement_queries.h"
 #include "ledger_fixture.h"
 
 #include <QFile>
@@ -90,28 +91,24 @@ std::optional<GoldenCase> readCase(const QString& name) {
   return c;
 }
 
-// Whether a stored card value is the expected text: numbers by value,
-// dates in ISO form, texts as stored.
-bool sameValue(const data::Record& row, const QString& field, const QString& expected, QString& actual) {
-  const data::Field* f = row.schema().field(field);
-  if (!f) {
-    actual = QStringLiteral("<no such field>");
-    return false;
-  }
-  switch (f->type) {
+// Whether a card value is the expected text: numbers by value, dates in ISO
+// form, texts as stored.
+bool sameValue(const data::Field& f, const QVariant& value, const QString& expected, QString& actual) {
+  switch (f.type) {
   case data::FieldType::Decimal: {
-    actual = row.decimal(field).toString();
+    const common::Decimal d = data::asDecimal(value);
+    actual = d.toString();
     const auto want = common::Decimal::parse(expected);
-    return want && *want == row.decimal(field);
+    return want && *want == d;
   }
   case data::FieldType::Date:
-    actual = row.date(field).toString(Qt::ISODate);
+    actual = data::asDate(value).toString(Qt::ISODate);
     return actual == expected;
   case data::FieldType::Integer:
-    actual = QString::number(row.integer(field));
+    actual = QString::number(value.toLongLong());
     return actual == expected;
   default:
-    actual = row.text(field);
+    actual = value.toString().trimmed();
     return actual == expected.trimmed();
   }
 }
@@ -131,19 +128,47 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
   const ledger::CardRunResult result = engine.run(c->mindex, c->asOf);
   ASSERT_TRUE(result.ok()) << result.refusal->toStdString();
 
-  const QList<data::Record> rows = cardRows(*db);
-  ASSERT_EQ(rows.size(), c->cards.size());
-  for (int i = 0; i < rows.size(); ++i)
+  // The card in memory holds the hand-computed values.
+  const data::TableSchema& schema = data::tableSchema(QStringLiteral("rcp_m"));
+  const QList<ledger::CardRow>& card = engine.card();
+  ASSERT_EQ(card.size(), c->cards.size());
+  for (int i = 0; i < card.size(); ++i) {
+    const QVariantList values = ledger::cardRowValues(card[i]);
     for (auto it = c->cards[i].cbegin(); it != c->cards[i].cend(); ++it) {
+      const int at = schema.indexOf(it.key());
+      ASSERT_GE(at, 0) << it.key().toStdString();
       QString actual;
-      EXPECT_TRUE(sameValue(rows[i], it.key(), it.value(), actual))
-          << "card row " << i + 1 << " (mid " << rows[i].text(QStringLiteral("mid")).toStdString() << "), "
-          << it.key().toStdString() << ": expected " << it.value().toStdString() << ", got " << actual.toStdString();
+      EXPECT_TRUE(sameValue(schema.fields[at], values[at], it.value(), actual))
+          << "card row " << i + 1 << " (mid " << card[i].mid.toStdString() << "), " << it.key().toStdString()
+          << ": expected " << it.value().toStdString() << ", got " << actual.toStdString();
     }
+  }
+
+  // The card table and the statement's print rows hold the same values,
+  // field for field.
+  engine.storeCard();
+  const QList<data::Record> stored = cardRows(*db);
+  const data::ResultTable print = ledger::statementRows(*db, card);
+  ASSERT_EQ(stored.size(), card.size());
+  ASSERT_EQ(print.rows.size(), card.size());
+  for (int i = 0; i < card.size(); ++i) {
+    const QVariantList values = ledger::cardRowValues(card[i]);
+    for (int f = 0; f < schema.fields.size(); ++f) {
+      const data::Field& field = schema.fields[f];
+      const QVariant inMemory = data::normalize(field, values[f]);
+      EXPECT_TRUE(data::sameValue(field, stored[i].value(f), inMemory))
+          << "rcp_m row " << i + 1 << ", " << field.name.toStdString() << ": " << stored[i].value(f).toString().toStdString()
+          << " against " << inMemory.toString().toStdString();
+      const int column = print.column(field.name);
+      if (column >= 0 && field.name != QLatin1String("rentdate") && field.name != QLatin1String("loandate"))
+        EXPECT_TRUE(data::sameValue(field, data::normalize(field, print.rows[i][column]), inMemory))
+            << "print row " << i + 1 << ", " << field.name.toStdString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                          ::testing::Values("plain_contract", "committee_cut", "temporary_rate", "interest_reduction",
                                            "court_order", "opening_balance_1989", "asof_with_other_events",
-                                           "no_calculation_date_row"),
+                                           "no_calculation_date_row", "rate_change_while_overdue"),
                          [](const auto& info) { return std::string(info.param); });

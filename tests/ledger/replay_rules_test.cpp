@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return b.card({1994, 1, 1});
                  },
                  [](const QList<CardRow>& c) { EXPECT_EQ(c.last().rate_n, d("0")); }},
-        RuleCase{"RateChangeCarriesTheIntervalPenaltyIntoTheBalance",
+        RuleCase{"RateChangeShowsTheIntervalPenaltyWithoutAddingItToTheBalance",
                  [] {
                    return hundredADay(Jan1).due({2005, 2, 1}, "36500").rateChange("5", {2005, 3, 3}, "5").card(
                        {2005, 3, 13});
@@ -123,10 +123,25 @@ INSTANTIATE_TEST_SUITE_P(
                    const CardRow* r = rowOf(c, {2005, 3, 3}, "4");
                    ASSERT_TRUE(r);
                    EXPECT_EQ(r->dcharge, d("300"));
-                   EXPECT_EQ(r->bcharge, d("300"));
-                   EXPECT_EQ(c.last().bcharge, d("400"));
+                   EXPECT_EQ(r->bcharge, d("0"));
+                   // Only the 10 days after the change count into the balance.
+                   EXPECT_EQ(c.last().dcharge, d("100"));
+                   EXPECT_EQ(c.last().bcharge, d("100"));
                    // The new rate applies from the interval after the change: 10 days at 5 %.
                    EXPECT_EQ(c.last().minterest, d("500"));
+                 }},
+        RuleCase{"EndOfATemporaryRateAlsoLeavesThePenaltyBalance",
+                 [] {
+                   return hundredADay(Jan1)
+                       .due({2005, 2, 1}, "36500")
+                       .rateChange("5", {2005, 2, 11}, "5", {2005, 2, 21})
+                       .card({2005, 3, 3});
+                 },
+                 [](const QList<CardRow>& c) {
+                   ASSERT_TRUE(rowOf(c, {2005, 2, 11}, "4") && rowOf(c, {2005, 2, 21}, "3"));
+                   EXPECT_EQ(rowOf(c, {2005, 2, 21}, "3")->dcharge, d("100"));
+                   EXPECT_EQ(rowOf(c, {2005, 2, 21}, "3")->bcharge, d("0"));
+                   EXPECT_EQ(c.last().bcharge, d("100"));
                  }},
         RuleCase{"TemporaryPenaltyRateReturnsAfterItsEnd",
                  [] {

@@ -336,7 +336,7 @@ void DebtorStatementScreen::printCard() {
       m_context.prompter.stop(*result.refusal);
       return;
     }
-    ui::ReportJob card = job(QStringLiteral("rep_detail23"), statementRows(m_context.db, key));
+    ui::ReportJob card = job(QStringLiteral("rep_detail23"), statementRows(m_context.db, m_engine.card()));
     card.values.insert(QStringLiteral("mprinciple"), m_fields.value(QStringLiteral("txtPrinciple")));
     card.values.insert(QStringLiteral("barcode"), m_barcodeText);
     card.values.insert(QStringLiteral("x_date"), asOf);

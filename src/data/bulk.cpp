@@ -1,0 +1,983 @@
+#include "data/bulk.h"
+
+#include "data/record.h"
+#include "data/table.h"
+#include "data/value_limits.h"
+
+#include <QAtomicInteger>
+#include <QSqlDriver>
+#include <QStringEncoder>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace data {
+
+using common::Decimal;
+
+namespace {
+
+constexpr qint64 Powers[] = {1LL,
+                             10LL,
+                             100LL,
+                             1000LL,
+                             10000LL,
+                             100000LL,
+                             1000000LL,
+                             10000000LL,
+                             100000000LL,
+                             1000000000LL,
+                             10000000000LL,
+                             100000000000LL,
+                             1000000000000LL,
+                             10000000000000LL,
+                             100000000000000LL,
+                             1000000000000000LL,
+                             10000000000000000LL,
+                             100000000000000000LL,
+                             1000000000000000000LL};
+
+[[noreturn]] void failed(const QString& message, const QString& detail) {
+  throw DataError(DataError::Kind::Failed, message, detail);
+}
+
+const QString writeFailed = QStringLiteral("บันทึกข้อมูลไม่สำเร็จ");
+const QString readFailed = QStringLiteral("อ่านข้อมูลไม่สำเร็จ");
+
+sqlite3* sqliteHandle(Database& db) {
+  const QVariant h = db.sql().driver()->handle();
+  if (db.engine() != Engine::Sqlite || !h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+PGconn* postgresHandle(Database& db) {
+  const QVariant h = db.sql().driver()->handle();
+  // PGconn is libpq's typedef of struct pg_conn.
+  if (db.engine() != Engine::Postgres || !h.isValid() ||
+      (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+    return nullptr;
+  return *static_cast<PGconn* const*>(h.constData());
+}
+
+[[noreturn]] void sqliteFailed(sqlite3* db, const QString& message) {
+  const int code = sqlite3_extended_errcode(db);
+  const QString detail = QString::fromUtf8(sqlite3_errmsg(db));
+  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+    throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), detail);
+  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+    throw DataError(DataError::Kind::Locked, QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่"), detail);
+  failed(message, detail);
+}
+
+QString postgresError(PGconn* conn, const PGresult* r) {
+  const char* text = r ? PQresultErrorMessage(r) : nullptr;
+  return QString::fromUtf8(text && *text ? text : PQerrorMessage(conn)).trimmed();
+}
+
+// "-12.30" from units at scale: the text Decimal::toString() gives.
+int formatUnits(qint64 units, int scale, char* out) {
+  char digits[24];
+  unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : units;
+  int n = 0;
+  do {
+    digits[n++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  while (n <= scale)
+    digits[n++] = '0';
+  int len = 0;
+  if (units < 0)
+    out[len++] = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    out[len++] = digits[i];
+    if (i == scale && scale > 0)
+      out[len++] = '.';
+  }
+  return len;
+}
+
+// "yyyy-MM-dd", and " HH:mm:ss" after it for a time.
+int formatDate(const QDate& d, char* out) {
+  int y, m, day;
+  d.getDate(&y, &m, &day);
+  out[0] = char('0' + y / 1000);
+  out[1] = char('0' + y / 100 % 10);
+  out[2] = char('0' + y / 10 % 10);
+  out[3] = char('0' + y % 10);
+  out[4] = '-';
+  out[5] = char('0' + m / 10);
+  out[6] = char('0' + m % 10);
+  out[7] = '-';
+  out[8] = char('0' + day / 10);
+  out[9] = char('0' + day % 10);
+  return 10;
+}
+
+int formatDateTime(const QDateTime& t, char* out) {
+  int len = formatDate(t.date(), out);
+  const QTime time = t.time();
+  const int parts[] = {time.hour(), time.minute(), time.second()};
+  const char separators[] = {' ', ':', ':'};
+  for (int i = 0; i < 3; ++i) {
+    out[len++] = separators[i];
+    out[len++] = char('0' + parts[i] / 10);
+    out[len++] = char('0' + parts[i] % 10);
+  }
+  return len;
+}
+
+// A number as SQLite's CAST or PostgreSQL's output gives it: plain digits
+// with an optional sign and point; anything else (an exponent) goes through
+// the full reader.
+Decimal parseNumber(const char* text, int len) {
+  int i = 0;
+  const bool negative = len > 0 && text[0] == '-';
+  if (negative || (len > 0 && text[0] == '+'))
+    ++i;
+  qint64 units = 0;
+  int digits = 0, scale = -1;
+  for (; i < len; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 18)
+        break;
+      units = units * 10 + (c - '0');
+      if (scale >= 0)
+        ++scale;
+    } else if (c == '.' && scale < 0) {
+      scale = 0;
+    } else {
+      break;
+    }
+  }
+  if (i == len && digits > 0)
+    return Decimal::fromUnits(negative ? -units : units, scale < 0 ? 0 : scale);
+  const QString whole = QString::fromLatin1(text, len).trimmed();
+  if (whole.isEmpty())
+    return Decimal();
+  const auto parsed = Decimal::parse(whole);
+  if (!parsed)
+    failed(readFailed, QStringLiteral("not a number: ") + whole);
+  return *parsed;
+}
+
+QDate parseDate(const char* text, int len) {
+  if (len < 10)
+    return {};
+  auto number = [&](int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+      if (text[i] < '0' || text[i] > '9')
+        return -1;
+      n = n * 10 + (text[i] - '0');
+    }
+    return n;
+  };
+  return QDate(number(0, 4), number(5, 2), number(8, 2));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+class BulkWriter::Engine {
+public:
+  virtual ~Engine() = default;
+  virtual void empty() = 0;
+  virtual void null() = 0;
+  virtual void integer(qint64 value) = 0;
+  // A number: its exact text, or only the whole value when it has no
+  // fraction (text is null then unless given).
+  virtual void number(const char* text, int len, std::optional<qint64> whole) = 0;
+  virtual void ascii(const char* text, int len) = 0;
+  virtual void text(const QString& text) = 0;
+  virtual void endRow() = 0;
+  // Stores every buffered row.
+  virtual void flush() = 0;
+  // Forgets the buffered rows; the batch is being rolled back.
+  virtual void discard() = 0;
+};
+
+namespace {
+
+QString insertPrefix(const TableSchema& t) {
+  QStringList cols;
+  for (const Field& f : t.fields)
+    cols << quoted(f.name);
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.storageName(), cols.join(QStringLiteral(", ")));
+}
+
+// SQLite: rows buffered as cells and bound to a statement of 2^k rows, the
+// statements prepared once for the writer's life.
+class SqliteWriter : public BulkWriter::Engine {
+public:
+  SqliteWriter(Database& db, sqlite3* handle, const TableSchema& t) : m_db(db), m_handle(handle), m_table(t) {
+    m_fields = int(t.fields.size());
+    const int limit = sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    while (m_levels > 1 && (1 << (m_levels - 1)) * m_fields > limit)
+      --m_levels;
+    m_chunk = 1 << (m_levels - 1);
+    m_statements.fill(nullptr);
+  }
+  ~SqliteWriter() override {
+    for (sqlite3_stmt* s : m_statements)
+      sqlite3_finalize(s);
+  }
+
+  void empty() override { m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.storageName())); }
+  void null() override { m_cells.push_back({Cell::Null, 0, 0, 0}); }
+  void integer(qint64 value) override { m_cells.push_back({Cell::Int, value, 0, 0}); }
+  void number(const char* text, int len, std::optional<qint64> whole) override {
+    // A number column turns whole-valued text into an integer itself; the
+    // integer bound directly is the same stored value.
+    if (whole)
+      integer(*whole);
+    else
+      ascii(text, len);
+  }
+  void ascii(const char* text, int len) override {
+    m_cells.push_back({Cell::Text8, 0, m_bytes.size(), len});
+    m_bytes.insert(m_bytes.end(), text, text + len);
+  }
+  void text(const QString& text) override {
+    // UTF-8, the database's own encoding, spares SQLite a conversion.
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + size_t(text.size()) * 3);
+    char* out = m_bytes.data() + at;
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
+    m_bytes.resize(at + size_t(end - out));
+    m_cells.push_back({Cell::Text8, 0, at, int(end - out)});
+  }
+  void endRow() override {
+    if (++m_buffered == m_chunk)
+      flush();
+  }
+  void flush() override {
+    int row = 0;
+    for (int level = m_levels - 1; level >= 0; --level)
+      while (m_buffered - row >= (1 << level)) {
+        execute(level, row);
+        row += 1 << level;
+      }
+    discard();
+  }
+  void discard() override {
+    m_cells.clear();
+    m_bytes.clear();
+    m_buffered = 0;
+  }
+
+private:
+  struct Cell {
+    enum Kind : quint8 { Null, Int, Text8 } kind;
+    qint64 value;
+    size_t offset;
+    int len;
+  };
+
+  sqlite3_stmt* statement(int level) {
+    sqlite3_stmt*& s = m_statements[size_t(level)];
+    if (!s) {
+      QStringList marks;
+      for (int i = 0; i < m_fields; ++i)
+        marks << QStringLiteral("?");
+      const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+      QStringList rows;
+      for (int i = 0; i < (1 << level); ++i)
+        rows << row;
+      const QByteArray sql = (insertPrefix(m_table) + rows.join(QLatin1Char(','))).toUtf8();
+      if (sqlite3_prepare_v3(m_handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+          SQLITE_OK)
+        sqliteFailed(m_handle, writeFailed);
+    }
+    return s;
+  }
+
+  void execute(int level, int firstRow) {
+    sqlite3_stmt* s = statement(level);
+    sqlite3_reset(s);
+    const int count = (1 << level) * m_fields;
+    const Cell* cells = m_cells.data() + size_t(firstRow) * size_t(m_fields);
+    for (int p = 0; p < count; ++p) {
+      const Cell& c = cells[p];
+      int rc = SQLITE_OK;
+      switch (c.kind) {
+      case Cell::Null:
+        rc = sqlite3_bind_null(s, p + 1);
+        break;
+      case Cell::Int:
+        rc = sqlite3_bind_int64(s, p + 1, c.value);
+        break;
+      case Cell::Text8:
+        rc = sqlite3_bind_text(s, p + 1, m_bytes.data() + c.offset, c.len, SQLITE_STATIC);
+        break;
+      }
+      if (rc != SQLITE_OK)
+        sqliteFailed(m_handle, writeFailed);
+    }
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+      sqliteFailed(m_handle, writeFailed);
+  }
+
+  Database& m_db;
+  sqlite3* m_handle;
+  const TableSchema& m_table;
+  int m_fields = 0;
+  int m_levels = 6; // statements of 1, 2, 4 … 32 rows
+  int m_chunk = 32;
+  int m_buffered = 0;
+  std::array<sqlite3_stmt*, 6> m_statements;
+  std::vector<Cell> m_cells;
+  std::vector<char> m_bytes;
+};
+
+// PostgreSQL: rows as COPY text, sent in pieces of about a megabyte.
+class PostgresWriter : public BulkWriter::Engine {
+public:
+  PostgresWriter(Database& db, PGconn* conn, const TableSchema& t) : m_db(db), m_conn(conn), m_table(t) {
+    QStringList cols;
+    for (const Field& f : t.fields)
+      cols << quoted(f.name);
+    m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(t.storageName(), cols.join(QStringLiteral(", "))).toUtf8();
+  }
+
+  void empty() override { m_db.exec(QStringLiteral("TRUNCATE %1").arg(m_table.storageName())); }
+  void null() override { value("\\N", 2); }
+  void integer(qint64 v) override {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    value(digits, int(end - digits));
+  }
+  void number(const char* text, int len, std::optional<qint64> whole) override {
+    if (text)
+      value(text, len);
+    else
+      integer(*whole);
+  }
+  void ascii(const char* text, int len) override { value(text, len); }
+  void text(const QString& text) override {
+    separate();
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + text.size() * 3);
+    char* out = m_buffer.data() + at;
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
+    m_buffer.resize(at + (end - out));
+    // COPY's own escapes, only where a text holds one of its characters.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+      return;
+    QByteArray escaped;
+    for (const char c : QByteArrayView(m_buffer).sliced(at)) {
+      switch (c) {
+      case '\\':
+        escaped.append("\\\\", 2);
+        break;
+      case '\t':
+        escaped.append("\\t", 2);
+        break;
+      case '\n':
+        escaped.append("\\n", 2);
+        break;
+      case '\r':
+        escaped.append("\\r", 2);
+        break;
+      default:
+        escaped.append(c);
+      }
+    }
+    m_buffer.resize(at);
+    m_buffer.append(escaped);
+  }
+  void endRow() override {
+    m_buffer.append('\n');
+    m_first = true;
+    if (m_buffer.size() >= (1 << 20))
+      flush();
+  }
+  // Each piece is a COPY of its own, so that writers of several tables can
+  // take turns on one connection.
+  void flush() override {
+    if (m_buffer.isEmpty())
+      return;
+    PGresult* r = PQexec(m_conn, m_copy.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
+    const QString error = ok ? QString() : postgresError(m_conn, r);
+    PQclear(r);
+    if (!ok)
+      failed(writeFailed, error);
+    const bool sent = PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) == 1;
+    m_buffer.clear();
+    PQputCopyEnd(m_conn, sent ? nullptr : "not sent");
+    finishCopy();
+  }
+  void discard() override {
+    m_buffer.clear();
+    m_first = true;
+  }
+
+private:
+  void separate() {
+    if (!m_first)
+      m_buffer.append('\t');
+    m_first = false;
+  }
+  void value(const char* text, int len) {
+    separate();
+    m_buffer.append(text, len);
+  }
+  void finishCopy() {
+    QString error;
+    bool duplicate = false;
+    while (PGresult* r = PQgetResult(m_conn)) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty()) {
+        error = postgresError(m_conn, r);
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        duplicate = state && qstrcmp(state, "23505") == 0;
+      }
+      PQclear(r);
+    }
+    if (duplicate)
+      throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), error);
+    if (!error.isEmpty())
+      failed(writeFailed, error);
+  }
+
+  Database& m_db;
+  PGconn* m_conn;
+  const TableSchema& m_table;
+  QByteArray m_copy;
+  QByteArray m_buffer;
+  bool m_first = true;
+};
+
+} // namespace
+
+BulkWriter::BulkWriter(Database& db, const TableSchema& table) : m_db(db), m_table(table) {
+  if (sqlite3* h = sqliteHandle(db))
+    m_engine = std::make_unique<SqliteWriter>(db, h, table);
+  else if (PGconn* c = postgresHandle(db))
+    m_engine = std::make_unique<PostgresWriter>(db, c, table);
+  else
+    failed(writeFailed, QStringLiteral("the connection gives no engine handle"));
+}
+
+BulkWriter::~BulkWriter() {
+  try {
+    rollback();
+  } catch (...) {
+    // A destructor must not throw; the transaction's own end rolls back.
+  }
+}
+
+void BulkWriter::begin(bool emptyFirst) {
+  rollback();
+  m_batch.emplace(m_db);
+  try {
+    if (emptyFirst)
+      m_engine->empty();
+  } catch (const DataError& e) {
+    fail(e);
+  }
+}
+
+void BulkWriter::fail(const DataError& error) {
+  rollback();
+  throw error;
+}
+
+const Field& BulkWriter::nextField() {
+  if (!m_batch)
+    failed(writeFailed, QStringLiteral("no batch is open"));
+  if (m_field >= m_table.fields.size())
+    fail(DataError(DataError::Kind::Failed, writeFailed,
+                   QStringLiteral("more values than the fields of %1").arg(m_table.name)));
+  return m_table.fields[m_field++];
+}
+
+namespace {
+
+[[noreturn]] void wrongType(const TableSchema& table, const Field& field) {
+  throw DataError(DataError::Kind::BadValue, QStringLiteral("ค่าของช่อง %1 ไม่ถูกต้อง").arg(field.name),
+                  QStringLiteral("a value of another type for %1.%2").arg(table.name, field.name));
+}
+
+bool canonicalText(const Field& field, const QString& text) {
+  if (field.type == FieldType::Text && text.size() > field.width)
+    return false;
+  return field.type == FieldType::Memo || text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
+}
+
+} // namespace
+
+BulkWriter& BulkWriter::operator<<(const QString& value) {
+  const Field& f = nextField();
+  try {
+    if (f.type != FieldType::Text && f.type != FieldType::Memo)
+      wrongType(m_table, f);
+    const QString text = canonicalText(f, value) ? value : normalize(f, value).toString();
+    if (text.contains(QChar(0)))
+      checkStorable(m_db.engine(), m_table.name, f, text);
+    m_engine->text(text);
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  return *this;
+}
+
+BulkWriter& BulkWriter::operator<<(const Decimal& value) {
+  const Field& f = nextField();
+  try {
+    if (f.type != FieldType::Decimal)
+      wrongType(m_table, f);
+    if (value.isZero()) {
+      m_engine->number("0", 1, 0);
+      return *this;
+    }
+    qint64 units = 0;
+    try {
+      if (value.scale() <= f.decimals && f.decimals <= 18) {
+        // The mantissa as it stands, padded to the field's scale: no division.
+        const qint64 own = value.toUnits(value.scale(), common::Round::Exact);
+        const qint64 factor = Powers[f.decimals - value.scale()];
+        if (__builtin_mul_overflow(own, factor, &units))
+          throw common::DecimalError("beyond 64-bit units");
+      } else {
+        units = value.toUnits(f.decimals, common::Round::Exact);
+      }
+    } catch (const common::DecimalError&) {
+      // Inexact at the field's scale, or beyond 64 bits: the generic
+      // reading refuses it with its own message.
+      (void)normalize(f, QVariant::fromValue(value));
+      throw DataError(DataError::Kind::BadValue, QStringLiteral("ค่าของช่อง %1 ไม่ถูกต้อง").arg(f.name),
+                      value.toString());
+    }
+    const auto magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    if (f.width > 0 && f.width <= 18 && magnitude >= static_cast<unsigned long long>(Powers[f.width]))
+      (void)normalize(f, QVariant::fromValue(value)); // throws: wider than the field
+    if (magnitude >= static_cast<unsigned long long>(Powers[SqliteExactDigits]))
+      checkStorable(m_db.engine(), m_table.name, f, QVariant::fromValue(Decimal::fromUnits(units, f.decimals)));
+    const qint64 unit = Powers[f.decimals];
+    const qint64 whole = units / unit;
+    if (whole * unit == units) {
+      m_engine->number(nullptr, 0, whole);
+      return *this;
+    }
+    char text[32];
+    m_engine->number(text, formatUnits(units, f.decimals, text), std::nullopt);
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  return *this;
+}
+
+BulkWriter& BulkWriter::operator<<(qint64 value) {
+  const Field& f = nextField();
+  if (f.type != FieldType::Integer) {
+    try {
+      wrongType(m_table, f);
+    } catch (const DataError& e) {
+      fail(e);
+    }
+  }
+  m_engine->integer(value);
+  return *this;
+}
+
+BulkWriter& BulkWriter::operator<<(bool value) {
+  const Field& f = nextField();
+  if (f.type != FieldType::Logical) {
+    try {
+      wrongType(m_table, f);
+    } catch (const DataError& e) {
+      fail(e);
+    }
+  }
+  m_engine->integer(value ? 1 : 0);
+  return *this;
+}
+
+BulkWriter& BulkWriter::operator<<(const QDate& value) {
+  const Field& f = nextField();
+  try {
+    if (f.type != FieldType::Date)
+      wrongType(m_table, f);
+    if (!value.isValid()) {
+      m_engine->null();
+      return *this;
+    }
+    if (value.year() < 1 || value.year() > 9999)
+      checkStorable(m_db.engine(), m_table.name, f, value);
+    char text[16];
+    m_engine->ascii(text, formatDate(value, text));
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  return *this;
+}
+
+BulkWriter& BulkWriter::operator<<(const QDateTime& value) {
+  const Field& f = nextField();
+  try {
+    if (f.type != FieldType::DateTime)
+      wrongType(m_table, f);
+    if (!value.isValid()) {
+      m_engine->null();
+      return *this;
+    }
+    if (value.date().year() < 1 || value.date().year() > 9999)
+      checkStorable(m_db.engine(), m_table.name, f, value);
+    char text[24];
+    m_engine->ascii(text, formatDateTime(value, text));
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  return *this;
+}
+
+void BulkWriter::endRow() {
+  if (m_field != m_table.fields.size())
+    fail(DataError(DataError::Kind::Failed, writeFailed,
+                   QStringLiteral("%1 of the %2 values of a %3 row").arg(m_field).arg(m_table.fields.size()).arg(m_table.name)));
+  m_field = 0;
+  try {
+    m_engine->endRow();
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  ++m_rows;
+}
+
+qint64 BulkWriter::commit() {
+  if (!m_batch)
+    return 0;
+  if (m_field != 0)
+    fail(DataError(DataError::Kind::Failed, writeFailed, QStringLiteral("a row was left unfinished")));
+  try {
+    m_engine->flush();
+    m_batch->commit();
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  m_batch.reset();
+  const qint64 rows = m_rows;
+  m_rows = 0;
+  return rows;
+}
+
+void BulkWriter::rollback() {
+  m_engine->discard();
+  m_field = 0;
+  m_rows = 0;
+  if (!m_batch)
+    return;
+  try {
+    m_batch->rollback();
+  } catch (...) {
+    m_batch.reset();
+    throw;
+  }
+  m_batch.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Reading.
+
+class FastQuery::Engine {
+public:
+  virtual ~Engine() = default;
+  virtual void bind(int index, const QByteArray& utf8) = 0;
+  virtual void bind(int index, qint64 value) = 0;
+  virtual void exec() = 0;
+  virtual bool next() = 0;
+  // The raw column: null, or its bytes as UTF-8 text.
+  virtual bool isNull(int column) const = 0;
+  virtual std::pair<const char*, int> bytes(int column) const = 0;
+  virtual QString text(int column) const = 0;
+  virtual qint64 integer(int column) const = 0;
+  // A number column at the given scale, when the engine can hand it over
+  // exactly without text.
+  virtual std::optional<Decimal> number(int column, int scale) const { return std::nullopt; }
+  virtual void finish() = 0;
+};
+
+namespace {
+
+class SqliteQuery : public FastQuery::Engine {
+public:
+  SqliteQuery(sqlite3* handle, const QString& statement) : m_handle(handle) {
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
+        SQLITE_OK)
+      sqliteFailed(handle, readFailed);
+  }
+  ~SqliteQuery() override { sqlite3_finalize(m_stmt); }
+
+  void bind(int index, const QByteArray& utf8) override {
+    sqlite3_reset(m_stmt);
+    if (sqlite3_bind_text(m_stmt, index + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+      sqliteFailed(m_handle, readFailed);
+  }
+  void bind(int index, qint64 value) override {
+    sqlite3_reset(m_stmt);
+    if (sqlite3_bind_int64(m_stmt, index + 1, value) != SQLITE_OK)
+      sqliteFailed(m_handle, readFailed);
+  }
+  void exec() override { sqlite3_reset(m_stmt); }
+  bool next() override {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+      return true;
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+      sqliteFailed(m_handle, readFailed);
+    return false;
+  }
+  bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+  std::pair<const char*, int> bytes(int column) const override {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return {text, sqlite3_column_bytes(m_stmt, column)};
+  }
+  QString text(int column) const override {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+  }
+  std::optional<Decimal> number(int column, int scale) const override {
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+      return Decimal(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT: {
+      // A number column holds a fraction as the double nearest to it. The
+      // units at the field's scale are exact when they give that double back.
+      const double x = sqlite3_column_double(m_stmt, column);
+      if (scale < 0 || scale > 15 || !(std::abs(x) < 1e15))
+        return std::nullopt;
+      const double scaled = x * double(Powers[scale]);
+      const qint64 units = std::llround(scaled);
+      if (double(units) / double(Powers[scale]) != x)
+        return std::nullopt;
+      return Decimal::fromUnits(units, scale);
+    }
+    default:
+      return std::nullopt;
+    }
+  }
+  qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+  void finish() override { sqlite3_reset(m_stmt); }
+
+private:
+  sqlite3* m_handle;
+  sqlite3_stmt* m_stmt = nullptr;
+};
+
+class PostgresQuery : public FastQuery::Engine {
+public:
+  PostgresQuery(PGconn* conn, const QString& statement) : m_conn(conn) {
+    static QAtomicInteger<int> counter;
+    m_name = QByteArrayLiteral("loan_fast_") + QByteArray::number(counter.fetchAndAddRelaxed(1));
+    QString sql;
+    int n = 0;
+    bool quoted = false;
+    for (const QChar c : statement) {
+      if (c == QLatin1Char('\''))
+        quoted = !quoted;
+      if (c == QLatin1Char('?') && !quoted)
+        sql += QLatin1Char('$') + QString::number(++n);
+      else
+        sql += c;
+    }
+    m_values.resize(size_t(n));
+    PGresult* r = PQprepare(conn, m_name.constData(), sql.toUtf8().constData(), n, nullptr);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString error = ok ? QString() : postgresError(conn, r);
+    PQclear(r);
+    if (!ok)
+      failed(readFailed, error);
+  }
+  ~PostgresQuery() override {
+    finish();
+    const QByteArray sql = "DEALLOCATE " + m_name;
+    PQclear(PQexec(m_conn, sql.constData()));
+  }
+
+  void bind(int index, const QByteArray& utf8) override { m_values[size_t(index)] = utf8; }
+  void bind(int index, qint64 value) override { m_values[size_t(index)] = QByteArray::number(value); }
+  void exec() override {
+    finish();
+    std::vector<const char*> values = pointers();
+    if (PQsendQueryPrepared(m_conn, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0) != 1)
+      failed(readFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
+    collect();
+    check();
+  }
+  bool send() {
+    std::vector<const char*> values = pointers();
+    return PQsendQueryPrepared(m_conn, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0) ==
+           1;
+  }
+  // Takes every result of the statement sent: one, or one per row when
+  // the connection is still in the single-row mode Qt's driver last set.
+  void collect() {
+    finish();
+    while (PGresult* r = PQgetResult(m_conn))
+      m_results.push_back(r);
+  }
+  void check() {
+    for (PGresult* r : m_results) {
+      const ExecStatusType status = PQresultStatus(r);
+      if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE)
+        failed(readFailed, postgresError(m_conn, r));
+    }
+    if (m_results.empty())
+      failed(readFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
+  }
+  bool next() override {
+    while (m_result < m_results.size()) {
+      if (m_row + 1 < PQntuples(m_results[m_result])) {
+        ++m_row;
+        return true;
+      }
+      ++m_result;
+      m_row = -1;
+    }
+    return false;
+  }
+  bool isNull(int column) const override { return PQgetisnull(current(), m_row, column); }
+  std::pair<const char*, int> bytes(int column) const override {
+    return {PQgetvalue(current(), m_row, column), PQgetlength(current(), m_row, column)};
+  }
+  QString text(int column) const override {
+    return QString::fromUtf8(PQgetvalue(current(), m_row, column), PQgetlength(current(), m_row, column));
+  }
+  qint64 integer(int column) const override {
+    const auto [text, len] = bytes(column);
+    qint64 v = 0;
+    std::from_chars(text, text + len, v);
+    return v;
+  }
+  void finish() override {
+    for (PGresult* r : m_results)
+      PQclear(r);
+    m_results.clear();
+    m_result = 0;
+    m_row = -1;
+  }
+
+  PGconn* connection() const { return m_conn; }
+
+private:
+  std::vector<const char*> pointers() const {
+    std::vector<const char*> v;
+    for (const std::optional<QByteArray>& value : m_values)
+      v.push_back(value ? value->constData() : nullptr);
+    return v;
+  }
+
+  PGconn* m_conn;
+  QByteArray m_name;
+  std::vector<std::optional<QByteArray>> m_values;
+  PGresult* current() const { return m_results[m_result]; }
+
+  std::vector<PGresult*> m_results;
+  size_t m_result = 0; // the result holding the current row
+  int m_row = -1;
+};
+
+} // namespace
+
+FastQuery::FastQuery(Database& db, const QString& statement) {
+  if (sqlite3* h = sqliteHandle(db))
+    m_engine = std::make_unique<SqliteQuery>(h, statement);
+  else if (PGconn* c = postgresHandle(db))
+    m_engine = std::make_unique<PostgresQuery>(c, statement);
+  else
+    failed(readFailed, QStringLiteral("the connection gives no engine handle"));
+}
+
+FastQuery::~FastQuery() = default;
+
+void FastQuery::bind(int index, const QString& text) { m_engine->bind(index, text.toUtf8()); }
+
+void FastQuery::bind(int index, const QDate& date) {
+  char text[16];
+  const int len = date.isValid() ? formatDate(date, text) : 0;
+  m_engine->bind(index, QByteArray(text, len));
+}
+
+void FastQuery::bind(int index, qint64 whole) { m_engine->bind(index, whole); }
+
+void FastQuery::exec() { m_engine->exec(); }
+
+void FastQuery::execAll(std::initializer_list<FastQuery*> queries) {
+  std::vector<PostgresQuery*> pg;
+  for (FastQuery* q : queries)
+    if (auto* p = dynamic_cast<PostgresQuery*>(q->m_engine.get()))
+      pg.push_back(p);
+  if (pg.size() != queries.size() || pg.empty()) {
+    for (FastQuery* q : queries)
+      q->exec();
+    return;
+  }
+  PGconn* conn = pg.front()->connection();
+  if (PQenterPipelineMode(conn) != 1) {
+    // Qt's driver can leave the end of a query it has finished unread.
+    while (PGresult* left = PQgetResult(conn))
+      PQclear(left);
+    if (PQenterPipelineMode(conn) != 1)
+      failed(readFailed, QStringLiteral("the connection is busy: ") + QString::fromUtf8(PQerrorMessage(conn)));
+  }
+  QString error;
+  size_t sent = 0;
+  for (PostgresQuery* q : pg) {
+    if (!q->send()) {
+      error = QString::fromUtf8(PQerrorMessage(conn));
+      break;
+    }
+    ++sent;
+  }
+  if (PQpipelineSync(conn) != 1 && error.isEmpty())
+    error = QString::fromUtf8(PQerrorMessage(conn));
+  // Each statement's results end with a null result.
+  for (size_t i = 0; i < sent; ++i)
+    pg[i]->collect();
+  PQclear(PQgetResult(conn)); // the pipeline's sync
+  PQexitPipelineMode(conn);
+  if (!error.isEmpty())
+    failed(readFailed, error);
+  for (PostgresQuery* q : pg)
+    q->check();
+}
+
+bool FastQuery::next() { return m_engine->next(); }
+
+void FastQuery::finish() { m_engine->finish(); }
+
+QString FastQuery::text(int column) const { return m_engine->isNull(column) ? QString() : m_engine->text(column); }
+
+Decimal FastQuery::decimal(int column, int scale) const {
+  if (m_engine->isNull(column))
+    return Decimal();
+  if (const std::optional<Decimal> exact = m_engine->number(column, scale))
+    return *exact;
+  const auto [text, len] = m_engine->bytes(column);
+  return parseNumber(text, len);
+}
+
+QDate FastQuery::date(int column) const {
+  if (m_engine->isNull(column))
+    return {};
+  const auto [text, len] = m_engine->bytes(column);
+  return parseDate(text, len);
+}
+
+qint64 FastQuery::integer(int column) const { return m_engine->isNull(column) ? 0 : m_engine->integer(column); }
+
+} // namespace data

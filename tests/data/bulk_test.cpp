@@ -1,0 +1,272 @@
+#include "data_fixture.h"
+
+#include "data/bulk.h"
+#include "data/record.h"
+#include "data/result.h"
+#include "data/table.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <functional>
+#include <limits>
+
+using common::Decimal;
+using data::BulkWriter;
+using data::DataError;
+using data::Record;
+
+namespace {
+
+// Every field type, each number as wide as SQLite holds exactly.
+const data::TableSchema& everyType() {
+  static const data::TableSchema t{QStringLiteral("t_bulk"),
+                                   {data::text(QStringLiteral("code"), 6), data::text(QStringLiteral("name"), 12),
+                                    data::memo(QStringLiteral("note")),
+                                    data::number(QStringLiteral("amount"), 15, 2),
+                                    data::number(QStringLiteral("rate"), 5, 2), data::integer(QStringLiteral("n")),
+                                    data::logical(QStringLiteral("flag")), data::date(QStringLiteral("day")),
+                                    data::dateTime(QStringLiteral("stamp"))},
+                                   {{QStringLiteral("code"), {QStringLiteral("code")}, true}}};
+  return t;
+}
+
+struct Values {
+  QString name, note;
+  const char* amount;
+  const char* rate;
+  qint64 n;
+  bool flag;
+  QDate day;
+  QDateTime stamp;
+};
+
+Decimal dec(const char* text) { return Decimal::fromString(QString::fromLatin1(text)); }
+
+const QList<Values>& cases() {
+  static const QList<Values> rows{
+      {QStringLiteral("widest"), QStringLiteral("ข้อความยาว ") + QString(300, QChar(0x0E01)), "9999999999999.99",
+       "999.99", std::numeric_limits<qint64>::max(), true, {9999, 12, 31}, QDateTime({9999, 12, 31}, {23, 59, 59})},
+      {QStringLiteral("negative"), QString(), "-9999999999999.99", "-999.99", std::numeric_limits<qint64>::min(),
+       false, {1, 1, 1}, QDateTime({1, 1, 1}, {0, 0, 0})},
+      // Thai text at the field's full width, in code points.
+      {QStringLiteral("สมชายใจดีมากก"), QStringLiteral("a\tb\nc\\d\re"), "0.05", "0.01", 0, false, {}, {}},
+      {QStringLiteral("  padded "), QStringLiteral(" kept as typed "), "-0.05", "0", -1, true, {2005, 2, 28},
+       QDateTime({2005, 2, 28}, {8, 30, 5, 999})},
+      {QStringLiteral("whole"), QStringLiteral("'quoted' \"text\""), "100.00", "5.00", 42, false, {2024, 2, 29}, {}},
+      {QString(), QString(), "0", "0", 0, false, {}, {}},
+  };
+  return rows;
+}
+
+Record asRecord(const Values& v, const QString& code) {
+  Record r(everyType());
+  r.setValue(QStringLiteral("code"), code);
+  r.setValue(QStringLiteral("name"), v.name);
+  r.setValue(QStringLiteral("note"), v.note);
+  r.setValue(QStringLiteral("amount"), QVariant::fromValue(dec(v.amount)));
+  r.setValue(QStringLiteral("rate"), QVariant::fromValue(dec(v.rate)));
+  r.setValue(QStringLiteral("n"), v.n);
+  r.setValue(QStringLiteral("flag"), v.flag);
+  r.setValue(QStringLiteral("day"), v.day);
+  r.setValue(QStringLiteral("stamp"), v.stamp);
+  return r;
+}
+
+void write(BulkWriter& w, const Values& v, const QString& code) {
+  w << code << v.name << v.note << dec(v.amount) << dec(v.rate) << v.n << v.flag << v.day << v.stamp;
+  w.endRow();
+}
+
+} // namespace
+
+class BulkTest : public DataTest {
+protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    data::ensureSchema(*db, {everyType()});
+  }
+
+  // Every stored column of every row as the engine holds it: its storage
+  // class and literal on SQLite, its text and nullness on PostgreSQL.
+  QList<QStringList> stored() {
+    QStringList cols;
+    for (const data::Field& f : everyType().fields) {
+      const QString c = data::quoted(f.name);
+      cols << (db->engine() == data::Engine::Sqlite
+                   ? QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(c)
+                   : QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE 'v:' || %1::text END").arg(c));
+    }
+    QSqlQuery q = db->exec(QStringLiteral("SELECT _deleted, %1 FROM t_bulk__all ORDER BY _rowno").arg(cols.join(", ")));
+    QList<QStringList> rows;
+    while (q.next()) {
+      QStringList r;
+      for (int i = 0; i <= cols.size(); ++i)
+        r << q.value(i).toString();
+      rows << r;
+    }
+    return rows;
+  }
+
+  qint64 count() { return data::Table(*db, everyType()).count({}, {}, data::Marks::Included); }
+};
+
+TEST_F(BulkTest, RowsStoredByEitherPathAreStoredAndReadAlike) {
+  data::Table table(*db, everyType());
+  const qsizetype n = cases().size();
+  for (qsizetype i = 0; i < n; ++i)
+    table.insert(asRecord(cases()[i], QStringLiteral("g%1").arg(i)));
+  BulkWriter writer(*db, everyType());
+  writer.begin();
+  for (qsizetype i = 0; i < n; ++i)
+    write(writer, cases()[i], QStringLiteral("f%1").arg(i));
+  EXPECT_EQ(writer.commit(), n);
+
+  // Column 0 is the deletion mark, column 1 the code that tells the halves apart.
+  const QList<QStringList> raw = stored();
+  ASSERT_EQ(raw.size(), 2 * n);
+  for (qsizetype i = 0; i < n; ++i)
+    for (int c = 0; c < raw[i].size(); ++c) {
+      if (c != 1) {
+        EXPECT_EQ(raw[i][c], raw[n + i][c]) << "row " << i << ", column " << c;
+      }
+    }
+
+  // The generic reader sees the canonical values on both halves.
+  const QList<Record> records = table.select();
+  ASSERT_EQ(records.size(), 2 * n);
+  for (qsizetype i = 0; i < n; ++i) {
+    const Record expected = asRecord(cases()[i], {});
+    for (const Record* r : {&records[i], &records[n + i]})
+      for (int f = 1; f < everyType().fields.size(); ++f)
+        EXPECT_TRUE(data::sameValue(everyType().fields[f], r->value(f), expected.value(f)))
+            << "row " << i << ", " << everyType().fields[f].name.toStdString() << ": "
+            << r->value(f).toString().toStdString() << " against " << expected.value(f).toString().toStdString();
+  }
+
+  // And so does the fast reader, numbers read at their scale and as text.
+  data::FastQuery q(*db, QStringLiteral("SELECT note, amount, rate, n, day, %1 FROM t_bulk WHERE n <> ? ORDER BY _rowno")
+                             .arg(data::selectedColumn(*db, *everyType().field(QStringLiteral("amount")))));
+  q.bind(0, qint64(12345));
+  data::FastQuery::execAll({&q});
+  for (qsizetype i = 0; i < 2 * n; ++i) {
+    ASSERT_TRUE(q.next()) << i;
+    const Values& v = cases()[i % n];
+    EXPECT_EQ(q.text(0), v.note) << i;
+    EXPECT_EQ(q.decimal(1, 2), dec(v.amount)) << i;
+    EXPECT_EQ(q.decimal(2, 2), dec(v.rate)) << i;
+    EXPECT_EQ(q.decimal(5), dec(v.amount)) << i;
+    EXPECT_EQ(q.integer(3), v.n) << i;
+    EXPECT_EQ(q.date(4), v.day) << i;
+  }
+  EXPECT_FALSE(q.next());
+}
+
+TEST_F(BulkTest, ManyRowsKeepTheirOrderAcrossBatchesAndStatementSizes) {
+  BulkWriter writer(*db, everyType());
+  for (const int rows : {75, 1, 33}) {
+    writer.begin(true);
+    for (int i = 0; i < rows; ++i) {
+      writer << QStringLiteral("r%1").arg(i) << QString() << QString() << Decimal::fromUnits(i, 2) << Decimal() << qint64(i) << false
+             << QDate(2005, 1, 1).addDays(i) << QDateTime();
+      writer.endRow();
+    }
+    EXPECT_EQ(writer.commit(), rows);
+    const QList<Record> stored = data::Table(*db, everyType()).select();
+    ASSERT_EQ(stored.size(), rows);
+    for (int i = 0; i < rows; ++i) {
+      EXPECT_EQ(stored[i].integer(QStringLiteral("n")), i);
+      EXPECT_EQ(stored[i].date(QStringLiteral("day")), QDate(2005, 1, 1).addDays(i));
+    }
+  }
+}
+
+TEST_F(BulkTest, AValueThatCannotBeStoredUnchangedIsRefusedAndTheBatchStoresNothing) {
+  data::Table(*db, everyType()).insert(asRecord(cases()[4], QStringLiteral("kept")));
+  const struct {
+    const char* name;
+    std::function<void(BulkWriter&)> bad;
+    bool refused;
+  } refusals[] = {
+      {"zero character in text", [](BulkWriter& w) { w << QStringLiteral("x") << QStringLiteral("a") + QChar(0) + QStringLiteral("b"); }, true},
+      {"zero character in a memo", [](BulkWriter& w) { w << QStringLiteral("x") << QStringLiteral("ok") << QString(QChar(0)); }, true},
+      {"more digits than the field", [](BulkWriter& w) { w << QStringLiteral("x") << QString() << QString() << dec("10000000000000"); },
+       true},
+      {"more decimals than the field", [](BulkWriter& w) { w << QStringLiteral("x") << QString() << QString() << dec("1.005"); }, true},
+      {"a year beyond 9999",
+       [](BulkWriter& w) {
+         w << QStringLiteral("x") << QString() << QString() << Decimal() << Decimal() << qint64(0) << false << QDate(10000, 1, 1);
+       },
+       true},
+      {"a date before year 1",
+       [](BulkWriter& w) {
+         w << QStringLiteral("x") << QString() << QString() << Decimal() << Decimal() << qint64(0) << false << QDate(-44, 3, 15);
+       },
+       true},
+      {"a value of another type", [](BulkWriter& w) { w << QStringLiteral("x") << QString() << QString() << qint64(5); }, true},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    BulkWriter writer(*db, everyType());
+    writer.begin(true);
+    // More rows than one statement takes, so some are with the engine already.
+    for (int i = 0; i < 70; ++i)
+      write(writer, {QString(), QString(), "1.00", "1.00", i, false, {}, {}}, QStringLiteral("ok%1").arg(i));
+    try {
+      c.bad(writer);
+      writer.endRow();
+      writer.commit();
+      ADD_FAILURE() << "not refused";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::BadValue);
+      EXPECT_FALSE(e.message().isEmpty());
+    }
+    // The emptying went with the batch: only the row stored before is there.
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(data::Table(*db, everyType()).select().first().text(QStringLiteral("code")), QStringLiteral("kept"));
+  }
+}
+
+TEST_F(BulkTest, SqliteRefusesADecimalItCannotHoldExactly) {
+  static const data::TableSchema wide{QStringLiteral("t_wide"), {data::number(QStringLiteral("amount"), 18, 2)}, {}};
+  data::ensureSchema(*db, {wide});
+  const bool sqlite = db->engine() == data::Engine::Sqlite;
+  for (const char* amount : {"9999999999999.99", "1000000000000000.00", "99999999999999.99", "1234567890123456.78"}) {
+    BulkWriter writer(*db, wide);
+    writer.begin();
+    const bool exact = QString::fromLatin1(amount).remove('.').remove(QRegularExpression("0+$")).size() <= 15;
+    try {
+      writer << dec(amount);
+      writer.endRow();
+      writer.commit();
+      EXPECT_TRUE(exact || !sqlite) << amount;
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::BadValue) << amount;
+      EXPECT_TRUE(sqlite && !exact) << amount;
+    }
+  }
+  // Whatever was stored reads back unchanged.
+  for (const Record& r : data::Table(*db, wide).select()) {
+    const QString text = r.decimal(QStringLiteral("amount")).toString();
+    EXPECT_TRUE(QStringList({"9999999999999.99", "1000000000000000.00", "99999999999999.99", "1234567890123456.78"})
+                    .contains(text))
+        << text.toStdString();
+  }
+}
+
+TEST_F(BulkTest, AFailureInTheEngineRollsTheWholeBatchBack) {
+  BulkWriter writer(*db, everyType());
+  writer.begin();
+  // The last row repeats the first one's unique code; the engine refuses it
+  // after many rows have gone to it.
+  for (int i = 0; i < 80; ++i)
+    write(writer, {QString(), QString(), "1.00", "1.00", i, false, {}, {}}, QStringLiteral("k%1").arg(i % 79));
+  EXPECT_THROW(writer.commit(), DataError);
+  EXPECT_EQ(count(), 0);
+
+  // The writer takes a new batch afterwards.
+  writer.begin();
+  write(writer, cases()[0], QStringLiteral("k0"));
+  EXPECT_EQ(writer.commit(), 1);
+  EXPECT_EQ(count(), 1);
+}
