@@ -260,27 +260,17 @@ protected:
   void SetUp() override {
     ShellTest::SetUp();
     ui::useThaiFont(*qApp);
-    codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
-    data::Record p(data::tableSchema(QStringLiteral("profile")));
     // The widest office values the settings hold; pictures show an office
     // as a clerk knows it, with a few members.
-    const auto full = [&p, this](const char* field) {
-      if (!pictures.isEmpty())
-        return QString::fromLatin1(field) == QLatin1String("tprovince") ? QStringLiteral("น่าน")
-                                                                         : QStringLiteral("สำนักงานจังหวัดน่าน");
-      return QString(p.schema().field(QString::fromLatin1(field))->width, QChar(0x0E21));
-    };
-    p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
-    p.setValue(QStringLiteral("mcompany"), full("mcompany"));
-    p.setValue(QStringLiteral("tcompany"), full("tcompany"));
-    p.setValue(QStringLiteral("tprovince"), full("tprovince"));
-    p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
-    p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
-    p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
-    data::writeProfile(*db, p);
-    session.role = common::Role::Administrator;
-    session.pcUserID = QStringLiteral("boss");
-    data::loadOfficeValues(*db, session);
+    OfficeNames names;
+    if (pictures.isEmpty()) {
+      const data::TableSchema& profile = data::tableSchema(QStringLiteral("profile"));
+      const auto full = [&profile](const char* field) {
+        return QString(profile.field(QString::fromLatin1(field))->width, QChar(0x0E21));
+      };
+      names = {full("mcompany"), full("tcompany"), full("tprovince")};
+    }
+    storeOffice(session, names);
     if (!pictures.isEmpty())
       for (const auto& m : {std::array<const char*, 6>{"550106912/00001", "3550100012345", "นาย", "สมชาย", "ใจดี", "ในเวียง"},
                             std::array<const char*, 6>{"550106912/00002", "3550100054321", "นาง", "สมศรี", "รักษ์นา", "ดู่ใต้"},

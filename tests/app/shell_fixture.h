@@ -42,14 +42,22 @@ protected:
                      common::Role::Administrator);
   }
 
+  // The office's names in its settings row.
+  struct OfficeNames {
+    QString mcompany = QStringLiteral("สำนักงานจังหวัดน่าน");
+    QString tcompany = QStringLiteral("สำนักงานจังหวัดน่าน");
+    QString tprovince = QStringLiteral("น่าน");
+  };
+
   // The fixed codes, the addresses and a settings row, as a set-up office has.
-  void storeOffice(common::Session& session) {
+  void storeOffice(common::Session& session) { storeOffice(session, OfficeNames()); }
+  void storeOffice(common::Session& session, const OfficeNames& names) {
     codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
     data::Record p(data::tableSchema(QStringLiteral("profile")));
     p.setValue(QStringLiteral("gcode"), QStringLiteral("5501"));
-    p.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
-    p.setValue(QStringLiteral("tcompany"), QStringLiteral("สำนักงานจังหวัดน่าน"));
-    p.setValue(QStringLiteral("tprovince"), QStringLiteral("น่าน"));
+    p.setValue(QStringLiteral("mcompany"), names.mcompany);
+    p.setValue(QStringLiteral("tcompany"), names.tcompany);
+    p.setValue(QStringLiteral("tprovince"), names.tprovince);
     p.setValue(QStringLiteral("pcode"), QStringLiteral("55"));
     p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
     p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
