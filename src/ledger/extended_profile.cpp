@@ -124,7 +124,14 @@ void handleContinuingReduction(const CardEvent& e, ReplayState& s, const CardPro
   accrue(s);
   s.mpinterest = Zero;
   if (amount > Zero) {
-    const Decimal unpaidThisYear = s.mcinterest1 - s.msinterest1;
+    // The year's paid interest is not reset when the pool takes all accrued
+    // interest, so the difference can fall below 0: a reduction then
+    // relieves nothing rather than raising the interest.
+    Decimal unpaidThisYear = s.mcinterest1 - s.msinterest1;
+    if (unpaidThisYear < Zero)
+      unpaidThisYear = Zero;
+    else if (unpaidThisYear > unpaidInterest(s))
+      unpaidThisYear = unpaidInterest(s) < Zero ? Zero : unpaidInterest(s);
     if (amount > unpaidThisYear) {
       s.mpinterest = unpaidThisYear;
       s.msint = amount - unpaidThisYear;

@@ -423,3 +423,38 @@ TEST(ReliefRemarkTest, AmountIsRightAlignedAndNeverStars) {
   EXPECT_EQ(ledger::reliefRemark(d("12345.6")), QStringLiteral("#4: 12,345.60บาท"));
   EXPECT_EQ(ledger::reliefRemark(d("123456.78")), QStringLiteral("#4: 123,456.78บาท"));
 }
+
+TEST(ExtendedReplayTest, SecondContinuingReductionAfterThePoolTookAllNeverRaisesTheInterest) {
+  // 36,500.00 at 4 % accrues 4.00 a day. The first reduction waits, the
+  // instalment takes 400.00 from it; the second reduction then finds the
+  // year's paid interest above the interest accrued since.
+  const CardBuilder b = CardBuilder("36500", "4", "0", QDate(2012, 10, 1))
+                            .condition(QDate(2012, 10, 1), "4", 4, "1000")
+                            .due(QDate(2013, 1, 9), "0")
+                            .condition(QDate(2013, 1, 19), "4", 4, "500");
+  const QList<CardRow> card = b.card(QDate(2013, 1, 29), extended());
+  const CardRow* due = rowOf(card, QDate(2013, 1, 9), "7");
+  const CardRow* second = rowOf(card, QDate(2013, 1, 19), "2");
+  ASSERT_NE(due, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(due->k_interest, d("400.00"));
+  EXPECT_TRUE(second->pinterest.isZero());
+  EXPECT_EQ(second->binterest, d("40.00"));
+  // The whole second amount waits for later interest of the year.
+  EXPECT_EQ(card.last().k_interest, d("40.00"));
+}
+
+TEST(ExtendedReplayTest, InterestToPrincipalRelievesInterestFirstAndShowsTheAccrualOnce) {
+  // 10,000.00 at 5 %: 365 days accrue 500.00; 800.00 relieves 500.00 of interest and 300.00 of principal.
+  const CardBuilder b = plain(QDate(2014, 1, 1), "5").condition(QDate(2015, 1, 1), "3", 3, "800");
+  const QList<CardRow> card = b.card(QDate(2015, 1, 31), extended());
+  const CardRow* row = rowOf(card, QDate(2015, 1, 1), "2");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->dinterest, d("500.00"));
+  EXPECT_EQ(row->binterest, d("500.00"));
+  EXPECT_EQ(row->bcapital, d("10000.00"));
+  EXPECT_EQ(row->k_interest, d("500.00"));
+  EXPECT_EQ(row->k_capital, d("300.00"));
+  EXPECT_EQ(row->pint_2, d("500.00"));
+  EXPECT_EQ(row->credit, d("-300.00"));
+}
