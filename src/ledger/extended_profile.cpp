@@ -233,7 +233,8 @@ void handlePayment(const CardEvent& e, ReplayState& s, const CardProfile&) {
   s.mpcharge = e.pcharge;
   s.mptotal = e.payment.abs();
   offerPool(s);
-  accrueAdjusted(s, e.binterest, Zero);
+  // Court interest is not lowered by the interest a conversion document sets up.
+  accrueAdjusted(s, s.mpstu == 1 ? Zero : e.binterest, Zero);
   s.mpinterest0 = drawYearPool(s);
   const CashSplit cash = splitCash(s.mptotal, unpaidInterest(s) - s.mpinterest0, s.mdcapital);
   s.mpinterest00 = cash.interest;
