@@ -199,5 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "court_order", "opening_balance_1989", "asof_with_other_events",
                                            "no_calculation_date_row", "rate_change_while_overdue", "extended_accrual",
                                            "extended_court_interest", "extended_court_opening_debt",
-                                           "extended_receipt_split", "extended_continuing_reduction"),
+                                           "extended_receipt_split", "extended_continuing_reduction",
+                                           "extended_year_end_split"),
                          [](const auto& info) { return std::string(info.param); });
