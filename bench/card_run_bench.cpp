@@ -11,6 +11,11 @@
 // a row (first and last hundred), and the bulk append of 250,000 calendar
 // rows through the data layer's fast path. LOAN_BENCH_CONTRACTS makes the
 // SQLite office smaller (at least 2,000) for a quick look.
+//
+// The extended card run (the profile of the adjustment and issue screens) is
+// measured the same way under the names ".../extended/...", and the issue
+// screens' card run (extended card kept and written to rcp_m) as
+// issueCardRun.
 
 #include "data/bulk.h"
 #include "data/database.h"
@@ -19,6 +24,8 @@
 #include "ledger/card_run.h"
 #include "ledger/event_builder.h"
 #include "ledger/event_order.h"
+#include "ledger/extended_profile.h"
+#include "ledger/rcp_ad.h"
 #include "ledger/replay.h"
 
 #include <QCoreApplication>
@@ -247,9 +254,12 @@ Office& office(data::Engine engine) {
   return *o;
 }
 
-void cardRun(benchmark::State& state, data::Engine engine, bool stored) {
+using ProfileOf = ledger::CardProfile (*)();
+ledger::CardProfile extendedProfile() { return ledger::extendedCardProfile(); }
+
+void cardRun(benchmark::State& state, data::Engine engine, bool stored, ProfileOf profile = ledger::contractCardProfile) {
   Office& o = office(engine);
-  ledger::CardEngine card(*o.db);
+  ledger::CardEngine card(*o.db, profile());
   int next = 0;
   qint64 rows = 0;
   for (auto _ : state) {
@@ -262,6 +272,17 @@ void cardRun(benchmark::State& state, data::Engine engine, bool stored) {
     next = (next + 1) % Walked;
   }
   state.counters["events_per_contract"] = benchmark::Counter(double(rows) / double(state.iterations()));
+}
+
+void issueCardRun(benchmark::State& state, data::Engine engine) {
+  Office& o = office(engine);
+  ledger::IssueCardRun run(*o.db);
+  int next = 0;
+  for (auto _ : state) {
+    if (!run.run(key(next), AsOf).ok())
+      state.SkipWithError("card run refused");
+    next = (next + 1) % Walked;
+  }
 }
 
 void readAlone(benchmark::State& state, data::Engine engine) {
@@ -285,9 +306,9 @@ void writeAlone(benchmark::State& state, data::Engine engine) {
   state.counters["rows"] = double(rows.size());
 }
 
-void replayAlone(benchmark::State& state) {
+void replayAlone(benchmark::State& state, ProfileOf profileOf) {
   ledger::CardSource source(*office(data::Engine::Sqlite).db);
-  const ledger::CardProfile profile = ledger::contractCardProfile();
+  const ledger::CardProfile profile = profileOf();
   const ledger::RunDates dates = ledger::runDates(AsOf);
   std::vector<ledger::EventStream> streams;
   for (int i = 0; i < 200; ++i) {
@@ -307,10 +328,10 @@ void replayAlone(benchmark::State& state) {
 }
 
 // Every contract of the SQLite office, one after another, with the card in memory.
-void tenThousandContracts(benchmark::State& state) {
+void tenThousandContracts(benchmark::State& state, ProfileOf profile) {
   Office& o = office(data::Engine::Sqlite);
   for (auto _ : state) {
-    ledger::CardEngine card(*o.db);
+    ledger::CardEngine card(*o.db, profile());
     long after1000 = 0;
     for (int i = 0; i < o.contracts; ++i) {
       if (!card.run(key(i), AsOf).ok())
@@ -326,10 +347,10 @@ void tenThousandContracts(benchmark::State& state) {
 
 // 1,000 runs in a row with the card written each time: the last hundred
 // against the first.
-void thousandRuns(benchmark::State& state, data::Engine engine) {
+void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profile) {
   Office& o = office(engine);
   for (auto _ : state) {
-    ledger::CardEngine card(*o.db);
+    ledger::CardEngine card(*o.db, profile());
     QElapsedTimer timer;
     double first = 0, last = 0;
     const long rssStart = residentKiB();
@@ -387,6 +408,12 @@ void registerAll() {
                                              [e](benchmark::State& s) { cardRun(s, e, false); }));
     perContract(benchmark::RegisterBenchmark((std::string("cardRunStored/") + name).c_str(),
                                              [e](benchmark::State& s) { cardRun(s, e, true); }));
+    perContract(benchmark::RegisterBenchmark((std::string("cardRunInMemory/extended/") + name).c_str(),
+                                             [e](benchmark::State& s) { cardRun(s, e, false, extendedProfile); }));
+    perContract(benchmark::RegisterBenchmark((std::string("cardRunStored/extended/") + name).c_str(),
+                                             [e](benchmark::State& s) { cardRun(s, e, true, extendedProfile); }));
+    perContract(benchmark::RegisterBenchmark((std::string("issueCardRun/") + name).c_str(),
+                                             [e](benchmark::State& s) { issueCardRun(s, e); }));
     perContract(benchmark::RegisterBenchmark((std::string("readAlone/") + name).c_str(),
                                              [e](benchmark::State& s) { readAlone(s, e); }));
     benchmark::RegisterBenchmark((std::string("writeAlone/") + name).c_str(),
@@ -394,18 +421,29 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }
-  benchmark::RegisterBenchmark("replayAlone", replayAlone)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("tenThousandContracts/sqlite", tenThousandContracts)
-      ->Unit(benchmark::kSecond)
-      ->UseRealTime()
-      ->Iterations(1);
-  for (const auto& [engine, name] : engines) {
-    const data::Engine e = engine;
-    benchmark::RegisterBenchmark((std::string("thousandRunsStored/") + name).c_str(),
-                                 [e](benchmark::State& s) { thousandRuns(s, e); })
+  for (const auto& [profile, name] : {std::pair{ProfileOf(ledger::contractCardProfile), ""},
+                                     std::pair{ProfileOf(extendedProfile), "/extended"}}) {
+    const ProfileOf p = profile;
+    benchmark::RegisterBenchmark((std::string("replayAlone") + name).c_str(),
+                                 [p](benchmark::State& s) { replayAlone(s, p); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("tenThousandContracts") + name + "/sqlite").c_str(),
+                                 [p](benchmark::State& s) { tenThousandContracts(s, p); })
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1);
+  }
+  for (const auto& [engine, name] : engines) {
+    const data::Engine e = engine;
+    for (const auto& [profile, variant] : {std::pair{ProfileOf(ledger::contractCardProfile), "/"},
+                                           std::pair{ProfileOf(extendedProfile), "/extended/"}}) {
+      const ProfileOf p = profile;
+      benchmark::RegisterBenchmark((std::string("thousandRunsStored") + variant + name).c_str(),
+                                   [e, p](benchmark::State& s) { thousandRuns(s, e, p); })
+          ->Unit(benchmark::kSecond)
+          ->UseRealTime()
+          ->Iterations(1);
+    }
   }
   for (const auto& [engine, name] : engines) {
     const data::Engine e = engine;

@@ -32,7 +32,11 @@ qint64 intervalDays(const ReplayState& s) {
 void accrueAdjusted(ReplayState& s, const Decimal& lessInterest, const Decimal& extraInterest) {
   const qint64 days = intervalDays(s);
   s.mdcapital = s.mbcapital;
-  s.mcinterest = intervalInterest(s.mdcapital, days, s.mrate_n) - lessInterest + extraInterest;
+  // Court interest runs on the opening principal while any principal is left.
+  const Decimal base = s.mpstu != 1 ? s.mdcapital : s.mbcapital.isZero() ? Decimal() : s.mbcapital0;
+  const Decimal accrued = intervalInterest(base, days, s.mrate_n) - lessInterest;
+  s.mcinterest1 += accrued;
+  s.mcinterest = accrued + extraInterest;
   s.mccharge = intervalPenalty(s.mcredit, days, s.mrate_nc);
   s.msinterest += s.mcinterest;
   s.mdinterest = s.mbinterest + s.mcinterest;

@@ -22,7 +22,10 @@ namespace ledger {
 // The standard accrual of an event, at the rates in force before it:
 // principal before = principal balance; interval interest and penalty;
 // accrued interest grows; interest and penalty due are the balances plus the
-// interval's. The balances themselves are left to the handler.
+// interval's. The balances themselves are left to the handler. With mpstu 1
+// the interest runs on the opening principal mbcapital0, and is 0 once the
+// principal balance is 0. The fiscal year's accrued interest mcinterest1
+// grows by the interval's interest.
 void accrue(ReplayState& state);
 
 // The same with the interval interest lowered by `lessInterest` (a

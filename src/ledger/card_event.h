@@ -58,6 +58,7 @@ struct CardEvent {
   int tps_ = 0;                  // condition action code
   int tps = 0;                   // kind code of the source row
   QString remarks;               // remark of a condition or cut
+  QString pstu;                  // the contract's court-interest flag, on openings of profiles that read it
   int source = 0;                // position in gathering order; breaks ties of the sort key
 };
 

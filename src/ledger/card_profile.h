@@ -95,6 +95,25 @@ struct CardProfile {
   // Event gathering.
   CardScope scope = CardScope::Contract;
   ReceiptCutoff receipts = ReceiptCutoff::OnOrBeforeAsOf;
+  ReceiptCutoff reductions = ReceiptCutoff::OnOrBeforeAsOf; // the "ปป" reduction documents
+  // Court-order and conversion documents with positive parts take part (as
+  // clearings and payments); when false only their negative parts do, as debt
+  // set-ups.
+  bool courtClearings = true;
+  // A conversion document ("ปน.Zov") without principal that sets interest up
+  // again is a "1" event that adds its interest; else a payment event.
+  bool conversionInterestSetUp = false;
+  // Interest-rate conditions of type "Q" act as rate changes (action 5)
+  // whatever their stored action code.
+  bool typeQIsRateChange = false;
+  // A receipt's negative principal shows, unsigned, in its row's principle.
+  bool negativePrincipalPaid = true;
+  // Openings carry the contract's court-interest flag pstu: while it is "1"
+  // interest runs on the opening principal.
+  bool courtPrincipalInterest = false;
+  // The opening debts of a court-order contract (stu 1), by contract key;
+  // none when unset.
+  std::function<QList<CourtOpeningRow>(const QString& mindex)> courtOpenings;
   // A receipt's other money (pother) counts into its payment from this
   // fiscal year (Gregorian, as byear gives it) on; never when unset.
   std::optional<int> potherFromFiscalYear = 2016;
@@ -127,6 +146,9 @@ struct CardProfile {
   RowWriter writeRow;
   // Extra card fields a variant fills (k_*, c_*, j_*, pint_00), after writeRow.
   std::function<void(const CardEvent&, const ReplayState&, CardRow&)> extraFields;
+  // A variant's steps after the row, after the rate switches and the
+  // fiscal-year-end carry-over of every profile.
+  std::function<void(const CardEvent&, ReplayState&)> afterRow;
   ReplayStrategy replay;
 
   [[nodiscard]] const EventHandler& handler(Handling h) const { return handlers[size_t(h)]; }

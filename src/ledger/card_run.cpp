@@ -23,11 +23,13 @@ CardRunResult CardEngine::compute(const QString& mindex, const QDate& asOf) {
     return result;
   }
   const RunDates dates = runDates(asOf);
-  const std::optional<ContractSources> sources = m_source.read(key, dates, m_profile);
+  std::optional<ContractSources> sources = m_source.read(key, dates, m_profile);
   if (!sources) {
     result.refusal = refusals::unknownContract;
     return result;
   }
+  if (m_profile.courtOpenings && sources->contract.stu == 1)
+    sources->courtOpenings = m_profile.courtOpenings(key);
   result.rows = computeCard(*sources, dates, m_profile);
   return result;
 }

@@ -16,7 +16,7 @@ enum Statement { ContractStmt, IssStmt, CnnStmt, RcpStmt, DucStmt, SetStmt, Date
 
 // Column lists; a leading '#' marks a number.
 const char* const Columns[] = {
-    "mindex projcode projname rentno code stu rentdate loandate #principle #bcapital #binterest #bcharge #rate #rate_c",
+    "mindex projcode projname rentno code stu pstu rentdate loandate #principle #bcapital #binterest #bcharge #rate #rate_c",
     "projcode projname rentno item loandate #principle #paid #rate_n",
     "projcode projname rentno cmdno cmddate date startdate enddate types #amount #mcapital #minterest #mcharge #rate_s "
     "#rate #rate_n #rate_nc #rate_c tps tps_",
@@ -118,6 +118,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.key = c.key();
     r.code = c.text();
     r.stu = c.whole();
+    r.pstu = c.text();
     r.rentdate = c.date();
     r.loandate = c.date();
     r.principle = c.number();

@@ -23,6 +23,7 @@ struct ContractRow {
   SourceKey key;
   QString code;               // project category (loan code of the committee cuts)
   qint64 stu = 0;             // 0 ordinary, 1 court order, 2 changed contract
+  QString pstu;               // "1": interest runs on the opening principal
   QDate rentdate;             // contract date
   QDate loandate;             // date the loan money was received
   common::Decimal principle;  // amount lent
@@ -101,6 +102,14 @@ struct OpeningBalanceRow {
   common::Decimal charge;
 };
 
+// loan_set0: an opening debt of a court-order contract, standing from date.
+struct CourtOpeningRow {
+  QDate date;
+  common::Decimal capital;
+  common::Decimal interest;
+  common::Decimal charge;
+};
+
 // loan_date: a calculation-date row of the kind the profile takes as the
 // as-of marker.
 struct MarkerRow {
@@ -121,6 +130,7 @@ struct ContractSources {
   QList<ScheduleRow> schedule;              // due up to the month end of the as-of date
   QList<OpeningBalanceRow> openingBalances;
   QList<MarkerRow> markers;                 // the contract's marker rows; none is made up here
+  QList<CourtOpeningRow> courtOpenings;     // of loan_set0, where the profile reads it
 };
 
 // The dates of one run.

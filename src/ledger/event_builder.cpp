@@ -40,8 +40,9 @@ CardEvent documentEvent(QChar mid, const QString& mindex, const DocumentRow& d) 
 }
 
 // Openings of court-order and changed contracts, and disbursements.
-void gatherOpenings(const ContractSources& s, EventStream& out) {
+void gatherOpenings(const ContractSources& s, const CardProfile& p, EventStream& out) {
   const ContractRow& c = s.contract;
+  const QString pstu = p.courtPrincipalInterest ? c.pstu : QString();
   auto opening = [&] {
     CardEvent e = eventOf(QLatin1Char('0'), c.mindex, c.key);
     e.date = c.loandate;
@@ -56,6 +57,7 @@ void gatherOpenings(const ContractSources& s, EventStream& out) {
     e.loandate = c.loandate;
     e.paydate = c.loandate;
     e.rentdate = c.rentdate;
+    e.pstu = pstu;
     e.tps = 2;
     return e;
   };
@@ -83,6 +85,7 @@ void gatherOpenings(const ContractSources& s, EventStream& out) {
     e.loandate = d.loandate;
     e.paydate = d.loandate;
     e.rentdate = c.rentdate;
+    e.pstu = pstu;
     e.tps = 2;
     out << e;
   }
@@ -136,7 +139,11 @@ QDate changeDate(const ConditionRow& n) { return n.date.isValid() ? n.date : n.s
 bool isInterestRateCondition(const ConditionRow& n) { return isOneOf(n.types, QLatin1StringView("5Q")); }
 bool isPenaltyRateCondition(const ConditionRow& n) { return isOneOf(n.types, QLatin1StringView("AU")); }
 
-void gatherInterestRateChanges(const ContractSources& s, EventStream& out) {
+int rateAction(const ConditionRow& n, const CardProfile& p) {
+  return p.typeQIsRateChange && n.types == QLatin1String("Q") ? 5 : int(n.tps_);
+}
+
+void gatherInterestRateChanges(const ContractSources& s, const CardProfile& p, EventStream& out) {
   for (const ConditionRow& n : s.conditions) {
     if (!isInterestRateCondition(n))
       continue;
@@ -150,7 +157,7 @@ void gatherInterestRateChanges(const ContractSources& s, EventStream& out) {
     e.minterest = n.minterest;
     e.mcharge = n.mcharge;
     e.enddate = n.enddate.isValid() ? n.enddate : OpenEnd;
-    e.tps_ = int(n.tps_);
+    e.tps_ = rateAction(n, p);
     out << e;
   }
 }
@@ -192,7 +199,7 @@ void gatherCommitteeCuts(const ContractSources& s, const CardProfile& p, EventSt
   }
 }
 
-void gatherRateEnds(const ContractSources& s, EventStream& out) {
+void gatherRateEnds(const ContractSources& s, const CardProfile& p, EventStream& out) {
   for (const ConditionRow& n : s.conditions) {
     if (!isInterestRateCondition(n) || !n.enddate.isValid())
       continue;
@@ -206,7 +213,7 @@ void gatherRateEnds(const ContractSources& s, EventStream& out) {
     e.minterest = n.minterest;
     e.mcharge = n.mcharge;
     e.enddate = n.enddate;
-    e.tps_ = int(n.tps_);
+    e.tps_ = rateAction(n, p);
     out << e;
   }
 }
@@ -275,9 +282,11 @@ void gatherSchedule(const ContractSources& s, const CardProfile& p, EventStream&
   }
 }
 
-bool counts(const DocumentRow& d, const RunDates& dates, const CardProfile& p) {
-  return p.receipts == ReceiptCutoff::OnOrBeforeAsOf ? d.date <= dates.asOf : d.date < dates.asOf;
+bool within(const QDate& date, const RunDates& dates, ReceiptCutoff cutoff) {
+  return cutoff == ReceiptCutoff::OnOrBeforeAsOf ? date <= dates.asOf : date < dates.asOf;
 }
+
+bool counts(const DocumentRow& d, const RunDates& dates, const CardProfile& p) { return within(d.date, dates, p.receipts); }
 
 // Debt set-ups, payments and extra-interest documents, and the as-of marker.
 void gatherDocuments(const ContractSources& s, const RunDates& dates, const CardProfile& p, EventStream& out) {
@@ -293,8 +302,10 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
       label = labels::debtSetUp;
     else if (zov && d.pay.isZero())
       label = labels::conversion;
-    CardEvent e =
-        documentEvent(label.startsWith(labels::debtSetUp.trimmed()) ? QLatin1Char('0') : QLatin1Char('6'), mindex, d);
+    const QChar mid = label.startsWith(labels::debtSetUp.trimmed())                   ? QLatin1Char('0')
+                      : p.conversionInterestSetUp && label == labels::conversion ? QLatin1Char('1')
+                                                                                   : QLatin1Char('6');
+    CardEvent e = documentEvent(mid, mindex, d);
     e.rcpno = label;
     e.bcapital = d.pay < Zero ? -d.pay : Zero;
     e.binterest = d.intr < Zero ? -d.intr : Zero;
@@ -311,7 +322,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
       continue;
     const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
     const bool plain = !court && !zov && !d.rcpno.startsWith(labels::reduction);
-    if (!plain && !((court || zov) && (d.pay > Zero || d.intr > Zero)))
+    if (!plain && !(p.courtClearings && (court || zov) && (d.pay > Zero || d.intr > Zero)))
       continue;
     // Court clearings, and documents labelled as set-ups, open the card anew.
     const QChar mid = (court || d.rcpno.startsWith(labels::debtSetUp.trimmed())) ? QLatin1Char('0')
@@ -326,7 +337,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     e.payrec = -money;
     e.payment = -money.abs();
     e.paycharge = -d.charge;
-    if (d.pay < Zero)
+    if (p.negativePrincipalPaid && d.pay < Zero)
       e.paid = -d.pay;
     out << e;
   }
@@ -354,7 +365,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     marker(c.key, labels::asOf, p.markerTps, c.rate, c.rate, c.rate_c);
   }
   for (const DocumentRow& d : s.documents) {
-    if (!counts(d, dates, p) || !d.rcpno.startsWith(labels::reduction))
+    if (!within(d.date, dates, p.reductions) || !d.rcpno.startsWith(labels::reduction))
       continue;
     CardEvent e = documentEvent(QLatin1Char('A'), mindex, d);
     e.pay = -d.pay;
@@ -368,21 +379,31 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
   }
 }
 
+// An opening that sets a contract's balances: a loan_set opening ("S") or a
+// court-order opening of loan_set0 (a debt set-up "0").
+CardEvent balanceOpening(QChar mid, const ContractRow& c, const SourceKey& key, const QDate& date, const QString& label,
+                         const Decimal& capital, const Decimal& interest, const Decimal& charge) {
+  CardEvent e = eventOf(mid, c.mindex, key);
+  e.date = e.paydate = date;
+  e.rcpno = label;
+  e.bcapital = capital;
+  e.binterest = interest;
+  e.bcharge = charge;
+  e.rate = e.rate_n = c.rate;
+  e.types = QStringLiteral("0");
+  return e;
+}
+
 void gatherOpeningBalances(const ContractSources& s, const CardProfile& p, EventStream& out) {
   const ContractRow& c = s.contract;
+  if (c.stu == 1)
+    for (const CourtOpeningRow& o : s.courtOpenings)
+      out << balanceOpening(QLatin1Char('0'), c, c.key, o.date, labels::debtSetUp, o.capital, o.interest, o.charge);
   if (!c.rentdate.isValid() || !(c.rentdate < p.setOpeningDate))
     return;
-  for (const OpeningBalanceRow& b : s.openingBalances) {
-    CardEvent e = eventOf(QLatin1Char('S'), c.mindex, b.key);
-    e.date = e.paydate = p.setOpeningDate;
-    e.rcpno = labels::setBalances;
-    e.bcapital = b.capital;
-    e.binterest = b.interest;
-    e.bcharge = b.charge;
-    e.rate = e.rate_n = c.rate;
-    e.types = QStringLiteral("0");
-    out << e;
-  }
+  for (const OpeningBalanceRow& b : s.openingBalances)
+    out << balanceOpening(QLatin1Char('S'), c, b.key, p.setOpeningDate, labels::setBalances, b.capital, b.interest,
+                          b.charge);
 }
 
 } // namespace
@@ -399,11 +420,11 @@ EventStream gatherContractEvents(const ContractSources& sources, const RunDates&
   EventStream all;
   all.reserve(sources.schedule.size() + sources.documents.size() + sources.conditions.size() * 2 +
               sources.disbursements.size() + 8);
-  gatherOpenings(sources, all);
+  gatherOpenings(sources, profile, all);
   gatherAmountConditions(sources, all);
-  gatherInterestRateChanges(sources, all);
+  gatherInterestRateChanges(sources, profile, all);
   gatherCommitteeCuts(sources, profile, all);
-  gatherRateEnds(sources, all);
+  gatherRateEnds(sources, profile, all);
   gatherPenaltyRateChanges(sources, all);
   gatherSchedule(sources, profile, all);
   gatherDocuments(sources, dates, profile, all);

@@ -381,6 +381,9 @@ void startEvent(const CardEvent& e, ReplayState& s) {
   s.mpint_1 = s.mpint_2 = Zero;
   s.mpintr_01 = s.mpintr_02 = s.mptotal_01 = s.mcpcapital = Zero;
   s.mzuk_amt1 = s.mzuk_amt2 = s.mzuk_amt3 = Zero;
+  s.mk_capital = s.mk_interest = s.mk_charge = Zero;
+  s.mj_capital = s.mj_interest = s.mj_charge = Zero;
+  s.mc_capital = s.mc_interest = s.mc_charge = Zero;
 }
 
 } // namespace
@@ -443,12 +446,16 @@ EventHandler contractHandler(Handling h) {
   return handleOther;
 }
 
-void contractAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile&) {
+void settledFigures(const CardEvent& e, ReplayState& s) {
   s.muintr_01 += e.minterest - s.mpinterest;
   s.mpintr_01 = s.mpinterest > Zero ? smaller(s.mpinterest, s.mcinterest) : Zero;
   s.mpintr_02 = s.mpinterest > s.mcinterest ? s.mpinterest - s.mcinterest : Zero;
   s.mptotal_01 = s.mpcapital + s.mpinterest + e.minterest;
   s.mcpcapital = s.mpcapital + s.muintr_03 + s.muintr_04;
+}
+
+void contractAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile&) {
+  settledFigures(e, s);
 
   splitAgainstCarry(s);
   if (e.mid == QLatin1Char('8'))
@@ -569,6 +576,7 @@ void initialiseState(ReplayState& s, const CardEvent& first) {
   s.mremarks = first.remarks;
   s.mprojcode = first.projcode;
   s.mprojname = first.projname;
+  s.mpstu = first.pstu.trimmed() == QLatin1String("1") ? 1 : 0;
 }
 
 QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
@@ -581,8 +589,12 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
   bool afresh = false;
   const QString* contract = &events.first().mindex;
   for (const CardEvent& e : events) {
-    if (afresh || e.mindex != *contract)
+    if (afresh || e.mindex != *contract) {
+      // The opening principal, the base of court interest, outlives the marker.
+      const Decimal openingPrincipal = e.mindex == *contract ? s.mbcapital0 : Zero;
       initialiseState(s, e);
+      s.mbcapital0 = openingPrincipal;
+    }
     contract = &e.mindex;
     startEvent(e, s);
     p.handler(chooseHandling(e))(e, s, p);
@@ -598,6 +610,8 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
       s.mcpcapital = Zero;
       s.mpcap0 = s.mdcapital;
     }
+    if (p.afterRow)
+      p.afterRow(e, s);
     const Decimal left = s.mbcredit0 - s.mcpcapital;
     s.mbcredit0 = left > Zero ? left : Zero;
     s.mcpcapital = Zero;

@@ -25,6 +25,11 @@ namespace ledger {
 // the interest outstanding, so the pool relieves it once.
 void contractAfterHandling(const CardEvent& event, ReplayState& state, const CardProfile& profile);
 
+// The figures of what the event settled: the running condition interest,
+// the settled interest up to and beyond the interval's interest, the total
+// settled and the principal paid as the row reports it.
+void settledFigures(const CardEvent& event, ReplayState& state);
+
 // Fills the card row of an event from the state after its handling
 // (balances rounded to the satang).
 void contractCardRow(const CardEvent& event, const ReplayState& state, const CardProfile& profile, CardRow& row);

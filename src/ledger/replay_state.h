@@ -77,6 +77,16 @@ struct ReplayState {
   common::Decimal mcpcapital;     // principal paid as the row reports it
 
   QChar lastMid;                  // code of the event handled last
+
+  // Kept by the extended profile only; 0 in the contract card run.
+  int mpstu = 0;                  // 1: interest runs on the opening principal mbcapital0
+  common::Decimal mbcapital0;     // opening principal, the base of court interest; kept across the marker
+  common::Decimal mcinterest1;    // interest accrued in the fiscal year since its start or since the pool took it all
+  common::Decimal msinterest1;    // interest paid against the current fiscal year (sum of mpint_2)
+  common::Decimal mpint_00;       // interest outstanding at the last fiscal-year end, as it stood then
+  common::Decimal mk_capital, mk_interest, mk_charge; // relieved by a condition or the pool at the event
+  common::Decimal mj_capital, mj_interest, mj_charge; // set up by a court or conversion document at the event
+  common::Decimal mc_capital, mc_interest, mc_charge; // amounts of a "ปน." document at the event
 };
 
 } // namespace ledger

@@ -1,7 +1,13 @@
+#include "data/schema/tables.h"
 #include "ledger/card_run.h"
+#include "ledger/court_openings.h"
+#include "ledger/extended_profile.h"
+#include "platform/tablefile/table_file.h"
+#include "platform/tablefile/work_table.h"
 #include "ledger/statement_queries.h"
 #include "ledger_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -13,13 +19,16 @@ namespace {
 //   # what the case proves           (the first line, required)
 //   ; a note, e.g. the hand computation
 //   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
-//   run mindex=<key> asof=<yyyy-mm-dd>
+//   run mindex=<key> asof=<yyyy-mm-dd> [profile=extended]
+//                                    (the contract card run unless named)
+//   row loan_set0 ...                (a row of the court-order table file)
 //   card field=value ...             (the next expected card row, in order)
 struct GoldenCase {
   QString heading;
   QList<QPair<QString, QMap<QString, QString>>> rows;
   QString mindex;
   QDate asOf;
+  QString profile;
   QList<QMap<QString, QString>> cards;
 };
 
@@ -77,6 +86,7 @@ std::optional<GoldenCase> readCase(const QString& name) {
       const auto f = fields(parts, 1);
       c.mindex = f.value(QStringLiteral("mindex"));
       c.asOf = QDate::fromString(f.value(QStringLiteral("asof")), Qt::ISODate);
+      c.profile = f.value(QStringLiteral("profile"));
     } else if (parts.first() == QLatin1String("card")) {
       c.cards << fields(parts, 1);
     } else {
@@ -121,10 +131,27 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
   const auto c = readCase(QString::fromLatin1(GetParam()));
   ASSERT_TRUE(c.has_value());
   SCOPED_TRACE(c->heading.toStdString());
-  for (const auto& [table, values] : c->rows)
-    insert(table, values);
+  const data::TableSchema openingsFile = data::schema::loanSet0();
+  QList<data::Record> openings;
+  for (const auto& [table, values] : c->rows) {
+    if (table != openingsFile.name) {
+      insert(table, values);
+      continue;
+    }
+    data::Record r(openingsFile);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      r.setValue(it.key(), it.value());
+    openings << r;
+  }
+  // The court-order openings come as the table file, attached as a work table.
+  const QString openingsPath = QDir(installation.dataFolder()).filePath(QStringLiteral("loan_set0.dbf"));
+  if (!openings.isEmpty())
+    platform::tablefile::write(openingsPath, openingsFile, openings);
+  const platform::WorkTable attached(*db, openingsPath, openingsFile.name, openingsFile.fields);
 
-  ledger::CardEngine engine(*db);
+  ASSERT_TRUE(c->profile.isEmpty() || c->profile == QLatin1String("extended")) << c->profile.toStdString();
+  ledger::CardEngine engine(*db, c->profile.isEmpty() ? ledger::contractCardProfile()
+                                                      : ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)));
   const ledger::CardRunResult result = engine.run(c->mindex, c->asOf);
   ASSERT_TRUE(result.ok()) << result.refusal->toStdString();
 
@@ -170,5 +197,8 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                          ::testing::Values("plain_contract", "committee_cut", "temporary_rate", "interest_reduction",
                                            "court_order", "opening_balance_1989", "asof_with_other_events",
-                                           "no_calculation_date_row", "rate_change_while_overdue"),
+                                           "no_calculation_date_row", "rate_change_while_overdue", "extended_accrual",
+                                           "extended_court_interest", "extended_court_opening_debt",
+                                           "extended_receipt_split", "extended_continuing_reduction",
+                                           "extended_year_end_split"),
                          [](const auto& info) { return std::string(info.param); });

@@ -34,6 +34,8 @@ namespace data::schema {
 // Contracts, their schedules, disbursements, calculation dates and invoice lines.
 [[nodiscard]] TableSchema loanRec();
 [[nodiscard]] TableSchema loanSet();
+// A table file, not a database table: the court orders' opening debts.
+[[nodiscard]] TableSchema loanSet0();
 [[nodiscard]] TableSchema loanDate();
 [[nodiscard]] TableSchema loanDue();
 [[nodiscard]] TableSchema loanDus();
