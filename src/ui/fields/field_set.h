@@ -44,7 +44,7 @@ struct FieldSpec {
   bool sameLine = false;        // beside the field declared before it, on that field's line
 };
 
-// The spec, placed on the line of the field declared before it.
+// The field, placed on the line of the field declared before it.
 [[nodiscard]] FieldSpec beside(FieldSpec spec);
 // The specs, all in the titled frame `title`.
 [[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
