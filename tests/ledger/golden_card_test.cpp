@@ -1,4 +1,5 @@
 #include "ledger/card_run.h"
+#include "ledger/receipt_profiles.h"
 #include "ledger/statement_queries.h"
 #include "ledger_fixture.h"
 
@@ -13,13 +14,14 @@ namespace {
 //   # what the case proves           (the first line, required)
 //   ; a note, e.g. the hand computation
 //   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
-//   run mindex=<key> asof=<yyyy-mm-dd>
+//   run mindex=<key> asof=<yyyy-mm-dd> [profile=<name>] (the contract card run unless named)
 //   card field=value ...             (the next expected card row, in order)
 struct GoldenCase {
   QString heading;
   QList<QPair<QString, QMap<QString, QString>>> rows;
   QString mindex;
   QDate asOf;
+  QString profile;
   QList<QMap<QString, QString>> cards;
 };
 
@@ -77,6 +79,7 @@ std::optional<GoldenCase> readCase(const QString& name) {
       const auto f = fields(parts, 1);
       c.mindex = f.value(QStringLiteral("mindex"));
       c.asOf = QDate::fromString(f.value(QStringLiteral("asof")), Qt::ISODate);
+      c.profile = f.value(QStringLiteral("profile"));
     } else if (parts.first() == QLatin1String("card")) {
       c.cards << fields(parts, 1);
     } else {
@@ -124,7 +127,10 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
   for (const auto& [table, values] : c->rows)
     insert(table, values);
 
-  ledger::CardEngine engine(*db);
+  const auto profile = c->profile.isEmpty() ? std::optional(ledger::contractCardProfile())
+                                            : ledger::receiptCardProfile(c->profile);
+  ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
+  ledger::CardEngine engine(*db, *profile);
   const ledger::CardRunResult result = engine.run(c->mindex, c->asOf);
   ASSERT_TRUE(result.ok()) << result.refusal->toStdString();
 
@@ -170,5 +176,7 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                          ::testing::Values("plain_contract", "committee_cut", "temporary_rate", "interest_reduction",
                                            "court_order", "opening_balance_1989", "asof_with_other_events",
-                                           "no_calculation_date_row", "rate_change_while_overdue"),
+                                           "no_calculation_date_row", "rate_change_while_overdue", "invoice_unpaid2",
+                                           "receipt_edit_same_day", "bank_receipt_same_day", "receipt_issue_same_day",
+                                           "receipt_edit_penalty_above_due"),
                          [](const auto& info) { return std::string(info.param); });
