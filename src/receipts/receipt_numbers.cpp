@@ -92,7 +92,11 @@ int nextItem(data::Database& db, const QString& mindex) {
 QString defaultBook(const QDate& recordDate) { return QString::number(common::byear(recordDate) + 543); }
 
 ReceiptNumbers officeReceiptNumbers(data::Database& db, const QDate& recordDate, const QString& refYear) {
-  const int budgetYear = refYear.trimmed().toInt() - 543;
+  bool ok = false;
+  const int budgetYear = refYear.trimmed().toInt(&ok) - 543;
+  // Without a budget year in the settings no receipt lies in it.
+  if (!ok || budgetYear < 2)
+    return numbersAfter(db, std::nullopt, recordDate);
   return numbersAfter(db, greatest(digitLedRows(db, QStringLiteral("rcpno"), QDate(budgetYear - 1, 10, 1), QDate(budgetYear, 9, 30)),
                                    [](const NumberRow& r) { return r.rcpno1; }),
                       recordDate);
