@@ -43,6 +43,8 @@ struct ReplayState {
   common::Decimal munpaid;        // unpaid-instalment counter
   common::Decimal munpaid0;       // cumulative instalments due since the start
   common::Decimal munpaid1;       // the last instalment that fell due
+  common::Decimal mdueamount;     // instalments due since the last restart (the receipt-issue and invoice runs)
+  common::Decimal mdueamount1;    // principal paid since the last restart (the same runs)
   common::Decimal mbcredit;       // overdue principal at the last fiscal-year end
   common::Decimal mbcredit0;      // the part of it not yet paid off
   common::Decimal mpcap0;         // principal balance at the last fiscal-year end

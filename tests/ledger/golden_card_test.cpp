@@ -4,6 +4,7 @@
 #include "ledger/extended_profile.h"
 #include "platform/tablefile/table_file.h"
 #include "platform/tablefile/work_table.h"
+#include "ledger/receipt_profiles.h"
 #include "ledger/statement_queries.h"
 #include "ledger_fixture.h"
 
@@ -19,8 +20,8 @@ namespace {
 //   # what the case proves           (the first line, required)
 //   ; a note, e.g. the hand computation
 //   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
-//   run mindex=<key> asof=<yyyy-mm-dd> [profile=extended]
-//                                    (the contract card run unless named)
+//   run mindex=<key> asof=<yyyy-mm-dd> [profile=<name>] (the contract card run unless named:
+//                                    extended, or a receipt screen's profile)
 //   row loan_set0 ...                (a row of the court-order table file)
 //   card field=value ...             (the next expected card row, in order)
 struct GoldenCase {
@@ -149,9 +150,11 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
     platform::tablefile::write(openingsPath, openingsFile, openings);
   const platform::WorkTable attached(*db, openingsPath, openingsFile.name, openingsFile.fields);
 
-  ASSERT_TRUE(c->profile.isEmpty() || c->profile == QLatin1String("extended")) << c->profile.toStdString();
-  ledger::CardEngine engine(*db, c->profile.isEmpty() ? ledger::contractCardProfile()
-                                                      : ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)));
+  const auto profile = c->profile.isEmpty()                    ? std::optional(ledger::contractCardProfile())
+                       : c->profile == QLatin1String("extended") ? std::optional(ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)))
+                                                                 : ledger::receiptCardProfile(c->profile);
+  ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
+  ledger::CardEngine engine(*db, *profile);
   const ledger::CardRunResult result = engine.run(c->mindex, c->asOf);
   ASSERT_TRUE(result.ok()) << result.refusal->toStdString();
 
@@ -200,5 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "no_calculation_date_row", "rate_change_while_overdue", "extended_accrual",
                                            "extended_court_interest", "extended_court_opening_debt",
                                            "extended_receipt_split", "extended_continuing_reduction",
-                                           "extended_year_end_split"),
+                                           "extended_year_end_split", "invoice_unpaid2", "receipt_edit_same_day",
+                                           "bank_receipt_same_day", "receipt_issue_same_day",
+                                           "receipt_edit_penalty_above_due"),
                          [](const auto& info) { return std::string(info.param); });

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/decimal.h"
+
+// The division of a payment into the parts a receipt row stores. All amounts
+// are baht; nothing is rounded. The results stay the clerk's to change.
+namespace receipts {
+
+using common::Decimal;
+
+// The balances a receipt screen shows from the card row at the receipt date.
+struct SplitBalances {
+  Decimal principal;    // C: remaining principal (card dcapital)
+  Decimal interest;     // I: total interest (card dinterest less k_interest)
+  Decimal carried;      // D: interest carried from the last fiscal-year end (card pint_0)
+  Decimal penalty;      // P: penalty (card dcharge)
+  Decimal principalDue; // R: overdue principal (card credit, 0 when negative)
+};
+
+struct PaymentSplit {
+  Decimal amount;        // amount received (payment)
+  Decimal principal;     // principal part (pay)
+  Decimal principalPaid; // principal paid (pcapital)
+  Decimal interest;      // interest part (int)
+  Decimal carried;       // part of the interest against the carried interest (pint_1)
+  Decimal current;       // the rest of the interest part (pint_2)
+  Decimal penalty;       // penalty part (charge, pcharge)
+  Decimal excess;        // beyond interest, penalty and principal (pother)
+  Decimal principalLeft; // remaining principal after the payment (shown, not stored)
+  Decimal interestLeft;  // remaining interest after the payment (shown, not stored)
+};
+
+// The office receipt screen's split of the amount received: interest first
+// (the carried interest before the current), then penalty, then principal
+// up to the remaining principal, the rest as excess. Each boundary belongs
+// to the earlier case. The carried part is never above the total interest,
+// so the current part is never negative when the interest is not.
+[[nodiscard]] PaymentSplit splitAmount(const Decimal& amount, const SplitBalances& b);
+
+// The office screen's split worked back from the principal to be paid X:
+// the principal M is the smaller of X and C when X > 0, the principal due R
+// otherwise; all interest, the penalty from what X exceeds M + I (at most
+// P), an excess of X − R when `amountBefore` (the amount field before the
+// calculation) exceeds M + I + R + P; the amount received is their sum. The
+// principal paid keeps X.
+[[nodiscard]] PaymentSplit splitFromPrincipal(const Decimal& principalToPay, const Decimal& amountBefore,
+                                              const SplitBalances& b);
+
+// The invoice-receipt screen's split: interest first, the rest all
+// principal, with no penalty, no cap at the remaining principal and no
+// excess. Only amount, principal, principalPaid, interest, carried and
+// current are meaningful; the screen leaves its other fields as they are.
+[[nodiscard]] PaymentSplit splitInvoiceAmount(const Decimal& amount, const SplitBalances& b);
+
+// The invoice-receipt screen's amount from the principal: M is X when
+// X > 0, otherwise the principal due R; the amount is M + I with all of the
+// interest. The principal paid keeps X.
+[[nodiscard]] PaymentSplit invoiceSplitFromPrincipal(const Decimal& principalToPay, const SplitBalances& b);
+
+} // namespace receipts
