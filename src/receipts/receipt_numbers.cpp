@@ -135,4 +135,18 @@ bool receiptNumberStored(data::Database& db, const QString& rcpno, qint64 ownRow
 
 QString receiptNumberExistsMessage() { return QStringLiteral("เลขที่ใบเสร็จนี้มีในระบบแล้ว"); }
 
+QList<data::LockedCheck> receiptSaveChecks(data::Database& db, const QString& rid, const QString& rcpno,
+                                           qint64 ownRowno, const QString& ridMessage) {
+  const QString table = QStringLiteral("loan_rcp");
+  QList<data::LockedCheck> checks{{table, rid.trimmed(),
+                                   [&db, rid, ownRowno] { return recordNumberStored(db, rid, ownRowno); }, ridMessage,
+                                   QString()}};
+  // Adjustment numbers are never refused, so they need no lock either.
+  if (digitLed(rcpno.trimmed()))
+    checks << data::LockedCheck{table, QStringLiteral("rcpno ") + rcpno.trimmed(),
+                                [&db, rcpno, ownRowno] { return receiptNumberStored(db, rcpno, ownRowno); },
+                                receiptNumberExistsMessage(), QString()};
+  return checks;
+}
+
 } // namespace receipts

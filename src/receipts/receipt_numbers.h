@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/buffer.h"
+
 #include <QDate>
 #include <QString>
 
@@ -77,5 +79,13 @@ struct ReceiptNumbers {
 
 // The message a save shows for a receipt number already stored.
 [[nodiscard]] QString receiptNumberExistsMessage();
+
+// The checks a receipt's save runs under the write lock (data::saveBuffers):
+// the record number `rid` and the digit-led receipt number `rcpno` held by
+// no unmarked row other than `ownRowno` (0 for a new row). `ridMessage` is
+// the screen's own "number exists" message; the receipt-number refusal
+// says receiptNumberExistsMessage(). The checks read through `db`.
+[[nodiscard]] QList<data::LockedCheck> receiptSaveChecks(data::Database& db, const QString& rid, const QString& rcpno,
+                                                         qint64 ownRowno, const QString& ridMessage);
 
 } // namespace receipts

@@ -1,5 +1,6 @@
 #include "receipts/receipt_numbers.h"
 
+#include "data/buffer.h"
 #include "data/migrate.h"
 #include "data/table.h"
 #include "data/transaction.h"
@@ -190,6 +191,51 @@ TEST_F(ReceiptNumberTest, SaveChecksRefuseStoredNumbersButNotTheRowsOwn) {
   EXPECT_FALSE(receipts::receiptNumberStored(*db, QStringLiteral("2568/0000001"), own));
   EXPECT_FALSE(receipts::receiptNumberStored(*db, QStringLiteral("2568/0000002")));
   EXPECT_FALSE(receipts::receiptNumberStored(*db, QStringLiteral("ปป.1")));
+}
+
+// Two clerks saving receipts at once: each save checks its numbers under
+// the write lock, so one of two equal numbers is refused and stores nothing.
+class ReceiptSaveRaceTest : public ReceiptNumberTest {
+protected:
+  static void saveReceipt(data::Database& on, const QString& rid, const QString& rcpno) {
+    data::TableBuffer rows(on, QStringLiteral("loan_rcp"));
+    const int i = rows.append();
+    rows.setValue(i, QStringLiteral("rid"), rid);
+    rows.setValue(i, QStringLiteral("rcpno"), rcpno);
+    rows.setValue(i, QStringLiteral("mindex"), QStringLiteral("1234P01100012567"));
+    data::saveBuffers(on, {&rows}, {}, {}, receipts::receiptSaveChecks(on, rid, rcpno, 0, RidTaken));
+  }
+  inline static const QString RidTaken = QStringLiteral("เลขที่บันทึกนี้มีแล้ว");
+};
+
+TEST_F(ReceiptSaveRaceTest, ASecondClerkWhoSavesTheSameRecordNumberFirstLeavesTheFirstRefused) {
+  auto other = data::Database::open(settings);
+  support::AtSaveStep race(data::SaveStep::BeforeLock, [&] {
+    saveReceipt(*other, QStringLiteral("123406803/00001"), QStringLiteral("2568/0000009"));
+  });
+  try {
+    saveReceipt(*db, QStringLiteral("123406803/00001"), QStringLiteral("2568/0000010"));
+    FAIL() << "both receipts were stored under one record number";
+  } catch (const data::CheckRefused& e) {
+    EXPECT_EQ(e.message(), RidTaken);
+  }
+  const QList<data::Record> stored = data::Table(*db, QStringLiteral("loan_rcp")).select();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].text(QStringLiteral("rcpno")), QStringLiteral("2568/0000009"));
+}
+
+TEST_F(ReceiptSaveRaceTest, EightClerksTypingOneReceiptNumberStoreItOnce) {
+  const support::WritersOutcome outcome = support::runConcurrentWriters(settings, 8, [](data::Database& on, int w) {
+    saveReceipt(on, QStringLiteral("123406803/%1").arg(w + 1, 5, 10, QLatin1Char('0')), QStringLiteral("2568/0000042"));
+  });
+  EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(outcome.stored, 1);
+  EXPECT_EQ(outcome.refusals, QStringList(7, receipts::receiptNumberExistsMessage()));
+  // Adjustment numbers are not receipt numbers: equal ones are all stored.
+  const support::WritersOutcome adjustments = support::runConcurrentWriters(settings, 3, [](data::Database& on, int w) {
+    saveReceipt(on, QStringLiteral("123416803/%1").arg(w + 1, 5, 10, QLatin1Char('0')), QStringLiteral("ปป.7"));
+  });
+  EXPECT_EQ(adjustments.stored, 3);
 }
 
 } // namespace
