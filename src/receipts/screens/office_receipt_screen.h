@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ledger/rcp_ad.h"
+#include "receipts/payment_split.h"
+#include "ui/record/record_screen.h"
+
+#include <optional>
+
+class QTableWidget;
+
+namespace contracts {
+class FocusHooks;
+}
+
+namespace receipts {
+
+// The office receipt screen f_loan_rcp_ad: one receipt of loan_rcp per
+// save for one contract, found by the name or contract-number search or the
+// project's contract list; the balances before payment from the issue card
+// run, the split of the amount paid, and the save that stores the receipt
+// and stamps the contract in one transaction.
+class OfficeReceiptScreen : public ui::RecordScreen {
+  Q_OBJECT
+public:
+  explicit OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
+  ~OfficeReceiptScreen() override;
+
+  // A control of the screen by its name.
+  [[nodiscard]] QWidget* control(const QString& name) const;
+
+public slots:
+  void saveReceipt();    // cmdAdd
+  void cancelReceipt();  // cmdCancel
+  void processCard();    // cmdProcess
+  void splitAmount();    // cmdpay
+  void splitPrincipal(); // cmdCapital
+
+protected:
+  std::optional<ui::CheckFailure> check() override;
+  QList<data::LockedCheck> lockedChecks(bool adding) override;
+  void writeRecord(int row) override;
+  void writeDirect() override;
+  void afterSave() override;
+  [[nodiscard]] std::optional<QString> closeRefusal() const override;
+
+private:
+  // The run whose balances the screen shows: its contract, dates and row.
+  struct ShownRun {
+    QString mindex;
+    QDate payDate, receiptDate;
+    bool hasRow = false;
+  };
+
+  void buildLists();
+  void connectHandlers();
+  void searchTyped(const QString& column, const QString& typed);
+  void gridPicked(int row, int column);
+  void contractListPicked(int row);
+  void copyContract(const data::Record& contract);
+  void contractNumberLeft();
+  void countReceipts();
+  void showBoxes(const ledger::BalanceBoxes& boxes, bool empty);
+  void emptyRecord(bool keepSearch);
+  void showLists(const QStringList& names);
+  void setEntering(bool entering);
+  void focus(const QString& name);
+  [[nodiscard]] common::Decimal amount(const char* control) const;
+  [[nodiscard]] SplitBalances balances() const;
+
+  contracts::FocusHooks* m_hooks = nullptr;
+  ledger::IssueCardRun m_run;
+  std::optional<ShownRun> m_shown;
+  QList<QTableWidget*> m_lists;
+  QList<data::Record> m_gridRows;
+  QList<data::Record> m_contractRows;
+  std::optional<data::Record> m_contract; // the contract the lookup found
+  common::Decimal m_mpay;
+  int m_mcount = 0;
+  QDate m_ldate;
+  bool m_entering = false;
+};
+
+} // namespace receipts
