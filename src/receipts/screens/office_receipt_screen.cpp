@@ -570,12 +570,21 @@ void OfficeReceiptScreen::writeDirect() {
   data::Table(context().db, QStringLiteral("loan_rec")).update(*stored);
 }
 
-void OfficeReceiptScreen::afterSave() { emptyRecord(false); }
+void OfficeReceiptScreen::afterSave() {
+  m_saved = true;
+  emptyRecord(false);
+}
 
 void OfficeReceiptScreen::saveReceipt() {
   if (state() != ui::RecordState::Adding)
     return;
+  m_saved = false;
   saveNew();
+  if (!m_saved)
+    return;
+  // The cycle has readied the next receipt; the screen may close again.
+  setEntering(false);
+  focus(QStringLiteral("txtRid"));
 }
 
 void OfficeReceiptScreen::cancelReceipt() {

@@ -78,6 +78,7 @@ private:
   int m_mcount = 0;
   QDate m_ldate;
   bool m_entering = false;
+  bool m_saved = false;
 };
 
 } // namespace receipts
