@@ -92,6 +92,12 @@ public:
     set("txtPay_date", date);
     click("cmdProcess");
   }
+  // Types the amount received and splits it.
+  void pay(const char* received) {
+    enter("txtPamount");
+    set("txtPamount", money(received));
+    click("cmdpay");
+  }
   Decimal amount(const char* name) const { return value(name).value<Decimal>(); }
   qint64 receipts() { return rows("loan_rcp"); }
   data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
@@ -166,8 +172,7 @@ TEST_F(OfficeReceiptScreenTest, SaveStoresTheReceiptAndStampsTheContractInOneTra
   const QString rid = text("txtRid");
   pickByName("สมชาย");
   process(AsOf);
-  set("txtPamount", money("1040"));
-  click("cmdpay");
+  pay("1040");
   click("cmdAdd");
   ASSERT_EQ(prompter.texts(), QStringList());
   const QList<data::Record> stored = select("loan_rcp", Key);
@@ -249,8 +254,7 @@ TEST_F(OfficeReceiptScreenTest, AFailedSaveStoresNeitherReceiptNorStampAndSaysSo
   startReceipt();
   pickByName("สมชาย");
   process(AsOf);
-  set("txtPamount", money("1040"));
-  click("cmdpay");
+  pay("1040");
   // Another user removes the contract while the clerk works.
   data::Table(*db, QStringLiteral("loan_rec")).mark(contractRowno);
   prompter.script(Answer::Ok);
@@ -281,8 +285,7 @@ TEST_F(OfficeReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
     startReceipt();
     pickByName("สมชาย");
     process(AsOf);
-    set("txtPamount", money("100"));
-    click("cmdpay");
+    pay("100");
 
     // The other clerk's screen proposes the same numbers and saves first.
     auto otherDb = data::openOfficeDatabase(settings);
@@ -296,8 +299,7 @@ TEST_F(OfficeReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
     ASSERT_EQ(otherPrompter.texts(), QStringList());
     process(AsOf);
     ASSERT_EQ(otherPrompter.texts(), QStringList());
-    set("txtPamount", money("200"));
-    click("cmdpay");
+    pay("200");
     if (!c.sameRecordNumber)
       set("txtRid", text("txtRid").left(10) + QStringLiteral("00077"));
     click("cmdAdd");

@@ -177,22 +177,32 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
       arrangement);
   ui::setOpensMaximised(this);
 
-  auto* commands = new QHBoxLayout;
+  // The screen's commands stand in the cycle's bar, before its cancel and exit.
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
+    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
+      bar = l;
+  // The split buttons stand beside the amount each splits.
   const struct {
     const char* name;
     const char* caption;
     void (OfficeReceiptScreen::*slot)();
-  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard},
-                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount},
-                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal},
-                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt}};
+    const char* beside;
+  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr},
+                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount"},
+                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount"},
+                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr}};
+  int at = 0;
   for (const auto& b : buttons) {
     auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
     connect(button, &QPushButton::clicked, this, b.slot);
-    commands->addWidget(button);
+    if (b.beside) {
+      fields().addBeside(QString::fromLatin1(b.beside), button);
+      button->setEnabled(false);
+    } else {
+      bar->insertWidget(at++, button);
+    }
   }
-  commands->addStretch();
-  fieldLayout()->addLayout(commands);
 
   buildLists();
   connectHandlers();
@@ -312,8 +322,6 @@ void OfficeReceiptScreen::connectHandlers() {
 
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &OfficeReceiptScreen::cancelReceipt);
-  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
-    button(QString::fromLatin1(name))->setVisible(false);
 }
 
 void OfficeReceiptScreen::searchTyped(const QString& column, const QString& typed) {
@@ -633,6 +641,10 @@ void OfficeReceiptScreen::showLists(const QStringList& names) {
 
 void OfficeReceiptScreen::setEntering(bool entering) {
   m_entering = entering;
+  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
   button(QStringLiteral("cmdAdd"))->setEnabled(entering);
   button(QStringLiteral("cmdCancel"))->setEnabled(entering || button(QStringLiteral("cmdCancel"))->isEnabled());
   if (!entering)
