@@ -4,6 +4,7 @@
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/office_receipt_screen.h"
 #include "support/doubles.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QLineEdit>
 #include <QTableWidget>
@@ -317,4 +318,45 @@ TEST_F(OfficeReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
     EXPECT_EQ(rows("loan_rcp", Key), 0);
     EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
   }
+}
+
+TEST_F(OfficeReceiptScreenTest, ARecordNumberInUseAsksAndNoEmptiesTheContractWithIt) {
+  insert("loan_rcp", {{"rid", QStringLiteral("123406912/00005")}, {"mindex", OtherKey}, {"s_flag", 0}});
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    startReceipt();
+    pickByName("สมชาย");
+    ui::setFieldReadOnly(w("txtRid"), false);
+    set("txtRid", QStringLiteral("123406912/00005"));
+    prompter.script(answer);
+    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    EXPECT_EQ(prompter.asked().last().text, msg::NumberTyped);
+    EXPECT_EQ(text("txtMindex").isEmpty(), answer == Answer::No);
+    EXPECT_EQ(text("txtFirstname").isEmpty(), answer == Answer::No);
+    if (answer == Answer::No) {
+      // With the number and the contract gone the save stops at the number.
+      prompter.script(Answer::Ok);
+      click("cmdAdd");
+      EXPECT_EQ(prompter.texts().last(), msg::MissingCode);
+    }
+    click("cmdCancel");
+  }
+}
+
+// The hidden process button runs the receipt-issue profile and reads its
+// row on the payment date.
+TEST_F(OfficeReceiptScreenTest, TheHiddenProcessButtonRunsItsOwnProfile) {
+  startReceipt();
+  pickByName("สมชาย");
+  set("txtRcp_date", AsOf);
+  set("txtPay_date", AsOf);
+  EXPECT_FALSE(w("Command2")->isVisible());
+  click("Command2");
+  EXPECT_EQ(prompter.texts(), QStringList());
+  EXPECT_EQ(value("txtDue_date").toDate(), AsOf);
+  EXPECT_EQ(amount("txt_principle"), baht("36500.00"));
+  EXPECT_EQ(amount("txt_totint"), baht("40.00"));
+  pay("100");
+  prompter.script(Answer::Ok);
+  click("cmdAdd");
+  EXPECT_EQ(rows("loan_rcp", Key), 1) << messages().toStdString();
 }

@@ -8,6 +8,7 @@
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ledger/receipt_profiles.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/receipt_row.h"
 #include "ui/controls/controls.h"
@@ -189,11 +190,13 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
     void (OfficeReceiptScreen::*slot)();
     const char* beside;
   } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr},
+                 {"Command2", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processHiddenCard, nullptr},
                  {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount"},
                  {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount"},
                  {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr}};
   int at = 0;
   for (const auto& b : buttons) {
+    const bool hidden = qstrcmp(b.name, "Command2") == 0;
     auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
     connect(button, &QPushButton::clicked, this, b.slot);
     if (b.beside) {
@@ -202,6 +205,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
     } else {
       bar->insertWidget(at++, button);
     }
+    button->setVisible(!hidden);
   }
 
   buildLists();
@@ -247,9 +251,23 @@ void OfficeReceiptScreen::connectHandlers() {
   m_hooks = new contracts::FocusHooks(this);
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   common::Session& s = context().session;
+  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
+  // Runs before the record cycle's own check of the typed number, then after it.
+  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
                  [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, RecordNumberStored,
                  msg::NumberTakenTitle});
+  connect(rid, &QLineEdit::editingFinished, this, [this] {
+    // The cycle asked about a number in use and No emptied it: the contract goes with it.
+    if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
+      return;
+    for (const char* name : {"txtProjcode", "txtProjname", "txtPlan", "txtCode", "txtPt_name", "txtType",
+                             "txtPl_name", "txtTypeplan", "txtPo_name", "txtFarmer", "txtSex", "txtFirstname",
+                             "txtLastname", "txtRentno", "txtRentdate", "txtLoandate", "txtPrinciple", "txtRate",
+                             "txtRate_c", "txtEditdate", "edtRemarks", "txtMindex"})
+      fields().setValue(QString::fromLatin1(name), QVariant());
+    m_contract.reset();
+  });
   m_hooks->onEnter(c("txtRid"), [this] {
     if (state() != ui::RecordState::Adding || qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
       return;
@@ -435,27 +453,62 @@ void OfficeReceiptScreen::countReceipts() {
 }
 
 void OfficeReceiptScreen::processCard() {
+  runCard([this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<Boxes> {
+    const ledger::CardRunResult result = m_run.run(key, payDate);
+    if (!result.ok())
+      throw Refused{*result.refusal};
+    const ledger::CardRow* row = ledger::lastRowOn(m_run.card(), key, receiptDate);
+    if (!row)
+      return std::nullopt;
+    return ledger::receiptIssueBoxes(row);
+  });
+}
+
+void OfficeReceiptScreen::processHiddenCard() {
+  runCard([this](const QString& key, const QDate& payDate, const QDate&) -> std::optional<Boxes> {
+    ledger::CardEngine engine(context().db, ledger::receiptIssueCardProfile());
+    const ledger::CardRunResult result = engine.run(key, payDate);
+    if (!result.ok())
+      throw Refused{*result.refusal};
+    const auto read = ledger::receiptIssueReadBack(engine.card(), key, payDate);
+    if (!read)
+      return std::nullopt;
+    Boxes b;
+    b.txtDate = b.txtDue_date = read->date;
+    b.txt_principle = b.txtCapital = b.txtCredit = read->principal;
+    b.txt_credit = read->credit;
+    b.txt_pay = b.txtPint_1 = read->carried;
+    b.txt_interest = b.txtPint_2 = read->interest;
+    b.txt_totint = b.txtDinterest = read->totalInterest;
+    b.txt_charge = read->penalty;
+    b.txt_totloan = read->total;
+    b.txtUnpaid = read->unpaid;
+    b.txtRate_n = read->rate;
+    b.txtRate_nc = read->penaltyRate;
+    return b;
+  });
+}
+
+void OfficeReceiptScreen::runCard(const CardReader& read) {
   const QString key = fields().text(QStringLiteral("txtMindex"));
   const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
   const QDate receiptDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
   m_shown.reset();
-  ledger::CardRunResult result;
+  std::optional<Boxes> boxes;
   try {
-    result = m_run.run(key, payDate);
+    boxes = read(key, payDate, receiptDate);
+  } catch (const Refused& r) {
+    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
+    context().prompter.stop(r.message, msg::CheckTitle);
+    return;
   } catch (const data::DataError& e) {
     showBoxes(ledger::receiptIssueBoxes(nullptr), true);
     context().prompter.stop(e.message(), msg::CheckTitle);
     return;
   }
-  if (!result.ok()) {
-    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
-    context().prompter.stop(*result.refusal, msg::CheckTitle);
-    return;
-  }
-  const ledger::CardRow* row = ledger::lastRowOn(m_run.card(), key, receiptDate);
-  m_shown = ShownRun{key, payDate, receiptDate, row != nullptr};
-  showBoxes(ledger::receiptIssueBoxes(row), row == nullptr);
-  if (!row) {
+  m_shown = ShownRun{key, payDate, receiptDate, boxes.has_value()};
+  showBoxes(boxes ? *boxes : ledger::receiptIssueBoxes(nullptr), !boxes);
+  if (!boxes) {
     button(QStringLiteral("cmdpay"))->setEnabled(false);
     button(QStringLiteral("cmdCapital"))->setEnabled(false);
     context().prompter.stop(NoCardRow, msg::CheckTitle);

@@ -32,6 +32,7 @@ public slots:
   void saveReceipt();    // cmdAdd
   void cancelReceipt();  // cmdCancel
   void processCard();    // cmdProcess
+  void processHiddenCard(); // Command2, never shown: the receipt-issue card-run profile
   void splitAmount();    // cmdpay
   void splitPrincipal(); // cmdCapital
 
@@ -51,6 +52,18 @@ private:
     bool hasRow = false;
   };
 
+  using Boxes = ledger::BalanceBoxes;
+  // A run that refused, with its message.
+  struct Refused {
+    QString message;
+  };
+  // Runs a card of the contract as of the payment date and reads the boxes
+  // for the receipt date; none when no card row is read. Throws Refused.
+  using CardReader = std::function<std::optional<Boxes>(const QString& mindex, const QDate& payDate,
+                                                        const QDate& receiptDate)>;
+  // Runs `read` and fills the balance boxes; with no card row, a message,
+  // empty boxes and no split.
+  void runCard(const CardReader& read);
   void buildLists();
   void connectHandlers();
   void searchTyped(const QString& column, const QString& typed);
@@ -79,6 +92,7 @@ private:
   QDate m_ldate;
   bool m_entering = false;
   bool m_saved = false;
+  QString m_ridBeforeLeave;
 };
 
 } // namespace receipts
