@@ -6,6 +6,7 @@
 #include "support/doubles.h"
 #include "ui/fields/field_behaviour.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -359,4 +360,50 @@ TEST_F(OfficeReceiptScreenTest, TheHiddenProcessButtonRunsItsOwnProfile) {
   prompter.script(Answer::Ok);
   click("cmdAdd");
   EXPECT_EQ(rows("loan_rcp", Key), 1) << messages().toStdString();
+}
+
+// Which contracts each list offers, and that every pick names its contract
+// by key, so the lookup finds the one picked.
+TEST_F(OfficeReceiptScreenTest, ListsOfferTheOpenContractsAndEveryPickSetsTheKey) {
+  // A closed contract that still owes interest is found, but not offered by the contract list.
+  const QString owing = QStringLiteral("1234P002000023/2557");
+  storeContract(owing, "00023/2557", "สมศักดิ์", true);
+  data::Record r = *data::Table(*db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {owing});
+  r.setValue(QStringLiteral("dinterest"), money("12.50"));
+  data::Table(*db, QStringLiteral("loan_rec")).update(r);
+
+  startReceipt();
+  enter("EdtName");
+  auto* grid = qobject_cast<QTableWidget*>(w("Grid2"));
+  QStringList names;
+  for (int i = 0; i < grid->rowCount(); ++i)
+    names << grid->item(i, 0)->text();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("สมชาย  ใจดี"), QStringLiteral("สมศักดิ์  ใจดี"),
+                                QStringLiteral("สมหญิง  ใจดี")}));
+  // A click on the key column only makes the row current.
+  emit grid->cellClicked(0, 4);
+  EXPECT_TRUE(text("txtMindex").isEmpty());
+  emit grid->cellClicked(1, 0);
+  leave("txtRentno");
+  EXPECT_EQ(text("txtMindex"), owing);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมศักดิ์"));
+
+  click("cmdCancel");
+  startReceipt();
+  enter("cboprojcode");
+  auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
+  ASSERT_EQ(project->count(), 2);
+  project->setCurrentIndex(1);
+  emit project->activated(1);
+  leave("cboprojcode");
+  EXPECT_EQ(text("txtProjcode"), QStringLiteral("P0020"));
+  enter("txtRentno");
+  auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+  EXPECT_TRUE(contracts->isVisibleTo(screen.get()));
+  ASSERT_EQ(contracts->rowCount(), 2); // neither closed contract
+  emit contracts->cellClicked(1, 0);
+  leave("txtRentno");
+  EXPECT_EQ(text("txtMindex"), OtherKey);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง"));
+  EXPECT_TRUE(qobject_cast<QTableWidget*>(w("lstLoan_rcp"))->isVisibleTo(screen.get()));
 }

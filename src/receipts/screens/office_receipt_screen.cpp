@@ -15,7 +15,9 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/screen_window.h"
 
+#include <QComboBox>
 #include <QDateTime>
+#include <QSet>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +100,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
       inGroup(QStringLiteral("การบันทึก"), {
           bound("txtRid", "เลขที่บันทึก", "rid"),
           beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
+          unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo),
           bound("txtProjname", "โครงการ", "projname"),
           bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
           beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
@@ -213,6 +216,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
   loadRows(QStringLiteral("1 = 0"));
   addRecord();
   emptyRecord(false);
+  officeProjects();
   focus(QStringLiteral("txtRid"));
 }
 
@@ -229,6 +233,7 @@ void OfficeReceiptScreen::buildLists() {
     const char* name;
     QStringList columns;
   } lists[] = {
+      {"lstProj", {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}},
       {"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
                  QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
       {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
@@ -242,7 +247,9 @@ void OfficeReceiptScreen::buildLists() {
     m_lists << list;
   }
   fieldLayout()->addLayout(row);
-  connect(m_lists[0], &QTableWidget::cellClicked, this, &OfficeReceiptScreen::gridPicked);
+  m_grid = m_lists.takeAt(1);
+  connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });
+  connect(m_grid, &QTableWidget::cellClicked, this, &OfficeReceiptScreen::gridPicked);
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
   connect(m_lists[2], &QTableWidget::cellClicked, this, [this] { countReceipts(); });
 }
@@ -293,8 +300,8 @@ void OfficeReceiptScreen::connectHandlers() {
         shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
                                    r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
                                    r.value(QStringLiteral("mindex"))};
-      contracts::fillSideList(m_lists[0], shown);
-      m_lists[0]->setVisible(true);
+      contracts::fillSideList(m_grid, shown);
+      m_grid->setVisible(true);
       searchTyped(column, search->text());
     });
     connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
@@ -314,6 +321,39 @@ void OfficeReceiptScreen::connectHandlers() {
                                  r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
     contracts::fillSideList(m_lists[1], shown);
     showLists({QStringLiteral("lstLoan_rec")});
+  });
+
+  auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
+  m_hooks->onEnter(project, [this, project] {
+    // One row per project code found in the contracts, whatever their state.
+    m_projects.clear();
+    QSet<QString> seen;
+    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec")).select({}, {}, QStringLiteral("projcode")))
+      if (!seen.contains(r.text(QStringLiteral("projcode")))) {
+        seen.insert(r.text(QStringLiteral("projcode")));
+        m_projects << QStringList{r.text(QStringLiteral("projcode")), r.text(QStringLiteral("projname")),
+                                  r.text(QStringLiteral("jwat")), r.text(QStringLiteral("plan"))};
+      }
+    const QString chosen = project->currentData().toString();
+    project->clear();
+    project->addItem(QString(), QString());
+    for (const QStringList& p : m_projects)
+      project->addItem(p[0] + QStringLiteral(" ") + p[1], p[0]);
+    project->setCurrentIndex(std::max(0, project->findData(chosen)));
+    showProjects(m_projects);
+    showLists({QStringLiteral("lstProj")});
+  });
+  connect(project, &QComboBox::activated, this, [this, project] {
+    const int i = project->currentIndex() - 1;
+    if (i >= 0 && i < m_projects.size())
+      fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
+  });
+  m_hooks->onLeave(project, [this, project] {
+    const int i = project->currentIndex() - 1;
+    if (i < 0 || i >= m_projects.size())
+      return;
+    fields().setValue(QStringLiteral("txtProjcode"), m_projects[i][0]);
+    fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
@@ -342,13 +382,43 @@ void OfficeReceiptScreen::connectHandlers() {
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &OfficeReceiptScreen::cancelReceipt);
 }
 
+void OfficeReceiptScreen::officeProjects() {
+  m_shownProjects.clear();
+  for (const data::Record& r : data::Table(context().db, QStringLiteral("projitms"))
+                                   .select(QStringLiteral("pj_pv_code = ?"), {fields().text(QStringLiteral("txtPv_code"))},
+                                           QStringLiteral("pj_code")))
+    m_shownProjects << QStringList{r.text(QStringLiteral("pj_code")), r.text(QStringLiteral("pj_name")),
+                                   r.text(QStringLiteral("pj_pv_name")), r.text(QStringLiteral("pj_canc_yr"))};
+  showProjects(m_shownProjects);
+}
+
+void OfficeReceiptScreen::showProjects(const QList<QStringList>& projects) {
+  m_shownProjects = projects;
+  data::ResultTable shown;
+  for (const QStringList& p : projects)
+    shown.rows << QVariantList(p.cbegin(), p.cend());
+  contracts::fillSideList(m_lists[0], shown);
+}
+
+void OfficeReceiptScreen::projectListPicked(int row) {
+  if (row < 0 || row >= m_shownProjects.size())
+    return;
+  const QStringList p = m_shownProjects[row];
+  fields().setValue(QStringLiteral("cboprojcode"), p[0]);
+  fields().setValue(QStringLiteral("txtProjcode"), p[0]);
+  fields().setValue(QStringLiteral("txtProjname"), p[1]);
+  fields().setValue(QStringLiteral("txtProvince"), p[2]);
+  fields().setValue(QStringLiteral("txtPlan"), p[3]);
+  focus(QStringLiteral("cboprojcode"));
+}
+
 void OfficeReceiptScreen::searchTyped(const QString& column, const QString& typed) {
   const QString start = typed.trimmed();
-  m_lists[0]->clearSelection();
-  m_lists[0]->setCurrentCell(-1, -1);
+  m_grid->clearSelection();
+  m_grid->setCurrentCell(-1, -1);
   for (int r = 0; r < m_gridRows.size(); ++r)
     if (m_gridRows[r].text(column).startsWith(start)) {
-      m_lists[0]->selectRow(r);
+      m_grid->selectRow(r);
       return;
     }
 }
@@ -358,7 +428,7 @@ void OfficeReceiptScreen::gridPicked(int row, int column) {
   if (column >= 4 || row < 0 || row >= m_gridRows.size())
     return;
   copyContract(m_gridRows[row]);
-  m_lists[0]->setVisible(false);
+  m_grid->setVisible(false);
   focus(QStringLiteral("txtRentno"));
 }
 
@@ -507,6 +577,7 @@ void OfficeReceiptScreen::runCard(const CardReader& read) {
     return;
   }
   m_shown = ShownRun{key, payDate, receiptDate, boxes.has_value()};
+  officeProjects();
   showBoxes(boxes ? *boxes : ledger::receiptIssueBoxes(nullptr), !boxes);
   if (!boxes) {
     button(QStringLiteral("cmdpay"))->setEnabled(false);
@@ -686,10 +757,8 @@ void OfficeReceiptScreen::emptyRecord(bool keepSearch) {
 }
 
 void OfficeReceiptScreen::showLists(const QStringList& names) {
-  for (QTableWidget* list : m_lists.mid(1))
+  for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
-  if (names.isEmpty())
-    m_lists[0]->setVisible(false);
 }
 
 void OfficeReceiptScreen::setEntering(bool entering) {

@@ -66,6 +66,10 @@ private:
   void runCard(const CardReader& read);
   void buildLists();
   void connectHandlers();
+  // The office's projects of projitms, shown in the project list.
+  void officeProjects();
+  void showProjects(const QList<QStringList>& projects);
+  void projectListPicked(int row);
   void searchTyped(const QString& column, const QString& typed);
   void gridPicked(int row, int column);
   void contractListPicked(int row);
@@ -83,7 +87,10 @@ private:
   contracts::FocusHooks* m_hooks = nullptr;
   ledger::IssueCardRun m_run;
   std::optional<ShownRun> m_shown;
-  QList<QTableWidget*> m_lists;
+  QList<QTableWidget*> m_lists; // lstProj, lstLoan_rec, lstLoan_rcp
+  QTableWidget* m_grid = nullptr; // Grid2
+  QList<QStringList> m_projects;      // the combo's rows: code, name, province, plan year
+  QList<QStringList> m_shownProjects; // the project list's rows
   QList<data::Record> m_gridRows;
   QList<data::Record> m_contractRows;
   std::optional<data::Record> m_contract; // the contract the lookup found
