@@ -195,11 +195,15 @@ TEST_F(OfficeReceiptScreenTest, SaveStoresTheReceiptAndStampsTheContractInOneTra
   EXPECT_EQ(c.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
   EXPECT_EQ(c.text(QStringLiteral("cname")), QStringLiteral("สมศรี รักงาน"));
   EXPECT_TRUE(c.value(QStringLiteral("date_e")).toDateTime().isValid());
-  // The screen is ready for the next receipt, with the next number.
+  // The screen is ready for the next receipt, with the next number, and may close.
   EXPECT_TRUE(text("txtMindex").isEmpty());
   EXPECT_TRUE(enabled("cmdExit"));
   enter("txtRid");
   EXPECT_EQ(text("txtRid"), rid.left(10) + QStringLiteral("00002"));
+  prompter.script(Answer::Yes);
+  click("cmdExit");
+  EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+  EXPECT_FALSE(screen->isVisible());
 }
 
 TEST_F(OfficeReceiptScreenTest, SaveRefusesWithoutARunOfTheShownContractAndDateOrWithoutAnAmount) {
@@ -318,6 +322,14 @@ TEST_F(OfficeReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
     EXPECT_EQ(receipts(), 1);
     EXPECT_EQ(rows("loan_rcp", Key), 0);
     EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
+    if (c.sameRecordNumber) {
+      // A fresh number is proposed; with a fresh receipt number too the receipt goes in.
+      EXPECT_EQ(text("txtRid").right(5), QStringLiteral("00002"));
+      enter("txtRcp_no");
+      EXPECT_EQ(text("txtRcp_no").right(7), QStringLiteral("0000002"));
+      click("cmdAdd");
+      EXPECT_EQ(rows("loan_rcp", Key), 1) << messages().toStdString();
+    }
   }
 }
 

@@ -380,6 +380,8 @@ void OfficeReceiptScreen::connectHandlers() {
 
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &OfficeReceiptScreen::cancelReceipt);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &OfficeReceiptScreen::exitReceipts);
 }
 
 void OfficeReceiptScreen::officeProjects() {
@@ -717,6 +719,26 @@ void OfficeReceiptScreen::saveReceipt() {
   // The cycle has readied the next receipt; the screen may close again.
   setEntering(false);
   focus(QStringLiteral("txtRid"));
+}
+
+void OfficeReceiptScreen::exitReceipts() {
+  // The screen is always ready for a receipt; only a receipt under way keeps it open.
+  if (m_entering)
+    return;
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
+}
+
+void OfficeReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
+  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
+  if (failure.control != QStringLiteral("txtRid"))
+    return;
+  try {
+    fields().setValue(QStringLiteral("txtRid"),
+                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
 }
 
 void OfficeReceiptScreen::cancelReceipt() {

@@ -31,6 +31,7 @@ public:
 public slots:
   void saveReceipt();    // cmdAdd
   void cancelReceipt();  // cmdCancel
+  void exitReceipts();   // cmdExit
   void processCard();    // cmdProcess
   void processHiddenCard(); // Command2, never shown: the receipt-issue card-run profile
   void splitAmount();    // cmdpay
@@ -39,6 +40,7 @@ public slots:
 protected:
   std::optional<ui::CheckFailure> check() override;
   QList<data::LockedCheck> lockedChecks(bool adding) override;
+  void saveRefused(const ui::CheckFailure& failure) override;
   void writeRecord(int row) override;
   void writeDirect() override;
   void afterSave() override;
