@@ -276,14 +276,8 @@ void OfficeReceiptScreen::connectHandlers() {
     m_contract.reset();
   });
   m_hooks->onEnter(c("txtRid"), [this] {
-    if (state() != ui::RecordState::Adding || qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
-      return;
-    try {
-      fields().setValue(QStringLiteral("txtRid"),
-                        nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
-    } catch (const data::DataError& e) {
-      context().prompter.stop(e.message(), msg::CheckTitle);
-    }
+    if (state() == ui::RecordState::Adding && !qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
+      proposeRecordNumber();
   });
   m_hooks->onEnter(c("txtmdate"), [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
   m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
@@ -731,8 +725,11 @@ void OfficeReceiptScreen::exitReceipts() {
 
 void OfficeReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
   // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
-  if (failure.control != QStringLiteral("txtRid"))
-    return;
+  if (failure.control == QStringLiteral("txtRid"))
+    proposeRecordNumber();
+}
+
+void OfficeReceiptScreen::proposeRecordNumber() {
   try {
     fields().setValue(QStringLiteral("txtRid"),
                       nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));

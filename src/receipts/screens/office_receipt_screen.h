@@ -66,6 +66,7 @@ private:
   // Runs `read` and fills the balance boxes; with no card row, a message,
   // empty boxes and no split.
   void runCard(const CardReader& read);
+  void proposeRecordNumber();
   void buildLists();
   void connectHandlers();
   // The office's projects of projitms, shown in the project list.
