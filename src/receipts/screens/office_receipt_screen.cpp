@@ -352,7 +352,8 @@ void OfficeReceiptScreen::connectHandlers() {
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
   m_hooks->onEnter(c("txtRcp_date"), [this] {
-    showLists({});
+    m_lists[0]->setVisible(false);
+    m_lists[1]->setVisible(false);
     fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
   });
   m_hooks->onLeave(c("txtRcp_date"), [this] {
