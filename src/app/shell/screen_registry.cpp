@@ -5,6 +5,7 @@
 #include "contracts/screens/contract_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
+#include "receipts/screens/receipt_screens.h"
 
 #include "data/office_settings.h"
 #include "app/shell/main_window.h"
@@ -98,6 +99,7 @@ ScreenRegistry programScreens() {
   members::registerScreens(add);
   ledger::registerScreens(add);
   contracts::registerScreens(add);
+  receipts::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

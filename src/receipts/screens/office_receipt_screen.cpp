@@ -1,0 +1,808 @@
+#include "receipts/screens/office_receipt_screen.h"
+
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "contracts/screens/field_declarations.h"
+#include "contracts/screens/focus_hooks.h"
+#include "contracts/screens/side_list.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ledger/receipt_profiles.h"
+#include "receipts/receipt_numbers.h"
+#include "receipts/receipt_row.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/screen_window.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QSet>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace receipts {
+
+using common::Decimal;
+using contracts::bound;
+using contracts::unbound;
+using ui::FieldKind;
+using ui::FieldSpec;
+namespace msg = common::messages;
+
+namespace {
+
+const QString RecordNumberStored = QStringLiteral("รหัสนี้มีในระบบแล้ว");
+const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
+const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
+const QString NoCardRow = QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
+const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
+
+// The contracts the screen offers: not closed, or still owing penalty or interest.
+const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ? OR dcharge > 0 OR dinterest > 0)");
+
+const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::NumberAccepted;
+  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
+  o.exitQuestion = msg::ExitWork;
+  o.addAgainAfterSave = true;
+  o.hasEditButton = false;
+  return o;
+}
+
+FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
+  FieldSpec s = field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
+                         : unbound(control, label, FieldKind::Amount, readOnly, 14);
+  return s;
+}
+
+// The balance boxes, by control name, with the value each takes from the card row.
+QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
+  using B = ledger::BalanceBoxes;
+  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
+          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
+          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},     {"txtCredit", &B::txtCredit},
+          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},       {"txtUnpaid", &B::txtUnpaid},
+          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
+}
+
+} // namespace
+
+OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, receiptTable(), cycle(), parent), m_run(context.db) {
+  setObjectName(QStringLiteral("f_loan_rcp_ad"));
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน"),
+                                     QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+
+  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldLayout arrangement;
+  arrangement.columns = 3;
+  arrangement.hidden = {QStringLiteral("txtCname"), QStringLiteral("txtDate"),    QStringLiteral("txtUnpaid"),
+                        QStringLiteral("txtDinterest"), QStringLiteral("txtRate_n"), QStringLiteral("txtRate_nc"),
+                        QStringLiteral("txtBook"),  QStringLiteral("txtSbook")};
+  declareFields(
+      inGroup(QStringLiteral("ค้นหาสัญญา"), {
+          unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
+          beside(unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12)),
+      }) +
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid"),
+          beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
+          unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo),
+          bound("txtProjname", "โครงการ", "projname"),
+          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
+          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
+          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
+          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), {
+          bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+          unbound("txtCode", "โครงการหลัก", FieldKind::Text, true, 2),
+          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
+          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
+          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
+          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
+          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
+          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
+          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
+          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
+          unbound("txtLmoo", "ทีตั้งที่ดิน หมู่", FieldKind::Text, true, 2),
+          beside(unbound("txtLtbone", "ตำบล", FieldKind::Text, true, 20)),
+          beside(unbound("txtLamphur", "อำเภอ", FieldKind::Text, true, 25)),
+          unbound("txtLtype", "ประเภทที่ดิน", FieldKind::Text, true, 2),
+          beside(unbound("txtTitleno", "เลขที่", FieldKind::Text, true, 20)),
+      }) +
+      inGroup(QStringLiteral("ผู้กู้"), {
+          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
+          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
+          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+          farmer,
+      }) +
+      inGroup(QStringLiteral("ใบเสร็จ"), {
+          bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
+          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
+          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
+          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
+          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
+          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+          unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date),
+          beside(unbound("txtDate", "", FieldKind::Date, true)),
+          beside(unbound("txtRef_id", "ใบแจ้งหนี้", FieldKind::Text, false, 25)),
+          unbound("txtHead", "ใบนำส่ง", FieldKind::Text, false, 15),
+          unbound("txtBook", "เล่มที่", FieldKind::Text, true, 5),
+          unbound("txtSbook", "เลขที่", FieldKind::Text, true, 7),
+          unbound("txtCname", "", FieldKind::Text, true, 70),
+      }) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
+          money("txt_principle", "เงินต้นคงเหลือ"),
+          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          money("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(money("txt_interest", "ดอกเบี้ยครบชำระ")),
+          beside(money("txt_totint", "รวมดอกเบี้ย")),
+          money("txt_charge", "ค่าปรับค้างรับ"),
+          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+          beside(money("txtCredit", "เงินต้นคงเหลือ")),
+          money("txtUnpaid", ""),
+          beside(money("txtDinterest", "")),
+          beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
+          beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
+      }) +
+      inGroup(QStringLiteral("การชำระเงิน"), {
+          money("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
+          beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
+          beside(money("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          money("txtPay", "เงินต้น", "pay", false),
+          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
+          money("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(money("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
+          beside(money("txtPother", "อื้นๆ", "pother", false)),
+          money("txtDcap_rem", "เงินต้นคงเหลือ"),
+          beside(money("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
+      }),
+      arrangement);
+  ui::setOpensMaximised(this);
+
+  // The screen's commands stand in the cycle's bar, before its cancel and exit.
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
+    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
+      bar = l;
+  // The split buttons stand beside the amount each splits.
+  const struct {
+    const char* name;
+    const char* caption;
+    void (OfficeReceiptScreen::*slot)();
+    const char* beside;
+  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr},
+                 {"Command2", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processHiddenCard, nullptr},
+                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount"},
+                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount"},
+                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr}};
+  int at = 0;
+  for (const auto& b : buttons) {
+    const bool hidden = qstrcmp(b.name, "Command2") == 0;
+    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
+    connect(button, &QPushButton::clicked, this, b.slot);
+    if (b.beside) {
+      fields().addBeside(QString::fromLatin1(b.beside), button);
+      button->setEnabled(false);
+    } else {
+      bar->insertWidget(at++, button);
+    }
+    button->setVisible(!hidden);
+  }
+
+  buildLists();
+  connectHandlers();
+  loadRows(QStringLiteral("1 = 0"));
+  addRecord();
+  emptyRecord(false);
+  officeProjects();
+  focus(QStringLiteral("txtRid"));
+}
+
+OfficeReceiptScreen::~OfficeReceiptScreen() = default;
+
+QWidget* OfficeReceiptScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<OfficeReceiptScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void OfficeReceiptScreen::buildLists() {
+  const struct {
+    const char* name;
+    QStringList columns;
+  } lists[] = {
+      {"lstProj", {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}},
+      {"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
+                 QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
+      {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
+      {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
+                       QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}},
+  };
+  auto* row = new QHBoxLayout;
+  for (const auto& l : lists) {
+    QTableWidget* list = contracts::makeSideList(QString::fromLatin1(l.name), l.columns, this);
+    row->addWidget(list);
+    m_lists << list;
+  }
+  fieldLayout()->addLayout(row);
+  m_grid = m_lists.takeAt(1);
+  connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });
+  connect(m_grid, &QTableWidget::cellClicked, this, &OfficeReceiptScreen::gridPicked);
+  connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
+  connect(m_lists[2], &QTableWidget::cellClicked, this, [this] { countReceipts(); });
+}
+
+void OfficeReceiptScreen::connectHandlers() {
+  m_hooks = new contracts::FocusHooks(this);
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+  common::Session& s = context().session;
+  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
+  // Runs before the record cycle's own check of the typed number, then after it.
+  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
+  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
+                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, RecordNumberStored,
+                 msg::NumberTakenTitle});
+  connect(rid, &QLineEdit::editingFinished, this, [this] {
+    // The cycle asked about a number in use and No emptied it: the contract goes with it.
+    if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
+      return;
+    for (const char* name : {"txtProjcode", "txtProjname", "txtPlan", "txtCode", "txtPt_name", "txtType",
+                             "txtPl_name", "txtTypeplan", "txtPo_name", "txtFarmer", "txtSex", "txtFirstname",
+                             "txtLastname", "txtRentno", "txtRentdate", "txtLoandate", "txtPrinciple", "txtRate",
+                             "txtRate_c", "txtEditdate", "edtRemarks", "txtMindex"})
+      fields().setValue(QString::fromLatin1(name), QVariant());
+    m_contract.reset();
+  });
+  m_hooks->onEnter(c("txtRid"), [this] {
+    if (state() == ui::RecordState::Adding && !qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
+      proposeRecordNumber();
+  });
+  m_hooks->onEnter(c("txtmdate"), [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
+  m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
+
+  for (const char* name : {"EdtName", "edtRentno"}) {
+    auto* search = qobject_cast<QLineEdit*>(c(name));
+    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
+                                                                                   : QStringLiteral("rentno");
+    m_hooks->onEnter(search, [this, column, search] {
+      m_gridRows = data::Table(context().db, QStringLiteral("loan_rec"))
+                       .select(OpenContracts, {false}, column);
+      data::ResultTable shown;
+      for (const data::Record& r : m_gridRows)
+        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
+                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                                   r.value(QStringLiteral("mindex"))};
+      contracts::fillSideList(m_grid, shown);
+      m_grid->setVisible(true);
+      searchTyped(column, search->text());
+    });
+    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
+  }
+
+  m_hooks->onEnter(c("txtRentno"), [this] {
+    const QString projname = fields().text(QStringLiteral("txtProjname"));
+    m_contractRows.clear();
+    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
+                                     .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
+                                             QStringLiteral("rentno")))
+      if (r.text(QStringLiteral("projname")).startsWith(projname))
+        m_contractRows << r;
+    data::ResultTable shown;
+    for (const data::Record& r : m_contractRows)
+      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+    contracts::fillSideList(m_lists[1], shown);
+    showLists({QStringLiteral("lstLoan_rec")});
+  });
+
+  auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
+  m_hooks->onEnter(project, [this, project] {
+    // One row per project code found in the contracts, whatever their state.
+    m_projects.clear();
+    QSet<QString> seen;
+    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec")).select({}, {}, QStringLiteral("projcode")))
+      if (!seen.contains(r.text(QStringLiteral("projcode")))) {
+        seen.insert(r.text(QStringLiteral("projcode")));
+        m_projects << QStringList{r.text(QStringLiteral("projcode")), r.text(QStringLiteral("projname")),
+                                  r.text(QStringLiteral("jwat")), r.text(QStringLiteral("plan"))};
+      }
+    const QString chosen = project->currentData().toString();
+    project->clear();
+    project->addItem(QString(), QString());
+    for (const QStringList& p : m_projects)
+      project->addItem(p[0] + QStringLiteral(" ") + p[1], p[0]);
+    project->setCurrentIndex(std::max(0, project->findData(chosen)));
+    showProjects(m_projects);
+    showLists({QStringLiteral("lstProj")});
+  });
+  connect(project, &QComboBox::activated, this, [this, project] {
+    const int i = project->currentIndex() - 1;
+    if (i >= 0 && i < m_projects.size())
+      fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
+  });
+  m_hooks->onLeave(project, [this, project] {
+    const int i = project->currentIndex() - 1;
+    if (i < 0 || i >= m_projects.size())
+      return;
+    fields().setValue(QStringLiteral("txtProjcode"), m_projects[i][0]);
+    fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
+  });
+  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+
+  m_hooks->onEnter(c("txtRcp_date"), [this] {
+    m_lists[0]->setVisible(false);
+    m_lists[1]->setVisible(false);
+    fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
+  });
+  m_hooks->onLeave(c("txtRcp_date"), [this] {
+    fields().setValue(QStringLiteral("txtPay_date"), fields().value(QStringLiteral("txtRcp_date")));
+  });
+  m_hooks->onEnter(c("txtRcp_no"), [this] {
+    fields().setValue(QStringLiteral("txtRcp_no"),
+                      officeReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
+  });
+  m_hooks->onEnter(c("txtCapital"), [this] {
+    const Decimal credit = amount("txtCredit");
+    fields().setValue(QStringLiteral("txtCapital"),
+                      QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+  });
+  // Without a card row at the receipt date there is nothing to split against.
+  m_hooks->onEnter(c("txtPamount"), [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
+  m_hooks->onEnter(c("txtAmount"),
+                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
+
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &OfficeReceiptScreen::cancelReceipt);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &OfficeReceiptScreen::exitReceipts);
+}
+
+void OfficeReceiptScreen::officeProjects() {
+  m_shownProjects.clear();
+  for (const data::Record& r : data::Table(context().db, QStringLiteral("projitms"))
+                                   .select(QStringLiteral("pj_pv_code = ?"), {fields().text(QStringLiteral("txtPv_code"))},
+                                           QStringLiteral("pj_code")))
+    m_shownProjects << QStringList{r.text(QStringLiteral("pj_code")), r.text(QStringLiteral("pj_name")),
+                                   r.text(QStringLiteral("pj_pv_name")), r.text(QStringLiteral("pj_canc_yr"))};
+  showProjects(m_shownProjects);
+}
+
+void OfficeReceiptScreen::showProjects(const QList<QStringList>& projects) {
+  m_shownProjects = projects;
+  data::ResultTable shown;
+  for (const QStringList& p : projects)
+    shown.rows << QVariantList(p.cbegin(), p.cend());
+  contracts::fillSideList(m_lists[0], shown);
+}
+
+void OfficeReceiptScreen::projectListPicked(int row) {
+  if (row < 0 || row >= m_shownProjects.size())
+    return;
+  const QStringList p = m_shownProjects[row];
+  fields().setValue(QStringLiteral("cboprojcode"), p[0]);
+  fields().setValue(QStringLiteral("txtProjcode"), p[0]);
+  fields().setValue(QStringLiteral("txtProjname"), p[1]);
+  fields().setValue(QStringLiteral("txtProvince"), p[2]);
+  fields().setValue(QStringLiteral("txtPlan"), p[3]);
+  focus(QStringLiteral("cboprojcode"));
+}
+
+void OfficeReceiptScreen::searchTyped(const QString& column, const QString& typed) {
+  const QString start = typed.trimmed();
+  m_grid->clearSelection();
+  m_grid->setCurrentCell(-1, -1);
+  for (int r = 0; r < m_gridRows.size(); ++r)
+    if (m_gridRows[r].text(column).startsWith(start)) {
+      m_grid->selectRow(r);
+      return;
+    }
+}
+
+void OfficeReceiptScreen::gridPicked(int row, int column) {
+  // The key column only makes its row current.
+  if (column >= 4 || row < 0 || row >= m_gridRows.size())
+    return;
+  copyContract(m_gridRows[row]);
+  m_grid->setVisible(false);
+  focus(QStringLiteral("txtRentno"));
+}
+
+void OfficeReceiptScreen::contractListPicked(int row) {
+  if (row < 0 || row >= m_contractRows.size())
+    return;
+  // The pick names its contract by key, as the search's pick does.
+  copyContract(m_contractRows[row]);
+  focus(QStringLiteral("txtRentno"));
+}
+
+void OfficeReceiptScreen::copyContract(const data::Record& contract) {
+  data::Database& db = context().db;
+  const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
+    const auto r = data::Table(db, QString::fromLatin1(table))
+                       .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(codeField)), {code});
+    return r ? QPair<QString, QString>{r->text(QString::fromLatin1(codeField)), r->text(QString::fromLatin1(nameField))}
+             : QPair<QString, QString>{};
+  };
+  const QList<QPair<const char*, const char*>> copied{
+      {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
+      {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
+      {"txtFirstname", "firstname"}, {"txtLastname", "lastname"}, {"txtLoandate", "loandate"},
+      {"txtPrinciple", "principle"}, {"txtRate", "rate"},       {"txtRate_c", "rate_c"},
+      {"txtEditdate", "editdate"}, {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
+      {"txtFarmer", "farmer"},     {"txtLmoo", "lmoo"},         {"txtLtbone", "ltbone"},
+      {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
+  for (const auto& c : copied)
+    fields().setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
+  const struct {
+    const char* table;
+    const char* codeField;
+    const char* nameField;
+    const char* contractField;
+    const char* codeControl;
+    const char* nameControl;
+  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
+               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
+               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
+  for (const auto& c : codes) {
+    const auto found = codeRow(c.table, c.codeField, c.nameField, contract.text(QString::fromLatin1(c.contractField)));
+    fields().setValue(QString::fromLatin1(c.codeControl), found.first);
+    fields().setValue(QString::fromLatin1(c.nameControl), found.second);
+  }
+  // A picked contract keeps its record number: the pick belongs to it.
+  if (!fields().text(QStringLiteral("txtRid")).isEmpty())
+    ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
+}
+
+void OfficeReceiptScreen::contractNumberLeft() {
+  if (fields().text(QStringLiteral("txtRentno")).isEmpty())
+    return;
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  const auto contract = key.isEmpty() ? std::nullopt
+                                      : data::Table(context().db, QStringLiteral("loan_rec"))
+                                            .first(QStringLiteral("mindex = ? AND ") + OpenContracts, {key, false});
+  if (!contract) {
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  m_contract = *contract;
+  copyContract(*contract);
+  countReceipts();
+  showLists({QStringLiteral("lstLoan_rcp")});
+  const QDate recordDate = fields().value(QStringLiteral("txtmdate")).toDate();
+  fields().setValue(QStringLiteral("txtItem"), qint64(nextItem(context().db, key)));
+  const ReceiptNumbers numbers = officeReceiptNumbers(context().db, recordDate, context().session.mref_year);
+  fields().setValue(QStringLiteral("txtRcp_no"), numbers.receipt);
+  fields().setValue(QStringLiteral("txtRcp_no1"), numbers.running);
+  fields().setValue(QStringLiteral("txtBook"), numbers.running.section(QLatin1Char('/'), 0, 0));
+  fields().setValue(QStringLiteral("txtSbook"), numbers.running.section(QLatin1Char('/'), 1));
+}
+
+void OfficeReceiptScreen::countReceipts() {
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  const QList<data::Record> rows =
+      data::Table(context().db, QStringLiteral("loan_rcp")).select(QStringLiteral("mindex = ?"), {key});
+  m_mcount = int(rows.size());
+  m_mpay = Decimal();
+  m_ldate = QDate();
+  data::ResultTable shown;
+  for (const data::Record& r : rows) {
+    m_mpay = m_mpay + r.value(QStringLiteral("pcapital")).value<Decimal>();
+    m_ldate = r.value(QStringLiteral("date")).toDate();
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
+                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
+  }
+  contracts::fillSideList(m_lists[2], shown);
+  fields().setValue(QStringLiteral("txtLdate"), m_ldate);
+}
+
+void OfficeReceiptScreen::processCard() {
+  runCard([this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<Boxes> {
+    const ledger::CardRunResult result = m_run.run(key, payDate);
+    if (!result.ok())
+      throw Refused{*result.refusal};
+    const ledger::CardRow* row = ledger::lastRowOn(m_run.card(), key, receiptDate);
+    if (!row)
+      return std::nullopt;
+    return ledger::receiptIssueBoxes(row);
+  });
+}
+
+void OfficeReceiptScreen::processHiddenCard() {
+  runCard([this](const QString& key, const QDate& payDate, const QDate&) -> std::optional<Boxes> {
+    ledger::CardEngine engine(context().db, ledger::receiptIssueCardProfile());
+    const ledger::CardRunResult result = engine.run(key, payDate);
+    if (!result.ok())
+      throw Refused{*result.refusal};
+    const auto read = ledger::receiptIssueReadBack(engine.card(), key, payDate);
+    if (!read)
+      return std::nullopt;
+    Boxes b;
+    b.txtDate = b.txtDue_date = read->date;
+    b.txt_principle = b.txtCapital = b.txtCredit = read->principal;
+    b.txt_credit = read->credit;
+    b.txt_pay = b.txtPint_1 = read->carried;
+    b.txt_interest = b.txtPint_2 = read->interest;
+    b.txt_totint = b.txtDinterest = read->totalInterest;
+    b.txt_charge = read->penalty;
+    b.txt_totloan = read->total;
+    b.txtUnpaid = read->unpaid;
+    b.txtRate_n = read->rate;
+    b.txtRate_nc = read->penaltyRate;
+    return b;
+  });
+}
+
+void OfficeReceiptScreen::runCard(const CardReader& read) {
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
+  const QDate receiptDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
+  m_shown.reset();
+  std::optional<Boxes> boxes;
+  try {
+    boxes = read(key, payDate, receiptDate);
+  } catch (const Refused& r) {
+    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
+    context().prompter.stop(r.message, msg::CheckTitle);
+    return;
+  } catch (const data::DataError& e) {
+    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
+    context().prompter.stop(e.message(), msg::CheckTitle);
+    return;
+  }
+  m_shown = ShownRun{key, payDate, receiptDate, boxes.has_value()};
+  officeProjects();
+  showBoxes(boxes ? *boxes : ledger::receiptIssueBoxes(nullptr), !boxes);
+  if (!boxes) {
+    button(QStringLiteral("cmdpay"))->setEnabled(false);
+    button(QStringLiteral("cmdCapital"))->setEnabled(false);
+    context().prompter.stop(NoCardRow, msg::CheckTitle);
+  }
+}
+
+void OfficeReceiptScreen::showBoxes(const ledger::BalanceBoxes& boxes, bool empty) {
+  for (const auto& box : balanceBoxes())
+    fields().setValue(QString::fromLatin1(box.first), empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
+  fields().setValue(QStringLiteral("txtDue_date"), boxes.txtDue_date);
+  fields().setValue(QStringLiteral("txtDate"), boxes.txtDate);
+}
+
+SplitBalances OfficeReceiptScreen::balances() const {
+  return {amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"), amount("txt_credit")};
+}
+
+Decimal OfficeReceiptScreen::amount(const char* name) const {
+  return const_cast<OfficeReceiptScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
+}
+
+void OfficeReceiptScreen::splitAmount() {
+  const PaymentSplit s = receipts::splitAmount(amount("txtPamount"), balances());
+  const QList<QPair<const char*, Decimal>> results{
+      {"txtPother", s.excess},  {"txtInt", s.interest},        {"txtPint_1", s.carried},
+      {"txtPint_2", s.current}, {"txtCharge", s.penalty},      {"txtPay", s.principal},
+      {"txtAmount", s.principalPaid}, {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}};
+  for (const auto& r : results)
+    fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
+}
+
+void OfficeReceiptScreen::splitPrincipal() {
+  const PaymentSplit s = splitFromPrincipal(amount("txtAmount"), amount("txtPamount"), balances());
+  const QList<QPair<const char*, Decimal>> results{
+      {"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
+      {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
+      {"txtPamount", s.amount}, {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}};
+  for (const auto& r : results)
+    fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
+}
+
+std::optional<ui::CheckFailure> OfficeReceiptScreen::check() {
+  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
+  if (empty("txtRid"))
+    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
+  if (empty("txtFirstname"))
+    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
+  if (empty("txtFarmer"))
+    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
+  if (empty("txtRentno"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  // The stored balances must be those of the shown contract on the shown dates.
+  const bool runShown = m_contract && m_shown && m_shown->hasRow &&
+                        m_shown->mindex == fields().text(QStringLiteral("txtMindex")) &&
+                        m_shown->mindex == m_contract->text(QStringLiteral("mindex")) &&
+                        m_shown->payDate == fields().value(QStringLiteral("txtPay_date")).toDate() &&
+                        m_shown->receiptDate == fields().value(QStringLiteral("txtRcp_date")).toDate();
+  if (!runShown)
+    return ui::CheckFailure{QStringLiteral("cmdProcess"), NoRun};
+  if (amount("txtPamount").isZero())
+    return ui::CheckFailure{QStringLiteral("txtPamount"), NoAmount};
+  return std::nullopt;
+}
+
+QList<data::LockedCheck> OfficeReceiptScreen::lockedChecks(bool) {
+  QList<data::LockedCheck> checks;
+  // The record number is checked by the cycle itself; the receipt number here.
+  for (const data::LockedCheck& c : receiptSaveChecks(context().db, fields().text(QStringLiteral("txtRid")),
+                                                      fields().text(QStringLiteral("txtRcp_no")), 0,
+                                                      RecordNumberStored))
+    if (c.message != RecordNumberStored)
+      checks << c;
+  return checks;
+}
+
+void OfficeReceiptScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  const QString pvCode = context().session.gcode.trimmed();
+  const QString mindex = fields().text(QStringLiteral("txtMindex"));
+  const QDate date = fields().value(QStringLiteral("txtRcp_date")).toDate();
+  const int item = int(fields().value(QStringLiteral("txtItem")).toLongLong());
+  const ReceiptKeys keys = receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), mindex, date, item,
+                                       fields().text(QStringLiteral("txtRcp_no")));
+  const Decimal paid = amount("txtAmount");
+  const PrincipalParts parts = principalParts(paid, amount("txtUnpaid"), amount("txt_principle"));
+  const QList<QPair<const char*, QVariant>> derived{
+      {"pv_code", pvCode},
+      {"code", fields().text(QStringLiteral("txtCode"))},
+      {"prentno", keys.prentno},
+      {"mindex1", keys.mindex1},
+      {"mindex_1", keys.mindex_1},
+      {"mindex_2", keys.mindex_2},
+      {"ldate", m_ldate},
+      {"pcharge", fields().value(QStringLiteral("txtCharge"))},
+      {"pcap_1", QVariant::fromValue(parts.againstUnpaid)},
+      {"pcap_2", QVariant::fromValue(parts.beyondUnpaid)},
+      {"bcapital", QVariant::fromValue(parts.balanceAfter)},
+      {"rate_s", fields().value(QStringLiteral("txtRate"))},
+      {"rate", fields().value(QStringLiteral("txtRate"))},
+      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
+      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
+      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
+      {"s_flag", qint64(0)},
+      {"stu", qint64(0)},
+      {"s_print", qint64(0)}};
+  for (const auto& d : derived)
+    r.setValue(QString::fromLatin1(d.first), d.second);
+  table().setRecord(row, r);
+}
+
+void OfficeReceiptScreen::writeDirect() {
+  // Read under the save's lock, so the stamp writes back what is stored now.
+  auto stored = data::Table(context().db, QStringLiteral("loan_rec")).byRowno(m_contract->rowno());
+  if (!stored)
+    throw data::DataError(data::DataError::Kind::Failed, ContractNotFound);
+  stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
+  stored->setValue(QStringLiteral("cuserid"), context().session.pcUserID);
+  stored->setValue(QStringLiteral("cname"), fields().text(QStringLiteral("txtCname")));
+  data::Table(context().db, QStringLiteral("loan_rec")).update(*stored);
+}
+
+void OfficeReceiptScreen::afterSave() {
+  m_saved = true;
+  emptyRecord(false);
+}
+
+void OfficeReceiptScreen::saveReceipt() {
+  if (state() != ui::RecordState::Adding)
+    return;
+  m_saved = false;
+  saveNew();
+  if (!m_saved)
+    return;
+  // The cycle has readied the next receipt; the screen may close again.
+  setEntering(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void OfficeReceiptScreen::exitReceipts() {
+  // The screen is always ready for a receipt; only a receipt under way keeps it open.
+  if (m_entering)
+    return;
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
+}
+
+void OfficeReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
+  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
+  if (failure.control == QStringLiteral("txtRid"))
+    proposeRecordNumber();
+}
+
+void OfficeReceiptScreen::proposeRecordNumber() {
+  try {
+    fields().setValue(QStringLiteral("txtRid"),
+                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
+}
+
+void OfficeReceiptScreen::cancelReceipt() {
+  cancelRecord();
+  addRecord();
+  emptyRecord(true);
+  fields().setValue(QStringLiteral("txtDcap_rem"), QVariant());
+  fields().setValue(QStringLiteral("txtInt_rem"), QVariant());
+  button(QStringLiteral("cmdpay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void OfficeReceiptScreen::emptyRecord(bool keepSearch) {
+  // The remaining-balance boxes and the typed search name outlive a save.
+  QHash<QString, QVariant> kept;
+  for (const char* name : {"txtDcap_rem", "txtInt_rem", "EdtName", "txtHead", "txtRef_id", "txtRid"})
+    kept.insert(QString::fromLatin1(name), fields().value(QString::fromLatin1(name)));
+  if (keepSearch)
+    kept.insert(QStringLiteral("edtRentno"), fields().value(QStringLiteral("edtRentno")));
+  fields().clear();
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    fields().setValue(it.key(), it.value());
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+  fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
+  fields().setValue(QStringLiteral("txtItem"), qint64(0));
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  m_contract.reset();
+  m_shown.reset();
+  m_mpay = Decimal();
+  m_mcount = 0;
+  m_ldate = QDate();
+  showLists({});
+  setEntering(false);
+}
+
+void OfficeReceiptScreen::showLists(const QStringList& names) {
+  for (QTableWidget* list : m_lists)
+    list->setVisible(names.contains(list->objectName()));
+}
+
+void OfficeReceiptScreen::setEntering(bool entering) {
+  m_entering = entering;
+  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  button(QStringLiteral("cmdAdd"))->setEnabled(entering);
+  button(QStringLiteral("cmdCancel"))->setEnabled(entering || button(QStringLiteral("cmdCancel"))->isEnabled());
+  if (!entering)
+    button(QStringLiteral("cmdCancel"))->setEnabled(false);
+  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
+}
+
+void OfficeReceiptScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> OfficeReceiptScreen::closeRefusal() const {
+  if (m_entering)
+    return msg::CloseRefused;
+  return std::nullopt;
+}
+
+} // namespace receipts

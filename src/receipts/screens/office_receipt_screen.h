@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ledger/rcp_ad.h"
+#include "receipts/payment_split.h"
+#include "ui/record/record_screen.h"
+
+#include <optional>
+
+class QTableWidget;
+
+namespace contracts {
+class FocusHooks;
+}
+
+namespace receipts {
+
+// The office receipt screen f_loan_rcp_ad: one receipt of loan_rcp per
+// save for one contract, found by the name or contract-number search or the
+// project's contract list; the balances before payment from the issue card
+// run, the split of the amount paid, and the save that stores the receipt
+// and stamps the contract in one transaction.
+class OfficeReceiptScreen : public ui::RecordScreen {
+  Q_OBJECT
+public:
+  explicit OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
+  ~OfficeReceiptScreen() override;
+
+  // A control of the screen by its name.
+  [[nodiscard]] QWidget* control(const QString& name) const;
+
+public slots:
+  void saveReceipt();    // cmdAdd
+  void cancelReceipt();  // cmdCancel
+  void exitReceipts();   // cmdExit
+  void processCard();    // cmdProcess
+  void processHiddenCard(); // Command2, never shown: the receipt-issue card-run profile
+  void splitAmount();    // cmdpay
+  void splitPrincipal(); // cmdCapital
+
+protected:
+  std::optional<ui::CheckFailure> check() override;
+  QList<data::LockedCheck> lockedChecks(bool adding) override;
+  void saveRefused(const ui::CheckFailure& failure) override;
+  void writeRecord(int row) override;
+  void writeDirect() override;
+  void afterSave() override;
+  [[nodiscard]] std::optional<QString> closeRefusal() const override;
+
+private:
+  // The run whose balances the screen shows: its contract, dates and row.
+  struct ShownRun {
+    QString mindex;
+    QDate payDate, receiptDate;
+    bool hasRow = false;
+  };
+
+  using Boxes = ledger::BalanceBoxes;
+  // A run that refused, with its message.
+  struct Refused {
+    QString message;
+  };
+  // Runs a card of the contract as of the payment date and reads the boxes
+  // for the receipt date; none when no card row is read. Throws Refused.
+  using CardReader = std::function<std::optional<Boxes>(const QString& mindex, const QDate& payDate,
+                                                        const QDate& receiptDate)>;
+  // Runs `read` and fills the balance boxes; with no card row, a message,
+  // empty boxes and no split.
+  void runCard(const CardReader& read);
+  void proposeRecordNumber();
+  void buildLists();
+  void connectHandlers();
+  // The office's projects of projitms, shown in the project list.
+  void officeProjects();
+  void showProjects(const QList<QStringList>& projects);
+  void projectListPicked(int row);
+  void searchTyped(const QString& column, const QString& typed);
+  void gridPicked(int row, int column);
+  void contractListPicked(int row);
+  void copyContract(const data::Record& contract);
+  void contractNumberLeft();
+  void countReceipts();
+  void showBoxes(const ledger::BalanceBoxes& boxes, bool empty);
+  void emptyRecord(bool keepSearch);
+  void showLists(const QStringList& names);
+  void setEntering(bool entering);
+  void focus(const QString& name);
+  [[nodiscard]] common::Decimal amount(const char* control) const;
+  [[nodiscard]] SplitBalances balances() const;
+
+  contracts::FocusHooks* m_hooks = nullptr;
+  ledger::IssueCardRun m_run;
+  std::optional<ShownRun> m_shown;
+  QList<QTableWidget*> m_lists; // lstProj, lstLoan_rec, lstLoan_rcp
+  QTableWidget* m_grid = nullptr; // Grid2
+  QList<QStringList> m_projects;      // the combo's rows: code, name, province, plan year
+  QList<QStringList> m_shownProjects; // the project list's rows
+  QList<data::Record> m_gridRows;
+  QList<data::Record> m_contractRows;
+  std::optional<data::Record> m_contract; // the contract the lookup found
+  common::Decimal m_mpay;
+  int m_mcount = 0;
+  QDate m_ldate;
+  bool m_entering = false;
+  bool m_saved = false;
+  QString m_ridBeforeLeave;
+};
+
+} // namespace receipts

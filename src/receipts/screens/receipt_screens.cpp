@@ -1,0 +1,12 @@
+#include "receipts/screens/receipt_screens.h"
+
+#include "receipts/screens/office_receipt_screen.h"
+
+namespace receipts {
+
+void registerScreens(const ui::ScreenAdder& add) {
+  add({QStringLiteral("f_loan_rcp_ad"), QStringLiteral("การออกใบเสร็จรับเงิน"), QStringLiteral("ใบเสร็จรับเงิน"), false,
+       [](ui::ScreenContext& context) -> QWidget* { return new OfficeReceiptScreen(context); }});
+}
+
+} // namespace receipts

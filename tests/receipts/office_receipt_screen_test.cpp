@@ -1,0 +1,421 @@
+#include "../contracts/contract_screens_fixture.h"
+
+#include "common/messages.h"
+#include "receipts/receipt_numbers.h"
+#include "receipts/screens/office_receipt_screen.h"
+#include "support/doubles.h"
+#include "ui/fields/field_behaviour.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using common::Answer;
+using common::Decimal;
+using receipts::OfficeReceiptScreen;
+namespace msg = common::messages;
+
+namespace {
+
+const QString Key = QStringLiteral("1234P002000020/2557");
+const QString OtherKey = QStringLiteral("1234P002000021/2557");
+const QDate LoanDate(2014, 1, 1);
+const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
+
+} // namespace
+
+// The office receipt screen over two open contracts of one project, one of
+// 36 500 baht at 4 % from 1 January 2014, and a third closed with nothing
+// owed; the clerk picks a contract, fetches its balances as of 11 January
+// 2014 and saves a receipt.
+class OfficeReceiptScreenTest : public ContractScreenTest {
+public:
+  void SetUp() override {
+    ContractScreenTest::SetUp();
+    contractRowno = storeContract(Key, "00020/2557", "สมชาย", false);
+    storeContract(OtherKey, "00021/2557", "สมหญิง", false);
+    storeContract(QStringLiteral("1234P002000022/2557"), "00022/2557", "สมปอง", true);
+    screen = open(*context);
+  }
+
+  qint64 storeContract(const QString& key, const char* rentno, const char* firstname, bool closed) {
+    const qint64 rowno = insert("loan_rec", {{"rid", QStringLiteral("12340570/") + QString::fromLatin1(rentno).left(5)},
+                                             {"pv_code", QStringLiteral("1234")},
+                                             {"mindex", key},
+                                             {"projcode", QStringLiteral("P0020")},
+                                             {"projname", QStringLiteral("โครงการออกใบเสร็จ")},
+                                             {"rentno", QString::fromLatin1(rentno)},
+                                             {"rentdate", LoanDate},
+                                             {"loandate", LoanDate},
+                                             {"principle", money("36500")},
+                                             {"rate", money("4")},
+                                             {"rate_c", money("7.5")},
+                                             {"code", QStringLiteral("01")},
+                                             {"type", QStringLiteral("02")},
+                                             {"typeplan", QStringLiteral("01")},
+                                             {"farmer", QStringLiteral("3100100200301")},
+                                             {"sex", QStringLiteral("นาย")},
+                                             {"firstname", QString::fromUtf8(firstname)},
+                                             {"lastname", QStringLiteral("ใจดี")},
+                                             {"name", QString::fromUtf8(firstname) + QStringLiteral("  ใจดี")},
+                                             {"finish_flag", closed}});
+    insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
+    return rowno;
+  }
+
+  std::unique_ptr<OfficeReceiptScreen> open(ui::ScreenContext& on) {
+    auto s = std::make_unique<OfficeReceiptScreen>(on);
+    controls = [this](const QString& name) { return screen->control(name); };
+    fieldSets = {&s->fields()};
+    s->show();
+    return s;
+  }
+
+  // Accepts the proposed record number and date, as the clerk tabs through them.
+  void startReceipt() {
+    enter("txtRid");
+    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    enter("txtmdate");
+    leave("txtmdate");
+  }
+  // Picks the contract by name from the search grid and leaves the contract number.
+  void pickByName(const char* name) {
+    enter("EdtName");
+    auto* search = qobject_cast<QLineEdit*>(w("EdtName"));
+    search->setText(QString::fromUtf8(name));
+    emit search->textEdited(search->text());
+    auto* grid = qobject_cast<QTableWidget*>(w("Grid2"));
+    ASSERT_EQ(grid->selectedItems().size(), 5);
+    emit grid->cellClicked(grid->currentRow() < 0 ? grid->selectedItems().first()->row() : grid->currentRow(), 0);
+    leave("txtRentno");
+  }
+  void process(const QDate& date) {
+    set("txtRcp_date", date);
+    set("txtPay_date", date);
+    click("cmdProcess");
+  }
+  // Types the amount received and splits it.
+  void pay(const char* received) {
+    enter("txtPamount");
+    set("txtPamount", money(received));
+    click("cmdpay");
+  }
+  Decimal amount(const char* name) const { return value(name).value<Decimal>(); }
+  qint64 receipts() { return rows("loan_rcp"); }
+  data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
+
+  qint64 contractRowno = 0;
+  std::unique_ptr<OfficeReceiptScreen> screen;
+};
+
+TEST_F(OfficeReceiptScreenTest, PickingAContractFillsItAndTheProcessFillsTheBalances) {
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_rcp_ad"));
+  EXPECT_FALSE(enabled("cmdAdd"));
+  EXPECT_EQ(value("txtPay_date").toDate(), QDate::currentDate());
+  startReceipt();
+  EXPECT_TRUE(enabled("cmdAdd"));
+  EXPECT_FALSE(enabled("cmdExit"));
+  pickByName("สมชาย");
+  EXPECT_EQ(text("txtMindex"), Key);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  EXPECT_EQ(text("txtPt_name"), QStringLiteral("โครงการหลักทดสอบ"));
+  EXPECT_EQ(text("txtPl_name"), QStringLiteral("ระยะยาว"));
+  EXPECT_EQ(value("txtItem").toLongLong(), 1);
+  // The first receipt of the budget year starts the default book.
+  const QString book = receipts::defaultBook(value("txtmdate").toDate());
+  EXPECT_EQ(text("txtRcp_no"), book + QStringLiteral("/0000001"));
+  EXPECT_EQ(text("txtRcp_no1"), book + QStringLiteral("/0000001"));
+  // The record number belongs to the picked contract now.
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(w("txtRid"))->isReadOnly());
+
+  process(AsOf);
+  EXPECT_EQ(prompter.texts(), QStringList());
+  EXPECT_EQ(value("txtDue_date").toDate(), AsOf);
+  EXPECT_EQ(amount("txt_principle"), baht("36500.00"));
+  EXPECT_EQ(amount("txt_totint"), baht("40.00"));
+  EXPECT_EQ(amount("txtCapital"), baht("36500.00"));
+  EXPECT_EQ(amount("txt_totloan"), baht("40.00"));
+  EXPECT_EQ(amount("txtRate_n"), baht("4.00"));
+}
+
+TEST_F(OfficeReceiptScreenTest, SplitsTheAmountAndWorksBackFromThePrincipal) {
+  startReceipt();
+  pickByName("สมชาย");
+  process(AsOf);
+  enter("txtPamount");
+  ASSERT_TRUE(enabled("cmdpay"));
+  struct Case {
+    const char* amount;
+    const char* interest, *penalty, *principal, *excess, *principalLeft;
+  };
+  for (const Case& c : {Case{"30", "30", "0", "0", "0", "36500"}, Case{"1040", "40", "0", "1000", "0", "35500"},
+                        Case{"40000", "40", "0", "36500", "3460", "0"}}) {
+    set("txtPamount", money(c.amount));
+    click("cmdpay");
+    EXPECT_EQ(amount("txtInt"), baht(c.interest)) << c.amount;
+    EXPECT_EQ(amount("txtCharge"), baht(c.penalty)) << c.amount;
+    EXPECT_EQ(amount("txtPay"), baht(c.principal)) << c.amount;
+    EXPECT_EQ(amount("txtAmount"), baht(c.principal)) << c.amount;
+    EXPECT_EQ(amount("txtPother"), baht(c.excess)) << c.amount;
+    EXPECT_EQ(amount("txtDcap_rem"), baht(c.principalLeft)) << c.amount;
+  }
+  // Back from a principal of 2 000: the amount is the principal and all the interest.
+  set("txtPamount", money("0"));
+  enter("txtAmount");
+  set("txtAmount", money("2000"));
+  click("cmdCapital");
+  EXPECT_EQ(amount("txtPamount"), baht("2040.00"));
+  EXPECT_EQ(amount("txtPay"), baht("2000.00"));
+  EXPECT_EQ(amount("txtInt"), baht("40.00"));
+}
+
+TEST_F(OfficeReceiptScreenTest, SaveStoresTheReceiptAndStampsTheContractInOneTransaction) {
+  startReceipt();
+  const QString rid = text("txtRid");
+  pickByName("สมชาย");
+  process(AsOf);
+  pay("1040");
+  click("cmdAdd");
+  ASSERT_EQ(prompter.texts(), QStringList());
+  const QList<data::Record> stored = select("loan_rcp", Key);
+  ASSERT_EQ(stored.size(), 1);
+  const data::Record& r = stored.first();
+  EXPECT_EQ(r.text(QStringLiteral("rid")), rid);
+  EXPECT_EQ(r.text(QStringLiteral("pv_code")), QStringLiteral("1234"));
+  EXPECT_EQ(r.text(QStringLiteral("prentno")), QStringLiteral("123400020/2557"));
+  EXPECT_EQ(r.text(QStringLiteral("mindex_1")), Key + QStringLiteral("01"));
+  EXPECT_EQ(r.value(QStringLiteral("date")).toDate(), AsOf);
+  EXPECT_EQ(r.value(QStringLiteral("payment")).value<Decimal>(), baht("1040.00"));
+  EXPECT_EQ(r.value(QStringLiteral("pcapital")).value<Decimal>(), baht("1000.00"));
+  EXPECT_EQ(r.value(QStringLiteral("int")).value<Decimal>(), baht("40.00"));
+  EXPECT_EQ(r.value(QStringLiteral("bcapital")).value<Decimal>(), baht("35500.00"));
+  EXPECT_EQ(r.value(QStringLiteral("rate_n")).value<Decimal>(), baht("4.00"));
+  EXPECT_EQ(r.value(QStringLiteral("s_flag")).toLongLong(), 0);
+  const data::Record c = contract();
+  EXPECT_EQ(c.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
+  EXPECT_EQ(c.text(QStringLiteral("cname")), QStringLiteral("สมศรี รักงาน"));
+  EXPECT_TRUE(c.value(QStringLiteral("date_e")).toDateTime().isValid());
+  // The screen is ready for the next receipt, with the next number, and may close.
+  EXPECT_TRUE(text("txtMindex").isEmpty());
+  EXPECT_TRUE(enabled("cmdExit"));
+  enter("txtRid");
+  EXPECT_EQ(text("txtRid"), rid.left(10) + QStringLiteral("00002"));
+  prompter.script(Answer::Yes);
+  click("cmdExit");
+  EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+  EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(OfficeReceiptScreenTest, SaveRefusesWithoutARunOfTheShownContractAndDateOrWithoutAnAmount) {
+  startReceipt();
+  prompter.script({Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok});
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ"));
+  pickByName("สมชาย");
+  set("txtRcp_date", AsOf);
+  set("txtPay_date", AsOf);
+  set("txtPamount", money("100"));
+  const QString noRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), noRun);
+  click("cmdProcess");
+  // A receipt date changed after the run no longer matches it.
+  set("txtRcp_date", AsOf.addDays(1));
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), noRun);
+  set("txtRcp_date", AsOf);
+  set("txtPamount", money("0"));
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ"));
+  EXPECT_EQ(receipts(), 0);
+  EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
+  // What the clerk typed stays.
+  EXPECT_EQ(text("txtMindex"), Key);
+}
+
+TEST_F(OfficeReceiptScreenTest, WithoutACardRowOnTheReceiptDateTheBoxesStayEmptyAndNothingSplits) {
+  startReceipt();
+  pickByName("สมชาย");
+  process(AsOf);
+  ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+  // Run to the 11th, shown on the 10th: the card has no row dated then.
+  prompter.script({Answer::Ok, Answer::Ok});
+  set("txtRcp_date", AsOf.addDays(-1));
+  click("cmdProcess");
+  EXPECT_EQ(prompter.texts().last(),
+            QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้"));
+  EXPECT_TRUE(text("txt_totint").isEmpty());
+  EXPECT_TRUE(text("txt_principle").isEmpty());
+  EXPECT_FALSE(value("txtDue_date").toDate().isValid());
+  enter("txtPamount");
+  EXPECT_FALSE(enabled("cmdpay"));
+  enter("txtAmount");
+  EXPECT_FALSE(enabled("cmdCapital"));
+  set("txtPamount", money("100"));
+  click("cmdAdd");
+  EXPECT_EQ(receipts(), 0);
+}
+
+TEST_F(OfficeReceiptScreenTest, AFailedSaveStoresNeitherReceiptNorStampAndSaysSo) {
+  startReceipt();
+  pickByName("สมชาย");
+  process(AsOf);
+  pay("1040");
+  // Another user removes the contract while the clerk works.
+  data::Table(*db, QStringLiteral("loan_rec")).mark(contractRowno);
+  prompter.script(Answer::Ok);
+  click("cmdAdd");
+  ASSERT_FALSE(prompter.texts().isEmpty());
+  EXPECT_TRUE(prompter.texts().last().startsWith(msg::SaveFailed)) << messages().toStdString();
+  EXPECT_EQ(receipts(), 0);
+  const auto marked = data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno, data::Marks::Included);
+  ASSERT_TRUE(marked);
+  EXPECT_TRUE(marked->text(QStringLiteral("cuserid")).isEmpty());
+  EXPECT_EQ(text("txtMindex"), Key);
+  EXPECT_EQ(amount("txtPamount"), baht("1040.00"));
+}
+
+// Two clerks at once, each on a connection of their own: the one who saves
+// second with a number the other just stored gets the screen's message and
+// stores nothing.
+TEST_F(OfficeReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
+  struct Case {
+    bool sameRecordNumber;
+    QString message;
+  };
+  for (const Case& c : {Case{false, receipts::receiptNumberExistsMessage()},
+                        Case{true, QStringLiteral("รหัสนี้มีในระบบแล้ว")}}) {
+    SCOPED_TRACE(c.sameRecordNumber);
+    data::Table(*db, QStringLiteral("loan_rcp")).zap();
+    screen = open(*context);
+    startReceipt();
+    pickByName("สมชาย");
+    process(AsOf);
+    pay("100");
+
+    // The other clerk's screen proposes the same numbers and saves first.
+    auto otherDb = data::openOfficeDatabase(settings);
+    support::ScriptedPrompter otherPrompter;
+    ui::ScreenContext other{*otherDb, session, otherPrompter, nullptr, nullptr, nullptr, installation.root(), nullptr};
+    auto mine = std::move(screen);
+    screen = open(other);
+    fieldSets = {&screen->fields()};
+    startReceipt();
+    pickByName("สมหญิง");
+    ASSERT_EQ(otherPrompter.texts(), QStringList());
+    process(AsOf);
+    ASSERT_EQ(otherPrompter.texts(), QStringList());
+    pay("200");
+    if (!c.sameRecordNumber)
+      set("txtRid", text("txtRid").left(10) + QStringLiteral("00077"));
+    click("cmdAdd");
+    ASSERT_EQ(otherPrompter.texts(), QStringList());
+    screen.reset();
+
+    screen = std::move(mine);
+    fieldSets = {&screen->fields()};
+    const int before = int(prompter.texts().size());
+    prompter.script(Answer::Ok);
+    click("cmdAdd");
+    ASSERT_EQ(prompter.texts().size(), before + 1);
+    EXPECT_EQ(prompter.texts().last(), c.message);
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(rows("loan_rcp", Key), 0);
+    EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
+    if (c.sameRecordNumber) {
+      // A fresh number is proposed; with a fresh receipt number too the receipt goes in.
+      EXPECT_EQ(text("txtRid").right(5), QStringLiteral("00002"));
+      enter("txtRcp_no");
+      EXPECT_EQ(text("txtRcp_no").right(7), QStringLiteral("0000002"));
+      click("cmdAdd");
+      EXPECT_EQ(rows("loan_rcp", Key), 1) << messages().toStdString();
+    }
+  }
+}
+
+TEST_F(OfficeReceiptScreenTest, ARecordNumberInUseAsksAndNoEmptiesTheContractWithIt) {
+  insert("loan_rcp", {{"rid", QStringLiteral("123406912/00005")}, {"mindex", OtherKey}, {"s_flag", 0}});
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    startReceipt();
+    pickByName("สมชาย");
+    ui::setFieldReadOnly(w("txtRid"), false);
+    set("txtRid", QStringLiteral("123406912/00005"));
+    prompter.script(answer);
+    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    EXPECT_EQ(prompter.asked().last().text, msg::NumberTyped);
+    EXPECT_EQ(text("txtMindex").isEmpty(), answer == Answer::No);
+    EXPECT_EQ(text("txtFirstname").isEmpty(), answer == Answer::No);
+    if (answer == Answer::No) {
+      // With the number and the contract gone the save stops at the number.
+      prompter.script(Answer::Ok);
+      click("cmdAdd");
+      EXPECT_EQ(prompter.texts().last(), msg::MissingCode);
+    }
+    click("cmdCancel");
+  }
+}
+
+// The hidden process button runs the receipt-issue profile and reads its
+// row on the payment date.
+TEST_F(OfficeReceiptScreenTest, TheHiddenProcessButtonRunsItsOwnProfile) {
+  startReceipt();
+  pickByName("สมชาย");
+  set("txtRcp_date", AsOf);
+  set("txtPay_date", AsOf);
+  EXPECT_FALSE(w("Command2")->isVisible());
+  click("Command2");
+  EXPECT_EQ(prompter.texts(), QStringList());
+  EXPECT_EQ(value("txtDue_date").toDate(), AsOf);
+  EXPECT_EQ(amount("txt_principle"), baht("36500.00"));
+  EXPECT_EQ(amount("txt_totint"), baht("40.00"));
+  pay("100");
+  prompter.script(Answer::Ok);
+  click("cmdAdd");
+  EXPECT_EQ(rows("loan_rcp", Key), 1) << messages().toStdString();
+}
+
+// Which contracts each list offers, and that every pick names its contract
+// by key, so the lookup finds the one picked.
+TEST_F(OfficeReceiptScreenTest, ListsOfferTheOpenContractsAndEveryPickSetsTheKey) {
+  // A closed contract that still owes interest is found, but not offered by the contract list.
+  const QString owing = QStringLiteral("1234P002000023/2557");
+  storeContract(owing, "00023/2557", "สมศักดิ์", true);
+  data::Record r = *data::Table(*db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {owing});
+  r.setValue(QStringLiteral("dinterest"), money("12.50"));
+  data::Table(*db, QStringLiteral("loan_rec")).update(r);
+
+  startReceipt();
+  enter("EdtName");
+  auto* grid = qobject_cast<QTableWidget*>(w("Grid2"));
+  QStringList names;
+  for (int i = 0; i < grid->rowCount(); ++i)
+    names << grid->item(i, 0)->text();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("สมชาย  ใจดี"), QStringLiteral("สมศักดิ์  ใจดี"),
+                                QStringLiteral("สมหญิง  ใจดี")}));
+  // A click on the key column only makes the row current.
+  emit grid->cellClicked(0, 4);
+  EXPECT_TRUE(text("txtMindex").isEmpty());
+  emit grid->cellClicked(1, 0);
+  leave("txtRentno");
+  EXPECT_EQ(text("txtMindex"), owing);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมศักดิ์"));
+
+  click("cmdCancel");
+  startReceipt();
+  enter("cboprojcode");
+  auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
+  ASSERT_EQ(project->count(), 2);
+  project->setCurrentIndex(1);
+  emit project->activated(1);
+  leave("cboprojcode");
+  EXPECT_EQ(text("txtProjcode"), QStringLiteral("P0020"));
+  enter("txtRentno");
+  auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+  EXPECT_TRUE(contracts->isVisibleTo(screen.get()));
+  ASSERT_EQ(contracts->rowCount(), 2); // neither closed contract
+  emit contracts->cellClicked(1, 0);
+  leave("txtRentno");
+  EXPECT_EQ(text("txtMindex"), OtherKey);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง"));
+  EXPECT_TRUE(qobject_cast<QTableWidget*>(w("lstLoan_rcp"))->isVisibleTo(screen.get()));
+}
