@@ -12,8 +12,8 @@
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
 #include "contracts/screens/field_declarations.h"
-#include "contracts/screens/focus_hooks.h"
-#include "contracts/screens/side_list.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
 #include "data/schema.h"
 #include "ui/controls/controls.h"
 #include "ui/screen_window.h"
@@ -219,7 +219,7 @@ void ContractEntryScreen::buildLists() {
   };
   auto* row = new QGridLayout;
   for (const auto& l : lists) {
-    QTableWidget* list = makeSideList(QString::fromLatin1(l.name), l.columns, this);
+    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
     row->addWidget(list, int(m_lists.size()) / 3, int(m_lists.size()) % 3);
     m_lists << list;
   }
@@ -239,7 +239,7 @@ QWidget* ContractEntryScreen::control(const QString& name) const {
 }
 
 void ContractEntryScreen::connectHandlers() {
-  m_hooks = new FocusHooks(this);
+  m_hooks = new ui::FocusHooks(this);
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
 
   auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
@@ -260,7 +260,7 @@ void ContractEntryScreen::connectHandlers() {
     for (const data::Record& p : m_projects)
       rows.rows << QVariantList{p.value(QStringLiteral("pj_code")), p.value(QStringLiteral("pj_name")),
                                 p.value(QStringLiteral("pj_pv_name")), p.value(QStringLiteral("pj_plan"))};
-    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
+    ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
     showLists({QStringLiteral("lstProj")});
   });
   m_hooks->onLeave(project, [this] { projectPicked(true); });
@@ -308,14 +308,14 @@ void ContractEntryScreen::connectHandlers() {
   auto* farmer = qobject_cast<QLineEdit*>(c("txtFarmer"));
   m_hooks->onEnter(farmer, [this] {
     m_memberRows = m_entry.members();
-    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstCus")), m_memberRows);
+    ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstCus")), m_memberRows);
     showLists({QStringLiteral("lstCus")});
   });
   m_hooks->onLeave(farmer, [this] { memberLeft(); });
   connect(farmer, &QLineEdit::textEdited, this, &ContractEntryScreen::memberTyped);
 
   m_hooks->onEnter(c("txtItem1"), [this] {
-    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_iss")),
+    ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_iss")),
          m_entry.scheduleOfProject(QStringLiteral("loan_iss"), fields().text(QStringLiteral("txtProjname"))));
     showLists({QStringLiteral("lstLoan_iss")});
     m_schedule.setValue(QStringLiteral("txtItem1"),
@@ -343,8 +343,8 @@ void ContractEntryScreen::connectHandlers() {
 
   m_hooks->onEnter(c("txtItem"), [this] {
     const QString projname = fields().text(QStringLiteral("txtProjname"));
-    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_dus")), m_entry.scheduleOfProject(QStringLiteral("loan_dus"), projname));
-    fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_due")), m_entry.scheduleOfProject(QStringLiteral("loan_due"), projname));
+    ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_dus")), m_entry.scheduleOfProject(QStringLiteral("loan_dus"), projname));
+    ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_due")), m_entry.scheduleOfProject(QStringLiteral("loan_due"), projname));
     showLists({QStringLiteral("lstLoan_dus"), QStringLiteral("lstLoan_due")});
     m_schedule.setValue(QStringLiteral("txtItem"), m_entry.nextInstalmentNumber(fields().text(QStringLiteral("txtMindex"))));
   });
@@ -503,7 +503,7 @@ void ContractEntryScreen::codePicked(QComboBox* list, const QString& codeControl
 }
 
 void ContractEntryScreen::contractNumberEntered() {
-  fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
+  ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
        m_entry.contractsOfProject(fields().text(QStringLiteral("txtProjname"))));
   showLists({QStringLiteral("lstLoan_rec")});
   if (m_memberAttached && !m_rentnoReopened)

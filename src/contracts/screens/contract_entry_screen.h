@@ -9,12 +9,12 @@ class QTableWidget;
 
 namespace ui {
 class BufferModel;
+class FocusHooks;
 class StGrid;
 } // namespace ui
 
 namespace contracts {
 
-class FocusHooks;
 
 // The contract entry screen f_loan_rec_ad: one new contract at a time, its
 // header, member and land plot, disbursements and keyed instalments, saved
@@ -84,7 +84,7 @@ private:
 
   ContractEntry m_entry;
   ui::FieldSet m_schedule;
-  FocusHooks* m_hooks = nullptr;
+  ui::FocusHooks* m_hooks = nullptr;
   ui::BufferModel* m_instalmentModel = nullptr;
   ui::BufferModel* m_disbursementModel = nullptr;
   ui::StGrid* m_grid1 = nullptr;

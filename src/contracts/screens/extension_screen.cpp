@@ -6,7 +6,7 @@
 #include "common/screen_title.h"
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/field_declarations.h"
-#include "contracts/screens/focus_hooks.h"
+#include "ui/fields/focus_hooks.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "ui/controls/controls.h"
@@ -256,7 +256,7 @@ QWidget* ExtensionScreen::control(const QString& name) const {
 }
 
 void ExtensionScreen::connectHandlers() {
-  m_hooks = new FocusHooks(this);
+  m_hooks = new ui::FocusHooks(this);
   connect(m_list, &ContractList::picked, this, &ExtensionScreen::pickContract);
   connect(m_list, &ContractList::currentMoved, this, &ExtensionScreen::follow);
   m_hooks->onLeave(control(QStringLiteral("txtRentno")), [this] { lookUp(); });

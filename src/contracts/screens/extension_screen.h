@@ -12,10 +12,13 @@ class BufferModel;
 class StGrid;
 } // namespace ui
 
+namespace ui {
+class FocusHooks;
+}
+
 namespace contracts {
 
 class ContractList;
-class FocusHooks;
 
 // The two ways the extension screen opens.
 enum class ExtensionMode {
@@ -80,7 +83,7 @@ private:
   ScheduleExtension m_picked;   // the picked contract, where instalments are added
   ScheduleExtension m_browsed;  // another contract the list stands on
   ui::FieldSet m_schedule;
-  FocusHooks* m_hooks = nullptr;
+  ui::FocusHooks* m_hooks = nullptr;
   ContractList* m_list = nullptr;
   ui::BufferModel* m_pickedDus = nullptr;
   ui::BufferModel* m_pickedDuc = nullptr;

@@ -8,8 +8,8 @@
 #include "common/screen_title.h"
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/field_declarations.h"
-#include "contracts/screens/focus_hooks.h"
-#include "contracts/screens/side_list.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
 #include "data/schema.h"
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
@@ -145,9 +145,9 @@ void PendingContractScreen::buildSchedule() {
   auto* lists = new QHBoxLayout;
   const QStringList dueCaptions{QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันครบกำหนด"),
                                 QStringLiteral("จำนวนเงินต้น")};
-  m_lists << makeSideList(QStringLiteral("lstLoan_dus"), dueCaptions, this)
-          << makeSideList(QStringLiteral("lstLoan_due"), dueCaptions, this)
-          << makeSideList(QStringLiteral("lstLoan_iss"),
+  m_lists << ui::makeSideList(QStringLiteral("lstLoan_dus"), dueCaptions, this)
+          << ui::makeSideList(QStringLiteral("lstLoan_due"), dueCaptions, this)
+          << ui::makeSideList(QStringLiteral("lstLoan_iss"),
                           {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("วันจ่ายเงินกู้"),
                            QStringLiteral("จำนวนเงินกู้")},
                           this);
@@ -171,14 +171,14 @@ QWidget* PendingContractScreen::control(const QString& name) const {
 }
 
 void PendingContractScreen::connectHandlers() {
-  m_hooks = new FocusHooks(this);
+  m_hooks = new ui::FocusHooks(this);
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   m_hooks->onEnter(c("txtItem"), [this] {
     if (!m_picked)
       return;
     const QString projname = fields().text(QStringLiteral("txtProjname"));
-    fillSideList(m_lists[0], scheduleOfProject(context().db, QStringLiteral("loan_dus"), projname));
-    fillSideList(m_lists[1], scheduleOfProject(context().db, QStringLiteral("loan_due"), projname));
+    ui::fillSideList(m_lists[0], scheduleOfProject(context().db, QStringLiteral("loan_dus"), projname));
+    ui::fillSideList(m_lists[1], scheduleOfProject(context().db, QStringLiteral("loan_due"), projname));
     showLists({QStringLiteral("lstLoan_dus"), QStringLiteral("lstLoan_due")});
     m_schedule.setValue(QStringLiteral("txtItem"), m_completion.nextInstalmentNumber());
   });
@@ -189,7 +189,7 @@ void PendingContractScreen::connectHandlers() {
   m_hooks->onEnter(c("txtItem1"), [this] {
     if (!m_picked)
       return;
-    fillSideList(m_lists[2], scheduleOfProject(context().db, QStringLiteral("loan_iss"),
+    ui::fillSideList(m_lists[2], scheduleOfProject(context().db, QStringLiteral("loan_iss"),
                                                fields().text(QStringLiteral("txtProjname"))));
     showLists({QStringLiteral("lstLoan_iss")});
     m_schedule.setValue(QStringLiteral("txtItem1"), m_completion.nextDisbursementNumber());

@@ -10,10 +10,13 @@ class BufferModel;
 class StGrid;
 } // namespace ui
 
+namespace ui {
+class FocusHooks;
+}
+
 namespace contracts {
 
 class ContractList;
-class FocusHooks;
 
 // The request contract screen f_loan_rec_ad0: completes a pending contract
 // that the transfer of an approved loan request created. The clerk picks it
@@ -67,7 +70,7 @@ private:
 
   PendingContract m_completion;
   ui::FieldSet m_schedule;
-  FocusHooks* m_hooks = nullptr;
+  ui::FocusHooks* m_hooks = nullptr;
   ContractList* m_list = nullptr;
   ui::BufferModel* m_instalmentModel = nullptr;
   ui::BufferModel* m_disbursementModel = nullptr;

@@ -2,9 +2,9 @@
 
 #include "common/messages.h"
 #include "common/screen_title.h"
-#include "contracts/screens/field_declarations.h"
-#include "contracts/screens/focus_hooks.h"
-#include "contracts/screens/side_list.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -28,8 +28,8 @@
 namespace receipts {
 
 using common::Decimal;
-using contracts::bound;
-using contracts::unbound;
+using ui::bound;
+using ui::unbound;
 using ui::FieldKind;
 using ui::FieldSpec;
 namespace msg = common::messages;
@@ -242,7 +242,7 @@ void OfficeReceiptScreen::buildLists() {
   };
   auto* row = new QHBoxLayout;
   for (const auto& l : lists) {
-    QTableWidget* list = contracts::makeSideList(QString::fromLatin1(l.name), l.columns, this);
+    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
     row->addWidget(list);
     m_lists << list;
   }
@@ -255,7 +255,7 @@ void OfficeReceiptScreen::buildLists() {
 }
 
 void OfficeReceiptScreen::connectHandlers() {
-  m_hooks = new contracts::FocusHooks(this);
+  m_hooks = new ui::FocusHooks(this);
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   common::Session& s = context().session;
   auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
@@ -294,7 +294,7 @@ void OfficeReceiptScreen::connectHandlers() {
         shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
                                    r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
                                    r.value(QStringLiteral("mindex"))};
-      contracts::fillSideList(m_grid, shown);
+      ui::fillSideList(m_grid, shown);
       m_grid->setVisible(true);
       searchTyped(column, search->text());
     });
@@ -313,7 +313,7 @@ void OfficeReceiptScreen::connectHandlers() {
     for (const data::Record& r : m_contractRows)
       shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
                                  r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    contracts::fillSideList(m_lists[1], shown);
+    ui::fillSideList(m_lists[1], shown);
     showLists({QStringLiteral("lstLoan_rec")});
   });
 
@@ -394,7 +394,7 @@ void OfficeReceiptScreen::showProjects(const QList<QStringList>& projects) {
   data::ResultTable shown;
   for (const QStringList& p : projects)
     shown.rows << QVariantList(p.cbegin(), p.cend());
-  contracts::fillSideList(m_lists[0], shown);
+  ui::fillSideList(m_lists[0], shown);
 }
 
 void OfficeReceiptScreen::projectListPicked(int row) {
@@ -515,7 +515,7 @@ void OfficeReceiptScreen::countReceipts() {
                                r.value(QStringLiteral("int")).value<Decimal>().toString(),
                                r.value(QStringLiteral("charge")).value<Decimal>().toString()};
   }
-  contracts::fillSideList(m_lists[2], shown);
+  ui::fillSideList(m_lists[2], shown);
   fields().setValue(QStringLiteral("txtLdate"), m_ldate);
 }
 

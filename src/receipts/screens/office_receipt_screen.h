@@ -8,7 +8,7 @@
 
 class QTableWidget;
 
-namespace contracts {
+namespace ui {
 class FocusHooks;
 }
 
@@ -87,7 +87,7 @@ private:
   [[nodiscard]] common::Decimal amount(const char* control) const;
   [[nodiscard]] SplitBalances balances() const;
 
-  contracts::FocusHooks* m_hooks = nullptr;
+  ui::FocusHooks* m_hooks = nullptr;
   ledger::IssueCardRun m_run;
   std::optional<ShownRun> m_shown;
   QList<QTableWidget*> m_lists; // lstProj, lstLoan_rec, lstLoan_rcp

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace contracts {
+namespace ui {
 
 // Runs a screen's handler when one of its controls takes or loses the
 // focus, after the control has handled the event itself (a date box has
@@ -30,4 +30,4 @@ private:
   bool m_delivering = false;
 };
 
-} // namespace contracts
+} // namespace ui

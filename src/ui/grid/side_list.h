@@ -7,7 +7,7 @@
 class QTableWidget;
 class QWidget;
 
-namespace contracts {
+namespace ui {
 
 // A display-only side list of an entry screen (projects, members, the
 // schedules of a project): one selectable row per result row, hidden until
@@ -18,4 +18,4 @@ namespace contracts {
 // text without surrounding blanks.
 void fillSideList(QTableWidget* list, const data::ResultTable& rows);
 
-} // namespace contracts
+} // namespace ui

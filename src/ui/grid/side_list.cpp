@@ -1,4 +1,4 @@
-#include "contracts/screens/side_list.h"
+#include "ui/grid/side_list.h"
 
 #include "common/thai_calendar.h"
 
@@ -7,7 +7,7 @@
 
 #include "ui/grid/grid_size.h"
 
-namespace contracts {
+namespace ui {
 
 namespace {
 
@@ -40,4 +40,4 @@ void fillSideList(QTableWidget* list, const data::ResultTable& rows) {
       list->setItem(r, c, new QTableWidgetItem(cellText(rows.rows[r][c])));
 }
 
-} // namespace contracts
+} // namespace ui

@@ -1,11 +1,11 @@
-#include "contracts/screens/focus_hooks.h"
+#include "ui/fields/focus_hooks.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QWidget>
 
-namespace contracts {
+namespace ui {
 
 void FocusHooks::watch(QWidget* control) {
   if (!m_enter.contains(control) && !m_leave.contains(control))
@@ -41,4 +41,4 @@ bool FocusHooks::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-} // namespace contracts
+} // namespace ui
