@@ -245,12 +245,13 @@ public:
     m_cacheRaised = false;
     m_batchRows = 0;
   }
-  void null() override { m_cells.push_back({Cell::Null, 0, 0, 0}); }
-  void integer(qint64 value) override { m_cells.push_back({Cell::Int, value, 0, 0}); }
+  void null() override { m_cells.push_back(Cell::of(Cell::Null, qint64(0))); }
+  void integer(qint64 value) override { m_cells.push_back(Cell::of(Cell::Int, value)); }
   void logical(bool value) override { integer(value ? 1 : 0); }
   void number(qint64 units, int scale) override {
     const qint64 unit = Powers[scale];
-    const qint64 whole = units / unit;
+    // Money's scale divides by a constant, far cheaper than by a variable.
+    const qint64 whole = scale == 2 ? units / 100 : units / unit;
     // A number column turns whole-valued text into an integer itself; the
     // integer bound directly is the same stored value.
     if (whole * unit == units) {
@@ -264,7 +265,7 @@ public:
       // are exact) are exact doubles, and IEEE division rounds correctly,
       // so the quotient is the double nearest the decimal: the REAL that a
       // correct reading of its text stores.
-      m_cells.push_back({Cell::Real, 0, 0, 0, double(units) / double(unit)});
+      m_cells.push_back(Cell::of(Cell::Real, double(units) / double(unit)));
       return;
     }
     char digits[32];
@@ -285,7 +286,7 @@ public:
     char* out = m_bytes.data() + at;
     char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
     m_bytes.resize(at + size_t(end - out));
-    m_cells.push_back({Cell::Text8, 0, at, int(end - out)});
+    m_cells.push_back(Cell::text(at, int(end - out)));
   }
   void endRow() override {
     if (++m_buffered == m_chunk)
@@ -322,15 +323,32 @@ public:
 private:
   struct Cell {
     enum Kind : quint8 { Null, Int, Real, Text8 } kind;
-    qint64 value;
-    size_t offset;
-    int len;
-    double real = 0;
+    int len; // of a text
+    union {
+      qint64 value;
+      double real;
+      size_t offset; // of a text in m_bytes
+    };
+    static Cell of(Kind kind, qint64 v) {
+      Cell c{kind, 0, {}};
+      c.value = v;
+      return c;
+    }
+    static Cell of(Kind kind, double v) {
+      Cell c{kind, 0, {}};
+      c.real = v;
+      return c;
+    }
+    static Cell text(size_t offset, int len) {
+      Cell c{Text8, len, {}};
+      c.offset = offset;
+      return c;
+    }
   };
   static constexpr int LongBatch = 4096;
 
   void ascii(const char* text, int len) {
-    m_cells.push_back({Cell::Text8, 0, m_bytes.size(), len});
+    m_cells.push_back(Cell::text(m_bytes.size(), len));
     m_bytes.insert(m_bytes.end(), text, text + len);
   }
   void pragma(const QByteArray& sql) {
