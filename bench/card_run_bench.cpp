@@ -467,6 +467,9 @@ int main(int argc, char** argv) {
     if (offices[i])
       fprintf(stderr, "office of %d contracts generated on %s in %.1f s\n", offices[i]->contracts,
               i == 0 ? "sqlite" : "postgres", offices[i]->generationSeconds);
+  // The offices' connections close while Qt SQL's registry of them still exists.
+  for (std::unique_ptr<Office>& o : offices)
+    o.reset();
   benchmark::Shutdown();
   return 0;
 }

@@ -192,12 +192,16 @@ class BulkWriter::Engine {
 public:
   virtual ~Engine() = default;
   virtual void empty() = 0;
+  // The batch has ended, stored or rolled back. Does not throw.
+  virtual void end() {}
   virtual void null() = 0;
   virtual void integer(qint64 value) = 0;
-  // A number: its exact text, or only the whole value when it has no
-  // fraction (text is null then unless given).
-  virtual void number(const char* text, int len, std::optional<qint64> whole) = 0;
-  virtual void ascii(const char* text, int len) = 0;
+  virtual void logical(bool value) = 0;
+  // A number as whole units at the field's scale.
+  virtual void number(qint64 units, int scale) = 0;
+  // A valid date or time within the years 1 to 9999.
+  virtual void date(const QDate& date) = 0;
+  virtual void dateTime(const QDateTime& time) = 0;
   virtual void text(const QString& text) = 0;
   virtual void endRow() = 0;
   // Stores every buffered row.
@@ -233,19 +237,47 @@ public:
   }
 
   void empty() override { m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.storageName())); }
-  void null() override { m_cells.push_back({Cell::Null, 0, 0, 0}); }
-  void integer(qint64 value) override { m_cells.push_back({Cell::Int, value, 0, 0}); }
-  void number(const char* text, int len, std::optional<qint64> whole) override {
+  void end() override {
+    // A cache left larger costs only memory: a failure here is not the batch's.
+    if (m_cacheRaised)
+      sqlite3_exec(m_handle, (QByteArrayLiteral("PRAGMA cache_size = ") + QByteArray::number(m_cacheSize)).constData(),
+                   nullptr, nullptr, nullptr);
+    m_cacheRaised = false;
+    m_batchRows = 0;
+  }
+  void null() override { m_cells.push_back(Cell::of(Cell::Null, qint64(0))); }
+  void integer(qint64 value) override { m_cells.push_back(Cell::of(Cell::Int, value)); }
+  void logical(bool value) override { integer(value ? 1 : 0); }
+  void number(qint64 units, int scale) override {
+    const qint64 unit = Powers[scale];
+    // Money's scale divides by a constant, far cheaper than by a variable.
+    const qint64 whole = scale == 2 ? units / 100 : units / unit;
     // A number column turns whole-valued text into an integer itself; the
     // integer bound directly is the same stored value.
-    if (whole)
-      integer(*whole);
-    else
-      ascii(text, len);
+    if (whole * unit == units) {
+      integer(whole);
+      return;
+    }
+    const auto magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    if (magnitude < (1ULL << 53)) {
+      // The one place a decimal becomes a double, and exactly so: the units
+      // (below 2^53) and the power of ten (10^18 at most; up to 10^22 they
+      // are exact) are exact doubles, and IEEE division rounds correctly,
+      // so the quotient is the double nearest the decimal: the REAL that a
+      // correct reading of its text stores.
+      m_cells.push_back(Cell::of(Cell::Real, double(units) / double(unit)));
+      return;
+    }
+    char digits[32];
+    ascii(digits, formatUnits(units, scale, digits));
   }
-  void ascii(const char* text, int len) override {
-    m_cells.push_back({Cell::Text8, 0, m_bytes.size(), len});
-    m_bytes.insert(m_bytes.end(), text, text + len);
+  void date(const QDate& d) override {
+    char digits[16];
+    ascii(digits, formatDate(d, digits));
+  }
+  void dateTime(const QDateTime& t) override {
+    char digits[24];
+    ascii(digits, formatDateTime(t, digits));
   }
   void text(const QString& text) override {
     // UTF-8, the database's own encoding, spares SQLite a conversion.
@@ -254,13 +286,26 @@ public:
     char* out = m_bytes.data() + at;
     char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
     m_bytes.resize(at + size_t(end - out));
-    m_cells.push_back({Cell::Text8, 0, at, int(end - out)});
+    m_cells.push_back(Cell::text(at, int(end - out)));
   }
   void endRow() override {
     if (++m_buffered == m_chunk)
       flush();
   }
   void flush() override {
+    // A long batch touches more pages than the default page cache holds;
+    // spilling them to the file and reading them back would cost more than
+    // the rows themselves. The cache is raised for the batch only.
+    m_batchRows += m_buffered;
+    if (!m_cacheRaised && m_batchRows >= LongBatch) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(m_handle, "PRAGMA cache_size", -1, &s, nullptr) == SQLITE_OK &&
+          sqlite3_step(s) == SQLITE_ROW)
+        m_cacheSize = sqlite3_column_int64(s, 0);
+      sqlite3_finalize(s);
+      pragma("PRAGMA cache_size = -65536");
+      m_cacheRaised = true;
+    }
     int row = 0;
     for (int level = m_levels - 1; level >= 0; --level)
       while (m_buffered - row >= (1 << level)) {
@@ -277,11 +322,39 @@ public:
 
 private:
   struct Cell {
-    enum Kind : quint8 { Null, Int, Text8 } kind;
-    qint64 value;
-    size_t offset;
-    int len;
+    enum Kind : quint8 { Null, Int, Real, Text8 } kind;
+    int len; // of a text
+    union {
+      qint64 value;
+      double real;
+      size_t offset; // of a text in m_bytes
+    };
+    static Cell of(Kind kind, qint64 v) {
+      Cell c{kind, 0, {}};
+      c.value = v;
+      return c;
+    }
+    static Cell of(Kind kind, double v) {
+      Cell c{kind, 0, {}};
+      c.real = v;
+      return c;
+    }
+    static Cell text(size_t offset, int len) {
+      Cell c{Text8, len, {}};
+      c.offset = offset;
+      return c;
+    }
   };
+  static constexpr int LongBatch = 4096;
+
+  void ascii(const char* text, int len) {
+    m_cells.push_back(Cell::text(m_bytes.size(), len));
+    m_bytes.insert(m_bytes.end(), text, text + len);
+  }
+  void pragma(const QByteArray& sql) {
+    if (sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      sqliteFailed(m_handle, writeFailed);
+  }
 
   sqlite3_stmt* statement(int level) {
     sqlite3_stmt*& s = m_statements[size_t(level)];
@@ -316,6 +389,9 @@ private:
       case Cell::Int:
         rc = sqlite3_bind_int64(s, p + 1, c.value);
         break;
+      case Cell::Real:
+        rc = sqlite3_bind_double(s, p + 1, c.real);
+        break;
       case Cell::Text8:
         rc = sqlite3_bind_text(s, p + 1, m_bytes.data() + c.offset, c.len, SQLITE_STATIC);
         break;
@@ -336,77 +412,105 @@ private:
   int m_levels = 6; // statements of 1, 2, 4 … 32 rows
   int m_chunk = 32;
   int m_buffered = 0;
+  qint64 m_batchRows = 0;
+  bool m_cacheRaised = false;
+  qint64 m_cacheSize = -2000;
   std::array<sqlite3_stmt*, 6> m_statements;
   std::vector<Cell> m_cells;
   std::vector<char> m_bytes;
 };
 
-// PostgreSQL: rows as COPY text, sent in pieces of about a megabyte.
+// PostgreSQL: rows in COPY's binary form, sent in pieces of about a
+// megabyte. The server takes numbers, dates and times in their own binary
+// form without parsing any text.
 class PostgresWriter : public BulkWriter::Engine {
 public:
   PostgresWriter(Database& db, PGconn* conn, const TableSchema& t) : m_db(db), m_conn(conn), m_table(t) {
     QStringList cols;
     for (const Field& f : t.fields)
       cols << quoted(f.name);
-    m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(t.storageName(), cols.join(QStringLiteral(", "))).toUtf8();
+    m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
+                 .arg(t.storageName(), cols.join(QStringLiteral(", ")))
+                 .toUtf8();
+    m_fields = quint16(t.fields.size());
   }
 
   void empty() override { m_db.exec(QStringLiteral("TRUNCATE %1").arg(m_table.storageName())); }
-  void null() override { value("\\N", 2); }
-  void integer(qint64 v) override {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    value(digits, int(end - digits));
+  void null() override {
+    startValue();
+    put32(-1);
   }
-  void number(const char* text, int len, std::optional<qint64> whole) override {
-    if (text)
-      value(text, len);
-    else
-      integer(*whole);
+  void integer(qint64 v) override { // BIGINT
+    startValue();
+    put32(8);
+    put64(v);
   }
-  void ascii(const char* text, int len) override { value(text, len); }
-  void text(const QString& text) override {
-    separate();
-    const qsizetype at = m_buffer.size();
-    m_buffer.resize(at + text.size() * 3);
-    char* out = m_buffer.data() + at;
-    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(out, text);
-    m_buffer.resize(at + (end - out));
-    // COPY's own escapes, only where a text holds one of its characters.
-    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
-      return;
-    QByteArray escaped;
-    for (const char c : QByteArrayView(m_buffer).sliced(at)) {
-      switch (c) {
-      case '\\':
-        escaped.append("\\\\", 2);
-        break;
-      case '\t':
-        escaped.append("\\t", 2);
-        break;
-      case '\n':
-        escaped.append("\\n", 2);
-        break;
-      case '\r':
-        escaped.append("\\r", 2);
-        break;
-      default:
-        escaped.append(c);
-      }
+  void logical(bool v) override { // INTEGER
+    startValue();
+    put32(4);
+    put32(v ? 1 : 0);
+  }
+  void number(qint64 units, int scale) override {
+    // NUMERIC: base-10000 digits, most significant first, the weight of the
+    // first (in powers of 10000), the sign and the scale shown. The units
+    // are aligned to a whole digit's worth of decimals first.
+    const int groups = (scale + 3) / 4;
+    const unsigned long long own =
+        units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    const auto pad = static_cast<unsigned long long>(Powers[groups * 4 - scale]);
+    quint16 digits[12];
+    int n = 0; // digits[0] is the least significant
+    unsigned long long aligned = 0;
+    if (!__builtin_mul_overflow(own, pad, &aligned)) {
+      // 64-bit division where it suffices: the 128-bit one is a library call.
+      for (; aligned; aligned /= 10000)
+        digits[n++] = quint16(aligned % 10000);
+    } else {
+      for (unsigned __int128 wide = static_cast<unsigned __int128>(own) * pad; wide; wide /= 10000)
+        digits[n++] = quint16(wide % 10000);
     }
-    m_buffer.resize(at);
-    m_buffer.append(escaped);
+    int low = 0;
+    while (low < n && digits[low] == 0)
+      ++low;
+    startValue();
+    char* at = m_buffer.room(12 + 2 * size_t(n - low));
+    put32(at, 8 + 2 * (n - low));
+    put16(at + 4, quint16(n - low));
+    put16(at + 6, quint16(n == 0 ? 0 : n - 1 - groups));
+    put16(at + 8, units < 0 ? 0x4000 : 0);
+    put16(at + 10, quint16(scale));
+    at += 12;
+    for (int i = n - 1; i >= low; --i, at += 2)
+      put16(at, digits[i]);
+  }
+  void date(const QDate& d) override { // days from 2000-01-01
+    startValue();
+    put32(4);
+    put32(qint32(d.toJulianDay() - PostgresEpoch));
+  }
+  void dateTime(const QDateTime& t) override { // TIMESTAMP(0): microseconds from 2000-01-01
+    startValue();
+    put32(8);
+    const qint64 seconds = (t.date().toJulianDay() - PostgresEpoch) * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+    put64(seconds * 1000000);
+  }
+  void text(const QString& text) override {
+    startValue();
+    const size_t most = 4 + size_t(text.size()) * 3;
+    char* at = m_buffer.room(most);
+    char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(at + 4, text);
+    m_buffer.size -= most - size_t(end - at);
+    put32(at, qint32(end - at - 4));
   }
   void endRow() override {
-    m_buffer.append('\n');
-    m_first = true;
-    if (m_buffer.size() >= (1 << 20))
+    m_rowStarted = false;
+    if (m_buffer.size >= (1 << 20))
       flush();
   }
   // Each piece is a COPY of its own, so that writers of several tables can
   // take turns on one connection.
   void flush() override {
-    if (m_buffer.isEmpty())
+    if (m_buffer.size == 0)
       return;
     PGresult* r = PQexec(m_conn, m_copy.constData());
     const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
@@ -414,25 +518,63 @@ public:
     PQclear(r);
     if (!ok)
       failed(writeFailed, error);
-    const bool sent = PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) == 1;
-    m_buffer.clear();
+    // The signature, no flags, no header extension; the rows; the end mark.
+    static const char header[] = "PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0";
+    static const char trailer[] = {'\xff', '\xff'};
+    const bool sent = PQputCopyData(m_conn, header, sizeof header - 1) == 1 &&
+                      PQputCopyData(m_conn, m_buffer.data.get(), int(m_buffer.size)) == 1 &&
+                      PQputCopyData(m_conn, trailer, sizeof trailer) == 1;
+    m_buffer.size = 0;
     PQputCopyEnd(m_conn, sent ? nullptr : "not sent");
     finishCopy();
   }
   void discard() override {
-    m_buffer.clear();
-    m_first = true;
+    m_buffer.size = 0;
+    m_rowStarted = false;
   }
 
 private:
-  void separate() {
-    if (!m_first)
-      m_buffer.append('\t');
-    m_first = false;
+  static constexpr qint64 PostgresEpoch = 2451545; // the Julian day of 2000-01-01
+
+  void startValue() {
+    if (!m_rowStarted)
+      put16(m_fields);
+    m_rowStarted = true;
   }
-  void value(const char* text, int len) {
-    separate();
-    m_buffer.append(text, len);
+  // A growing buffer written in place: appending to a QByteArray piece by
+  // piece cost more than encoding the values.
+  struct Bytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0, capacity = 0;
+    char* room(size_t n) {
+      if (size + n > capacity) {
+        capacity = std::max(capacity * 2, size + n + (1 << 16));
+        auto larger = std::make_unique<char[]>(capacity);
+        std::memcpy(larger.get(), data.get(), size);
+        data = std::move(larger);
+      }
+      char* at = data.get() + size;
+      size += n;
+      return at;
+    }
+  };
+  static void put16(char* at, quint16 v) {
+    at[0] = char(v >> 8);
+    at[1] = char(v);
+  }
+  static void put32(char* at, qint32 v) {
+    const auto u = quint32(v);
+    at[0] = char(u >> 24);
+    at[1] = char(u >> 16);
+    at[2] = char(u >> 8);
+    at[3] = char(u);
+  }
+  void put16(quint16 v) { put16(m_buffer.room(2), v); }
+  void put32(qint32 v) { put32(m_buffer.room(4), v); }
+  void put64(qint64 v) {
+    char* at = m_buffer.room(8);
+    put32(at, qint32(quint64(v) >> 32));
+    put32(at + 4, qint32(quint64(v) & 0xffffffffU));
   }
   void finishCopy() {
     QString error;
@@ -455,8 +597,9 @@ private:
   PGconn* m_conn;
   const TableSchema& m_table;
   QByteArray m_copy;
-  QByteArray m_buffer;
-  bool m_first = true;
+  Bytes m_buffer;
+  quint16 m_fields = 0;
+  bool m_rowStarted = false;
 };
 
 } // namespace
@@ -539,7 +682,7 @@ BulkWriter& BulkWriter::operator<<(const Decimal& value) {
     if (f.type != FieldType::Decimal)
       wrongType(m_table, f);
     if (value.isZero()) {
-      m_engine->number("0", 1, 0);
+      m_engine->number(0, f.decimals);
       return *this;
     }
     qint64 units = 0;
@@ -565,14 +708,7 @@ BulkWriter& BulkWriter::operator<<(const Decimal& value) {
       (void)normalize(f, QVariant::fromValue(value)); // throws: wider than the field
     if (magnitude >= static_cast<unsigned long long>(Powers[SqliteExactDigits]))
       checkStorable(m_db.engine(), m_table.name, f, QVariant::fromValue(Decimal::fromUnits(units, f.decimals)));
-    const qint64 unit = Powers[f.decimals];
-    const qint64 whole = units / unit;
-    if (whole * unit == units) {
-      m_engine->number(nullptr, 0, whole);
-      return *this;
-    }
-    char text[32];
-    m_engine->number(text, formatUnits(units, f.decimals, text), std::nullopt);
+    m_engine->number(units, f.decimals);
   } catch (const DataError& e) {
     fail(e);
   }
@@ -601,7 +737,7 @@ BulkWriter& BulkWriter::operator<<(bool value) {
       fail(e);
     }
   }
-  m_engine->integer(value ? 1 : 0);
+  m_engine->logical(value);
   return *this;
 }
 
@@ -616,8 +752,7 @@ BulkWriter& BulkWriter::operator<<(const QDate& value) {
     }
     if (value.year() < 1 || value.year() > 9999)
       checkStorable(m_db.engine(), m_table.name, f, value);
-    char text[16];
-    m_engine->ascii(text, formatDate(value, text));
+    m_engine->date(value);
   } catch (const DataError& e) {
     fail(e);
   }
@@ -635,8 +770,7 @@ BulkWriter& BulkWriter::operator<<(const QDateTime& value) {
     }
     if (value.date().year() < 1 || value.date().year() > 9999)
       checkStorable(m_db.engine(), m_table.name, f, value);
-    char text[24];
-    m_engine->ascii(text, formatDateTime(value, text));
+    m_engine->dateTime(value);
   } catch (const DataError& e) {
     fail(e);
   }
@@ -668,6 +802,7 @@ qint64 BulkWriter::commit() {
     fail(e);
   }
   m_batch.reset();
+  m_engine->end();
   const qint64 rows = m_rows;
   m_rows = 0;
   return rows;
@@ -675,6 +810,7 @@ qint64 BulkWriter::commit() {
 
 void BulkWriter::rollback() {
   m_engine->discard();
+  m_engine->end();
   m_field = 0;
   m_rows = 0;
   if (!m_batch)

@@ -89,15 +89,16 @@ protected:
 
   // Every stored column of every row as the engine holds it: its storage
   // class and literal on SQLite, its text and nullness on PostgreSQL.
-  QList<QStringList> stored() {
+  QList<QStringList> stored(const data::TableSchema& table = everyType()) {
     QStringList cols;
-    for (const data::Field& f : everyType().fields) {
+    for (const data::Field& f : table.fields) {
       const QString c = data::quoted(f.name);
       cols << (db->engine() == data::Engine::Sqlite
                    ? QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(c)
                    : QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE 'v:' || %1::text END").arg(c));
     }
-    QSqlQuery q = db->exec(QStringLiteral("SELECT _deleted, %1 FROM t_bulk__all ORDER BY _rowno").arg(cols.join(", ")));
+    QSqlQuery q = db->exec(
+        QStringLiteral("SELECT _deleted, %1 FROM %2__all ORDER BY _rowno").arg(cols.join(", "), table.name));
     QList<QStringList> rows;
     while (q.next()) {
       QStringList r;
@@ -160,6 +161,66 @@ TEST_F(BulkTest, RowsStoredByEitherPathAreStoredAndReadAlike) {
     EXPECT_EQ(q.date(4), v.day) << i;
   }
   EXPECT_FALSE(q.next());
+}
+
+TEST_F(BulkTest, NumbersOfEveryMagnitudeAndScaleAreStoredAsTheGenericPathStoresThem) {
+  // Scales that fill none, part of and several of the engines' digit groups,
+  // each number as wide as its field and SQLite hold exactly.
+  static const data::TableSchema scales{QStringLiteral("t_scales"),
+                                        {data::number(QStringLiteral("a2"), 15, 2), data::number(QStringLiteral("a4"), 12, 4),
+                                         data::number(QStringLiteral("a7"), 15, 7), data::number(QStringLiteral("w0"), 18, 0)},
+                                        {}};
+  data::ensureSchema(*db, {scales});
+  const int widths[] = {15, 12, 15, 18}, decimals[] = {2, 4, 7, 0};
+  quint64 seed = 0x9E3779B97F4A7C15ULL;
+  QList<QList<Decimal>> rows;
+  for (int i = 0; i < 1500; ++i) {
+    QList<Decimal> row;
+    for (int c = 0; c < 4; ++c) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      // Every count of digits, from one to the field's width, both signs.
+      const int digits = 1 + int((seed >> 58) % quint64(widths[c]));
+      quint64 limit = 1;
+      for (int d = 0; d < digits; ++d)
+        limit *= 10;
+      qint64 units = qint64((seed >> 1) % limit);
+      if (seed & 1)
+        units = -units;
+      row << Decimal::fromUnits(units, decimals[c]);
+    }
+    rows << row;
+  }
+  data::Table table(*db, scales);
+  {
+    data::Transaction t(*db);
+    for (const QList<Decimal>& row : rows) {
+      Record r(scales);
+      for (int c = 0; c < 4; ++c)
+        r.setValue(c, QVariant::fromValue(row[c]));
+      table.insert(r);
+    }
+    t.commit();
+  }
+  BulkWriter writer(*db, scales);
+  writer.begin();
+  for (const QList<Decimal>& row : rows) {
+    for (const Decimal& d : row)
+      writer << d;
+    writer.endRow();
+  }
+  writer.commit();
+
+  const QList<QStringList> raw = stored(scales);
+  const qsizetype n = rows.size();
+  ASSERT_EQ(raw.size(), 2 * n);
+  for (qsizetype i = 0; i < n; ++i)
+    EXPECT_EQ(raw[i], raw[n + i]) << "row " << i << ": " << rows[i][0].toString().toStdString() << " "
+                                  << rows[i][1].toString().toStdString() << " " << rows[i][2].toString().toStdString();
+  const QList<Record> records = table.select();
+  ASSERT_EQ(records.size(), 2 * n);
+  for (qsizetype i = 0; i < 2 * n; ++i)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(records[i].value(c).value<Decimal>(), rows[i % n][c]) << "row " << i << ", column " << c;
 }
 
 TEST_F(BulkTest, ManyRowsKeepTheirOrderAcrossBatchesAndStatementSizes) {
