@@ -105,9 +105,9 @@ struct Line {
 
 } // namespace
 
-FieldSpec beside(FieldSpec spec) {
-  spec.sameLine = true;
-  return spec;
+FieldSpec beside(FieldSpec field) {
+  field.sameLine = true;
+  return field;
 }
 
 QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs) {

@@ -45,7 +45,7 @@ struct FieldSpec {
 };
 
 // The field, placed on the line of the field declared before it.
-[[nodiscard]] FieldSpec beside(FieldSpec spec);
+[[nodiscard]] FieldSpec beside(FieldSpec field);
 // The specs, all in the titled frame `title`.
 [[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
 
