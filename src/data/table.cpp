@@ -12,15 +12,15 @@ namespace data {
 
 QString quoted(const QString& identifier) { return '"' + identifier + '"'; }
 
-QString selectedColumn(const Database& db, const Field& field) {
+QString selectedColumn(const Database& db, const Field& field, const QString& alias) {
+  const QString column = alias.isEmpty() ? quoted(field.name) : alias + QLatin1Char('.') + quoted(field.name);
   // SQLite keeps a number as a whole number or a binary float. A whole one
   // reads exactly as text; a float is rendered with its 15 significant
   // digits, which are the stored ones (see checkStorable()), whatever
   // rendering the library would choose for CAST.
   if (field.type == FieldType::Decimal && db.engine() == Engine::Sqlite)
-    return QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%.15g', %1) ELSE CAST(%1 AS TEXT) END")
-        .arg(quoted(field.name));
-  return quoted(field.name);
+    return QStringLiteral("CASE typeof(%1) WHEN 'real' THEN printf('%.15g', %1) ELSE CAST(%1 AS TEXT) END").arg(column);
+  return column;
 }
 
 void checkWritable(Engine engine, const Record& record, const QString& where) {

@@ -67,8 +67,9 @@ private:
 
 // Quotes a declared identifier for generated SQL.
 [[nodiscard]] QString quoted(const QString& identifier);
-// The select-list expression that reads a field exactly on this engine.
-[[nodiscard]] QString selectedColumn(const Database& db, const Field& field);
+// The select-list expression that reads a field exactly on this engine;
+// `alias` qualifies the column with a table alias of the query.
+[[nodiscard]] QString selectedColumn(const Database& db, const Field& field, const QString& alias = {});
 // Refuses, before anything is written, a record that holds a value its
 // table cannot store unchanged on `engine` (see checkStorable()) or a field
 // whose stored value could not be read. The message names `where` (a table

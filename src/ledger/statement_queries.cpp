@@ -26,11 +26,8 @@ QStringList columnsOf(const data::Database& db, const QString& table, const QStr
   QStringList cols;
   for (const QString& name : names) {
     const data::Field* f = schema.field(name);
-    const QString column = alias + QLatin1Char('.') + data::quoted(name);
-    if (f && f->type == data::FieldType::Decimal && db.engine() == data::Engine::Sqlite)
-      cols << QStringLiteral("CAST(%1 AS TEXT) AS %2").arg(column, data::quoted(name));
-    else
-      cols << column + QStringLiteral(" AS ") + data::quoted(name);
+    const QString column = f ? data::selectedColumn(db, *f, alias) : alias + QLatin1Char('.') + data::quoted(name);
+    cols << column + QStringLiteral(" AS ") + data::quoted(name);
   }
   return cols;
 }
