@@ -404,7 +404,6 @@ CardProfile extendedCardProfile(std::function<QList<CourtOpeningRow>(const QStri
   p.penaltyCancellation = QDate(1993, 11, 6);
   p.higherCutCodes << QStringLiteral("15");
   p.penaltyCap = PenaltyCap::AtPenaltyDue;
-  p.rateChangeCarriesPenalty = false;
   for (int h = 0; h < HandlingCount; ++h)
     p.handlers[size_t(h)] = extendedHandler(Handling(h));
   p.afterHandling = extendedAfterHandling;
