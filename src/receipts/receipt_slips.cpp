@@ -4,6 +4,8 @@
 #include "data/database.h"
 #include "data/table.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace receipts {
