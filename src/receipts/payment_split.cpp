@@ -60,6 +60,26 @@ PaymentSplit splitFromPrincipal(const Decimal& x, const Decimal& amountBefore, c
   return s;
 }
 
+PaymentSplit splitOlderAmount(const Decimal& amount, const SplitBalances& b) {
+  if (amount <= b.interest)
+    return splitAmount(amount, b);
+  PaymentSplit s;
+  s.amount = amount;
+  divideInterest(s, b.interest, b);
+  const Decimal& due = b.principalDue;
+  if (amount > b.interest + due && amount >= b.interest + due + b.penalty) {
+    s.principal = due;
+    s.penalty = b.penalty;
+    s.excess = amount - due - b.interest - b.penalty;
+  } else {
+    s.principal = amount - b.interest;
+  }
+  s.principalPaid = s.principal;
+  s.principalLeft = b.principal - s.principal;
+  s.interestLeft = b.interest - s.carried - s.current;
+  return s;
+}
+
 PaymentSplit splitInvoiceAmount(const Decimal& amount, const SplitBalances& b) {
   PaymentSplit s;
   s.amount = amount;

@@ -46,6 +46,16 @@ struct PaymentSplit {
 [[nodiscard]] PaymentSplit splitFromPrincipal(const Decimal& principalToPay, const Decimal& amountBefore,
                                               const SplitBalances& b);
 
+// The office screen's older split of the amount received against the
+// overdue principal R: up to the total interest as splitAmount(); up to the
+// interest and R, the rest all principal; from the interest, R and the
+// penalty on, R as principal, the whole penalty and the rest as excess;
+// between the two, the rest all principal again. Where the amount does not
+// reach the penalty or leaves no excess those parts are 0, so the parts
+// always add up to the amount. The remaining principal is C less the
+// principal part.
+[[nodiscard]] PaymentSplit splitOlderAmount(const Decimal& amount, const SplitBalances& b);
+
 // The invoice-receipt screen's split: interest first, the rest all
 // principal, with no penalty, no cap at the remaining principal and no
 // excess. Only amount, principal, principalPaid, interest, carried and

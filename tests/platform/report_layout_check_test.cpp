@@ -64,6 +64,13 @@ std::optional<Shape> derivedShape(const QString& name) {
       {QStringLiteral("mprinciple"), number(14, 2)},
       // office code and contract number
       {QStringLiteral("barcode"), text(4 + 12)},
+      // the receipt slips: the receipt number's book and serial, the
+      // Buddhist-Era fiscal year, the remaining and year-end principal
+      {QStringLiteral("mbook"), text(30)},
+      {QStringLiteral("msbook"), text(7)},
+      {QStringLiteral("byear"), text(4)},
+      {QStringLiteral("mcapital"), number(16, 2, false)},
+      {QStringLiteral("mcapital1"), number(16, 2)},
   };
   for (const auto& [n, shape] : derived)
     if (n.compare(name, Qt::CaseInsensitive) == 0)
@@ -100,6 +107,10 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("rep_recieve01"), {QStringLiteral("loan_rcp")}},
       {QStringLiteral("rep_recieve02"), {QStringLiteral("loan_rcp")}},
       {QStringLiteral("rep_sum_rec"), {QStringLiteral("loan_rcp"), QStringLiteral("gl_fisca")}},
+      {QStringLiteral("slip_loan_recieve_1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
+      {QStringLiteral("slip_loan_recieve_2pelk"),
+       {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("typeland")}},
+      {QStringLiteral("slip_recieve_1pelk1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
   };
   return sources.value(layout);
 }

@@ -419,3 +419,87 @@ TEST_F(OfficeReceiptScreenTest, ListsOfferTheOpenContractsAndEveryPickSetsTheKey
   EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง"));
   EXPECT_TRUE(qobject_cast<QTableWidget*>(w("lstLoan_rcp"))->isVisibleTo(screen.get()));
 }
+
+// The buttons that are never shown: each refuses while no card row backs the
+// balances, then works from the balance boxes as they stand.
+TEST_F(OfficeReceiptScreenTest, TheHiddenButtonsWorkFromTheFetchedBalances) {
+  const QString noRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
+  const QString noCard = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงินของสัญญานี้ ไม่มีการ์ดลูกหนี้ให้พิมพ์");
+  const QList<const char*> hidden{"Command1", "cmdInt", "Mycommandbuttom9", "Mycommandbuttom1"};
+  startReceipt();
+  pickByName("สมชาย");
+  prompter.script({Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok});
+  for (const char* name : hidden) {
+    EXPECT_FALSE(w(name)->isVisible()) << name;
+    click(name);
+  }
+  EXPECT_EQ(prompter.texts(), (QStringList{noCard, noRun, noRun, noRun}));
+  EXPECT_TRUE(text("txtInt").isEmpty());
+  process(AsOf);
+
+  // The amount split, with the penalty share as penalty paid: the penalty
+  // balance it was split against stays as shown.
+  set("txt_charge", money("50"));
+  set("txtPamount", money("60"));
+  click("Mycommandbuttom9");
+  EXPECT_EQ(amount("txtInt"), baht("40"));
+  EXPECT_EQ(amount("txtCharge"), baht("20"));
+  EXPECT_EQ(amount("txt_charge"), baht("50"));
+
+  // The older split against an overdue principal of 500, clearing what an
+  // earlier split left.
+  set("txt_credit", money("500"));
+  struct Split {
+    const char* amount;
+    const char* principal, *penalty, *excess;
+  };
+  for (const Split& c : {Split{"600", "500", "50", "10"}, Split{"300", "260", "0", "0"}}) {
+    set("txtPother", money("99"));
+    set("txtPamount", money(c.amount));
+    click("Mycommandbuttom1");
+    EXPECT_EQ(amount("txtPay"), baht(c.principal)) << c.amount;
+    EXPECT_EQ(amount("txtAmount"), baht(c.principal)) << c.amount;
+    EXPECT_EQ(amount("txtCharge"), baht(c.penalty)) << c.amount;
+    EXPECT_EQ(amount("txtPother"), baht(c.excess)) << c.amount;
+    EXPECT_EQ(amount("txtDcap_rem"), baht("36500") - baht(c.principal)) << c.amount;
+  }
+
+  // Ten more days of 4 % on the principal of 36 500: 40.00 beside the 40.00 due.
+  set("txtPay_date", AsOf.addDays(10));
+  struct Interest {
+    const char* typedPrincipal, *unpaid, *principal;
+  };
+  for (const Interest& c : {Interest{"1000", "0", "1000"}, Interest{"0", "700", "700"}, Interest{"0", "-500", "0"}}) {
+    set("txtAmount", money(c.typedPrincipal));
+    set("txtUnpaid", money(c.unpaid));
+    click("cmdInt");
+    EXPECT_EQ(amount("txtPinterest"), baht("40")) << c.unpaid;
+    EXPECT_EQ(amount("txtPay"), baht(c.principal)) << c.unpaid;
+    EXPECT_EQ(amount("txtInt"), baht("80")) << c.unpaid;
+    EXPECT_EQ(amount("txtPamount"), baht(c.principal) + baht("80")) << c.unpaid;
+  }
+  // Paid before the calculation date: no further interest.
+  set("txtPay_date", AsOf.addDays(-3));
+  click("cmdInt");
+  EXPECT_EQ(amount("txtPinterest"), Decimal());
+
+  // The card of the run, printed without a run; none for a contract the run was not for.
+  support::RecordingReportPrinter printer;
+  context->printer = &printer;
+  click("Command1");
+  ASSERT_EQ(printer.jobs().size(), 1) << messages().toStdString();
+  const ui::ReportJob& card = printer.jobs().first();
+  EXPECT_EQ(card.layout, QStringLiteral("rep_detail22"));
+  ASSERT_FALSE(card.rows.rows.isEmpty());
+  for (int r = 0; r < card.rows.rows.size(); ++r)
+    EXPECT_EQ(card.rows.value(r, QStringLiteral("firstname")).toString(), QStringLiteral("สมชาย"));
+  EXPECT_EQ(card.rows.value(int(card.rows.rows.size()) - 1, QStringLiteral("date")).toDate(), AsOf);
+  click("cmdCancel");
+  startReceipt();
+  pickByName("สมหญิง");
+  prompter.script(Answer::Ok);
+  click("Command1");
+  EXPECT_EQ(prompter.texts().last(), noCard);
+  EXPECT_EQ(printer.jobs().size(), 1);
+  EXPECT_EQ(receipts(), 0);
+}

@@ -127,4 +127,34 @@ TEST(PaymentSplitTest, InvoiceSplitKnowsOnlyInterestAndPrincipal) {
               {"12000", "12000", "200", "0", "200", "0", "0", "12200"});
 }
 
+// The older split works against the overdue principal (2,000 here), and its
+// parts always add up to the amount: no penalty or excess is left over from
+// an earlier split, and the excess is what remains after the principal
+// part, not after the principal field as it stood.
+TEST(PaymentSplitTest, OlderSplitPaysInterestThenOverduePrincipalThenPenalty) {
+  struct Case {
+    const char* name;
+    const char* amount;
+    Parts parts;
+    const char* principalLeft;
+    const char* interestLeft;
+  } const cases[] = {
+      {"within the interest as the amount split", "200", {"0", "0", "200", "200", "0", "0", "0", "200"}, "10000", "800"},
+      {"into the overdue principal", "1500", {"500", "500", "1000", "300", "700", "0", "0", "1500"}, "9500", "0"},
+      {"exactly interest and overdue principal", "3000", {"2000", "2000", "1000", "300", "700", "0", "0", "3000"},
+       "8000", "0"},
+      {"short of the penalty the rest is principal", "3020",
+       {"2020", "2020", "1000", "300", "700", "0", "0", "3020"}, "7980", "0"},
+      {"exactly everything due", "3050", {"2000", "2000", "1000", "300", "700", "50", "0", "3050"}, "8000", "0"},
+      {"beyond everything due an excess", "3100", {"2000", "2000", "1000", "300", "700", "50", "50", "3100"}, "8000", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PaymentSplit s = receipts::splitOlderAmount(baht(c.amount), office);
+    expectParts(s, c.parts);
+    EXPECT_EQ(s.principalLeft, baht(c.principalLeft));
+    EXPECT_EQ(s.interestLeft, baht(c.interestLeft));
+  }
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ledger/accrual.h"
 #include "ledger/receipt_profiles.h"
+#include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/receipt_row.h"
 #include "ui/controls/controls.h"
@@ -41,6 +43,9 @@ const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่�
 const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
 const QString NoCardRow = QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
 const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
+const QString NoContractPicked = QStringLiteral("ยังไม่ได้เลือกสัญญา กรุณาเลือกสัญญาก่อนพิมพ์การ์ดลูกหนี้");
+const QString NoCardToPrint = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงินของสัญญานี้ ไม่มีการ์ดลูกหนี้ให้พิมพ์");
+const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
 
 // The contracts the screen offers: not closed, or still owing penalty or interest.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ? OR dcharge > 0 OR dinterest > 0)");
@@ -91,7 +96,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
   arrangement.columns = 3;
   arrangement.hidden = {QStringLiteral("txtCname"), QStringLiteral("txtDate"),    QStringLiteral("txtUnpaid"),
                         QStringLiteral("txtDinterest"), QStringLiteral("txtRate_n"), QStringLiteral("txtRate_nc"),
-                        QStringLiteral("txtBook"),  QStringLiteral("txtSbook")};
+                        QStringLiteral("txtBook"),  QStringLiteral("txtSbook"), QStringLiteral("txtPinterest")};
   declareFields(
       inGroup(QStringLiteral("ค้นหาสัญญา"), {
           unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
@@ -177,6 +182,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           beside(money("txtPother", "อื้นๆ", "pother", false)),
           money("txtDcap_rem", "เงินต้นคงเหลือ"),
           beside(money("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
+          beside(money("txtPinterest", "")),
       }),
       arrangement);
   ui::setOpensMaximised(this);
@@ -192,14 +198,18 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
     const char* caption;
     void (OfficeReceiptScreen::*slot)();
     const char* beside;
-  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr},
-                 {"Command2", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processHiddenCard, nullptr},
-                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount"},
-                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount"},
-                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr}};
+    bool hidden;
+  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr, false},
+                 {"Command2", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processHiddenCard, nullptr, true},
+                 {"Command1", "พิมพ์ดูการ์ดก่อนชำระเงิน", &OfficeReceiptScreen::printCard, nullptr, true},
+                 {"cmdInt", "คำนวณดอกเบี้ย", &OfficeReceiptScreen::computeInterest, nullptr, true},
+                 {"Mycommandbuttom9", "คำนวณ", &OfficeReceiptScreen::splitAmount, nullptr, true},
+                 {"Mycommandbuttom1", "คำนวณ", &OfficeReceiptScreen::splitOlder, nullptr, true},
+                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount", false},
+                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount", false},
+                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr, false}};
   int at = 0;
   for (const auto& b : buttons) {
-    const bool hidden = qstrcmp(b.name, "Command2") == 0;
     auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
     connect(button, &QPushButton::clicked, this, b.slot);
     if (b.beside) {
@@ -208,7 +218,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
     } else {
       bar->insertWidget(at++, button);
     }
-    button->setVisible(!hidden);
+    button->setVisible(!b.hidden);
   }
 
   buildLists();
@@ -522,6 +532,7 @@ void OfficeReceiptScreen::countReceipts() {
 void OfficeReceiptScreen::processCard() {
   runCard([this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<Boxes> {
     const ledger::CardRunResult result = m_run.run(key, payDate);
+    m_card = m_run.card();
     if (!result.ok())
       throw Refused{*result.refusal};
     const ledger::CardRow* row = ledger::lastRowOn(m_run.card(), key, receiptDate);
@@ -535,6 +546,7 @@ void OfficeReceiptScreen::processHiddenCard() {
   runCard([this](const QString& key, const QDate& payDate, const QDate&) -> std::optional<Boxes> {
     ledger::CardEngine engine(context().db, ledger::receiptIssueCardProfile());
     const ledger::CardRunResult result = engine.run(key, payDate);
+    m_card = engine.card();
     if (!result.ok())
       throw Refused{*result.refusal};
     const auto read = ledger::receiptIssueReadBack(engine.card(), key, payDate);
@@ -561,6 +573,7 @@ void OfficeReceiptScreen::runCard(const CardReader& read) {
   const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
   const QDate receiptDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
   m_shown.reset();
+  m_card.clear();
   std::optional<Boxes> boxes;
   try {
     boxes = read(key, payDate, receiptDate);
@@ -598,24 +611,86 @@ Decimal OfficeReceiptScreen::amount(const char* name) const {
   return const_cast<OfficeReceiptScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
 }
 
-void OfficeReceiptScreen::splitAmount() {
-  const PaymentSplit s = receipts::splitAmount(amount("txtPamount"), balances());
+bool OfficeReceiptScreen::boxesFilled() {
+  if (m_shown && m_shown->hasRow)
+    return true;
+  context().prompter.stop(m_shown ? NoCardRow : NoRun, msg::CheckTitle);
+  return false;
+}
+
+void OfficeReceiptScreen::showSplit(const PaymentSplit& s, const char* amountBox) {
+  // A split from the amount fills in the principal paid; one from the principal, the amount.
+  const bool fromAmount = qstrcmp(amountBox, "txtPamount") == 0;
   const QList<QPair<const char*, Decimal>> results{
-      {"txtPother", s.excess},  {"txtInt", s.interest},        {"txtPint_1", s.carried},
-      {"txtPint_2", s.current}, {"txtCharge", s.penalty},      {"txtPay", s.principal},
-      {"txtAmount", s.principalPaid}, {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}};
+      {"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
+      {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
+      {fromAmount ? "txtAmount" : "txtPamount", fromAmount ? s.principalPaid : s.amount},
+      {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}};
   for (const auto& r : results)
     fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
 }
 
+void OfficeReceiptScreen::splitAmount() {
+  if (boxesFilled())
+    showSplit(receipts::splitAmount(amount("txtPamount"), balances()), "txtPamount");
+}
+
 void OfficeReceiptScreen::splitPrincipal() {
-  const PaymentSplit s = splitFromPrincipal(amount("txtAmount"), amount("txtPamount"), balances());
-  const QList<QPair<const char*, Decimal>> results{
-      {"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
-      {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
-      {"txtPamount", s.amount}, {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}};
+  if (boxesFilled())
+    showSplit(splitFromPrincipal(amount("txtAmount"), amount("txtPamount"), balances()), "txtAmount");
+}
+
+void OfficeReceiptScreen::splitOlder() {
+  if (boxesFilled())
+    showSplit(splitOlderAmount(amount("txtPamount"), balances()), "txtPamount");
+}
+
+void OfficeReceiptScreen::computeInterest() {
+  if (!boxesFilled())
+    return;
+  const QDate from = fields().value(QStringLiteral("txtDue_date")).toDate();
+  const QDate to = fields().value(QStringLiteral("txtPay_date")).toDate();
+  // A payment dated before the calculation date accrues nothing.
+  const qint64 days = from.isValid() && to.isValid() ? std::max<qint64>(0, from.daysTo(to)) : 0;
+  const Decimal interest = ledger::intervalInterest(amount("txtCredit"), days, amount("txtRate_n"));
+  const Decimal typed = amount("txtAmount");
+  // Principal paid ahead leaves no unpaid instalment to take.
+  const Decimal principal = typed > Decimal() ? typed : std::max(amount("txtUnpaid"), Decimal());
+  const QList<QPair<const char*, Decimal>> results{{"txtPinterest", interest},
+                                                   {"txtAmount", principal},
+                                                   {"txtPay", principal},
+                                                   {"txtInt", interest + amount("txtDinterest")},
+                                                   {"txtPamount", principal + interest + amount("txtDinterest")}};
   for (const auto& r : results)
     fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
+}
+
+void OfficeReceiptScreen::printCard() {
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  if (key.isEmpty()) {
+    context().prompter.stop(NoContractPicked, msg::CheckTitle);
+    return;
+  }
+  QList<ledger::CardRow> rows;
+  for (const ledger::CardRow& r : m_card)
+    if (r.mindex.trimmed() == key)
+      rows << r;
+  if (rows.isEmpty()) {
+    context().prompter.stop(NoCardToPrint, msg::CheckTitle);
+    return;
+  }
+  if (!context().printer) {
+    context().prompter.stop(NoPrinter, msg::CheckTitle);
+    return;
+  }
+  try {
+    ui::ReportJob job;
+    job.layout = QStringLiteral("rep_detail22");
+    job.rows = ledger::statementRows(context().db, rows);
+    context().printer->print(job);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
 }
 
 std::optional<ui::CheckFailure> OfficeReceiptScreen::check() {

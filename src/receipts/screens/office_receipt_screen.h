@@ -34,8 +34,11 @@ public slots:
   void exitReceipts();   // cmdExit
   void processCard();    // cmdProcess
   void processHiddenCard(); // Command2, never shown: the receipt-issue card-run profile
-  void splitAmount();    // cmdpay
+  void splitAmount();    // cmdpay, and Mycommandbuttom9 (never shown)
   void splitPrincipal(); // cmdCapital
+  void splitOlder();     // Mycommandbuttom1, never shown: the older split against the overdue principal
+  void computeInterest(); // cmdInt, never shown: interest from the calculation date to the payment date
+  void printCard();      // Command1, never shown: the card of the screen's last run, without a run
 
 protected:
   std::optional<ui::CheckFailure> check() override;
@@ -84,11 +87,15 @@ private:
   void showLists(const QStringList& names);
   void setEntering(bool entering);
   void focus(const QString& name);
+  // Whether the boxes hold a card row to work from; a message when not.
+  [[nodiscard]] bool boxesFilled();
+  void showSplit(const PaymentSplit& split, const char* amountBox);
   [[nodiscard]] common::Decimal amount(const char* control) const;
   [[nodiscard]] SplitBalances balances() const;
 
   ui::FocusHooks* m_hooks = nullptr;
   ledger::IssueCardRun m_run;
+  QList<ledger::CardRow> m_card; // the card of the last run of either process button
   std::optional<ShownRun> m_shown;
   QList<QTableWidget*> m_lists; // lstProj, lstLoan_rec, lstLoan_rcp
   QTableWidget* m_grid = nullptr; // Grid2

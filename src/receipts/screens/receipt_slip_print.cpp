@@ -1,0 +1,76 @@
+#include "receipts/screens/receipt_slip_print.h"
+
+#include "common/paths.h"
+#include "data/schema/tables.h"
+#include "platform/file_error.h"
+#include "platform/tablefile/work_table.h"
+#include "ui/report/report_designer.h"
+
+#include <QDir>
+
+namespace receipts {
+
+namespace {
+
+const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
+const QString YearRunLacks = QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านยอดเงินต้นจากการประมวลผลประจำปีไม่ได้");
+
+// The year run's table file in the data folder, its name in any case; the
+// usual spelling where there is none, so that it reads as empty.
+QString yearRunFile(const ui::ScreenContext& context) {
+  const QDir folder(common::SearchPath(context.root).resolve(context.session.ramdrv));
+  for (const QString& entry : folder.entryList(QDir::Files))
+    if (entry.compare(QStringLiteral("wexas_y.dbf"), Qt::CaseInsensitive) == 0)
+      return folder.filePath(entry);
+  return folder.filePath(QStringLiteral("wexas_y.dbf"));
+}
+
+} // namespace
+
+std::optional<ui::ReportJob> receiptSlipJob(ui::ScreenContext& context, const QString& rid, SlipForm form) {
+  try {
+    const QString path = yearRunFile(context);
+    const platform::WorkTable yearRun(context.db, path, QStringLiteral("wexas_y"), data::schema::rcpM().fields);
+    for (const QString& field : yearBalanceFields())
+      if (!yearRun.schema().field(field)) {
+        context.prompter.stop(YearRunLacks.arg(QDir::toNativeSeparators(path), field));
+        return std::nullopt;
+      }
+    const ReceiptSlip slip = receiptSlip(context.db, rid, form, yearRun.table());
+    if (!slip.ok()) {
+      context.prompter.stop(*slip.refusal);
+      return std::nullopt;
+    }
+    ui::ReportJob job;
+    job.layout = slipLayout(form);
+    job.rows = slip.rows;
+    job.values.insert(QStringLiteral("mcapital1"), QVariant::fromValue(slip.mcapital1));
+    job.values.insert(QStringLiteral("mcapital"), QVariant::fromValue(slip.mcapital));
+    return job;
+  } catch (const platform::FileError& e) {
+    context.prompter.stop(e.message());
+  } catch (const data::DataError& e) {
+    context.prompter.stop(e.message());
+  }
+  return std::nullopt;
+}
+
+bool printReceiptSlip(ui::ScreenContext& context, const QString& rid, SlipForm form) {
+  if (!context.printer) {
+    context.prompter.stop(NoPrinter);
+    return false;
+  }
+  const std::optional<ui::ReportJob> job = receiptSlipJob(context, rid, form);
+  return job && context.printer->print(*job);
+}
+
+void editReceiptSlip(ui::ScreenContext& context, const QString& rid, SlipForm form, QWidget* parent) {
+  ui::ReportJob job;
+  job.layout = slipLayout(form);
+  if (!rid.trimmed().isEmpty())
+    if (const std::optional<ui::ReportJob> picked = receiptSlipJob(context, rid, form))
+      job = *picked;
+  ui::editReportLayout(context.session, context.prompter, context.root, job, parent);
+}
+
+} // namespace receipts
