@@ -659,7 +659,7 @@ void ReceiptEditScreen::processCard() {
     return;
   }
   showBoxes(*read);
-  m_shown = ShownRun{m_picked, key, rcpno, payDate, receiptDate};
+  m_shown = ShownRun{m_picked, key, payDate, receiptDate};
 }
 
 void ReceiptEditScreen::showBoxes(const ledger::ReadBack& b) {
@@ -700,7 +700,6 @@ Decimal ReceiptEditScreen::amount(const char* name) const {
 bool ReceiptEditScreen::runShownForPicked() const {
   auto& f = const_cast<ReceiptEditScreen*>(this)->fields();
   return m_shown && m_shown->receipt == m_picked && m_picked != 0 && m_shown->mindex == f.text(QStringLiteral("txtMindex")) &&
-         m_shown->rcpno == f.text(QStringLiteral("txtRcp_no")) &&
          m_shown->payDate == f.value(QStringLiteral("txtPay_date")).toDate() &&
          m_shown->receiptDate == f.value(QStringLiteral("txtRcp_date")).toDate();
 }

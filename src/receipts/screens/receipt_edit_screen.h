@@ -62,7 +62,7 @@ private:
   // The run whose balances the screen shows: for which receipt, contract and dates.
   struct ShownRun {
     qint64 receipt = 0; // rowno of the receipt picked when it ran; 0 for none
-    QString mindex, rcpno;
+    QString mindex;
     QDate payDate, receiptDate;
   };
 
