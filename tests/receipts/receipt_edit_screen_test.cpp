@@ -180,6 +180,18 @@ TEST_F(ReceiptEditScreenTest, PickFillsTheReceiptAndItsContractAndLocksTheKeyFie
   for (const char* name : {"txtRid", "txtRentno", "txtProjname", "txtProjcode"})
     EXPECT_TRUE(ui::isFieldReadOnly(w(name))) << name;
   EXPECT_FALSE(ui::isFieldReadOnly(w("txtRcp_no")));
+
+  // Closing over a typed change asks first; No keeps the screen and what was typed.
+  auto* interest = qobject_cast<QLineEdit*>(w("txtInt"));
+  interest->setText(QStringLiteral("1,000.00"));
+  emit interest->textEdited(interest->text());
+  prompter.script({Answer::No, Answer::Yes});
+  screen->close();
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(prompter.texts().last(), msg::ExitWork);
+  screen->close();
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(stored("int"), baht("1128"));
 }
 
 // The balances shown are those before the receipt, whichever date the run
@@ -362,8 +374,9 @@ TEST_F(ReceiptEditScreenTest, AFailedSaveStoresNothingAndKeepsWhatWasTyped) {
     EXPECT_EQ(amount("txtInt"), baht("999"));
     EXPECT_EQ(text("txtRcp_no"), c.typedNumber);
     EXPECT_TRUE(enabled("cmdSave"));
-    if (!c.meanwhile)
+    if (!c.meanwhile) {
       EXPECT_EQ(stored, before);
+    }
   }
 }
 

@@ -111,7 +111,8 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 ReceiptEditScreen::ReceiptEditScreen(ui::ScreenContext& context, Mode mode, QWidget* parent)
     : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_mode(mode),
-      m_engine(context.db, ledger::receiptEditCardProfile()) {
+      m_engine(context.db, ledger::receiptEditCardProfile()),
+      m_sortField(mode == Mode::Edit ? QStringLiteral("date") : QStringLiteral("rid")) {
   setObjectName(editing() ? QStringLiteral("f_loan_rcp_ed11") : QStringLiteral("f_loan_rcp_ed_sh"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   const common::Session& s = context.session;
@@ -346,7 +347,8 @@ void ReceiptEditScreen::buildGrid() {
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   ui::fitGrid(m_grid);
-  fieldLayout()->addWidget(m_grid);
+  // The list stands above the receipt it picks.
+  fieldLayout()->insertWidget(0, m_grid);
   connect(m_grid, &QTableView::clicked, this, &ReceiptEditScreen::gridClicked);
   connect(qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid"))), &QLineEdit::textChanged, m_grid->viewport(),
           qOverload<>(&QWidget::update));
@@ -431,7 +433,7 @@ void ReceiptEditScreen::reloadList() {
   else
     loadRows(QStringLiteral("s_flag = ?"), {0});
   m_model->refresh();
-  sortList(editing() ? QStringLiteral("date") : QStringLiteral("rid"));
+  sortList(m_sortField);
   const int last = m_order->rowCount() - 1;
   if (last >= 0) {
     m_grid->setCurrentIndex(m_order->index(last, 1));
@@ -440,6 +442,7 @@ void ReceiptEditScreen::reloadList() {
 }
 
 void ReceiptEditScreen::sortList(const QString& field) {
+  m_sortField = field;
   const QModelIndex current = m_order->mapToSource(m_grid->currentIndex());
   m_order->sort(m_model->columnOf(field), Qt::AscendingOrder);
   if (current.isValid())
@@ -807,15 +810,7 @@ void ReceiptEditScreen::exitReceipts() {
     return;
   if (!context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
     return;
-  m_exiting = true;
   leaveScreen();
-  m_exiting = false;
-}
-
-std::optional<QString> ReceiptEditScreen::closeRefusal() const {
-  if (editing() && m_phase == Phase::Picked && !m_exiting)
-    return msg::CloseRefused;
-  return std::nullopt;
 }
 
 void ReceiptEditScreen::setPhase(Phase phase) {

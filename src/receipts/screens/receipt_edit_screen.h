@@ -54,7 +54,6 @@ protected:
   QList<data::LockedCheck> lockedChecks(bool adding) override;
   void writeRecord(int row) override;
   void writeDirect() override;
-  [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
 private:
   enum class Phase { Browsing, Picked, Saved };
@@ -99,6 +98,7 @@ private:
   Phase m_phase = Phase::Browsing;
   ui::FocusHooks* m_hooks = nullptr;
   ledger::CardEngine m_engine;
+  QString m_sortField; // the list's order, kept until the screen closes
   ui::BufferModel* m_model = nullptr;
   QSortFilterProxyModel* m_order = nullptr;
   QTableView* m_grid = nullptr;           // Grid1
@@ -110,7 +110,6 @@ private:
   qint64 m_picked = 0;      // rowno of the picked receipt; 0 before a pick
   bool m_everPicked = false;
   common::Decimal m_mpint1; // the picked receipt's stored pint_1
-  bool m_exiting = false;
   bool m_recordDateLeft = false; // the focus left txtMdate since the last save or Cancel
 };
 
