@@ -33,8 +33,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace receipts {
 
 using common::Decimal;
@@ -507,6 +505,7 @@ void ReceiptEditScreen::pick(int bufferRow) {
   const data::Record receipt = table().row(bufferRow);
   m_picked = receipt.rowno();
   m_mpint1 = receipt.value(QStringLiteral("pint_1")).value<Decimal>();
+  m_pickedDate = receipt.value(QStringLiteral("date")).toDate();
   m_everPicked = true;
   showPicked(receipt);
   setPhase(Phase::Picked);
@@ -648,14 +647,13 @@ void ReceiptEditScreen::processCard() {
     context().prompter.stop(e.message(), msg::CheckTitle);
     return;
   }
-  // The stored pint_1 is what the receipt paid of the carried interest: it
-  // belongs beside the receipt's own row, never beside the as-of row, which
-  // has not had the receipt taken off.
-  const QList<ledger::CardRow>& card = m_engine.card();
-  const bool ownRow = std::any_of(card.cbegin(), card.cend(), [&](const ledger::CardRow& row) {
-    return row.mindex.trimmed() == key && row.date <= receiptDate && row.rcpno.trimmed() == rcpno;
-  });
-  const auto read = ledger::receiptEditReadBack(card, key, receiptDate, rcpno, ownRow ? m_mpint1 : Decimal());
+  // The stored pint_1 is what the receipt paid of the carried interest; it
+  // is added back only where the card took the receipt off, that is when
+  // the receipt, by its stored date, was an event of this run. Otherwise
+  // the row read (the as-of row) still holds that interest.
+  const bool receiptInRun = m_picked != 0 && m_pickedDate.isValid() && m_pickedDate < payDate;
+  const auto read = ledger::receiptEditReadBack(m_engine.card(), key, receiptDate, rcpno,
+                                                receiptInRun ? m_mpint1 : Decimal());
   if (!read) {
     emptyBalances();
     context().prompter.stop(NoCardRow, msg::CheckTitle);
@@ -713,6 +711,7 @@ void ReceiptEditScreen::saveReceipt() {
   saveEdit();
   if (state() == ui::RecordState::Editing)
     return; // refused or failed: everything typed stays, and Save with it
+  m_pickedDate = table().row(nrec()).value(QStringLiteral("date")).toDate();
   setPhase(Phase::Saved);
   focus(QStringLiteral("txtRid"));
 }
@@ -800,6 +799,7 @@ void ReceiptEditScreen::cancelReceipt() {
     fields().setValue(name, QVariant());
   m_mpint1 = Decimal();
   m_picked = 0;
+  m_pickedDate = QDate();
   setPhase(Phase::Browsing);
   m_grid->setEnabled(true);
   focus(QStringLiteral("txtRid"));
