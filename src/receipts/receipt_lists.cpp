@@ -59,10 +59,9 @@ data::ResultTable bankPaymentList(data::Database& db, int fiscalYear) {
   out.columns[lineFields.indexOf(QStringLiteral("pint_2"))] = QStringLiteral("ref_print_2");
   out.columns << split("addr addr1 rate") << receiptFields;
 
-  QHash<QString, data::Record> receiptsByLine;
+  QHash<QString, QList<data::Record>> receiptsByLine;
   for (const data::Record& r : data::Table(db, QStringLiteral("loan_rcp")).select(QStringLiteral("stu = ?"), {1}))
-    if (!receiptsByLine.contains(r.text(QStringLiteral("pindex"))))
-      receiptsByLine.insert(r.text(QStringLiteral("pindex")), r);
+    receiptsByLine[r.text(QStringLiteral("pindex"))] << r;
   const QHash<QString, data::Record> contracts = contractsByKey(db);
   const QList<data::Record> lines =
       data::Table(db, QStringLiteral("loan_adv"))
@@ -76,11 +75,11 @@ data::ResultTable bankPaymentList(data::Database& db, int fiscalYear) {
     else
       row << QVariant() << QVariant() << QVariant();
     const QString pindex = line.text(QStringLiteral("pindex"));
-    const auto paid = receiptsByLine.constFind(pindex);
-    const auto receipt = !pindex.isEmpty() && paid != receiptsByLine.cend() ? std::optional<data::Record>(*paid)
-                                                                            : std::nullopt;
-    row << valuesOf(receipt, receiptFields);
-    out.rows << row;
+    const QList<data::Record> paid = pindex.isEmpty() ? QList<data::Record>() : receiptsByLine.value(pindex);
+    if (paid.isEmpty())
+      out.rows << row + valuesOf(std::nullopt, receiptFields);
+    for (const data::Record& receipt : paid)
+      out.rows << row + valuesOf(receipt, receiptFields);
   }
   return out;
 }

@@ -14,8 +14,8 @@ namespace receipts {
 // The debt payments made through the bank in fiscal year `fiscalYear` (a
 // Gregorian year: 2015 runs from 1 October 2014 to 30 September 2015): one
 // row per invoice line of loan_adv whose bank payment date r_date falls in
-// that year, beside the bank receipt (stu 1) that paid that very line (the
-// same pindex), with empty receipt columns when there is none; in
+// that year, beside each bank receipt (stu 1) that paid that very line (the
+// same pindex), once with empty receipt columns when there is none; in
 // contract-key order. The contract gives addr, addr1 and rate (empty for a
 // contract no longer stored); the line's pint_1 and pint_2 are named
 // ref_print_1 and ref_print_2, the receipt's stay pint_1 and pint_2.
