@@ -62,6 +62,8 @@ std::optional<Shape> derivedShape(const QString& name) {
       {QStringLiteral("date_start"), date()},
       {QStringLiteral("date_stop"), date()},
       {QStringLiteral("mprinciple"), number(14, 2)},
+      // the receipt's other money pother, under the receipt list's name
+      {QStringLiteral("other"), number(14, 2)},
       // office code and contract number
       {QStringLiteral("barcode"), text(4 + 12)},
       // the receipt slips: the receipt number's book and serial, the
@@ -111,6 +113,9 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("slip_loan_recieve_2pelk"),
        {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("typeland")}},
       {QStringLiteral("slip_recieve_1pelk1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
+      {QStringLiteral("rep_detail22"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
+      {QStringLiteral("rep_rec_total_1"), {QStringLiteral("loan_adv"), QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
+      {QStringLiteral("rep_rec_total_2"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("gl_fisca")}},
   };
   return sources.value(layout);
 }

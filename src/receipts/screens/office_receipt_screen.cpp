@@ -13,6 +13,7 @@
 #include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/receipt_row.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/screen_window.h"
@@ -63,9 +64,7 @@ ui::CycleOptions cycle() {
 }
 
 FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
-  FieldSpec s = field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
-                         : unbound(control, label, FieldKind::Amount, readOnly, 14);
-  return s;
+  return amountBox(control, label, field, readOnly);
 }
 
 // The balance boxes, by control name, with the value each takes from the card row.
@@ -448,38 +447,7 @@ void OfficeReceiptScreen::contractListPicked(int row) {
 }
 
 void OfficeReceiptScreen::copyContract(const data::Record& contract) {
-  data::Database& db = context().db;
-  const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
-    const auto r = data::Table(db, QString::fromLatin1(table))
-                       .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(codeField)), {code});
-    return r ? QPair<QString, QString>{r->text(QString::fromLatin1(codeField)), r->text(QString::fromLatin1(nameField))}
-             : QPair<QString, QString>{};
-  };
-  const QList<QPair<const char*, const char*>> copied{
-      {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
-      {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
-      {"txtFirstname", "firstname"}, {"txtLastname", "lastname"}, {"txtLoandate", "loandate"},
-      {"txtPrinciple", "principle"}, {"txtRate", "rate"},       {"txtRate_c", "rate_c"},
-      {"txtEditdate", "editdate"}, {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
-      {"txtFarmer", "farmer"},     {"txtLmoo", "lmoo"},         {"txtLtbone", "ltbone"},
-      {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
-  for (const auto& c : copied)
-    fields().setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
-  const struct {
-    const char* table;
-    const char* codeField;
-    const char* nameField;
-    const char* contractField;
-    const char* codeControl;
-    const char* nameControl;
-  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
-               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
-               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
-  for (const auto& c : codes) {
-    const auto found = codeRow(c.table, c.codeField, c.nameField, contract.text(QString::fromLatin1(c.contractField)));
-    fields().setValue(QString::fromLatin1(c.codeControl), found.first);
-    fields().setValue(QString::fromLatin1(c.nameControl), found.second);
-  }
+  showContract(fields(), context().db, contract);
   // A picked contract keeps its record number: the pick belongs to it.
   if (!fields().text(QStringLiteral("txtRid")).isEmpty())
     ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
@@ -694,15 +662,8 @@ void OfficeReceiptScreen::printCard() {
 }
 
 std::optional<ui::CheckFailure> OfficeReceiptScreen::check() {
-  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
-  if (empty("txtRid"))
-    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
-  if (empty("txtFirstname"))
-    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
-  if (empty("txtFarmer"))
-    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
-  if (empty("txtRentno"))
-    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  if (auto missing = receiptBoxesMissing(fields()))
+    return missing;
   // The stored balances must be those of the shown contract on the shown dates.
   const bool runShown = m_contract && m_shown && m_shown->hasRow &&
                         m_shown->mindex == fields().text(QStringLiteral("txtMindex")) &&

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/result.h"
+
+namespace data {
+class Database;
+}
+
+// The receipt lists the receipt-edit screen prints for a fiscal year. Rows
+// are selected by the data layer (marked rows never take part) and joined
+// here; amounts keep their Decimal values and nothing is summed.
+namespace receipts {
+
+// The debt payments made through the bank in fiscal year `fiscalYear` (a
+// Gregorian year: 2015 runs from 1 October 2014 to 30 September 2015): one
+// row per invoice line of loan_adv whose bank payment date r_date falls in
+// that year, beside each bank receipt (stu 1) that paid that very line (the
+// same pindex), once with empty receipt columns when there is none; in
+// contract-key order. The contract gives addr, addr1 and rate (empty for a
+// contract no longer stored); the line's pint_1 and pint_2 are named
+// ref_print_1 and ref_print_2, the receipt's stay pint_1 and pint_2.
+[[nodiscard]] data::ResultTable bankPaymentList(data::Database& db, int fiscalYear);
+
+// The receipts (s_flag 0, counter and bank receipts alike) dated in fiscal
+// year `fiscalYear`, each with its contract's columns (empty when the
+// contract is no longer stored) and its fiscal month from gl_fisca: tm the
+// calendar month as two digits, mmm the fiscal month, fiscal_mt its Thai
+// name; other is the receipt's pother, bcapital the contract's principal
+// balance dcapital, aname the borrower's name. Counter receipts first, then
+// by fiscal month, project name and contract number.
+[[nodiscard]] data::ResultTable receiptDateList(data::Database& db, int fiscalYear);
+
+} // namespace receipts
