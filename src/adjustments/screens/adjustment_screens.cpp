@@ -1,0 +1,13 @@
+#include "adjustments/screens/adjustment_screens.h"
+
+#include "adjustments/screens/adjustment_entry_screen.h"
+
+namespace adjustments {
+
+void registerAdjustmentScreens(const ui::ScreenAdder& add) {
+  const QString menu = QStringLiteral("ปรับปรุงหนี้");
+  add({QStringLiteral("f_loan_rcp1_ad"), QStringLiteral("การออกใบปรับปรุงหนี้"), menu, false,
+       [](ui::ScreenContext& context) -> QWidget* { return new AdjustmentEntryScreen(context); }});
+}
+
+} // namespace adjustments
