@@ -109,6 +109,7 @@ AdjustmentBrowser::AdjustmentBrowser(ui::ScreenContext& context, QWidget* parent
   m_fields.build(specs, &data::tableSchema(QStringLiteral("loan_rcp")));
   ui::FieldLayout arrangement;
   arrangement.columns = 3;
+  arrangement.hidden = {QStringLiteral("txtCname")};
   column->addWidget(m_fields.layOut(specs, arrangement));
   m_fields.setReadOnly(false);
   m_list = ui::makeSideList(QStringLiteral("Grid1"), documentListCaptions(QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")), this);
@@ -202,10 +203,13 @@ void AdjustmentBrowser::showDocument(int row) {
 
 void AdjustmentBrowser::contractNumberLeft() {
   const QString typed = m_fields.text(QStringLiteral("txtRentno"));
+  // Passing through the empty box looks nothing up.
+  if (typed.isEmpty())
+    return;
   const auto found = data::Table(m_context.db, QStringLiteral("loan_rec"))
                          .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {typed, typed},
                                 QStringLiteral("rentno, mindex"));
-  if (typed.isEmpty() || !found) {
+  if (!found) {
     m_context.prompter.stop(ContractNotFound, msg::CheckTitle);
     return;
   }

@@ -65,7 +65,7 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
 
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
-  FieldSpec project = unbound("cboprojcode", "", FieldKind::Combo);
+  FieldSpec project = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
   data::Database& db = context.db;
   project.choices = [&db] {
     QList<ui::Choice> choices;
@@ -91,8 +91,8 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
           beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
           beside(unbound("txtProvince", "", FieldKind::Text, true, 30)),
           project,
-          beside(bound("txtProjcode", "", "projcode")),
-          beside(bound("txtProjname", "โครงการ", "projname", FieldKind::Text, false)),
+          beside(bound("txtProjcode", "รหัสโครงการ", "projcode")),
+          bound("txtProjname", "โครงการ", "projname", FieldKind::Text, false),
       }) +
       inGroup(QStringLiteral("สัญญา"), {
           bound("txtRentno", "สัญญาเลขที่", "rentno"),
@@ -174,8 +174,6 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
     button->setVisible(qstrcmp(b.name, "Command2") != 0);
   }
   button(QStringLiteral("cmdSave"))->setText(QStringLiteral("บันทึกการแก้ไข"));
-  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdDelete"})
-    button(QString::fromLatin1(name))->setVisible(false);
 
   buildLists();
   connectHandlers();
@@ -204,7 +202,10 @@ void AdjustmentEditScreen::buildLists() {
   fieldLayout()->addLayout(row);
   m_documents->setVisible(true);
   // Every column of the list takes the document.
-  connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int) { pickRow(r); });
+  connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int) {
+    pickRow(r);
+    showCommands();
+  });
   connect(m_projects, &QTableWidget::cellClicked, this, [this](int r, int) {
     if (r < 0 || r >= m_projectRows.size())
       return;
@@ -268,6 +269,13 @@ void AdjustmentEditScreen::connectHandlers() {
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &AdjustmentEditScreen::cancelDocument);
   disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &AdjustmentEditScreen::exitDocuments);
+}
+
+void AdjustmentEditScreen::showCommands() {
+  // The screen adds and deletes nothing: only its save stays of the cycle's commands.
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdDelete"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdSave"))->setVisible(true);
 }
 
 void AdjustmentEditScreen::showDocuments() {
@@ -457,6 +465,7 @@ void AdjustmentEditScreen::saveDocument() {
     return; // refused or failed: the cycle kept what was typed
   // The same document may be changed and saved again.
   pickRow(row);
+  showCommands();
   for (const auto& [control, value] : typed)
     fields().setValue(control, value);
   button(QStringLiteral("cmdCancel"))->setEnabled(false);
@@ -479,6 +488,7 @@ void AdjustmentEditScreen::cancelDocument() {
   button(QStringLiteral("cmdSave"))->setEnabled(false);
   m_projects->setVisible(false);
   m_contracts->setVisible(false);
+  showCommands();
   showDocuments();
   if (QWidget* rid = control(QStringLiteral("txtRid")))
     rid->setFocus(Qt::OtherFocusReason);

@@ -50,6 +50,7 @@ private:
 
   void buildLists();
   void connectHandlers();
+  void showCommands();
   void showDocuments();
   void contractNumberLeft();
   void showRun(const std::function<ledger::BalanceBoxes(const QString& key, const QDate& asOf)>& run);
