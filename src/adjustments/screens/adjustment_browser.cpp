@@ -206,9 +206,7 @@ void AdjustmentBrowser::contractNumberLeft() {
   // Passing through the empty box looks nothing up.
   if (typed.isEmpty())
     return;
-  const auto found = data::Table(m_context.db, QStringLiteral("loan_rec"))
-                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {typed, typed},
-                                QStringLiteral("rentno, mindex"));
+  const auto found = contractBeginning(m_context.db, typed, false);
   if (!found) {
     m_context.prompter.stop(ContractNotFound, msg::CheckTitle);
     return;

@@ -63,8 +63,6 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
   setWindowTitle(common::screenTitle(QStringLiteral("การแก้ไขปรับปรุงหนี้  หรือ ปิดสัญญา"),
                                      context.session.tcompany.trimmed(), QDate::currentDate()));
 
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   FieldSpec project = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
   data::Database& db = context.db;
   project.choices = [&db] {
@@ -94,28 +92,11 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
           beside(bound("txtProjcode", "รหัสโครงการ", "projcode")),
           bound("txtProjname", "โครงการ", "projname", FieldKind::Text, false),
       }) +
-      inGroup(QStringLiteral("สัญญา"), {
+      inGroup(QStringLiteral("สัญญา"), QList<FieldSpec>{
           bound("txtRentno", "สัญญาเลขที่", "rentno"),
           beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
           beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
-          farmer,
-          beside(unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true)),
-          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
-          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true),
-          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true)),
-          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
-          unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2),
-          unbound("txtCode", "งาน", FieldKind::Text, true, 2),
-          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
-          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-      }) +
+      } + memberAndContractFields()) +
       inGroup(QStringLiteral("ใบปรับปรุงหนี้"), {
           [] {
             FieldSpec s = bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno");
@@ -132,47 +113,15 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
           beside(money("txtPamount", "จำนวนเงินชำระ", "", false)),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
-      inGroup(QStringLiteral("ยอดจากการประมวลผล"), {
-          money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยในงวด")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
-          unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
-          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
-          money("txtUnpaid", ""),
-          beside(money("txtDinterest", "")),
-          beside(unbound("txtRate_n", "% ดอกเบี้ย", FieldKind::Amount, true)),
-          beside(unbound("txtrate_nc", "", FieldKind::Amount, true)),
-      }),
+      inGroup(QStringLiteral("ยอดจากการประมวลผล"), balancePanelFields(QStringLiteral("txtrate_nc"))),
       arrangement);
   ui::setOpensMaximised(this);
 
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
-  const struct {
-    const char* name;
-    const char* caption;
-    void (AdjustmentEditScreen::*slot)();
-    const char* beside;
-  } buttons[] = {{"cmdProcess", "ประมวลผล ขำระเงิน", &AdjustmentEditScreen::processCard, nullptr},
-                 {"Command2", "ประมวลผล ขำระเงิน", &AdjustmentEditScreen::processHiddenCard, nullptr},
-                 {"Mycommandbuttom2", "คำนวณเงินที่จ่าย", &AdjustmentEditScreen::splitTotal, "txtPamount"},
-                 {"Mycommandbuttom7", "คำนวณเงินชำระ", &AdjustmentEditScreen::splitPrincipal, "txtAmount"}};
-  int at = 0;
-  for (const auto& b : buttons) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
-    connect(button, &QPushButton::clicked, this, b.slot);
-    if (b.beside)
-      fields().addBeside(QString::fromLatin1(b.beside), button);
-    else
-      bar->insertWidget(at++, button);
-    button->setVisible(qstrcmp(b.name, "Command2") != 0);
-  }
+  placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
+                {{"cmdProcess", "ประมวลผล ขำระเงิน", [this] { processCard(); }},
+                 {"Command2", "ประมวลผล ขำระเงิน", [this] { processHiddenCard(); }, nullptr, false},
+                 {"Mycommandbuttom2", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
+                 {"Mycommandbuttom7", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"}});
   button(QStringLiteral("cmdSave"))->setText(QStringLiteral("บันทึกการแก้ไข"));
 
   buildLists();
@@ -319,9 +268,7 @@ void AdjustmentEditScreen::contractNumberLeft() {
   const QString typed = fields().text(QStringLiteral("txtRentno"));
   if (typed.isEmpty() || state() != ui::RecordState::Editing)
     return;
-  const auto found = data::Table(context().db, QStringLiteral("loan_rec"))
-                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {typed, typed},
-                                QStringLiteral("rentno, mindex"));
+  const auto found = contractBeginning(context().db, typed, false);
   if (!found) {
     // The key may no longer name another contract than the one typed.
     fields().setValue(QStringLiteral("txtMindex"), QVariant());
@@ -380,18 +327,14 @@ Decimal AdjustmentEditScreen::amount(const char* name) const {
 }
 
 void AdjustmentEditScreen::splitTotal() {
-  const SplitBalances b{amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"),
-                        amount("txt_credit")};
-  const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), b);
+  const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), splitBalances(fields()));
   for (const auto& [name, value] : {std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
                                     std::pair{"txtPay", s.principal}, std::pair{"txtAmount", s.principalSettled}})
     fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
 }
 
 void AdjustmentEditScreen::splitPrincipal() {
-  const SplitBalances b{amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"),
-                        amount("txt_credit")};
-  const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), b);
+  const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
   for (const auto& [name, value] : {std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
                                     std::pair{"txtPay", s.principal}, std::pair{"txtPamount", s.total}})
     fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));

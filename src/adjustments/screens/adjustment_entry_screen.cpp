@@ -76,8 +76,6 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
 
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   FieldSpec kind = unbound("opt1", "สถานะการแปลงสัญญา", FieldKind::Combo);
   kind.choices = [] {
     return QList<ui::Choice>{{QStringLiteral("1"), QStringLiteral("คำสั่งศาล")},
@@ -104,28 +102,11 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
           unbound("txtProjcode", "โครงการ", FieldKind::Text, true, 5),
           beside(unbound("txtProjname", "", FieldKind::Text, true, 50)),
       }) +
-      inGroup(QStringLiteral("สัญญา"), {
+      inGroup(QStringLiteral("สัญญา"), QList<FieldSpec>{
           unbound("txtRentno", "สัญญาเลขที่", FieldKind::Text, false, 12),
           beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
           beside(unbound("txtMindex", "", FieldKind::Text, true, 21)),
-          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
-          farmer,
-          beside(unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true)),
-          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
-          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true),
-          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true)),
-          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
-          unbound("txtCode", "งาน", FieldKind::Text, true, 2),
-          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
-          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-          unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2),
-      }) +
+      } + memberAndContractFields()) +
       inGroup(QStringLiteral("ใบปรับปรุงหนี้"), {
           unbound("txtRcp_no", "ใบเสร็จเลขที่", FieldKind::Text, false, LabelLength),
           beside(unbound("txtRcp_date", "วันที่ใบเสร็จ", FieldKind::Date)),
@@ -141,51 +122,19 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
           unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
-      inGroup(QStringLiteral("ยอดก่อนปรับปรุงหนี้"), {
-          money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          beside(money("txtCredit", "เงินต้นคงเหลือ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยในงวด")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
-          unbound("txtDate", "", FieldKind::Date, true),
-          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
-          money("txtUnpaid", ""),
-          beside(money("txtDinterest", "")),
-          beside(unbound("txtRate_n", "", FieldKind::Amount, true)),
-          beside(unbound("txtRate_nc", "", FieldKind::Amount, true)),
-      }),
+      inGroup(QStringLiteral("ยอดก่อนปรับปรุงหนี้"),
+              QList<FieldSpec>{beside(money("txtCredit", "เงินต้นคงเหลือ"))} + balancePanelFields(QStringLiteral("txtRate_nc"))),
       arrangement);
   ui::setOpensMaximised(this);
 
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
-  const struct {
-    const char* name;
-    const char* caption;
-    void (AdjustmentEntryScreen::*slot)();
-    const char* beside;
-  } buttons[] = {{"cmdProcess", "ประมวลผลก่อนปรับปรุงหนี้", &AdjustmentEntryScreen::processCard, nullptr},
-                 {"Command2", "ประมวลผล ก่อนปรับปรุงหนี้", &AdjustmentEntryScreen::processHiddenCard, nullptr},
-                 {"cmdpay", "คำนวณเงินที่จ่าย", &AdjustmentEntryScreen::splitTotal, "txtPamount"},
-                 {"cmdCapital", "คำนวณเงินชำระ", &AdjustmentEntryScreen::splitPrincipal, "txtAmount"},
-                 {"cmdAdd", "บันทึกการเพิ่ม", &AdjustmentEntryScreen::saveDocument, nullptr}};
-  int at = 0;
-  for (const auto& b : buttons) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
-    connect(button, &QPushButton::clicked, this, b.slot);
-    if (b.beside) {
-      fields().addBeside(QString::fromLatin1(b.beside), button);
-      button->setEnabled(false);
-    } else {
-      bar->insertWidget(at++, button);
-    }
-    button->setVisible(qstrcmp(b.name, "Command2") != 0);
-  }
+  placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
+                {{"cmdProcess", "ประมวลผลก่อนปรับปรุงหนี้", [this] { processCard(); }},
+                 {"Command2", "ประมวลผล ก่อนปรับปรุงหนี้", [this] { processHiddenCard(); }, nullptr, false},
+                 {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
+                 {"cmdCapital", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"},
+                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveDocument(); }}});
+  button(QStringLiteral("cmdpay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
 
   buildLists();
   connectHandlers();
@@ -386,9 +335,7 @@ void AdjustmentEntryScreen::contractNumberLeft() {
   // The contract picked keeps its number; another number is looked up.
   if (m_contract && m_contract->text(QStringLiteral("rentno")) == typed)
     return;
-  const auto found = data::Table(context().db, QStringLiteral("loan_rec"))
-                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ? AND ") + OpenContracts,
-                                {typed, typed, false}, QStringLiteral("rentno, mindex"));
+  const auto found = contractBeginning(context().db, typed, true);
   if (!found) {
     // The key may no longer name another contract than the one typed.
     m_contract.reset();
@@ -494,9 +441,7 @@ Decimal AdjustmentEntryScreen::amount(const char* name) const {
 }
 
 void AdjustmentEntryScreen::splitTotal() {
-  const SplitBalances b{amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"),
-                        amount("txt_credit")};
-  const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), b);
+  const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), splitBalances(fields()));
   for (const auto& [name, value] : {std::pair{"txtPay", s.principal}, std::pair{"txtAmount", s.principalSettled},
                                     std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
                                     std::pair{"txtPint_1", s.carried}, std::pair{"txtPint_2", s.current}})
@@ -504,9 +449,7 @@ void AdjustmentEntryScreen::splitTotal() {
 }
 
 void AdjustmentEntryScreen::splitPrincipal() {
-  const SplitBalances b{amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"),
-                        amount("txt_credit")};
-  const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), b);
+  const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
   for (const auto& [name, value] : {std::pair{"txtPay", s.principal}, std::pair{"txtPamount", s.total},
                                     std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
                                     std::pair{"txtPint_1", s.carried}, std::pair{"txtPint_2", s.current}})

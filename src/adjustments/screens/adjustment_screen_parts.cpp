@@ -1,7 +1,12 @@
 #include "adjustments/screens/adjustment_screen_parts.h"
 
 #include "data/table.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_builders.h"
 #include "ui/grid/side_list.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace adjustments {
 
@@ -86,6 +91,87 @@ void showBalances(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, const
                                    std::pair{QStringLiteral("txtDue_date"), boxes.txtDue_date}})
     if (names.contains(name) && fields.control(name))
       fields.setValue(name, date);
+}
+
+QList<ui::FieldSpec> memberAndContractFields() {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  ui::FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  return {unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
+          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
+          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+          farmer,
+          beside(unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true)),
+          beside(unbound("txtPrinciple", "จำนวนเงินให้กู้", FieldKind::Amount, true)),
+          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true),
+          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true)),
+          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
+          unbound("txtCode", "งาน", FieldKind::Text, true, 2),
+          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
+          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
+          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
+          unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)};
+}
+
+QList<ui::FieldSpec> balancePanelFields(const QString& rateNcControl) {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  const auto money = [](const char* control, const char* label) { return unbound(control, label, FieldKind::Amount, true); };
+  ui::FieldSpec rateNc = unbound("", "", FieldKind::Amount, true);
+  rateNc.control = rateNcControl;
+  return {money("txt_principle", "เงินต้นคงเหลือ"),
+          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          money("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(money("txt_interest", "ดอกเบี้ยในงวด")),
+          beside(money("txt_totint", "รวมดอกเบี้ย")),
+          money("txt_charge", "ค่าปรับค้างรับ"),
+          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+          unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
+          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
+          money("txtUnpaid", ""),
+          beside(money("txtDinterest", "")),
+          beside(unbound("txtRate_n", "% ดอกเบี้ย", FieldKind::Amount, true)),
+          beside(rateNc)};
+}
+
+void placeCommands(QWidget* screen, ui::FieldSet& fields, QPushButton* cancel, const QList<Command>& commands) {
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : screen->findChildren<QHBoxLayout*>())
+    if (l->indexOf(cancel) >= 0)
+      bar = l;
+  int at = 0;
+  for (const Command& c : commands) {
+    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), screen);
+    QObject::connect(button, &QPushButton::clicked, screen, c.action);
+    if (c.beside)
+      fields.addBeside(QString::fromLatin1(c.beside), button);
+    else
+      bar->insertWidget(at++, button);
+    button->setVisible(c.shown);
+  }
+}
+
+std::optional<data::Record> contractBeginning(data::Database& db, const QString& typed, bool openOnly) {
+  if (typed.trimmed().isEmpty())
+    return std::nullopt;
+  QString where = QStringLiteral("substr(rentno, 1, length(?)) = ?");
+  QVariantList params{typed.trimmed(), typed.trimmed()};
+  if (openOnly) {
+    where += QStringLiteral(" AND (finish_flag IS NULL OR finish_flag = ?)");
+    params << false;
+  }
+  return data::Table(db, QStringLiteral("loan_rec")).first(where, params, QStringLiteral("rentno, mindex"));
+}
+
+SplitBalances splitBalances(const ui::FieldSet& fields) {
+  const auto a = [&fields](const char* name) { return amountIn(fields, QString::fromLatin1(name)); };
+  return {a("txtCapital"), a("txt_totint"), a("txt_pay"), a("txt_charge"), a("txt_credit")};
 }
 
 Decimal amountIn(const ui::FieldSet& fields, const QString& control) {
