@@ -26,6 +26,7 @@ public:
     insert("loan_rcp", {{"rid", QStringLiteral("123415812/00003")}, {"mindex", Key}, {"s_flag", 1}}, true);
     data::Record r = stored("loan_rcp", later);
     r.setValue(QStringLiteral("pint_1"), money("7"));
+    r.setValue(QStringLiteral("payment"), money("500"));
     data::Table(*db, QStringLiteral("loan_rcp")).update(r);
     screen = std::make_unique<AdjustmentEditScreen>(*context);
     controls = [this](const QString& name) { return screen->control(name); };
@@ -128,6 +129,7 @@ TEST_F(AdjustmentEditScreenTest, TheSaveRewritesThePickedRowAndTakesTheCardsPart
   EXPECT_EQ(r.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
   EXPECT_TRUE(r.value(QStringLiteral("date_e")).toDateTime().isValid());
   EXPECT_EQ(r.value(QStringLiteral("pint_1")).value<Decimal>(), baht("7.00"));
+  EXPECT_EQ(r.value(QStringLiteral("payment")).value<Decimal>(), baht("500.00"));
   EXPECT_EQ(data::Table(*db, QStringLiteral("loan_rcp")).first(QStringLiteral("rid = ?"), {QStringLiteral("123415812/00000")})
                 ->text(QStringLiteral("rcpno")),
             QStringLiteral("ปป.อื่น"));

@@ -247,6 +247,8 @@ void AdjustmentEditScreen::showRow(int row) {
   data::Database& db = context().db;
   fields().setValue(QStringLiteral("cboprojcode"), d.value(QStringLiteral("projcode")));
   fields().setValue(QStringLiteral("txtPay_date"), d.value(QStringLiteral("date")));
+  // The stored total, so that a save that does not split again writes it back.
+  fields().setValue(QStringLiteral("txtPamount"), d.value(QStringLiteral("payment")));
   fields().setValue(QStringLiteral("txtRate_n"), d.value(QStringLiteral("rate_n")));
   fields().setValue(QStringLiteral("txtrate_nc"), d.value(QStringLiteral("rate_nc")));
   const auto province = data::Table(db, QStringLiteral("province"))
