@@ -276,3 +276,26 @@ TEST_F(AdjustmentEntryScreenTest, TheHiddenProcessButtonRunsItsOwnProfile) {
   EXPECT_EQ(amount("txtPamount"), baht("123.00"));
   EXPECT_EQ(amount("txtRate_n"), baht("10.00"));
 }
+
+// Cancel empties the document, the contract and the card's figures, asks
+// nothing and stores nothing; the next number is drawn again.
+TEST_F(AdjustmentEntryScreenTest, CancelEmptiesEverythingAndStoresNothing) {
+  readyDocument();
+  set("txtPay", money("1000"));
+  ASSERT_EQ(amount("txt_totloan"), baht("36810.00"));
+  click("cmdCancel");
+  EXPECT_EQ(prompter.texts(), QStringList());
+  for (const char* name : {"txtMindex", "txtFirstname", "txtRcp_no", "opt1", "txtProjname"})
+    EXPECT_TRUE(text(name).isEmpty()) << name;
+  for (const char* name : {"txtPay", "txt_totloan", "txtPamount", "txtRate_n"})
+    EXPECT_TRUE(amount(name).isZero()) << name;
+  EXPECT_FALSE(value("txtRcp_date").toDate().isValid());
+  EXPECT_FALSE(enabled("cmdAdd"));
+  EXPECT_FALSE(enabled("cmdpay"));
+  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_FALSE(qobject_cast<QLineEdit*>(w("txtRid"))->isReadOnly());
+  enter("txtRid");
+  EXPECT_EQ(text("txtRid"), thisMonthsPrefix() + QStringLiteral("00001"));
+  EXPECT_EQ(rows("loan_rcp"), 0);
+  EXPECT_TRUE(stored("loan_rec", contractRowno).text(QStringLiteral("cuserid")).isEmpty());
+}
