@@ -299,3 +299,30 @@ TEST_F(AdjustmentEntryScreenTest, CancelEmptiesEverythingAndStoresNothing) {
   EXPECT_EQ(rows("loan_rcp"), 0);
   EXPECT_TRUE(stored("loan_rec", contractRowno).text(QStringLiteral("cuserid")).isEmpty());
 }
+
+// A click on a listed document starts a new one from it, for the clicked
+// document's own contract, under a fresh number; the clicked one stays.
+TEST_F(AdjustmentEntryScreenTest, AListedDocumentStartsANewOneForItsOwnContract) {
+  storeDocument(QStringLiteral("123414901/00001"), QStringLiteral("ปน.Zov00030/2559"), AsOf, "-700", "-30");
+  screen = open(*context);
+  startDocument();
+  typeContract("00030/2560");
+  QTableWidget* listed = list("Grid1");
+  ASSERT_EQ(listed->rowCount(), 1);
+  emit listed->cellClicked(0, 0);
+  EXPECT_EQ(text("txtMindex"), Key);
+  EXPECT_EQ(text("txtProjcode"), QStringLiteral("P0030"));
+  EXPECT_EQ(text("txtRcp_no"), QStringLiteral("ปน.Zov00030/2559"));
+  EXPECT_EQ(value("txtRcp_date").toDate(), AsOf);
+  EXPECT_EQ(amount("txtInt"), baht("-30.00"));
+  EXPECT_EQ(text("txtRid"), thisMonthsPrefix() + QStringLiteral("00001"));
+  set("opt1", QStringLiteral("3"));
+  click("cmdAdd");
+  ASSERT_EQ(prompter.texts(), QStringList());
+  const QList<data::Record> rows = documents();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1].text(QStringLiteral("rcpno")), QStringLiteral("ปน.Zov00030/2559"));
+  EXPECT_EQ(rows[1].value(QStringLiteral("pay")).value<common::Decimal>(), baht("-700.00"));
+  EXPECT_EQ(rows[0].text(QStringLiteral("rid")), QStringLiteral("123414901/00001"));
+  EXPECT_EQ(stored("loan_rec", contractRowno).value(QStringLiteral("tran_stu")).toLongLong(), 3);
+}
