@@ -75,13 +75,13 @@ ReceiptNumbers numbersAfter(data::Database& db, const std::optional<NumberRow>& 
 
 } // namespace
 
-QString recordNumberPrefix(const QString& gcode, const QDate& today) {
-  return gcode.trimmed() + QLatin1Char('0') + QString::number(common::tyear(today)).right(2) +
+QString recordNumberPrefix(const QString& gcode, const QDate& today, RecordKind kind) {
+  return gcode.trimmed() + QLatin1Char(char(kind)) + QString::number(common::tyear(today)).right(2) +
          QStringLiteral("%1/").arg(today.month(), 2, 10, QLatin1Char('0'));
 }
 
-QString nextRecordNumber(data::Database& db, const QString& gcode, const QDate& today) {
-  return data::nextNumber(db, receiptTable(), QStringLiteral("rid"), recordNumberPrefix(gcode, today), 5);
+QString nextRecordNumber(data::Database& db, const QString& gcode, const QDate& today, RecordKind kind) {
+  return data::nextNumber(db, receiptTable(), QStringLiteral("rid"), recordNumberPrefix(gcode, today, kind), 5);
 }
 
 int nextItem(data::Database& db, const QString& mindex) {

@@ -22,16 +22,23 @@ struct ReceiptNumbers {
   QString running; // rcpno1
 };
 
-// The record number prefix of a receipt recorded on `today` by office
-// `gcode`: the office code, the kind digit "0", the last two digits of the
-// Buddhist year and the month: "12340" "67" "10" "/" for October 2024.
-[[nodiscard]] QString recordNumberPrefix(const QString& gcode, const QDate& today);
+// The kinds of row that share loan_rcp's record numbers; each kind has a
+// series of its own within the office and month.
+enum class RecordKind : char { Receipt = '0', Adjustment = '1' };
+
+// The record number prefix of a row of `kind` recorded on `today` by office
+// `gcode`: the office code, the kind digit, the last two digits of the
+// Buddhist year and the month: "12340" "67" "10" "/" for a receipt of
+// October 2024.
+[[nodiscard]] QString recordNumberPrefix(const QString& gcode, const QDate& today,
+                                         RecordKind kind = RecordKind::Receipt);
 
 // The next record number: the prefix and a five-digit serial, the highest
 // stored serial of that whole prefix (office code included), read as a
 // number, plus one; 00001 for the first of a month. A marked row's number
 // is free again. Throws DataError once a month has used 99 999.
-[[nodiscard]] QString nextRecordNumber(data::Database& db, const QString& gcode, const QDate& today);
+[[nodiscard]] QString nextRecordNumber(data::Database& db, const QString& gcode, const QDate& today,
+                                       RecordKind kind = RecordKind::Receipt);
 
 // The sequence of a new row of the contract `mindex`: its unmarked rows of
 // every kind (receipts and adjustment documents) plus one.

@@ -1,0 +1,447 @@
+#include "adjustments/screens/adjustment_edit_screen.h"
+
+#include "adjustments/adjustment_document.h"
+#include "adjustments/adjustment_split.h"
+#include "adjustments/screens/adjustment_screen_parts.h"
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ledger/adjustment_profiles.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
+#include "ui/screen_window.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace adjustments {
+
+using common::Decimal;
+using ui::bound;
+using ui::FieldKind;
+using ui::FieldSpec;
+using ui::unbound;
+namespace msg = common::messages;
+
+namespace {
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::Save;
+  o.cancel = ui::CancelKind::Discarding;
+  o.exitQuestion = msg::ExitWork;
+  o.hasEditButton = false;
+  return o;
+}
+
+FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
+  return field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
+                  : unbound(control, label, FieldKind::Amount, readOnly);
+}
+
+// The boxes the card runs of the screen fill.
+const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_credit"),   QStringLiteral("txt_pay"),
+                           QStringLiteral("txt_interest"),  QStringLiteral("txt_totint"),   QStringLiteral("txt_charge"),
+                           QStringLiteral("txt_totloan"),   QStringLiteral("txtUnpaid"),    QStringLiteral("txtDinterest"),
+                           QStringLiteral("txtRate_n"),     QStringLiteral("txtDate"),      QStringLiteral("txtDue_date")};
+
+} // namespace
+
+AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db) {
+  setObjectName(QStringLiteral("f_loan_rcp1_ed"));
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("การแก้ไขปรับปรุงหนี้  หรือ ปิดสัญญา"),
+                                     context.session.tcompany.trimmed(), QDate::currentDate()));
+
+  FieldSpec project = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
+  data::Database& db = context.db;
+  project.choices = [&db] {
+    QList<ui::Choice> choices;
+    for (const data::Record& r : data::Table(db, QStringLiteral("projitms")).select({}, {}, QStringLiteral("pj_code")))
+      choices << ui::Choice{r.text(QStringLiteral("pj_code")), r.text(QStringLiteral("pj_name"))};
+    return choices;
+  };
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldLayout arrangement;
+  arrangement.columns = 3;
+  arrangement.hidden = {QStringLiteral("txtItem"),     QStringLiteral("txtCname"),    QStringLiteral("txtPlan"),
+                        QStringLiteral("txtDate"),     QStringLiteral("txtDue_date"), QStringLiteral("txtUnpaid"),
+                        QStringLiteral("txtDinterest"), QStringLiteral("txtRate_n"),  QStringLiteral("txtrate_nc"),
+                        QStringLiteral("txtCode"),     QStringLiteral("txtPt_name"),  QStringLiteral("txtType"),
+                        QStringLiteral("txtPl_name"),  QStringLiteral("txtTypeplan"), QStringLiteral("txtPo_name")};
+  declareFields(
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid", FieldKind::Text, true),
+          beside(bound("txtMdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
+          beside(bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true)),
+          bound("txtPv_code", "รหัสจังหวัด", "pv_code", FieldKind::Text, true),
+          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
+          beside(unbound("txtProvince", "", FieldKind::Text, true, 30)),
+          project,
+          beside(bound("txtProjcode", "รหัสโครงการ", "projcode")),
+          bound("txtProjname", "โครงการ", "projname", FieldKind::Text, false),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), QList<FieldSpec>{
+          bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+      } + memberAndContractFields()) +
+      inGroup(QStringLiteral("ใบปรับปรุงหนี้"), {
+          [] {
+            FieldSpec s = bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno");
+            s.width = LabelLength;
+            return s;
+          }(),
+          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
+          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+          money("txtPay", "เงินต้น", "pay", false),
+          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
+          money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
+          beside(money("txtAmount", "จำนวนเงินต้นต้องชำระ", "", false)),
+          beside(money("txtPamount", "จำนวนเงินชำระ", "", false)),
+          unbound("txtCname", "", FieldKind::Text, true, 70),
+      }) +
+      inGroup(QStringLiteral("ยอดจากการประมวลผล"), balancePanelFields(QStringLiteral("txtrate_nc"))),
+      arrangement);
+  ui::setOpensMaximised(this);
+
+  placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
+                {{"cmdProcess", "ประมวลผล ขำระเงิน", [this] { processCard(); }},
+                 {"Command2", "ประมวลผล ขำระเงิน", [this] { processHiddenCard(); }, nullptr, false},
+                 {"Mycommandbuttom2", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
+                 {"Mycommandbuttom7", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"}});
+  button(QStringLiteral("cmdSave"))->setText(QStringLiteral("บันทึกการแก้ไข"));
+
+  buildLists();
+  connectHandlers();
+  loadRows(QStringLiteral("s_flag = ?"), {1}, QStringLiteral("rid"));
+  cancelDocument();
+  button(QStringLiteral("cmdProcess"))->setEnabled(true);
+}
+
+AdjustmentEditScreen::~AdjustmentEditScreen() = default;
+
+QWidget* AdjustmentEditScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<AdjustmentEditScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void AdjustmentEditScreen::buildLists() {
+  auto* row = new QHBoxLayout;
+  m_documents = ui::makeSideList(QStringLiteral("Grid1"), documentListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")), this);
+  m_projects = ui::makeSideList(QStringLiteral("lstProj"), {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"),
+                                                             QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}, this);
+  m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"), {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"),
+                                                                  QStringLiteral("แผนปี"), QStringLiteral("วันที่")}, this);
+  for (QTableWidget* l : {m_documents, m_projects, m_contracts})
+    row->addWidget(l);
+  fieldLayout()->addLayout(row);
+  m_documents->setVisible(true);
+  // Every column of the list takes the document.
+  connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int) {
+    pickRow(r);
+    showCommands();
+  });
+  connect(m_projects, &QTableWidget::cellClicked, this, [this](int r, int) {
+    if (r < 0 || r >= m_projectRows.size())
+      return;
+    const data::Record& p = m_projectRows[r];
+    fields().setValue(QStringLiteral("cboprojcode"), p.value(QStringLiteral("pj_code")));
+    fields().setValue(QStringLiteral("txtProjcode"), p.value(QStringLiteral("pj_code")));
+    fields().setValue(QStringLiteral("txtProjname"), p.value(QStringLiteral("pj_name")));
+    fields().setValue(QStringLiteral("txtProvince"), p.value(QStringLiteral("pj_pv_name")));
+    fields().setValue(QStringLiteral("txtPlan"), p.value(QStringLiteral("pj_canc_yr")));
+  });
+  connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {
+    if (r < 0 || r >= m_contractRows.size())
+      return;
+    fields().setValue(QStringLiteral("txtRentno"), m_contractRows[r].value(QStringLiteral("rentno")));
+    fields().setValue(QStringLiteral("txtRentdate"), m_contractRows[r].value(QStringLiteral("rentdate")));
+  });
+}
+
+void AdjustmentEditScreen::connectHandlers() {
+  m_hooks = new ui::FocusHooks(this);
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+  auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
+  m_hooks->onEnter(project, [this] {
+    m_projectRows = data::Table(context().db, QStringLiteral("projitms")).select({}, {}, QStringLiteral("pj_code"));
+    data::ResultTable shown;
+    for (const data::Record& r : m_projectRows)
+      shown.rows << QVariantList{r.value(QStringLiteral("pj_code")), r.value(QStringLiteral("pj_name")),
+                                 r.value(QStringLiteral("pj_pv_name")), r.value(QStringLiteral("pj_canc_yr"))};
+    ui::fillSideList(m_projects, shown);
+    m_projects->setVisible(true);
+    m_contracts->setVisible(false);
+  });
+  connect(project, &QComboBox::activated, this, [this, project] {
+    const auto p = data::Table(context().db, QStringLiteral("projitms"))
+                       .first(QStringLiteral("pj_code = ?"), {project->currentData().toString()});
+    if (!p)
+      return;
+    fields().setValue(QStringLiteral("txtProjcode"), p->value(QStringLiteral("pj_code")));
+    fields().setValue(QStringLiteral("txtProjname"), p->value(QStringLiteral("pj_name")));
+    fields().setValue(QStringLiteral("txtProvince"), p->value(QStringLiteral("pj_pv_name")));
+    fields().setValue(QStringLiteral("txtPlan"), p->value(QStringLiteral("pj_canc_yr")));
+  });
+  m_hooks->onEnter(c("txtRentno"), [this] {
+    m_contractRows = data::Table(context().db, QStringLiteral("loan_rec"))
+                         .select(QStringLiteral("projname = ? AND (finish_flag IS NULL OR finish_flag = ?)"),
+                                 {fields().text(QStringLiteral("txtProjname")), false}, QStringLiteral("rentno"));
+    data::ResultTable shown;
+    for (const data::Record& r : m_contractRows)
+      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+    ui::fillSideList(m_contracts, shown);
+    m_contracts->setVisible(true);
+    m_projects->setVisible(false);
+  });
+  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+  m_hooks->onLeave(c("txtRcp_date"), [this] { button(QStringLiteral("cmdProcess"))->setEnabled(true); });
+
+  disconnect(button(QStringLiteral("cmdSave")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdSave")), &QPushButton::clicked, this, &AdjustmentEditScreen::saveDocument);
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &AdjustmentEditScreen::cancelDocument);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &AdjustmentEditScreen::exitDocuments);
+}
+
+void AdjustmentEditScreen::showCommands() {
+  // The screen adds and deletes nothing: only its save stays of the cycle's commands.
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdDelete"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdSave"))->setVisible(true);
+}
+
+void AdjustmentEditScreen::showDocuments() {
+  QList<data::Record> rows;
+  for (int i = 0; i < table().size(); ++i)
+    rows << table().row(i);
+  fillDocumentList(m_documents, rows);
+  // The shown document's row stands out.
+  const QString rid = fields().text(QStringLiteral("txtRid"));
+  for (int r = 0; r < m_documents->rowCount(); ++r)
+    for (int col = 0; col < 10; ++col)
+      if (QTableWidgetItem* item = m_documents->item(r, col))
+        item->setBackground(!rid.isEmpty() && rows[r].text(QStringLiteral("rid")) == rid ? QColor(255, 200, 200)
+                                                                                         : QColor(Qt::white));
+}
+
+void AdjustmentEditScreen::showRow(int row) {
+  RecordScreen::showRow(row);
+  const data::Record d = table().row(row);
+  data::Database& db = context().db;
+  fields().setValue(QStringLiteral("cboprojcode"), d.value(QStringLiteral("projcode")));
+  fields().setValue(QStringLiteral("txtPay_date"), d.value(QStringLiteral("date")));
+  // The stored total, so that a save that does not split again writes it back.
+  fields().setValue(QStringLiteral("txtPamount"), d.value(QStringLiteral("payment")));
+  fields().setValue(QStringLiteral("txtRate_n"), d.value(QStringLiteral("rate_n")));
+  fields().setValue(QStringLiteral("txtrate_nc"), d.value(QStringLiteral("rate_nc")));
+  const auto province = data::Table(db, QStringLiteral("province"))
+                            .first(QStringLiteral("pvscode = ?"), {d.text(QStringLiteral("pv_code"))});
+  fields().setValue(QStringLiteral("txtP_code"), province ? province->value(QStringLiteral("pv_code")) : QVariant());
+  fields().setValue(QStringLiteral("txtProvince"), province ? province->value(QStringLiteral("pv_name")) : QVariant());
+  const auto contract = data::Table(db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ?"), {d.text(QStringLiteral("mindex"))});
+  showContract(fields(), db, contract ? &*contract : nullptr);
+  const Decimal principle = contract ? contract->value(QStringLiteral("principle")).value<Decimal>() : Decimal();
+  fields().setValue(QStringLiteral("txtCapital"),
+                    QVariant::fromValue(principalLeft(db, d.text(QStringLiteral("mindex")), principle,
+                                                      d.value(QStringLiteral("date")).toDate())));
+  button(QStringLiteral("cmdCancel"))->setEnabled(true);
+  showDocuments();
+}
+
+void AdjustmentEditScreen::contractNumberLeft() {
+  const QString typed = fields().text(QStringLiteral("txtRentno"));
+  if (typed.isEmpty() || state() != ui::RecordState::Editing)
+    return;
+  const auto found = contractBeginning(context().db, typed, false);
+  if (!found) {
+    // The key may no longer name another contract than the one typed.
+    fields().setValue(QStringLiteral("txtMindex"), QVariant());
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  showContract(fields(), context().db, &*found);
+  // The key and the project are the found contract's own.
+  fields().setValue(QStringLiteral("txtMindex"), found->value(QStringLiteral("mindex")));
+  fields().setValue(QStringLiteral("txtProjcode"), found->value(QStringLiteral("projcode")));
+  fields().setValue(QStringLiteral("cboprojcode"), found->value(QStringLiteral("projcode")));
+  fields().setValue(QStringLiteral("txtProjname"), found->value(QStringLiteral("projname")));
+}
+
+void AdjustmentEditScreen::showRun(const std::function<ledger::BalanceBoxes(const QString&, const QDate&)>& run) {
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  const QDate asOf = fields().value(QStringLiteral("txtPay_date")).toDate();
+  m_shown.reset();
+  try {
+    showBalances(fields(), run(key, asOf), RunBoxes);
+  } catch (const QString& refusal) {
+    showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
+    context().prompter.stop(refusal, msg::CheckTitle);
+    return;
+  } catch (const data::DataError& e) {
+    showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
+    context().prompter.stop(e.message(), msg::CheckTitle);
+    return;
+  }
+  m_shown = ShownRun{key, asOf};
+}
+
+void AdjustmentEditScreen::processCard() {
+  showRun([this](const QString& key, const QDate& asOf) {
+    const ledger::CardRunResult result = m_run.run(key, asOf);
+    if (!result.ok())
+      throw *result.refusal;
+    return ledger::adjustmentEditBoxes(ledger::lastRowOn(m_run.card(), key, asOf));
+  });
+}
+
+void AdjustmentEditScreen::processHiddenCard() {
+  showRun([this](const QString& key, const QDate& asOf) {
+    ledger::CardEngine engine(context().db, ledger::adjustmentEditCardProfile());
+    const ledger::CardRunResult result = engine.run(key, asOf);
+    if (!result.ok())
+      throw *result.refusal;
+    engine.storeCard();
+    return ledger::adjustmentEditReadBack(engine.card(), key, fields().value(QStringLiteral("txtRcp_date")).toDate(),
+                                          fields().text(QStringLiteral("txtRcp_no")));
+  });
+}
+
+Decimal AdjustmentEditScreen::amount(const char* name) const {
+  return amountIn(const_cast<AdjustmentEditScreen*>(this)->fields(), QString::fromLatin1(name));
+}
+
+void AdjustmentEditScreen::splitTotal() {
+  const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), splitBalances(fields()));
+  for (const auto& [name, value] : {std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
+                                    std::pair{"txtPay", s.principal}, std::pair{"txtAmount", s.principalSettled}})
+    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+}
+
+void AdjustmentEditScreen::splitPrincipal() {
+  const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
+  for (const auto& [name, value] : {std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
+                                    std::pair{"txtPay", s.principal}, std::pair{"txtPamount", s.total}})
+    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+}
+
+std::optional<ui::CheckFailure> AdjustmentEditScreen::check() {
+  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
+  if (empty("txtRid"))
+    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
+  if (empty("txtFirstname"))
+    return ui::CheckFailure{QStringLiteral("txtFirstname"), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
+  if (empty("txtFarmer"))
+    return ui::CheckFailure{QStringLiteral("txtFarmer"), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
+  if (empty("txtRentno"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  if (empty("txtMindex"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), ContractNotFound};
+  return std::nullopt;
+}
+
+QList<data::LockedCheck> AdjustmentEditScreen::lockedChecks(bool) {
+  // The picked row itself must still be stored under its number.
+  const qint64 rowno = table().row(nrec()).rowno();
+  const QString rid = fields().text(QStringLiteral("txtRid"));
+  data::Database& db = context().db;
+  return {{QStringLiteral("loan_rcp"), rid,
+           [&db, rowno, rid] {
+             const auto stored = data::Table(db, QStringLiteral("loan_rcp")).byRowno(rowno);
+             return !stored || stored->text(QStringLiteral("rid")) != rid;
+           },
+           ContractNotFound, QStringLiteral("txtRid")}};
+}
+
+bool AdjustmentEditScreen::runShown() const {
+  auto& f = const_cast<AdjustmentEditScreen*>(this)->fields();
+  return m_shown && m_shown->mindex == f.text(QStringLiteral("txtMindex")) &&
+         m_shown->asOf == f.value(QStringLiteral("txtRcp_date")).toDate();
+}
+
+void AdjustmentEditScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  const Decimal pay = amount("txtPay");
+  QList<QPair<const char*, QVariant>> values{{"payment", QVariant::fromValue(amount("txtPamount"))},
+                                             {"pcapital", QVariant::fromValue(pay)},
+                                             {"pcharge", QVariant::fromValue(amount("txtCharge"))},
+                                             {"date_e", QDateTime::currentDateTime()},
+                                             {"cuserid", context().session.pcUserID},
+                                             {"cname", fields().text(QStringLiteral("txtCname"))}};
+  // The parts worked out from the card only from a run of this contract at the document's date.
+  if (runShown())
+    values << QPair<const char*, QVariant>{"pcap_1", QVariant::fromValue(pay - amount("txt_credit"))}
+           << QPair<const char*, QVariant>{"pcap_2", QVariant::fromValue(amount("txt_credit"))}
+           << QPair<const char*, QVariant>{"pint_1", QVariant::fromValue(amount("txt_pay"))}
+           << QPair<const char*, QVariant>{"pint_2", QVariant::fromValue(amount("txt_interest"))}
+           << QPair<const char*, QVariant>{"bcapital", QVariant::fromValue(amount("txt_principle") - pay)};
+  for (const auto& v : values)
+    r.setValue(QString::fromLatin1(v.first), v.second);
+  table().setRecord(row, r);
+}
+
+void AdjustmentEditScreen::saveDocument() {
+  if (state() != ui::RecordState::Editing)
+    return;
+  const int row = nrec();
+  QList<QPair<QString, QVariant>> typed;
+  for (const ui::FieldSpec& spec : fields().specs())
+    typed << qMakePair(spec.control, fields().value(spec.control));
+  saveEdit();
+  if (state() == ui::RecordState::Editing)
+    return; // refused or failed: the cycle kept what was typed
+  // The same document may be changed and saved again.
+  pickRow(row);
+  showCommands();
+  for (const auto& [control, value] : typed)
+    fields().setValue(control, value);
+  button(QStringLiteral("cmdCancel"))->setEnabled(false);
+  showDocuments();
+}
+
+void AdjustmentEditScreen::cancelDocument() {
+  if (state() == ui::RecordState::Editing)
+    cancelRecord();
+  // The balances of the last run stay; everything else is emptied.
+  QList<QPair<QString, QVariant>> kept;
+  for (const QString& name : RunBoxes + QStringList{QStringLiteral("txtPv_code"), QStringLiteral("txtP_code")})
+    kept << qMakePair(name, fields().value(name));
+  fields().clear();
+  for (const auto& [control, value] : kept)
+    fields().setValue(control, value);
+  fields().setValue(QStringLiteral("txtCname"), context().session.PcName);
+  button(QStringLiteral("cmdProcess"))->setEnabled(false);
+  button(QStringLiteral("cmdCancel"))->setEnabled(false);
+  button(QStringLiteral("cmdSave"))->setEnabled(false);
+  m_projects->setVisible(false);
+  m_contracts->setVisible(false);
+  showCommands();
+  showDocuments();
+  if (QWidget* rid = control(QStringLiteral("txtRid")))
+    rid->setFocus(Qt::OtherFocusReason);
+}
+
+void AdjustmentEditScreen::exitDocuments() {
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
+}
+
+} // namespace adjustments

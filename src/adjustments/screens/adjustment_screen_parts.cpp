@@ -1,0 +1,181 @@
+#include "adjustments/screens/adjustment_screen_parts.h"
+
+#include "data/table.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_builders.h"
+#include "ui/grid/side_list.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace adjustments {
+
+using common::Decimal;
+
+QList<data::Record> adjustmentDocuments(data::Database& db, const QString& order) {
+  return data::Table(db, QStringLiteral("loan_rcp")).select(QStringLiteral("s_flag = ?"), {1}, order + QStringLiteral(", rid"));
+}
+
+QStringList documentListCaptions(const QString& itemCaption, const QString& keyCaption) {
+  return {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
+          QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
+          QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"),
+          QStringLiteral("ค่าปรับ"), itemCaption, keyCaption};
+}
+
+void fillDocumentList(QTableWidget* list, const QList<data::Record>& documents) {
+  data::ResultTable shown;
+  const auto amount = [](const data::Record& r, const char* field) {
+    return r.value(QString::fromLatin1(field)).value<Decimal>().toString();
+  };
+  for (const data::Record& r : documents)
+    shown.rows << QVariantList{r.value(QStringLiteral("rid")),      r.value(QStringLiteral("mdate")),
+                               r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                               r.value(QStringLiteral("rentno")),   r.value(QStringLiteral("date")),
+                               r.value(QStringLiteral("rcpno")),    amount(r, "pay"),
+                               amount(r, "int"),                    amount(r, "charge"),
+                               r.value(QStringLiteral("item")),     r.value(QStringLiteral("mindex"))};
+  ui::fillSideList(list, shown);
+}
+
+void showContract(ui::FieldSet& fields, data::Database& db, const data::Record* contract) {
+  const bool empty = !contract;
+  const auto setIfThere = [&fields](const QString& control, const QVariant& value) {
+    if (fields.control(control))
+      fields.setValue(control, value);
+  };
+  const QList<QPair<const char*, const char*>> copied{
+      {"txtSex", "sex"},           {"txtFirstname", "firstname"}, {"txtLastname", "lastname"},
+      {"txtFarmer", "farmer"},     {"txtRentdate", "rentdate"},   {"txtLoandate", "loandate"},
+      {"txtPrinciple", "principle"}, {"txtRate", "rate"},         {"txtRate_c", "rate_c"},
+      {"txtPlan", "plan"},         {"txtEditdate", "editdate"},   {"edtRemarks", "remarks"}};
+  for (const auto& c : copied)
+    setIfThere(QString::fromLatin1(c.first), empty ? QVariant() : contract->value(QString::fromLatin1(c.second)));
+  const struct {
+    const char* table;
+    const char* codeField;
+    const char* nameField;
+    const char* contractField;
+    const char* codeControl;
+    const char* nameControl;
+  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
+               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
+               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
+  for (const auto& c : codes) {
+    const QString code = empty ? QString() : contract->text(QString::fromLatin1(c.contractField));
+    const auto found = code.isEmpty() ? std::nullopt
+                                      : data::Table(db, QString::fromLatin1(c.table))
+                                            .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(c.codeField)), {code});
+    setIfThere(QString::fromLatin1(c.codeControl), code);
+    setIfThere(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
+  }
+}
+
+QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxMembers() {
+  using B = ledger::BalanceBoxes;
+  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},   {"txt_pay", &B::txt_pay},
+          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},   {"txt_charge", &B::txt_charge},
+          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},   {"txtCredit", &B::txtCredit},
+          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},     {"txtUnpaid", &B::txtUnpaid},
+          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},     {"txtRate_nc", &B::txtRate_nc},
+          {"txtPamount", &B::txtPamount}};
+}
+
+void showBalances(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, const QStringList& names) {
+  for (const auto& box : balanceBoxMembers()) {
+    const QString name = QString::fromLatin1(box.first);
+    if (names.contains(name) && fields.control(name))
+      fields.setValue(name, QVariant::fromValue(boxes.*box.second));
+  }
+  for (const auto& [name, date] : {std::pair{QStringLiteral("txtDate"), boxes.txtDate},
+                                   std::pair{QStringLiteral("txtDue_date"), boxes.txtDue_date}})
+    if (names.contains(name) && fields.control(name))
+      fields.setValue(name, date);
+}
+
+QList<ui::FieldSpec> memberAndContractFields() {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  ui::FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  return {unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
+          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
+          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+          farmer,
+          beside(unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true)),
+          beside(unbound("txtPrinciple", "จำนวนเงินให้กู้", FieldKind::Amount, true)),
+          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true),
+          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true)),
+          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
+          unbound("txtCode", "งาน", FieldKind::Text, true, 2),
+          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
+          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
+          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
+          unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)};
+}
+
+QList<ui::FieldSpec> balancePanelFields(const QString& rateNcControl) {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  const auto money = [](const char* control, const char* label) { return unbound(control, label, FieldKind::Amount, true); };
+  ui::FieldSpec rateNc = unbound("", "", FieldKind::Amount, true);
+  rateNc.control = rateNcControl;
+  return {money("txt_principle", "เงินต้นคงเหลือ"),
+          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          money("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(money("txt_interest", "ดอกเบี้ยในงวด")),
+          beside(money("txt_totint", "รวมดอกเบี้ย")),
+          money("txt_charge", "ค่าปรับค้างรับ"),
+          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+          unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
+          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
+          money("txtUnpaid", ""),
+          beside(money("txtDinterest", "")),
+          beside(unbound("txtRate_n", "% ดอกเบี้ย", FieldKind::Amount, true)),
+          beside(rateNc)};
+}
+
+void placeCommands(QWidget* screen, ui::FieldSet& fields, QPushButton* cancel, const QList<Command>& commands) {
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : screen->findChildren<QHBoxLayout*>())
+    if (l->indexOf(cancel) >= 0)
+      bar = l;
+  int at = 0;
+  for (const Command& c : commands) {
+    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), screen);
+    QObject::connect(button, &QPushButton::clicked, screen, c.action);
+    if (c.beside)
+      fields.addBeside(QString::fromLatin1(c.beside), button);
+    else
+      bar->insertWidget(at++, button);
+    button->setVisible(c.shown);
+  }
+}
+
+std::optional<data::Record> contractBeginning(data::Database& db, const QString& typed, bool openOnly) {
+  if (typed.trimmed().isEmpty())
+    return std::nullopt;
+  QString where = QStringLiteral("substr(rentno, 1, length(?)) = ?");
+  QVariantList params{typed.trimmed(), typed.trimmed()};
+  if (openOnly) {
+    where += QStringLiteral(" AND (finish_flag IS NULL OR finish_flag = ?)");
+    params << false;
+  }
+  return data::Table(db, QStringLiteral("loan_rec")).first(where, params, QStringLiteral("rentno, mindex"));
+}
+
+SplitBalances splitBalances(const ui::FieldSet& fields) {
+  const auto a = [&fields](const char* name) { return amountIn(fields, QString::fromLatin1(name)); };
+  return {a("txtCapital"), a("txt_totint"), a("txt_pay"), a("txt_charge"), a("txt_credit")};
+}
+
+Decimal amountIn(const ui::FieldSet& fields, const QString& control) {
+  return fields.value(control).value<Decimal>();
+}
+
+} // namespace adjustments

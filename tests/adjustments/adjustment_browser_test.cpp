@@ -1,0 +1,110 @@
+#include "adjustment_screens_fixture.h"
+
+#include "adjustments/screens/adjustment_browser.h"
+#include "ledger/rcp_ad.h"
+
+using adjustments::AdjustmentBrowser;
+using common::Answer;
+
+// Two documents of contract 00030/2559 and one of 00030/2560; a receipt
+// and a marked document that never appear.
+class AdjustmentBrowserTest : public AdjustmentScreenTest {
+public:
+  void SetUp() override {
+    AdjustmentScreenTest::SetUp();
+    storeDocument(QStringLiteral("123405810/00001"), QStringLiteral("2559/0000001"), {2015, 10, 20}, "1000", "0", Key, 0);
+    storeDocument(QStringLiteral("123415811/00003"), QStringLiteral("ปน.ศาล00030/2560"), {2015, 11, 5}, "-100", "0", OtherKey);
+    storeDocument(QStringLiteral("123415811/00001"), QStringLiteral("ปน.ศาล00030/2559"), {2015, 11, 1}, "-5000", "0");
+    storeDocument(QStringLiteral("123415812/00002"), QStringLiteral("ป1.ปรับปรุงรายการ"), {2015, 12, 1}, "500", "0");
+    insert("loan_rcp", {{"rid", QStringLiteral("123415812/00009")}, {"mindex", Key}, {"s_flag", 1}}, true);
+    rowsShown = std::make_unique<support::ScriptedRowPresenter>();
+    context->rows = rowsShown.get();
+    screen = std::make_unique<AdjustmentBrowser>(*context);
+    controls = [this](const QString& name) { return screen->control(name); };
+    fieldSets = {&screen->fields()};
+    screen->show();
+  }
+
+  QStringList column(int c) const {
+    QStringList out;
+    for (int r = 0; r < list("Grid1")->rowCount(); ++r)
+      out << list("Grid1")->item(r, c)->text();
+    return out;
+  }
+  int rowOf(const char* rid) const { return int(column(0).indexOf(QString::fromLatin1(rid))); }
+
+  std::unique_ptr<support::ScriptedRowPresenter> rowsShown;
+  std::unique_ptr<AdjustmentBrowser> screen;
+};
+
+TEST_F(AdjustmentBrowserTest, ListsTheDocumentsAndShowsOneWithItsContract) {
+  const QStringList tables{QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")};
+  const QStringList before = snapshot(tables);
+  EXPECT_EQ(column(0), (QStringList{QStringLiteral("123415811/00001"), QStringLiteral("123415811/00003"),
+                                    QStringLiteral("123415812/00002")}));
+  // At opening the highest number is current and nothing is shown.
+  EXPECT_EQ(list("Grid1")->currentRow(), 2);
+  EXPECT_TRUE(text("txtRid").isEmpty());
+  EXPECT_FALSE(enabled("cmdCancel"));
+
+  emit list("Grid1")->cellClicked(rowOf("123415811/00001"), 7);
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123415811/00001"));
+  EXPECT_EQ(text("txtBook"), QStringLiteral("ปน.ศาล00030"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  EXPECT_EQ(text("txtProvince"), QStringLiteral("เชียงใหม่"));
+  // 36,500 less the receipt of 1,000, plus the 5,000 set up again.
+  EXPECT_EQ(amount("txtCapital"), baht("40500.00"));
+  EXPECT_TRUE(enabled("cmdCancel"));
+  emit list("Grid1")->cellClicked(rowOf("123415812/00002"), 0);
+  EXPECT_TRUE(text("txtBook").isEmpty());
+  EXPECT_EQ(amount("txtCapital"), baht("40000.00"));
+
+  // A sort keeps the current document.
+  click("Mycommandbuttom3");
+  EXPECT_EQ(list("Grid1")->item(list("Grid1")->currentRow(), 0)->text(), QStringLiteral("123415812/00002"));
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123415812/00002"));
+  click("cmdCancel");
+  EXPECT_TRUE(text("txtRid").isEmpty());
+  EXPECT_EQ(text("txtCname"), QStringLiteral("สมศรี รักงาน"));
+  EXPECT_EQ(snapshot(tables), before);
+}
+
+// The find takes the first document, in contract-number order, whose
+// contract number begins with the typed text.
+TEST_F(AdjustmentBrowserTest, FindsTheFirstDocumentOfATypedContractNumber) {
+  set("txtRentno", QStringLiteral("00030/2560"));
+  click("Mycommandbuttom2");
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123415811/00003"));
+  set("txtRentno", QStringLiteral("00030"));
+  click("Mycommandbuttom2");
+  EXPECT_EQ(text("txtMindex"), Key);
+
+  prompter.script(Answer::Ok);
+  set("txtRentno", QStringLiteral("77777"));
+  click("Mycommandbuttom2");
+  ASSERT_EQ(prompter.texts().size(), 1);
+  EXPECT_EQ(prompter.texts().last(), QStringLiteral("ค้นหาเลขสัญญาไม่พบ"));
+  EXPECT_EQ(prompter.asked().last().title, QStringLiteral("ใส่รหัสใหม่"));
+  EXPECT_TRUE(text("txtRentno").isEmpty());
+  // The document shown before stays.
+  EXPECT_EQ(text("txtMindex"), Key);
+}
+
+// The card window shows the session's card table as its last run left it:
+// nothing before a run, every row of the run after one.
+TEST_F(AdjustmentBrowserTest, TheCardWindowShowsTheLastCardRunsRows) {
+  click("Mycommandbuttom1");
+  ASSERT_EQ(rowsShown->tables().size(), 1);
+  EXPECT_TRUE(rowsShown->tables().last().rows.isEmpty());
+
+  ledger::IssueCardRun run(*db);
+  const ledger::CardRunResult result = run.run(Key, AsOf);
+  ASSERT_TRUE(result.ok());
+  click("Mycommandbuttom1");
+  ASSERT_EQ(rowsShown->tables().size(), 2);
+  const data::ResultTable& card = rowsShown->tables().last();
+  ASSERT_EQ(card.rows.size(), run.card().size());
+  EXPECT_EQ(card.value(int(card.rows.size()) - 1, QStringLiteral("mid")).toString(), QStringLiteral("9"));
+  EXPECT_EQ(card.value(0, QStringLiteral("mindex")).toString().trimmed(), Key);
+  EXPECT_GE(card.column(QStringLiteral("zuk_amt3")), 0);
+}
