@@ -1,5 +1,6 @@
 #include "app/shell/screen_registry.h"
 
+#include "adjustments/screens/closing_screens.h"
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
 #include "contracts/screens/contract_screens.h"
@@ -100,6 +101,7 @@ ScreenRegistry programScreens() {
   ledger::registerScreens(add);
   contracts::registerScreens(add);
   receipts::registerScreens(add);
+  adjustments::registerClosingScreens(add);
   registerShellScreens(registry);
   return registry;
 }
