@@ -4,6 +4,8 @@
 #include "data/record.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "data/transaction.h"
+#include "data/value_limits.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
 
@@ -100,21 +102,117 @@ QHash<QString, QList<int>> rowsByField(const data::TableBuffer& b, const QString
   return rows;
 }
 
+[[noreturn]] void rowGone(const QString& table) {
+  throw data::DataError(data::DataError::Kind::Conflict,
+                        QStringLiteral("ข้อมูลในตาราง %1 ถูกลบโดยผู้ใช้อื่นแล้ว").arg(table));
+}
+
+// The columns the closing reads of each table: keys first, then those it
+// writes.
+struct Columns {
+  QStringList keys;
+  QStringList written;
+};
+
+Columns columnsOf(const QString& table) {
+  const QStringList keys{QStringLiteral("mindex"), QStringLiteral("rid"), QStringLiteral("rentno")};
+  if (table == QStringLiteral("loan_rec"))
+    return {keys + QStringList{QStringLiteral("name")},
+            {QStringLiteral("dcapital"), QStringLiteral("dinterest"), QStringLiteral("dcharge"), QStringLiteral("rpay"),
+             Flag}};
+  if (table == QStringLiteral("loan_rcp"))
+    return {keys + QStringList{QStringLiteral("rcpno")},
+            {QStringLiteral("pcapital"), QStringLiteral("pcap_1"), QStringLiteral("pcap_2"), QStringLiteral("pint_1"),
+             QStringLiteral("pint_2"), QStringLiteral("pcharge"), QStringLiteral("payment"), QStringLiteral("pother"),
+             Flag}};
+  return {keys, {Flag}};
+}
+
+} // namespace
+
+struct ClosingSet::Rows {
+  const data::TableSchema* schema = nullptr;
+  QList<data::Field> fields; // keys, then the written ones from `firstWritten` on
+  int firstWritten = 0;
+  struct Row {
+    qint64 rowno = 0;
+    QVariantList original; // as read, or as the last save stored it
+    QVariantList current;
+  };
+  QList<Row> rows;
+
+  [[nodiscard]] int column(const QString& name) const {
+    for (int c = 0; c < fields.size(); ++c)
+      if (fields[c].name == name)
+        return c;
+    throw std::invalid_argument("column not read by the closing: " + name.toStdString());
+  }
+  [[nodiscard]] bool isChanged(const Row& row) const {
+    for (int c = firstWritten; c < fields.size(); ++c)
+      if (!data::sameValue(fields[c], row.original[c], row.current[c]))
+        return true;
+    return false;
+  }
+  [[nodiscard]] QHash<QString, QList<int>> byColumn(const QString& name) const {
+    QHash<QString, QList<int>> found;
+    const int c = column(name);
+    for (int i = 0; i < rows.size(); ++i)
+      found[rows[i].current[c].toString()] << i;
+    return found;
+  }
+  // Every stored unmarked row's columns by its row number; on PostgreSQL
+  // inside a transaction, `locked` holds the rows until it ends.
+  [[nodiscard]] QHash<qint64, QVariantList> stored(data::Database& db, bool locked) const {
+    QStringList names;
+    for (const data::Field& f : fields)
+      names << data::quoted(f.name);
+    QString sql = QStringLiteral("SELECT _rowno, %1 FROM %2 WHERE _deleted = 0")
+                      .arg(names.join(QStringLiteral(", ")), schema->storageName());
+    if (locked && db.engine() == data::Engine::Postgres)
+      sql += QStringLiteral(" FOR UPDATE");
+    data::FastQuery q(db, sql);
+    q.exec();
+    QHash<qint64, QVariantList> result;
+    while (q.next()) {
+      QVariantList values;
+      values.reserve(fields.size());
+      for (int c = 0; c < fields.size(); ++c) {
+        const data::Field& f = fields[c];
+        switch (f.type) {
+        case data::FieldType::Decimal:
+          values << QVariant::fromValue(q.decimal(c + 1, f.decimals).rounded(f.decimals, common::Round::Exact));
+          break;
+        case data::FieldType::Logical:
+          values << QVariant(q.integer(c + 1) != 0);
+          break;
+        default:
+          values << QVariant(q.text(c + 1));
+        }
+      }
+      result.insert(q.integer(0), values);
+    }
+    return result;
+  }
+};
+
+namespace {
+
 // A value checked against its field before anything is set, so a step that
 // meets one its table cannot hold changes nothing.
 struct PlannedValue {
   int row;
-  QString field;
+  int column;
   QVariant value;
 };
 
-void apply(data::TableBuffer& b, const QList<PlannedValue>& plan) {
-  for (const PlannedValue& p : plan)
-    b.setValue(p.row, p.field, p.value);
+PlannedValue planned(const ClosingSet::Rows& t, int row, const QString& field, const Decimal& value) {
+  const int c = t.column(field);
+  return {row, c, data::normalize(t.fields[c], QVariant::fromValue(value))};
 }
 
-QVariant checked(const data::TableBuffer& b, const QString& field, const Decimal& value) {
-  return data::normalize(*b.schema().field(field), QVariant::fromValue(value));
+void apply(ClosingSet::Rows& t, const QList<PlannedValue>& plan) {
+  for (const PlannedValue& p : plan)
+    t.rows[p.row].current[p.column] = p.value;
 }
 
 } // namespace
@@ -167,54 +265,62 @@ ClosingSet::ClosingSet(data::Database& db) : m_db(db) {}
 
 ClosingSet::~ClosingSet() = default;
 
-data::TableBuffer& ClosingSet::buffer(const QString& table) {
+ClosingSet::Rows& ClosingSet::rows(const QString& table) {
   m_open = true;
-  auto& b = m_buffers[table];
-  if (!b) {
-    b = std::make_unique<data::TableBuffer>(m_db, table);
-    b->load();
-  }
-  return *b;
+  auto& t = m_tables[table];
+  if (t)
+    return *t;
+  t = std::make_unique<Rows>();
+  t->schema = &data::tableSchema(table);
+  const Columns columns = columnsOf(table);
+  for (const QString& name : columns.keys + columns.written)
+    t->fields << *t->schema->field(name);
+  t->firstWritten = int(columns.keys.size());
+  const QHash<qint64, QVariantList> stored = t->stored(m_db, false);
+  QList<qint64> order = stored.keys();
+  std::sort(order.begin(), order.end());
+  t->rows.reserve(order.size());
+  for (qint64 rowno : order)
+    t->rows << Rows::Row{rowno, stored.value(rowno), stored.value(rowno)};
+  return *t;
 }
 
 int ClosingSet::takeYearEndBalances(const ClosingLedger& ledger) {
-  data::TableBuffer& rec = buffer(QStringLiteral("loan_rec"));
-  const auto byKey = rowsByField(rec, QStringLiteral("mindex"));
+  Rows& rec = rows(QStringLiteral("loan_rec"));
+  const auto byKey = rec.byColumn(QStringLiteral("mindex"));
   QList<PlannedValue> plan;
   int contracts = 0;
   for (const ClosingPeriodEnd& end : ledger.periodEnds) {
-    const QList<int> rows = byKey.value(end.mindex);
-    contracts += rows.isEmpty() ? 0 : 1;
-    for (int i : rows) {
-      plan << PlannedValue{i, QStringLiteral("dcapital"), checked(rec, QStringLiteral("dcapital"), end.dcapital)}
-           << PlannedValue{i, QStringLiteral("dinterest"), checked(rec, QStringLiteral("dinterest"), end.dinterest)}
-           << PlannedValue{i, QStringLiteral("dcharge"), checked(rec, QStringLiteral("dcharge"), end.dcharge)};
-    }
+    const QList<int> found = byKey.value(end.mindex);
+    contracts += found.isEmpty() ? 0 : 1;
+    for (int i : found)
+      plan << planned(rec, i, QStringLiteral("dcapital"), end.dcapital)
+           << planned(rec, i, QStringLiteral("dinterest"), end.dinterest)
+           << planned(rec, i, QStringLiteral("dcharge"), end.dcharge);
   }
   apply(rec, plan);
   return contracts;
 }
 
 int ClosingSet::takePaymentSplits(const ClosingLedger& ledger) {
-  data::TableBuffer& rcp = buffer(QStringLiteral("loan_rcp"));
+  Rows& rcp = rows(QStringLiteral("loan_rcp"));
   QHash<QPair<QString, QString>, QList<int>> byNumber;
-  const int key = rcp.schema().indexOf(QStringLiteral("mindex"));
-  const int number = rcp.schema().indexOf(QStringLiteral("rcpno"));
-  for (int i = 0; i < rcp.size(); ++i)
-    byNumber[qMakePair(rcp.row(i).value(key).toString(), rcp.row(i).value(number).toString())] << i;
+  const int key = rcp.column(QStringLiteral("mindex"));
+  const int number = rcp.column(QStringLiteral("rcpno"));
+  for (int i = 0; i < rcp.rows.size(); ++i)
+    byNumber[qMakePair(rcp.rows[i].current[key].toString(), rcp.rows[i].current[number].toString())] << i;
 
   QList<PlannedValue> plan;
   QSet<int> changed;
   for (const ClosingPayment& p : ledger.payments) {
-    const QList<int> rows = byNumber.value(qMakePair(p.mindex, p.rcpno));
-    for (int i : rows) {
+    for (int i : byNumber.value(qMakePair(p.mindex, p.rcpno))) {
       const QList<QPair<QString, Decimal>> values{
           {QStringLiteral("pcapital"), p.pcapital}, {QStringLiteral("pcap_1"), p.pcap1},
           {QStringLiteral("pcap_2"), p.pcap2},       {QStringLiteral("pint_1"), p.pint1},
           {QStringLiteral("pint_2"), p.pint2},       {QStringLiteral("pcharge"), p.pcharge},
           {QStringLiteral("payment"), p.payrec},     {QStringLiteral("pother"), p.aCapital}};
       for (const auto& [field, value] : values)
-        plan << PlannedValue{i, field, checked(rcp, field, value)};
+        plan << planned(rcp, i, field, value);
       changed.insert(i);
     }
   }
@@ -223,21 +329,21 @@ int ClosingSet::takePaymentSplits(const ClosingLedger& ledger) {
 }
 
 data::ResultTable ClosingSet::takePrincipalRepaid() {
-  data::TableBuffer& rec = buffer(QStringLiteral("loan_rec"));
+  Rows& rec = rows(QStringLiteral("loan_rec"));
   // The stored rows: splits still pending in this set count once saved.
   std::map<QString, Decimal> totals;
   data::FastQuery q(m_db, QStringLiteral("SELECT mindex, pcapital FROM loan_rcp"));
   q.exec();
   while (q.next())
-    totals[q.text(0)] += q.decimal(1, 2);
+    totals[q.text(0)] += q.decimal(1, 2).rounded(2, common::Round::Exact);
 
-  const auto byKey = rowsByField(rec, QStringLiteral("mindex"));
+  const auto byKey = rec.byColumn(QStringLiteral("mindex"));
   QList<PlannedValue> plan;
   data::ResultTable shownTotals;
   shownTotals.columns = QStringList{QStringLiteral("mindex"), QStringLiteral("rpay")};
   for (const auto& [mindex, total] : totals) {
     for (int i : byKey.value(mindex))
-      plan << PlannedValue{i, QStringLiteral("rpay"), checked(rec, QStringLiteral("rpay"), total)};
+      plan << planned(rec, i, QStringLiteral("rpay"), total);
     shownTotals.rows << QVariantList{mindex, total.toString()};
   }
   apply(rec, plan);
@@ -245,12 +351,14 @@ data::ResultTable ClosingSet::takePrincipalRepaid() {
 }
 
 int ClosingSet::closeRepaidContracts() {
-  data::TableBuffer& rec = buffer(QStringLiteral("loan_rec"));
+  Rows& rec = rows(QStringLiteral("loan_rec"));
+  const int balance = rec.column(QStringLiteral("dcapital"));
+  const int flag = rec.column(Flag);
   int closed = 0;
-  for (int i = 0; i < rec.size(); ++i) {
-    if (!rec.row(i).decimal(QStringLiteral("dcapital")).isZero() || rec.row(i).logical(Flag))
+  for (Rows::Row& row : rec.rows) {
+    if (!row.current[balance].value<Decimal>().isZero() || row.current[flag].toBool())
       continue;
-    rec.setValue(i, Flag, true);
+    row.current[flag] = true;
     ++closed;
   }
   return closed;
@@ -259,40 +367,146 @@ int ClosingSet::closeRepaidContracts() {
 int ClosingSet::markClosedRows(const QString& table) {
   if (!ClosingTables.contains(table) || table == QStringLiteral("loan_rec"))
     throw std::invalid_argument("not a table of a closed contract's rows: " + table.toStdString());
-  data::TableBuffer& b = buffer(table);
+  Rows& t = rows(table);
   const QSet<QString> closed = closedKeys(m_db);
-  const int key = b.schema().indexOf(QStringLiteral("mindex"));
+  const int key = t.column(QStringLiteral("mindex"));
+  const int flag = t.column(Flag);
   int marked = 0;
-  for (int i = 0; i < b.size(); ++i) {
-    if (!closed.contains(b.row(i).value(key).toString()) || b.row(i).logical(Flag))
+  for (Rows::Row& row : t.rows) {
+    if (!closed.contains(row.current[key].toString()) || row.current[flag].toBool())
       continue;
-    b.setValue(i, Flag, true);
+    row.current[flag] = true;
     ++marked;
   }
   return marked;
 }
 
-data::ResultTable ClosingSet::contents(const QString& table, const QStringList& columns) {
-  const data::TableBuffer& b = buffer(table);
-  QList<data::Record> rows;
-  rows.reserve(b.size());
-  for (int i = 0; i < b.size(); ++i)
-    rows << b.row(i);
-  return resultOf(rows, columns);
+data::ResultTable ClosingSet::contents(const QString& table) {
+  const Rows& t = rows(table);
+  data::ResultTable result;
+  for (const data::Field& f : t.fields)
+    result.columns << f.name;
+  for (const Rows::Row& row : t.rows) {
+    QVariantList values;
+    for (const QVariant& v : row.current)
+      values << shown(v);
+    result.rows << values;
+  }
+  return result;
 }
 
 void ClosingSet::save(const data::ConflictResolver& resolve) {
-  QList<data::TableBuffer*> buffers;
-  for (const QString& table : ClosingTables)
-    if (const auto b = m_buffers.find(table); b != m_buffers.end())
-      buffers << b->second.get();
-  data::saveBuffers(m_db, buffers, resolve);
-  m_buffers.clear();
-  m_open = false;
+  struct Plan {
+    Rows* table;
+    int row;
+    QVariantList seen;   // the stored columns the questions were asked against
+    QList<int> written;  // columns this save writes
+  };
+  struct Answer {
+    QVariant theirs;
+    bool keepMine = true;
+  };
+  QHash<QString, Answer> answers; // kept across attempts: one question per field and stored value
+  QList<Rows*> tables;
+  for (const QString& name : ClosingTables)
+    if (const auto t = m_tables.find(name); t != m_tables.end())
+      tables << t->second.get();
+
+  // Another user may write between the questions and the write; then ask
+  // again about what changed, a few times at most.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    QList<Plan> plans;
+    for (Rows* t : tables) {
+      QList<int> changed;
+      for (int i = 0; i < t->rows.size(); ++i)
+        if (t->isChanged(t->rows[i]))
+          changed << i;
+      if (changed.isEmpty())
+        continue;
+      const QHash<qint64, QVariantList> stored = t->stored(m_db, false);
+      for (int i : changed) {
+        const Rows::Row& row = t->rows[i];
+        const auto now = stored.constFind(row.rowno);
+        if (now == stored.constEnd())
+          rowGone(t->schema->name);
+        Plan plan{t, i, *now, {}};
+        bool theirs = false;
+        for (int c = t->firstWritten; c < t->fields.size() && !theirs; ++c) {
+          const data::Field& f = t->fields[c];
+          const QVariant& old = row.original[c];
+          const QVariant& mine = row.current[c];
+          const QVariant& their = (*now)[c];
+          if (data::sameValue(f, old, mine))
+            continue; // not changed here: the stored value stays, whoever wrote it
+          if (data::sameValue(f, old, their) || data::sameValue(f, mine, their)) {
+            plan.written << c;
+            continue;
+          }
+          const QString key = QStringLiteral("%1/%2/%3").arg(t->schema->name).arg(row.rowno).arg(c);
+          const auto asked = answers.constFind(key);
+          if (asked == answers.constEnd() || !data::sameValue(f, asked->theirs, their))
+            answers.insert(key, {their, !resolve || resolve({t->schema->name, i, f.name, mine, their})});
+          if (answers.value(key).keepMine)
+            plan.written << c;
+          else
+            theirs = true;
+        }
+        if (theirs)
+          plan.written.clear();
+        plans << plan;
+      }
+    }
+
+    data::Transaction transaction(m_db);
+    bool stale = false;
+    for (Rows* t : tables) {
+      if (stale)
+        break;
+      bool planned = false;
+      for (const Plan& p : plans)
+        planned = planned || p.table == t;
+      if (!planned)
+        continue;
+      const QHash<qint64, QVariantList> now = t->stored(m_db, true);
+      for (const Plan& p : plans) {
+        if (p.table != t)
+          continue;
+        const auto found = now.constFind(t->rows[p.row].rowno);
+        if (found == now.constEnd())
+          rowGone(t->schema->name);
+        for (int c = t->firstWritten; c < t->fields.size() && !stale; ++c)
+          stale = !data::sameValue(t->fields[c], p.seen[c], (*found)[c]);
+      }
+    }
+    if (stale)
+      continue;
+    for (const Plan& p : plans) {
+      if (p.written.isEmpty())
+        continue;
+      const Rows::Row& row = p.table->rows[p.row];
+      QStringList sets;
+      QVariantList params;
+      for (int c : p.written) {
+        data::checkStorable(m_db.engine(), p.table->schema->name, p.table->fields[c], row.current[c]);
+        sets << data::quoted(p.table->fields[c].name) + QStringLiteral(" = ?");
+        params << row.current[c];
+      }
+      params << row.rowno;
+      m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE _rowno = ?")
+                    .arg(p.table->schema->storageName(), sets.join(QStringLiteral(", "))),
+                params);
+    }
+    transaction.commit();
+    m_tables.clear();
+    m_open = false;
+    return;
+  }
+  throw data::DataError(data::DataError::Kind::Conflict,
+                        QStringLiteral("ข้อมูลถูกเปลี่ยนโดยผู้ใช้อื่นระหว่างบันทึก กรุณาบันทึกอีกครั้ง"));
 }
 
 void ClosingSet::discard() {
-  m_buffers.clear();
+  m_tables.clear();
   m_open = false;
 }
 

@@ -69,10 +69,12 @@ inline const QString YearLedgerFile = QStringLiteral("wexas_y.dbf");
 [[nodiscard]] data::ResultTable storedClosedContracts(data::Database& db);
 
 // The pending change set of the closing over loan_cnd, loan_cnn, loan_duc,
-// loan_rcp and loan_rec: every step writes into buffers that save() stores
-// in one short transaction and discard() drops; nothing is held open in the
-// database in between. A table is read when a step first needs it. A
-// closing mark is only ever set, never cleared.
+// loan_rcp and loan_rec: every step writes into the rows read here, and
+// save() stores them in one short transaction while discard() drops them;
+// nothing is held open in the database in between. A table is read when a
+// step first needs it, only its keys and the fields the closing writes, so
+// the whole office's rows fit. A closing mark is only ever set, never
+// cleared.
 class ClosingSet {
 public:
   explicit ClosingSet(data::Database& db);
@@ -84,13 +86,14 @@ public:
   [[nodiscard]] bool isOpen() const { return m_open; }
 
   // Sets dcapital, dinterest and dcharge of each contract that has a
-  // period-end row. Returns the contracts given balances.
+  // period-end row. Returns the contracts given balances. Every value is
+  // checked against its field first, so a refused one (DataError::BadValue)
+  // changes nothing; so for the steps below.
   int takeYearEndBalances(const ClosingLedger& ledger);
   // Copies each payment row's split into the receipt rows of the same
   // contract and number: pcapital, pcap_1, pcap_2, pint_1, pint_2,
   // pcharge, payment (payrec) and pother (a_capital). Returns the receipt
-  // rows given a split. Every value is checked against its field first, so
-  // a refused one (DataError::BadValue) changes nothing.
+  // rows given a split.
   int takePaymentSplits(const ClosingLedger& ledger);
   // Sets rpay of each contract with stored loan_rcp rows to the sum of their
   // pcapital. Returns the totals (mindex, rpay) in contract-key order.
@@ -103,21 +106,28 @@ public:
   // Returns the rows flagged.
   int markClosedRows(const QString& table);
 
-  // The rows of a table as the change set holds them, in stored order.
-  [[nodiscard]] data::ResultTable contents(const QString& table, const QStringList& columns);
+  // The rows of a table as the change set holds them, in stored order: its
+  // keys (mindex, rid, rentno; rcpno of receipts, name of contracts) and
+  // the fields the closing writes.
+  [[nodiscard]] data::ResultTable contents(const QString& table);
 
-  // Stores everything pending in one transaction, asking `resolve` about
-  // each field another user changed too (see data::saveBuffers). Throws
-  // DataError with nothing stored and everything still pending.
+  // Stores everything pending in one transaction. Before it, `resolve` (none:
+  // Yes) is asked about each field that another user changed to another
+  // value since the row was read: Yes writes this value, No leaves that
+  // whole row as the other user stored it. A field only the other user
+  // changed is never written. Throws DataError with nothing stored and
+  // everything still pending.
   void save(const data::ConflictResolver& resolve);
   // Drops everything pending.
   void discard();
 
+  struct Rows;
+
 private:
-  data::TableBuffer& buffer(const QString& table);
+  Rows& rows(const QString& table);
 
   data::Database& m_db;
-  std::map<QString, std::unique_ptr<data::TableBuffer>> m_buffers;
+  std::map<QString, std::unique_ptr<Rows>> m_tables;
   bool m_open = false;
 };
 

@@ -60,9 +60,11 @@ TEST_F(ClosingTest, MarksStayOnceSetAndDeletedContractsTakeNoPart) {
   closeAndSave();
   EXPECT_TRUE(flagged("loan_rec", "1234P010000001"));
   const auto deleted = data::Table(*db, QStringLiteral("loan_rec")).select({}, {}, {}, data::Marks::Included);
-  for (const data::Record& r : deleted)
-    if (r.isMarked())
+  for (const data::Record& r : deleted) {
+    if (r.isMarked()) {
       EXPECT_FALSE(r.logical(QStringLiteral("finish_flag")));
+    }
+  }
   EXPECT_FALSE(flagged("loan_rcp", "1234P010000002"));
 }
 
@@ -75,6 +77,49 @@ TEST_F(ClosingTest, DiscardLeavesNoFlagAndNothingIsWrittenBeforeSave) {
   set.discard();
   EXPECT_FALSE(set.isOpen());
   EXPECT_FALSE(flagged("loan_rec", "1234P010000001"));
+}
+
+TEST_F(ClosingTest, SaveAsksAboutFieldsAnotherUserChangedAndNeverWritesBackTheirOthers) {
+  struct Case {
+    const char* name;
+    bool yes;
+    const char* dcapital; // stored after the save
+    bool flag;
+  } const cases[] = {
+      {"yes keeps this closing's balance", true, "0.00", true},
+      {"no leaves the other user's row", false, "250.00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* table : {"loan_rec", "loan_rcp", "loan_duc", "loan_cnn", "loan_cnd"})
+      data::Table(*db, QString::fromLatin1(table)).zap();
+    contract("1234P010000001", "500.00");
+    writeLedger({{"9", "1234P010000001", "ประมวลผลสิ้นงวด 2568", yearEnd, "0.00"}});
+    ClosingSet set(*db);
+    set.takeYearEndBalances(adjustments::readClosingLedger(dataFolder()));
+    set.closeRepaidContracts();
+
+    auto other = data::Database::open(settings);
+    data::Table theirs(*other, QStringLiteral("loan_rec"));
+    data::Record r = theirs.select().at(0);
+    r.setValue(QStringLiteral("dcapital"), QVariant::fromValue(baht("250.00")));
+    r.setValue(QStringLiteral("dcharge"), QVariant::fromValue(baht("9.00"))); // this closing sets it to 0.00 too
+    r.setValue(QStringLiteral("remarks"), QStringLiteral("theirs"));
+    theirs.update(r);
+
+    QStringList asked;
+    set.save([&](const data::ConflictQuestion& q) {
+      asked << q.field;
+      return c.yes;
+    });
+    // dcharge went from 0.00 to 9.00 there and stays 0.00 here: no question about it.
+    EXPECT_EQ(asked, QStringList{QStringLiteral("dcapital")});
+    const data::Record stored = contractRow("1234P010000001");
+    EXPECT_EQ(stored.decimal(QStringLiteral("dcapital")), baht(c.dcapital));
+    EXPECT_EQ(stored.logical(QStringLiteral("finish_flag")), c.flag);
+    EXPECT_EQ(stored.decimal(QStringLiteral("dcharge")), baht("9.00"));
+    EXPECT_EQ(stored.text(QStringLiteral("remarks")), QStringLiteral("theirs"));
+  }
 }
 
 TEST_F(ClosingTest, YearEndBalancesTakeTheLatestPeriodEndRowOfEachContract) {
@@ -191,8 +236,8 @@ TEST_F(ClosingTest, AnAmountTheReceiptCannotHoldChangesNoReceipt) {
                {"1", "1234P010000001", "R-2", yearEnd, "0", "99999999999999.00"}});
   ClosingSet set(*db);
   EXPECT_THROW(set.takePaymentSplits(adjustments::readClosingLedger(dataFolder())), data::DataError);
-  EXPECT_EQ(set.contents(QStringLiteral("loan_rcp"), {QStringLiteral("pcapital")}).rows[0][0].toString(),
-            QStringLiteral("100.00"));
+  const data::ResultTable pending = set.contents(QStringLiteral("loan_rcp"));
+  EXPECT_EQ(pending.value(0, QStringLiteral("pcapital")).toString(), QStringLiteral("100.00"));
 }
 
 // The work copy, read back by an independent reader.

@@ -72,12 +72,6 @@ const ButtonSpec OtherButtons[] = {
     {"cmdExit", "ออก"},
 };
 
-const QStringList ContractColumns{QStringLiteral("mindex"),    QStringLiteral("rentno"),  QStringLiteral("name"),
-                                  QStringLiteral("dcapital"),  QStringLiteral("dinterest"), QStringLiteral("dcharge"),
-                                  QStringLiteral("rpay"),      QStringLiteral("finish_flag")};
-const QStringList RowColumns{QStringLiteral("mindex"), QStringLiteral("rid"), QStringLiteral("rentno"),
-                             QStringLiteral("finish_flag")};
-
 } // namespace
 
 ClosingScreen::ClosingScreen(ui::ScreenContext& context, QWidget* parent)
@@ -249,13 +243,13 @@ void ClosingScreen::principalRepaid() {
 
 void ClosingScreen::closeContracts() {
   progress(m_set.closeRepaidContracts());
-  show(QStringLiteral("loan_rec"), m_set.contents(QStringLiteral("loan_rec"), ContractColumns));
+  show(QStringLiteral("loan_rec"), m_set.contents(QStringLiteral("loan_rec")));
 }
 
 void ClosingScreen::markRows(const QString& table) {
   show(QStringLiteral("loan_rec"), storedClosedContracts(m_context.db));
   progress(m_set.markClosedRows(table));
-  show(table, m_set.contents(table, RowColumns));
+  show(table, m_set.contents(table));
 }
 
 void ClosingScreen::markWorkCopyRows() {
