@@ -1,4 +1,6 @@
 #include "adjustments/screens/closing_screen.h"
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
 
 #include "closing_fixture.h"
 #include "support/doubles.h"
@@ -24,15 +26,15 @@ protected:
     screen = std::make_unique<adjustments::ClosingScreen>(*context);
   }
 
-  QPushButton* button(const char* name) const {
-    return screen->findChild<QPushButton*>(QString::fromLatin1(name));
+  QPushButton* button(const char* name, QWidget* on = nullptr) const {
+    return (on ? on : screen.get())->findChild<QPushButton*>(QString::fromLatin1(name));
   }
-  void click(const char* name) const {
-    ASSERT_TRUE(button(name)->isEnabled()) << name;
-    button(name)->click();
+  void click(const char* name, QWidget* on = nullptr) const {
+    ASSERT_TRUE(button(name, on)->isEnabled()) << name;
+    button(name, on)->click();
   }
-  void leaveBudgetYear(const char* year) const {
-    auto* box = screen->findChild<QLineEdit*>(QStringLiteral("txtRef_year"));
+  void leaveBudgetYear(const char* year, QWidget* on = nullptr) const {
+    auto* box = (on ? on : screen.get())->findChild<QLineEdit*>(QStringLiteral("txtRef_year"));
     box->setText(QString::fromLatin1(year));
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(box, &out);
@@ -55,7 +57,7 @@ TEST_F(ClosingScreenTest, StepsWaitForTheBudgetYearAndCancelLeavesNoFlag) {
   click("cmdRec");
   click("cmdRcp");
   EXPECT_FALSE(button("cmdRec")->isEnabled());
-  EXPECT_TRUE(screen->hasPendingChanges());
+  EXPECT_TRUE(screen->hasUnsavedWork());
   click("cmdCancel1");
   EXPECT_FALSE(button("cmdSave1")->isEnabled());
   EXPECT_FALSE(flagged("loan_rec", "1234P010000001"));
@@ -91,6 +93,27 @@ TEST_F(ClosingScreenTest, LeavingWithPendingStepsAsksFirst) {
   EXPECT_FALSE(screen->close());
   prompter.script(common::Answer::Yes);
   EXPECT_TRUE(screen->close());
+  EXPECT_FALSE(flagged("loan_rec", "1234P010000001"));
+}
+
+TEST_F(ClosingScreenTest, EndingTheProgramNamesTheClosingWhileStepsArePending) {
+  contract("1234P010000001", "0.00");
+  const app::ScreenRegistry registry = app::programScreens();
+  app::MainWindow window(registry, *context);
+  window.show();
+  QWidget* opened = window.openScreen(QStringLiteral("frm_tr_finish"));
+  ASSERT_TRUE(opened);
+  leaveBudgetYear("2568", opened);
+  click("cmdRec", opened);
+
+  prompter.script(common::Answer::No);
+  window.close();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked().last().text, app::pendingChangesQuestion({u("โอนข้อมูล ปิดรายการ (ชำระหนี้ครบ)")}));
+  EXPECT_TRUE(window.isVisible());
+  prompter.script(common::Answer::Yes);
+  window.close();
+  EXPECT_EQ(prompter.asked().size(), 2) << "one question, not one per screen";
   EXPECT_FALSE(flagged("loan_rec", "1234P010000001"));
 }
 

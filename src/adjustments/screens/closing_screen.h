@@ -2,6 +2,7 @@
 
 #include "adjustments/closing.h"
 #include "ui/fields/field_set.h"
+#include "ui/pending_work.h"
 #include "ui/screen_context.h"
 
 #include <QHash>
@@ -19,13 +20,13 @@ namespace adjustments {
 // cmdCancel1 or leaving the screen drops. The work copy of the calculation
 // dates is rebuilt by the chain cmdD, cmdX, cmdY, cmdF, and Command57 gives
 // the members their contracts' record numbers; these write at once.
-class ClosingScreen : public QWidget {
+class ClosingScreen : public QWidget, public ui::PendingWork {
   Q_OBJECT
 public:
   explicit ClosingScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
 
   [[nodiscard]] ui::FieldSet& fields() { return m_fields; }
-  [[nodiscard]] bool hasPendingChanges() const { return m_set.isOpen(); }
+  [[nodiscard]] bool hasUnsavedWork() const override { return m_set.isOpen(); }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
