@@ -136,7 +136,7 @@ struct ClosingSet::Rows {
   int firstWritten = 0;
   struct Row {
     qint64 rowno = 0;
-    QVariantList original; // as read, or as the last save stored it
+    QVariantList original; // as read
     QVariantList current;
   };
   QList<Row> rows;

@@ -121,6 +121,7 @@ public:
   // Drops everything pending.
   void discard();
 
+  // The columns read of one table, row by row (for the steps' helpers).
   struct Rows;
 
 private:
