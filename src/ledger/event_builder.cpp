@@ -328,18 +328,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     const QChar mid = (court || d.rcpno.startsWith(labels::debtSetUp.trimmed())) ? QLatin1Char('0')
                       : d.rcpno.startsWith(labels::adjustment2)                ? QLatin1Char('B')
                                                                                 : QLatin1Char('6');
-    CardEvent e = documentEvent(mid, mindex, d);
-    const bool otherMoney = p.potherFromFiscalYear && common::byear(d.date) >= *p.potherFromFiscalYear;
-    const Decimal money = d.pay + d.intr + (otherMoney ? d.pother : Zero);
-    e.pcapital = d.pay;
-    e.pinterest = d.intr;
-    e.pcharge = d.charge;
-    e.payrec = -money;
-    e.payment = -money.abs();
-    e.paycharge = -d.charge;
-    if (p.negativePrincipalPaid && d.pay < Zero)
-      e.paid = -d.pay;
-    out << e;
+    out << documentPayment(mid, mindex, d, p);
   }
   const QDate markerDate = p.markerDating == MarkerDating::AsOf ? dates.asOf : dates.monthEnd;
   auto marker = [&](const SourceKey& key, const QString& label, qint64 tps, const Decimal& rate, const Decimal& rateN,
@@ -414,6 +403,21 @@ QString amountRemark(const Decimal& amount) {
 
 QString rateRemark(const Decimal& rate) {
   return QLatin1Char('#') + rate.toString(2, Round::HalfAwayFromZero) + QLatin1Char('%');
+}
+
+CardEvent documentPayment(QChar mid, const QString& mindex, const DocumentRow& d, const CardProfile& p) {
+  CardEvent e = documentEvent(mid, mindex, d);
+  const bool otherMoney = p.potherFromFiscalYear && common::byear(d.date) >= *p.potherFromFiscalYear;
+  const Decimal money = d.pay + d.intr + (otherMoney ? d.pother : Zero);
+  e.pcapital = d.pay;
+  e.pinterest = d.intr;
+  e.pcharge = d.charge;
+  e.payrec = -money;
+  e.payment = -money.abs();
+  e.paycharge = -d.charge;
+  if (p.negativePrincipalPaid && d.pay < Zero)
+    e.paid = -d.pay;
+  return e;
 }
 
 EventStream gatherContractEvents(const ContractSources& sources, const RunDates& dates, const CardProfile& profile) {

@@ -41,6 +41,14 @@ inline const QDate OpenEnd{2999, 12, 31};
 [[nodiscard]] EventStream gatherContractEvents(const ContractSources& sources, const RunDates& dates,
                                                const CardProfile& profile);
 
+// The event of a document that pays money in, as the receipts give it:
+// its principal, interest and penalty as paid parts, its money (principal,
+// interest and, from the profile's fiscal year, other money) negated in
+// payrec and payment, its negative principal as paid where the profile
+// says so. Not filtered by date; mid1 and source are left to the caller.
+[[nodiscard]] CardEvent documentPayment(QChar mid, const QString& mindex, const DocumentRow& d,
+                                        const CardProfile& profile);
+
 // A condition amount as its event remark writes it: "#", the amount with
 // two decimals, "บาท" ("#1000.00บาท").
 [[nodiscard]] QString amountRemark(const common::Decimal& amount);

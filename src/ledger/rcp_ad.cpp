@@ -1,5 +1,6 @@
 #include "ledger/rcp_ad.h"
 
+#include "ledger/bank_screen_profile.h"
 #include "ledger/extended_profile.h"
 
 namespace ledger {
@@ -71,18 +72,14 @@ BalanceBoxes adjustmentEntryBoxes(const CardRow* r) {
 }
 
 BalanceBoxes adjustmentEditBoxes(const CardRow* r) {
-  BalanceBoxes b;
+  // The bank-receipt screen's figures with the interest held at 0.
+  BalanceBoxes b = bankScreenBoxes(r);
   if (!r)
     return b;
-  b.txtDate = b.txtDue_date = r->date;
-  b.txt_principle = b.txt_credit = b.txtCapital = r->dcapital;
-  b.txt_pay = atLeastZero(r->pint_0);
-  b.txt_interest = atLeastZero(r->dinterest - r->pint_0 - r->k_interest);
-  b.txt_totint = b.txtDinterest = atLeastZero(r->dinterest - r->k_interest);
-  b.txt_charge = r->dcharge;
+  b.txt_pay = atLeastZero(b.txt_pay);
+  b.txt_interest = atLeastZero(b.txt_interest);
+  b.txt_totint = b.txtDinterest = atLeastZero(b.txt_totint);
   b.txt_totloan = r->dcapital + b.txt_totint + r->dcharge;
-  b.txtUnpaid = r->credit;
-  b.txtRate_n = r->rate_n;
   return b;
 }
 

@@ -19,20 +19,7 @@ using common::Decimal;
 
 namespace {
 
-std::optional<QString> yearRunFile(const QString& dataFolder) {
-  const QDir dir(dataFolder);
-  for (const QString& entry : dir.entryList(QDir::Files))
-    if (entry.compare(QStringLiteral("wexas_y.dbf"), Qt::CaseInsensitive) == 0)
-      return dir.filePath(entry);
-  return std::nullopt;
-}
-
-// A text or number cell of a table file as text: "9" for N(1,0) and C(1).
-QString cellText(const QVariant& v) {
-  if (v.metaType() == QMetaType::fromType<Decimal>())
-    return v.value<Decimal>().normalized().toString();
-  return v.toString().trimmed();
-}
+using platform::tablefile::cellText;
 
 struct BalanceRow {
   QString mindex;
@@ -72,7 +59,7 @@ QList<BalanceRow> balanceRows(const QString& path) {
 
 DebtTransfer transferDebts(data::Database& db, const QString& dataFolder) {
   DebtTransfer result;
-  const std::optional<QString> path = yearRunFile(dataFolder);
+  const std::optional<QString> path = platform::tablefile::findIn(dataFolder, QStringLiteral("wexas_y.dbf"));
   if (!path)
     return result;
   result.fileFound = true;

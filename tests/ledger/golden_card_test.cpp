@@ -1,5 +1,6 @@
 #include "data/schema/tables.h"
 #include "ledger/adjustment_profiles.h"
+#include "ledger/bank_screen_profile.h"
 #include "ledger/card_run.h"
 #include "ledger/court_openings.h"
 #include "ledger/extended_profile.h"
@@ -154,6 +155,7 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
   const auto profile = c->profile.isEmpty()                    ? std::optional(ledger::contractCardProfile())
                        : c->profile == QLatin1String("extended") ? std::optional(ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)))
                        : c->profile.startsWith(QLatin1String("adjustment_")) ? ledger::adjustmentCardProfile(c->profile)
+                       : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
                                                                  : ledger::receiptCardProfile(c->profile);
   ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
   ledger::CardEngine engine(*db, *profile);
@@ -208,5 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "extended_year_end_split", "invoice_unpaid2", "receipt_edit_same_day",
                                            "bank_receipt_same_day", "receipt_issue_same_day",
                                            "receipt_edit_penalty_above_due", "adjustment_entry_other_money",
-                                           "adjustment_edit_before_asof"),
+                                           "adjustment_edit_before_asof", "bank_screen_cut_code_15",
+                                           "bank_screen_court_document_on_asof", "bank_screen_conversion_document",
+                                           "bank_screen_no_court_interest"),
                          [](const auto& info) { return std::string(info.param); });

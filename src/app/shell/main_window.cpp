@@ -4,6 +4,7 @@
 #include "app/shell/screen_frame.h"
 #include "common/messages.h"
 #include "ui/record/record_screen.h"
+#include "ui/pending_work.h"
 #include "ui/screen_window.h"
 
 #include <QAction>
@@ -102,8 +103,10 @@ QWidget* MainWindow::openedScreen(const QString& name) const { return m_open.val
 QStringList MainWindow::screensWithPendingChanges() const {
   QStringList captions;
   for (const QString& name : m_opened) {
-    auto* screen = qobject_cast<ui::RecordScreen*>(openedScreen(name));
-    if (screen && screen->hasUnsavedWork()) {
+    QWidget* screen = openedScreen(name);
+    const auto* record = qobject_cast<ui::RecordScreen*>(screen);
+    const auto* work = dynamic_cast<const ui::PendingWork*>(screen);
+    if ((record && record->hasUnsavedWork()) || (work && work->hasUnsavedWork())) {
       const ScreenEntry* entry = m_registry.find(name.section(QLatin1Char('#'), 0, 0));
       captions << (entry && !entry->caption.isEmpty() ? entry->caption : screen->windowTitle());
     }

@@ -1,6 +1,7 @@
 #include "app/shell/screen_registry.h"
 
 #include "adjustments/screens/adjustment_screens.h"
+#include "adjustments/screens/closing_screens.h"
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
 #include "contracts/screens/contract_screens.h"
@@ -102,6 +103,7 @@ ScreenRegistry programScreens() {
   contracts::registerScreens(add);
   receipts::registerScreens(add);
   adjustments::registerAdjustmentScreens(add);
+  adjustments::registerClosingScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -405,6 +405,20 @@ data::Field schemaField(const DbfField& f) {
 
 } // namespace
 
+std::optional<QString> findIn(const QString& folder, const QString& fileName) {
+  const QDir dir(folder);
+  for (const QString& entry : dir.entryList(QDir::Files))
+    if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+      return dir.filePath(entry);
+  return std::nullopt;
+}
+
+QString cellText(const QVariant& value) {
+  if (value.metaType() == QMetaType::fromType<common::Decimal>())
+    return value.value<common::Decimal>().normalized().toString();
+  return value.toString().trimmed();
+}
+
 QString tableNameOf(const QString& path) {
   QString name = QFileInfo(path).completeBaseName().toLower();
   for (QChar& ch : name) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace platform::tablefile {
 
@@ -63,5 +64,13 @@ void write(const QString& path, const data::TableSchema& schema, const data::Res
 // other than a–z, 0–9 and '_' turned into '_', with "t_" before a name that
 // would start with a digit or be empty.
 [[nodiscard]] QString tableNameOf(const QString& path);
+
+// The path of the table file `fileName` in `folder`, its name matched in
+// any case; none when the folder holds no such file.
+[[nodiscard]] std::optional<QString> findIn(const QString& folder, const QString& fileName);
+
+// A text or number cell of a table file as text, blanks trimmed: "9" for
+// N(1,0) as for C(1).
+[[nodiscard]] QString cellText(const QVariant& value);
 
 } // namespace platform::tablefile
