@@ -2,6 +2,7 @@
 
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
+#include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
@@ -100,6 +101,7 @@ ScreenRegistry programScreens() {
   ledger::registerScreens(add);
   contracts::registerScreens(add);
   receipts::registerScreens(add);
+  conditions::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }
