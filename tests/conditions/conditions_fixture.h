@@ -11,45 +11,68 @@
 #include <QFile>
 #include <QVariant>
 
+#include <stdexcept>
+
+namespace conditiontest {
+
+using Values = QList<QPair<const char*, QVariant>>;
+
+// The shipped code tables, condition types among them, without the country's addresses.
+inline void shipCodes(data::Database& db, const QString& root) {
+  const QString folder = QDir(root).filePath(QStringLiteral("data"));
+  QDir().mkpath(QDir(folder).filePath(QStringLiteral("address")));
+  QFile addresses(QDir(folder).filePath(codes::AddressFile));
+  if (!addresses.open(QIODevice::WriteOnly))
+    throw std::runtime_error("cannot write the address file");
+  addresses.write("tb_code\ttb_name\tam_code\tam_name\tpv_code\tpv_name\tpostal\n");
+  addresses.close();
+  codes::loadInstallationData(db, folder, {2024, 1, 15});
+}
+
+inline QString keyOf(const char* rentno) { return QStringLiteral("1234P0001") + QString::fromLatin1(rentno); }
+
+inline qint64 insertRow(data::Database& into, const char* table, const Values& values) {
+  data::Record r(data::tableSchema(QString::fromLatin1(table)));
+  for (const auto& v : values)
+    r.setValue(QString::fromLatin1(v.first), v.second);
+  return data::Table(into, QString::fromLatin1(table)).insert(r);
+}
+
+// A contract of office 1234, project P0001, lent 10,000.00 at 5 % (penalty 7 %).
+inline qint64 storeLoan(data::Database& db, const char* rentno, const QDate& rentdate, const Values& extra = {}) {
+  Values v{{"pv_code", QStringLiteral("1234")},       {"rid", QStringLiteral("R") + QString::fromLatin1(rentno)},
+           {"mindex", keyOf(rentno)},                 {"rentno", QString::fromLatin1(rentno)},
+           {"prentno", QStringLiteral("1234") + QString::fromLatin1(rentno)},
+           {"projcode", QStringLiteral("P0001")},     {"projname", QStringLiteral("โครงการทดสอบ")},
+           {"rentdate", rentdate},                    {"loandate", rentdate},
+           {"principle", QStringLiteral("10000")},    {"dcapital", QStringLiteral("10000")},
+           {"rate", QStringLiteral("5")},             {"rate_c", QStringLiteral("7")},
+           {"firstname", QStringLiteral("สมชาย")},   {"lastname", QStringLiteral("ใจดี")},
+           {"farmer", QStringLiteral("3100100100011")}, {"code", QStringLiteral("01")},
+           {"remarks", QStringLiteral("หมายเหตุสัญญา")}};
+  return insertRow(db, "loan_rec", v + extra);
+}
+
+} // namespace conditiontest
+
 // An office database with the shipped condition types, contracts stored as
 // the contract screens leave them, and helpers that build condition values.
 class ConditionsTest : public ContractsTest {
 public:
-  using Values = QList<QPair<const char*, QVariant>>;
+  using Values = conditiontest::Values;
 
   void SetUp() override {
     ContractsTest::SetUp();
-    // The shipped code tables without the country's addresses.
-    const QString folder = QDir(installation.root()).filePath(QStringLiteral("data"));
-    QDir().mkpath(QDir(folder).filePath(QStringLiteral("address")));
-    QFile addresses(QDir(folder).filePath(codes::AddressFile));
-    ASSERT_TRUE(addresses.open(QIODevice::WriteOnly));
-    addresses.write("tb_code\ttb_name\tam_code\tam_name\tpv_code\tpv_name\tpostal\n");
-    addresses.close();
-    codes::loadInstallationData(*db, folder, {2024, 1, 15});
+    conditiontest::shipCodes(*db, installation.root());
   }
 
-  static QString keyOf(const char* rentno) { return QStringLiteral("1234P0001") + QString::fromLatin1(rentno); }
+  static QString keyOf(const char* rentno) { return conditiontest::keyOf(rentno); }
 
-  // A contract of project P0001 lent 10,000.00 at 5 % (penalty 7 %).
   qint64 storeLoan(const char* rentno, const QDate& rentdate, const Values& extra = {}) {
-    Values v{{"pv_code", QStringLiteral("1234")},       {"rid", QStringLiteral("R") + QString::fromLatin1(rentno)},
-             {"mindex", keyOf(rentno)},                 {"rentno", QString::fromLatin1(rentno)},
-             {"prentno", QStringLiteral("1234") + QString::fromLatin1(rentno)},
-             {"projcode", QStringLiteral("P0001")},     {"projname", QStringLiteral("โครงการทดสอบ")},
-             {"rentdate", rentdate},                    {"loandate", rentdate},
-             {"principle", QStringLiteral("10000")},    {"dcapital", QStringLiteral("10000")},
-             {"rate", QStringLiteral("5")},             {"rate_c", QStringLiteral("7")},
-             {"firstname", QStringLiteral("สมชาย")},   {"lastname", QStringLiteral("ใจดี")},
-             {"farmer", QStringLiteral("3100100100011")}, {"code", QStringLiteral("02")}};
-    return insertRow(*db, "loan_rec", v + extra);
+    return conditiontest::storeLoan(*db, rentno, rentdate, extra);
   }
-
   static qint64 insertRow(data::Database& into, const char* table, const Values& values) {
-    data::Record r(data::tableSchema(QString::fromLatin1(table)));
-    for (const auto& v : values)
-      r.setValue(QString::fromLatin1(v.first), v.second);
-    return data::Table(into, QString::fromLatin1(table)).insert(r);
+    return conditiontest::insertRow(into, table, values);
   }
 
   // The values of a condition of contract `rentno` as an entry screen gives them.

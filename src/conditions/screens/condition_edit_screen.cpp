@@ -71,7 +71,8 @@ ConditionEditScreen::ConditionEditScreen(ui::ScreenContext& context, Mode mode, 
   connectHandlers();
 
   loadRows(QStringLiteral("1 = 0"));
-  m_buffers.load(m_order);
+  m_gridOrder = QStringLiteral("mindex");
+  m_buffers.load();
   applyLocks();
   fields().clear();
   set("txtPv_code", s.gcode);
@@ -124,10 +125,7 @@ void ConditionEditScreen::connectHandlers() {
 
 void ConditionEditScreen::orderConditions(const QString& order, int keepRow) {
   const QString rid = keepRow >= 0 ? m_buffers.conditions().row(keepRow).text(QStringLiteral("rid")) : QString();
-  if (order != m_order && !m_buffers.hasChanges()) {
-    m_order = order;
-    m_buffers.load(m_order);
-  }
+  m_gridOrder = order;
   redrawGrids();
   m_grid1->setCurrentCell(rid.isEmpty() ? -1 : gridRowOf(m_buffers.conditionRow(rid)), 0);
   tintGrid();
@@ -341,7 +339,7 @@ void ConditionEditScreen::saveCondition() {
   m_buttons.save = m_buttons.cancel = false;
   m_buttons.exit = true;
   applyButtons();
-  redrawGrids(rid);
+  redrawGrids(rid, true);
   tintGrid();
   focus(QStringLiteral("EdtRentno"));
 }
@@ -399,7 +397,7 @@ void ConditionEditScreen::cancelCondition() {
   m_shownRid.clear();
   m_buttons = Buttons{false, true, true, false, false, true};
   applyButtons();
-  redrawGrids();
+  redrawGrids({}, true);
   tintGrid();
   focus(QStringLiteral("txtRid"));
 }

@@ -49,7 +49,6 @@ private:
   Mode m_mode;
   Buttons m_buttons;
   bool m_editing = false;
-  QString m_order = QStringLiteral("mindex");
   QString m_shownRid;                       // the condition in the boxes
 };
 

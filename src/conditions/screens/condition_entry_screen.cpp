@@ -62,7 +62,7 @@ ConditionEntryScreen::ConditionEntryScreen(ui::ScreenContext& context, Mode mode
 
   loadRows(QStringLiteral("1 = 0"));
   addRecord();
-  m_buffers.load(QStringLiteral("rid"));
+  m_buffers.load();
   for (const FieldSpec& f : fields().specs())
     if (!f.alwaysReadOnly)
       m_open.insert(f.control);
@@ -101,7 +101,7 @@ void ConditionEntryScreen::connectHandlers() {
 
   m_hooks->onEnter(c("txtCmdno"), [this] {
     showLists({});
-    redrawGrids();
+    redrawGrids({}, true);
     const QString key = text("txtMindex");
     set("txtCmd_item", qint64(key.isEmpty() ? 0 : orderCount(context().db, key) + 1));
   });
@@ -305,7 +305,7 @@ void ConditionEntryScreen::saveCondition() {
   // A fresh record for the cycle; the boxes keep the last condition's values.
   keepingBoxes([this] { addRecord(); });
   setEntering(false);
-  redrawGrids(rid);
+  redrawGrids(rid, true);
   focus(QStringLiteral("txtRid"));
   proposeNumber();
 }

@@ -40,11 +40,16 @@ QString cellText(const QVariant& v) {
   return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
 }
 
-void fillGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns, QList<int>& rows) {
+void fillGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns, const QString& order,
+              QList<int>& rows) {
   rows.clear();
   for (int i = 0; i < buffer.size(); ++i)
     if (!buffer.isDeleted(i))
       rows << i;
+  const auto key = [&buffer, &order](int i) {
+    return QStringList{buffer.row(i).text(order), buffer.row(i).text(QStringLiteral("rid"))};
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&key](int a, int b) { return key(a) < key(b); });
   grid->clearContents();
   grid->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r)
@@ -284,17 +289,20 @@ void ConditionScreen::fillList(QTableWidget* list, const QList<data::Record>& re
   ui::fillSideList(list, shown);
 }
 
-void ConditionScreen::redrawGrids(const QString& rid) {
-  const int current1 = conditionRowAt(m_grid1->currentRow());
-  const int current2 = m_grid2->currentRow() >= 0 && m_grid2->currentRow() < m_grid2Rows.size()
-                           ? m_grid2Rows[m_grid2->currentRow()]
-                           : -1;
-  fillGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_grid1Rows);
-  fillGrid(m_grid2, m_buffers.twins(), m_twinColumns, m_grid2Rows);
-  const int row1 = rid.isEmpty() ? current1 : m_buffers.conditionRow(rid);
-  const int row2 = rid.isEmpty() ? current2 : m_buffers.twinRow(rid);
+void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
+  const QString current = m_buffers.conditions().size() > conditionRowAt(m_grid1->currentRow()) &&
+                                  conditionRowAt(m_grid1->currentRow()) >= 0
+                              ? m_buffers.conditions().row(conditionRowAt(m_grid1->currentRow())).text(QStringLiteral("rid"))
+                              : QString();
+  if (reload && !m_buffers.hasChanges())
+    m_buffers.load();
+  fillGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_gridOrder, m_grid1Rows);
+  fillGrid(m_grid2, m_buffers.twins(), m_twinColumns, QStringLiteral("mindex"), m_grid2Rows);
+  const int row1 = m_buffers.conditionRow(rid.isEmpty() ? current : rid);
+  const int row2 = rid.isEmpty() ? -1 : m_buffers.twinRow(rid);
   m_grid1->setCurrentCell(int(m_grid1Rows.indexOf(row1)), 0);
-  m_grid2->setCurrentCell(int(m_grid2Rows.indexOf(row2)), 0);
+  if (!rid.isEmpty())
+    m_grid2->setCurrentCell(int(m_grid2Rows.indexOf(row2)), 0);
 }
 
 int ConditionScreen::conditionRowAt(int gridRow) const {

@@ -58,9 +58,11 @@ protected:
   void showLists(const QStringList& names);
   // Fills a side list with rows of `records`, `columns` the fields shown.
   static void fillList(QTableWidget* list, const QList<data::Record>& records, const QStringList& columns);
-  // Redraws both grids from the buffers, in buffer order, and makes the
-  // rows of `rid` current (none: the grids' current rows stay as they were).
-  void redrawGrids(const QString& rid = {});
+  // Redraws both grids from the buffers (read again first when `reload`
+  // and nothing is pending), the conditions in m_gridOrder, the twins by
+  // contract key, and makes the rows of `rid` current (none: the
+  // conditions' current row stays where it was).
+  void redrawGrids(const QString& rid = {}, bool reload = false);
   // The buffer row shown on grid row `row`, and back; -1 when none.
   [[nodiscard]] int conditionRowAt(int gridRow) const;
   [[nodiscard]] int gridRowOf(int conditionRow) const;
@@ -105,6 +107,7 @@ protected:
   QList<GridColumn> m_conditionColumns, m_twinColumns;
   QList<int> m_grid1Rows, m_grid2Rows; // the buffer row of each grid row
   QSet<QString> m_open;                // boxes open for typing
+  QString m_gridOrder = QStringLiteral("rid"); // the field the conditions' grid is in order of
 };
 
 // The grid columns of the conditions: the entry screens show the first 13.
