@@ -200,26 +200,19 @@ TEST_F(ConditionEditScreenTest, ADeletionDuringAnEditBelongsToIt) {
 }
 
 TEST_F(ConditionEditScreenTest, TwoClerksEditingOneConditionMeetTheQuestion) {
-  open<ConditionEditScreen>(Mode::Edit);
+  auto* mine = open<ConditionEditScreen>(Mode::Edit);
   pick("12346701/00001");
   click("cmdedit");
   set("txtCmdno", QStringLiteral("คส.B"));
-  ui::FieldSet& mine = *fieldSets.front();
 
-  const std::unique_ptr<data::Database> other = data::Database::open(settings);
-  ui::ScreenContext otherContext{*other, session, prompter, nullptr, nullptr, nullptr, installation.root(), nullptr};
-  auto* second = new ConditionEditScreen(otherContext, Mode::Edit);
-  screens.emplace_back(second);
-  controls = [second](const QString& name) { return second->control(name); };
-  fieldSets = {&second->fields()};
+  open<ConditionEditScreen>(Mode::Edit, true);
   pick("12346701/00001");
   click("cmdedit");
   set("txtCmdno", QStringLiteral("คส.A"));
   set("txtEnddate", QDate(2024, 12, 31));
   click("cmdAdd");
 
-  controls = [this](const QString& name) { return static_cast<ConditionEditScreen*>(screens.front().get())->control(name); };
-  fieldSets = {&mine};
+  use(mine);
   prompter.script(Answer::Yes);
   click("cmdAdd");
   EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("คุณต้องการเปลี่ยนข้อมูลหรือไม่")});

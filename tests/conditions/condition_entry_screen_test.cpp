@@ -133,20 +133,16 @@ TEST_F(ConditionEntryScreenTest, OneReductionAtATimeMakesTheAmount) {
 }
 
 TEST_F(ConditionEntryScreenTest, TwoClerksSavingTheSameNumberStoreOneAndRefuseTheOther) {
-  open<ConditionEntryScreen>(Mode::Conditions);
+  auto* first = open<ConditionEntryScreen>(Mode::Conditions);
   enterCondition("00001/2567", "2", {2024, 2, 1});
-  ui::FieldSet& first = *fieldSets.front();
-
-  const std::unique_ptr<data::Database> other = data::Database::open(settings);
-  ui::ScreenContext otherContext{*other, session, prompter, nullptr, nullptr, nullptr, installation.root(), nullptr};
-  auto* second = new ConditionEntryScreen(otherContext, Mode::Conditions);
-  screens.emplace_back(second);
-  controls = [second](const QString& name) { return second->control(name); };
-  fieldSets = {&second->fields()};
+  const QString proposal = text("txtRid");
+  auto* second = open<ConditionEntryScreen>(Mode::Conditions, true);
   enterCondition("00002/2567", "2", {2024, 3, 1});
-  EXPECT_EQ(text("txtRid"), first.text(QStringLiteral("txtRid"))) << "nothing reserves a proposal";
+  EXPECT_EQ(text("txtRid"), proposal) << "nothing reserves a proposal";
 
-  screens.front()->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+  use(first);
+  click("cmdAdd");
+  use(second);
   prompter.script(Answer::Ok);
   click("cmdAdd");
   EXPECT_EQ(prompter.texts(), QStringList{conditions::NumberStored});

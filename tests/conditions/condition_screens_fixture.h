@@ -23,13 +23,26 @@ public:
     conditiontest::storeLoan(*db, "00002/2567", today, {{"firstname", QStringLiteral("สมหญิง")}});
   }
 
+  // Opens a screen on this clerk's connection (or, with `otherClerk`, on a
+  // connection of its own) and directs the helpers to it.
   template <typename Screen, typename Mode>
-  Screen* open(Mode mode) {
-    auto* screen = new Screen(*context, mode);
+  Screen* open(Mode mode, bool otherClerk = false) {
+    ui::ScreenContext* on = context.get();
+    if (otherClerk) {
+      otherConnections.push_back(data::Database::open(settings));
+      otherContexts.push_back(std::make_unique<ui::ScreenContext>(ui::ScreenContext{
+          *otherConnections.back(), session, prompter, nullptr, nullptr, nullptr, installation.root(), nullptr}));
+      on = otherContexts.back().get();
+    }
+    auto* screen = new Screen(*on, mode);
     screens.emplace_back(screen);
+    use(screen);
+    return screen;
+  }
+  template <typename Screen>
+  void use(Screen* screen) {
     controls = [screen](const QString& name) { return screen->control(name); };
     fieldSets = {&screen->fields()};
-    return screen;
   }
 
   // Types a value into a box the way a clerk does: into it, the value, out again.
@@ -63,5 +76,7 @@ public:
   }
 
   const QDate today = QDate::currentDate();
-  std::vector<std::unique_ptr<QWidget>> screens;
+  std::vector<std::unique_ptr<data::Database>> otherConnections;
+  std::vector<std::unique_ptr<ui::ScreenContext>> otherContexts;
+  std::vector<std::unique_ptr<QWidget>> screens; // closed before the connections they use
 };
