@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ConditionEditScreenTest, APickedConditionIsCorrectedInBothRows) {
-  open<ConditionEditScreen>(Mode::Edit);
+  auto* screen = open<ConditionEditScreen>(Mode::Edit);
   EXPECT_TRUE(text("txtRid").isEmpty()) << "nothing is loaded at opening";
   EXPECT_TRUE(enabled("cmdFind"));
   EXPECT_FALSE(enabled("cmdedit"));
@@ -71,7 +71,9 @@ TEST_F(ConditionEditScreenTest, APickedConditionIsCorrectedInBothRows) {
   EXPECT_FALSE(readOnly("txtStartdate"));
   EXPECT_TRUE(readOnly("txtRentno")) << "Edit unlocks the contract number";
 
+  EXPECT_FALSE(screen->hasUnsavedWork());
   click("cmdedit");
+  EXPECT_TRUE(screen->hasUnsavedWork()) << "an open edit is pending work when the program ends";
   EXPECT_TRUE(enabled("cmdAdd"));
   EXPECT_FALSE(enabled("cmdExit"));
   EXPECT_EQ(value("txtmdate").toDate(), today);
@@ -100,6 +102,7 @@ TEST_F(ConditionEditScreenTest, APickedConditionIsCorrectedInBothRows) {
   EXPECT_EQ(twin->text(QStringLiteral("rid_it")), QStringLiteral("12346701/0000203"));
   EXPECT_FALSE(enabled("cmdAdd"));
   EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_FALSE(screen->hasUnsavedWork());
   EXPECT_EQ(stored("loan_cnn", QStringLiteral("12346701/00001"))->date(QStringLiteral("date")), QDate(2024, 2, 1))
       << "the contract's other twins stay";
 }

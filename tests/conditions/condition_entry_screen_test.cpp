@@ -155,6 +155,31 @@ TEST_F(ConditionEntryScreenTest, TwoClerksSavingTheSameNumberStoreOneAndRefuseTh
   EXPECT_EQ(rows("loan_cnd"), 2);
 }
 
+TEST_F(ConditionEntryScreenTest, ATypedNumberAlreadyStoredIsQuestioned) {
+  open<ConditionEntryScreen>(Mode::Conditions);
+  enterCondition("00001/2567", "2", {2024, 2, 1});
+  type("txtPayintr", money("250"));
+  click("cmdAdd");
+  EXPECT_EQ(stored("loan_cnn", prefix() + QStringLiteral("00001"))->decimal(QStringLiteral("amount")), baht("250.00"));
+
+  // Yes offers a fresh number; No empties the contract part of the screen.
+  prompter.script({Answer::Yes, Answer::No});
+  const auto typeStoredNumber = [this] {
+    enter("txtRid");
+    set("txtRid", prefix() + QStringLiteral("00001"));
+    leave("txtRid");
+  };
+  typeStoredNumber();
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  typeStoredNumber();
+  EXPECT_EQ(prompter.texts(), (QStringList{common::messages::NumberTyped, common::messages::NumberTyped}));
+  EXPECT_TRUE(text("txtRid").isEmpty());
+  EXPECT_TRUE(text("txtFirstname").isEmpty());
+  EXPECT_TRUE(text("txtRentno").isEmpty());
+  EXPECT_EQ(rows("loan_cnd"), 1);
+}
+
 TEST_F(ConditionEntryScreenTest, CancelEmptiesTheContractButKeepsTheTypeAndReductions) {
   open<ConditionEntryScreen>(Mode::Conditions);
   enterCondition("00001/2567", "5", {2024, 2, 1}, "3");

@@ -70,7 +70,8 @@ ConditionEditScreen::ConditionEditScreen(ui::ScreenContext& context, Mode mode, 
   takeButton("cmdExit", "ออก", [this] { exitConditions(); });
   connectHandlers();
 
-  loadRows(QStringLiteral("1 = 0"));
+  // The cycle's own buffer only gives its Edit a row to stand on; the boxes come from m_buffers.
+  loadRows();
   m_gridOrder = QStringLiteral("mindex");
   m_buffers.load();
   applyLocks();

@@ -285,6 +285,12 @@ void ConditionEntryScreen::saveCondition() {
     redrawGrids();
     return;
   }
+  // The amount is the one reduction typed, also when its box was not left.
+  Decimal amount;
+  for (const QString& box : Reductions)
+    if (const Decimal typed = fields().value(box).value<Decimal>(); typed > Decimal() && amount.isZero())
+      amount = typed;
+  set("txtAmount", QVariant::fromValue(amount));
   data::Record values(data::tableSchema(QStringLiteral("loan_cnd")));
   try {
     fields().toRecord(values);
