@@ -32,6 +32,9 @@ TEST_F(ConditionEntryScreenTest, ASavedConditionGetsItsTwinAndTheNextNumberIsPro
   EXPECT_EQ(row->decimal(QStringLiteral("rate_s")), baht("5.00"));
   EXPECT_EQ(row->text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
   EXPECT_TRUE(row->text(QStringLiteral("ref_id")).isEmpty());
+  // No project was chosen: the condition still carries its contract's.
+  EXPECT_EQ(twin->text(QStringLiteral("projcode")), QStringLiteral("P0001"));
+  EXPECT_EQ(twin->text(QStringLiteral("projname")), QStringLiteral("โครงการทดสอบ"));
 
   EXPECT_FALSE(enabled("cmdAdd"));
   EXPECT_TRUE(enabled("cmdExit"));
@@ -96,6 +99,34 @@ TEST_F(ConditionEntryScreenTest, AFailedContractLookUpLeavesNoEarlierContractBeh
   // The first characters of a number find the first contract that begins with them.
   type("txtRentno", QStringLiteral("0000"));
   EXPECT_EQ(text("txtMindex"), conditiontest::keyOf("00001/2567"));
+}
+
+TEST_F(ConditionEntryScreenTest, EachModeListsTheContractsItOffers) {
+  conditiontest::storeLoan(*db, "00003/2567", today, {{"dcapital", QStringLiteral("1")}});
+  conditiontest::storeLoan(*db, "00004/2567", today, {{"finish_flag", true}});
+  conditiontest::storeLoan(*db, "00005/2567", today, {{"projname", QStringLiteral("โครงการอื่น")}});
+  const struct {
+    Mode mode;
+    QStringList listed;
+  } cases[] = {
+      {Mode::Conditions, {"00001/2567", "00002/2567", "00004/2567"}},  // a balance above 1 baht
+      {Mode::Deferments, {"00001/2567", "00002/2567", "00003/2567"}},  // not paid off
+  };
+  for (const auto& c : cases) {
+    open<ConditionEntryScreen>(c.mode);
+    set("txtProjname", QStringLiteral("โครงการทด"));
+    enter("txtRentno");
+    QStringList listed;
+    for (int r = 0; r < grid("lstLoan_rec")->rowCount(); ++r)
+      listed << grid("lstLoan_rec")->item(r, 0)->text();
+    EXPECT_EQ(listed, c.listed);
+    emit grid("lstLoan_rec")->cellClicked(1, 0);
+    EXPECT_EQ(text("txtMindex"), conditiontest::keyOf("00002/2567"));
+    // A contract left out of the list is still found by its number.
+    type("txtRentno", QStringLiteral("00003/2567"));
+    EXPECT_EQ(text("txtMindex"), conditiontest::keyOf("00003/2567"));
+    screens.clear();
+  }
 }
 
 TEST_F(ConditionEntryScreenTest, TheCountersCountTheShownContractsConditions) {

@@ -326,6 +326,7 @@ void ConditionEditScreen::saveCondition() {
     context().prompter.stop(NoTwin, msg::NumberTakenTitle);
     focus(QStringLiteral("txtRid"));
   }
+  showProjectOfContract();
   data::Record values(data::tableSchema(QStringLiteral("loan_cnd")));
   try {
     fields().toRecord(values);

@@ -291,6 +291,7 @@ void ConditionEntryScreen::saveCondition() {
     if (const Decimal typed = fields().value(box).value<Decimal>(); typed > Decimal() && amount.isZero())
       amount = typed;
   set("txtAmount", QVariant::fromValue(amount));
+  showProjectOfContract();
   data::Record values(data::tableSchema(QStringLiteral("loan_cnd")));
   try {
     fields().toRecord(values);

@@ -356,6 +356,15 @@ bool ConditionScreen::contractMatchesKey() const {
   return contract && contract->text(QStringLiteral("rentno")) == text("txtRentno");
 }
 
+void ConditionScreen::showProjectOfContract() {
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ?"), {text("txtMindex")});
+  if (!contract)
+    return;
+  set("txtProjcode", contract->value(QStringLiteral("projcode")));
+  set("txtProjname", contract->value(QStringLiteral("projname")));
+}
+
 QVariant ConditionScreen::value(const char* name) const {
   return const_cast<ConditionScreen*>(this)->fields().value(QString::fromLatin1(name));
 }

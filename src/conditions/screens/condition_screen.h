@@ -76,6 +76,9 @@ protected:
   void clearContract();
   // Whether the contract number box names the contract of the key box.
   [[nodiscard]] bool contractMatchesKey() const;
+  // Puts the project of the key box's contract into the project boxes, so
+  // a condition never carries another project than its contract's.
+  void showProjectOfContract();
 
   [[nodiscard]] QVariant value(const char* name) const;
   [[nodiscard]] QString text(const char* name) const;
