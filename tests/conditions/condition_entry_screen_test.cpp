@@ -184,6 +184,10 @@ TEST_F(ConditionEntryScreenTest, TwoClerksSavingTheSameNumberStoreOneAndRefuseTh
   EXPECT_EQ(stored("loan_cnd", prefix() + QStringLiteral("00001"))->text(QStringLiteral("rentno")), QStringLiteral("00001/2567"));
   click("cmdAdd");
   EXPECT_EQ(rows("loan_cnd"), 2);
+  // The other clerk's condition is in the grids after the save; a look-up puts the twins' grid on its contract.
+  EXPECT_EQ(grid("Grid1")->rowCount(), 2);
+  type("txtRentno", QStringLiteral("00001/2567"));
+  EXPECT_EQ(grid("Grid2")->item(grid("Grid2")->currentRow(), 5)->text(), QStringLiteral("00001/2567"));
 }
 
 TEST_F(ConditionEntryScreenTest, ATypedNumberAlreadyStoredIsQuestioned) {

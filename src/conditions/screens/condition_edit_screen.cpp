@@ -298,7 +298,8 @@ void ConditionEditScreen::contractLeft() {
   const auto contract = ConditionScreen::findContract(text("txtRentno"), true);
   if (!contract) {
     clearContract();
-    context().prompter.stop(NotStored, msg::CheckTitle);
+    if (!text("txtRentno").isEmpty())
+      context().prompter.stop(NotStored, msg::CheckTitle);
     return;
   }
   const QString rentno = fields().text(QStringLiteral("txtRentno"));

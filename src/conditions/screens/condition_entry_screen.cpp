@@ -233,10 +233,18 @@ void ConditionEntryScreen::contractLeft() {
     set("txtRate_n", QVariant());
     set("txtRate_nc", QVariant());
     set("txtCapital", QVariant());
-    context().prompter.stop(NotStored, msg::CheckTitle);
+    if (!text("txtRentno").isEmpty())
+      context().prompter.stop(NotStored, msg::CheckTitle);
     return;
   }
   showContract(*contract, m_mode == Mode::Deferments);
+  // The twins' grid follows the contract found: its first twin, or none.
+  const QString key = contract->text(QStringLiteral("mindex"));
+  int first = -1;
+  for (int r = 0; r < m_grid2Rows.size() && first < 0; ++r)
+    if (m_buffers.twins().row(m_grid2Rows[r]).text(QStringLiteral("mindex")) == key)
+      first = r;
+  m_grid2->setCurrentCell(first, 0);
   set("txtRate_n", contract->value(QStringLiteral("rate")));
   set("txtRate_nc", contract->value(QStringLiteral("rate_c")));
   set("txtCapital", contract->value(QStringLiteral("dcapital")));
