@@ -107,6 +107,30 @@ TEST_F(ConditionEditScreenTest, APickedConditionIsCorrectedInBothRows) {
       << "the contract's other twins stay";
 }
 
+TEST_F(ConditionEditScreenTest, AnotherContractTypedDuringAnEditMovesTheConditionToIt) {
+  open<ConditionEditScreen>(Mode::Edit);
+  pick("12346701/00001");
+  click("cmdedit");
+  prompter.script(Answer::Ok);
+  type("txtRentno", QStringLiteral("99999/2567"));
+  EXPECT_EQ(prompter.texts(), QStringList{conditions::NotStored});
+  EXPECT_TRUE(text("txtMindex").isEmpty()) << "a failed look-up leaves no contract to save against";
+  prompter.script(Answer::Ok);
+  click("cmdAdd");
+  EXPECT_EQ(prompter.asked().last().text, QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ"));
+
+  type("txtRentno", QStringLiteral("00002/2567"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง"));
+  click("cmdAdd");
+  for (const char* table : {"loan_cnd", "loan_cnn"}) {
+    const auto r = stored(table, QStringLiteral("12346701/00001"));
+    EXPECT_EQ(r->text(QStringLiteral("mindex")), conditiontest::keyOf("00002/2567")) << table;
+    EXPECT_EQ(r->text(QStringLiteral("rentno")), QStringLiteral("00002/2567")) << table;
+  }
+  EXPECT_EQ(stored("loan_cnn", QStringLiteral("12346701/00001"))->text(QStringLiteral("mindex_1")),
+            conditiontest::keyOf("00002/2567") + QStringLiteral("01"));
+}
+
 TEST_F(ConditionEditScreenTest, ASaveOfAConditionNoLongerStoredSaysSo) {
   open<ConditionEditScreen>(Mode::Edit);
   pick("12346701/00001");
