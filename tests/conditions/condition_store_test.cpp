@@ -229,13 +229,18 @@ TEST_F(TwoClerksTest, EditingOneConditionAsksAboutTheFieldsBothChanged) {
     data::Record a = first;
     a.setValue(QStringLiteral("cmdno"), QStringLiteral("คส.A"));
     a.setValue(QStringLiteral("amount"), QStringLiteral("250"));
-    storeCondition(theirs, change(Change::Edit, a), {});
+    conditions::ConditionChange byOther = change(Change::Edit, a);
+    byOther.userId = QStringLiteral("somchai");
+    byOther.when = byOther.when.addSecs(60);
+    storeCondition(theirs, byOther, {});
 
     data::Record b = first;
     b.setValue(QStringLiteral("cmdno"), QStringLiteral("คส.B"));
     b.setValue(QStringLiteral("startdate"), QDate(2024, 4, 1));
     QStringList asked;
-    storeCondition(mine, change(Change::Edit, b), [&](const data::ConflictQuestion& q) {
+    conditions::ConditionChange mineChange = change(Change::Edit, b);
+    mineChange.when = mineChange.when.addSecs(120);
+    storeCondition(mine, mineChange, [&](const data::ConflictQuestion& q) {
       asked << q.table + QLatin1Char('.') + q.field;
       return c.yes;
     });
