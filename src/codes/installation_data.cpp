@@ -46,6 +46,36 @@ const CodeName BorrowerTypes[] = {{"1", "เกษตรกร"}, {"2", "สถ�
 const CodeName LoanPurposes[] = {{"1", "เพื่อประกอบเกษตรกรรม"}, {"2", "เพื่อเป็นค่าชดเชยที่ดิน"}};
 const CodeName Collateral[] = {{"1", "บุคคลค้ำประกัน"}};
 
+// The condition types with their class and the action code the card runs
+// carry out; a digit code and its letter code act alike.
+struct ConditionCode {
+  const char* code;
+  const char* name;
+  int tps;
+  int action;
+};
+const ConditionCode ConditionCodes[] = {
+    {"1", "ลดเงินต้น", 1, 1},
+    {"2", "ลดดอกเบี้ย", 1, 2},
+    {"3", "ลดดอกเบี้ยนำไปลดเงินต้น", 1, 3},
+    {"4", "ลดดอกเบี้ยต่อเนื่องในปี", 1, 4},
+    {"5", "เปลี่ยนอัตราดอกเบี้ย", 1, 5},
+    {"6", "แยกเงินต้นเป็นหนี้ย่อย", 1, 6},
+    {"7", "รวมหนี้ย่อยกลับ", 1, 7},
+    {"8", "นำดอกเบี้ยรวมเป็นเงินต้น", 1, 8},
+    {"9", "ลดค่าปรับ", 1, 9},
+    {"A", "เปลี่ยนอัตราค่าปรับ", 1, 11},
+    {"M", "ลดเงินต้น (ปรับโครงสร้าง)", 5, 1},
+    {"N", "ลดดอกเบี้ย (ปรับโครงสร้าง)", 5, 2},
+    {"O", "ลดดอกเบี้ยนำไปลดเงินต้น (ปรับโครงสร้าง)", 5, 3},
+    {"P", "ลดดอกเบี้ยต่อเนื่องในปี (ปรับโครงสร้าง)", 5, 4},
+    {"Q", "เปลี่ยนอัตราดอกเบี้ย (ปรับโครงสร้าง)", 5, 5},
+    {"R", "แยกเงินต้นเป็นหนี้ย่อย (ปรับโครงสร้าง)", 5, 6},
+    {"S", "รวมหนี้ย่อยกลับ (ปรับโครงสร้าง)", 5, 7},
+    {"T", "นำดอกเบี้ยรวมเป็นเงินต้น (ปรับโครงสร้าง)", 5, 8},
+    {"U", "เปลี่ยนอัตราค่าปรับ (ปรับโครงสร้าง)", 5, 11},
+};
+
 struct AddressRow {
   QString tbCode, tbName, amCode, amName, pvCode, pvName, postal;
 };
@@ -199,6 +229,18 @@ int loadInstallationData(data::Database& db, const QString& dataFolder, const QD
   added += addCodes(db, "typecus", "cus_code", "cus_name", BorrowerTypes);
   added += addCodes(db, "loan_obj", "obj_code", "obj_name", LoanPurposes);
   added += addCodes(db, "loan_insure", "insur_code", "insur_name", Collateral);
+
+  Filler conditions(db, QStringLiteral("conditn"), QStringLiteral("cd_code"));
+  for (const ConditionCode& c : ConditionCodes) {
+    data::Record r(conditions.schema());
+    r.setValue(QStringLiteral("cd_code"), QString::fromLatin1(c.code));
+    r.setValue(QStringLiteral("cd_name"), QString::fromUtf8(c.name));
+    r.setValue(QStringLiteral("cd_desc"), QString::fromUtf8(c.name));
+    r.setValue(QStringLiteral("tps"), c.tps);
+    r.setValue(QStringLiteral("tps_"), c.action);
+    conditions.add(r);
+  }
+  added += conditions.added();
 
   Filler periods(db, QStringLiteral("gl_fisca"), QStringLiteral("fiscal_pm"), data::Marks::Hidden);
   for (const data::Record& r : fiscalYearRows(common::byear(today)))

@@ -4,6 +4,7 @@
 #include "adjustments/screens/closing_screens.h"
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
+#include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
@@ -104,6 +105,7 @@ ScreenRegistry programScreens() {
   receipts::registerScreens(add);
   adjustments::registerAdjustmentScreens(add);
   adjustments::registerClosingScreens(add);
+  conditions::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

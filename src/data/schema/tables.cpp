@@ -41,6 +41,7 @@ const QList<TableSchema>& allTables() {
       schema::loanCnd(),
       schema::loanCnn(),
       schema::conditn(),
+      schema::loanCns(),
       schema::rcpM(),
   };
   return tables;

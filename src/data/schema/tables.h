@@ -52,6 +52,8 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanCnd();
 [[nodiscard]] TableSchema loanCnn();
 [[nodiscard]] TableSchema conditn();
+// Deferment requests: read by the screen that makes conditions from approved ones.
+[[nodiscard]] TableSchema loanCns();
 [[nodiscard]] TableSchema rcpM();
 
 } // namespace data::schema

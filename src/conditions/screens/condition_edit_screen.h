@@ -1,0 +1,55 @@
+#pragma once
+
+#include "conditions/screens/condition_screen.h"
+
+namespace conditions {
+
+// The condition edit screen f_loan_cnd_ed: picks a stored condition from
+// the grid or by contract number, shows it with its contract, saves a
+// correction into the condition and its twin, and deletes a condition with
+// its twin while its contract has no receipt and its year is not closed.
+// Its display mode f_loan_cnd_ed_sh shows the same conditions and stores
+// nothing, whatever is typed or pressed.
+class ConditionEditScreen : public ConditionScreen {
+  Q_OBJECT
+public:
+  enum class Mode { Edit, Display };
+  ConditionEditScreen(ui::ScreenContext& context, Mode mode, QWidget* parent = nullptr);
+
+  [[nodiscard]] Mode mode() const { return m_mode; }
+  // Whether an edit is open (Edit pressed, not yet saved or cancelled).
+  [[nodiscard]] bool editing() const { return m_editing; }
+
+public slots:
+  void pickCondition();   // the row pick of the grid's current row
+  void findContract();    // cmdFind
+  void editCondition();   // cmdedit
+  void saveCondition();   // cmdAdd
+  void deleteCondition(); // cmdDelete
+  void cancelCondition(); // cmdCancel
+  void exitConditions();  // cmdExit
+
+private:
+  struct Buttons {
+    bool save = false, find = true, cancel = false, remove = false, edit = false, exit = true;
+  };
+  void connectHandlers();
+  void searchTyped(const QString& typed);
+  void gridClicked(int row, int column);
+  void loadShown(int conditionRow);
+  void contractLeft();
+  void tintGrid();
+  void refreshSchedule();
+  void showConditionsOfContract();
+  // Puts the conditions in `order` ("mindex" or "rentno") and the grid on the buffer row.
+  void orderConditions(const QString& order, int keepRow);
+  void applyButtons();
+  void endEdit();
+
+  Mode m_mode;
+  Buttons m_buttons;
+  bool m_editing = false;
+  QString m_shownRid;                       // the condition in the boxes
+};
+
+} // namespace conditions

@@ -1,0 +1,447 @@
+#include "conditions/screens/condition_screen.h"
+
+#include "common/decimal.h"
+#include "common/messages.h"
+#include "conditions/condition_rows.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace conditions {
+
+namespace msg = common::messages;
+
+namespace {
+
+const QString ContractMismatch = QStringLiteral("เลขสัญญาไม่ตรงกับสัญญาที่ค้นพบ กรุณาป้อนเลขสัญญาใหม่");
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::EditPressed;
+  o.cancel = ui::CancelKind::Reloading;
+  o.exitQuestion = msg::ExitWork;
+  o.hasEditButton = false;
+  return o;
+}
+
+QString cellText(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<common::Decimal>())
+    return v.value<common::Decimal>().toString();
+  return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+}
+
+void fillGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns, const QString& order,
+              QList<int>& rows) {
+  rows.clear();
+  for (int i = 0; i < buffer.size(); ++i)
+    if (!buffer.isDeleted(i))
+      rows << i;
+  const auto key = [&buffer, &order](int i) {
+    return QStringList{buffer.row(i).text(order), buffer.row(i).text(QStringLiteral("rid"))};
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&key](int a, int b) { return key(a) < key(b); });
+  grid->clearContents();
+  grid->setRowCount(int(rows.size()));
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < columns.size(); ++c)
+      grid->setItem(r, c, new QTableWidgetItem(cellText(buffer.value(rows[r], QString::fromLatin1(columns[c].field)))));
+}
+
+// The boxes a contract look-up fills, by contract field.
+const QList<QPair<const char*, const char*>>& contractBoxes() {
+  static const QList<QPair<const char*, const char*>> boxes{
+      {"txtFarmer", "farmer"},       {"txtSex", "sex"},           {"txtFirstname", "firstname"},
+      {"txtLastname", "lastname"},   {"txtRentdate", "rentdate"}, {"txtLoandate", "loandate"},
+      {"txtPrinciple", "principle"}, {"txtRate", "rate"},         {"txtRate_c", "rate_c"},
+      {"txtPlan", "plan"},           {"txtEditdate", "editdate"}, {"txtPrentno", "prentno"},
+      {"txtMindex", "mindex"},       {"txtCode", "code"},         {"txtType", "type"},
+      {"txtTypeplan", "typeplan"}};
+  return boxes;
+}
+
+struct CodeName {
+  const char* table;
+  const char* codeField;
+  const char* nameField;
+  const char* contractField;
+  const char* nameControl;
+};
+const CodeName CodeNames[] = {{"pjtypes", "pt_code", "pt_name", "code", "txtPt_name"},
+                              {"pjloans", "pl_code", "pl_name", "type", "txtPl_name"},
+                              {"pjobjs", "po_code", "po_name", "typeplan", "txtPo_name"}};
+
+} // namespace
+
+const QList<GridColumn>& conditionColumns() {
+  static const QList<GridColumn> columns{
+      {"rid", "รหัสบันทึก"},        {"mdate", "วันที่บันทึก"},      {"mindex", "mindex"},       {"projcode", "รหัสโครงการ"},
+      {"projname", "ชื่อโครงการ"},   {"rentno", "สัญญาเลขที่"},     {"cmdno", "คำสั่ง Pelmir."}, {"cmddate", "วันที่คำสั่ง"},
+      {"startdate", "วันที่เริ่มปรับ"}, {"enddate", "วันสิ้นสุด"},     {"types", "ประเภท"},        {"rate", "อัตราดอกเบี้ย"},
+      {"amount", "จำนวนเงิน"},       {"mcapital", "ลดต้น"},         {"minterest", "ลดดอก"},     {"mcharge", "ลดค่าปรับ"}};
+  return columns;
+}
+
+QString controlOfField(const QString& field) {
+  static const QHash<QString, QString> controls{{QStringLiteral("rid"), QStringLiteral("txtRid")},
+                                                {QStringLiteral("types"), QStringLiteral("txtTypes")},
+                                                {QStringLiteral("startdate"), QStringLiteral("txtStartdate")},
+                                                {QStringLiteral("enddate"), QStringLiteral("txtEnddate")}};
+  return controls.value(field);
+}
+
+ConditionScreen::ConditionScreen(ui::ScreenContext& context, const QString& name, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_cnd")), cycle(), parent), m_buffers(context.db) {
+  setObjectName(name);
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  m_hooks = new ui::FocusHooks(this);
+}
+
+ConditionScreen::~ConditionScreen() = default;
+
+void ConditionScreen::declareBoxes(const BoxOptions& o) {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  using ui::FieldSpec;
+  using ui::inGroup;
+  using ui::unbound;
+  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  FieldSpec types = unbound("cboTypes", "ประเภท", FieldKind::Combo);
+  types.choices = [this] {
+    QList<ui::Choice> choices;
+    for (const ConditionCode& c : conditionCodes(context().db))
+      choices << ui::Choice{c.code, c.name};
+    return choices;
+  };
+  types.width = 30;
+  const auto money = [](const char* control, const char* label, const char* field, bool readOnly) {
+    return field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
+                    : unbound(control, label, FieldKind::Amount, readOnly, 14);
+  };
+  QList<FieldSpec> specs;
+  if (o.edit)
+    specs << inGroup(QStringLiteral("ค้นหา"), {unbound("EdtRentno", "ค้นหาเลขสัญญา", FieldKind::Text, false, 12)});
+  QList<FieldSpec> entry{
+      bound("txtRid", "เลขที่บันทึก", "rid"),
+      beside(bound("txtmdate", "วันที่", "mdate", FieldKind::Date)),
+      beside(bound("txtPv_code", "รหัสจังหวัด", "pv_code", FieldKind::Text, true)),
+      beside(unbound("txtCname", "", FieldKind::Text, true, 30)),
+  };
+  if (o.deferment)
+    entry << unbound("txtref_id", "หนังสืออ้างอิง", FieldKind::Text, false, 20);
+  specs << inGroup(QStringLiteral("การบันทึก"), entry);
+  QList<FieldSpec> contract;
+  if (o.edit) {
+    contract << bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true)
+             << beside(narrowed(bound("txtProjname", "โครงการ", "projname", FieldKind::Text, true), 50));
+  } else {
+    FieldSpec project = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
+    project.width = 40;
+    contract << project << beside(bound("txtProjcode", "", "projcode", FieldKind::Text, true))
+             << narrowed(bound("txtProjname", "โครงการ", "projname", FieldKind::Text, true), 50);
+  }
+  contract << QList<FieldSpec>{
+      unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 30),
+      beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
+      bound("txtRentno", "สัญญาเลขที่", "rentno"),
+      beside(bound("txtPrentno", "", "prentno", FieldKind::Text, true)),
+      beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+      unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true),
+      beside(unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true)),
+      beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+      unbound("txtCode", "รหัสงาน", FieldKind::Text, true, 2),
+      beside(unbound("txtPt_name", "", FieldKind::Text, true, 40)),
+      unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+      beside(unbound("txtPl_name", "", FieldKind::Text, true, 40)),
+      unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+      beside(unbound("txtPo_name", "", FieldKind::Text, true, 40)),
+  };
+  specs << inGroup(QStringLiteral("โครงการและสัญญา"), contract);
+  specs << inGroup(QStringLiteral("ผู้กู้"), {
+      farmer,
+      beside(unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 10)),
+      unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30),
+      beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+      money("txtPrinciple", "จำนวนเงินให้กู้", "", true),
+      beside(bound("txtRate", "อัตราดอกเบี้ย", "rate_s", FieldKind::Amount, true)),
+      beside(bound("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount, true)),
+      beside(money("txtCapital", "หนี้ค้างชำระ", "", true)),
+      unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, false, 60),
+  });
+  QList<FieldSpec> condition{
+      bound("txtCmdno", o.edit || o.deferment ? "เลขทีคำสั่ง" : "เลขที่คำสั่ง", "cmdno"),
+      beside(unbound("txtCmd_item", "ครั้งที่", FieldKind::Integer, true, 2)),
+      beside(narrowed(bound("txtItem", "ลำดับที่", "item", FieldKind::Integer, true), 3)),
+      bound("txtCmddate", "วันที่คำสั่ง", "cmddate", FieldKind::Date),
+      beside(bound("txtStartdate", o.edit ? "วันที่เริ่มปรับ" : "วันที่เริ่มคำสั่ง", "startdate", FieldKind::Date)),
+      beside(bound("txtEnddate", "วันที่สิ้นสุด", "enddate", FieldKind::Date)),
+      types,
+      beside(bound("txtTypes", "", "types", FieldKind::Text, o.edit)),
+      beside(unbound("txtConditn", "", FieldKind::Text, true, 40)),
+      narrowed(bound("txtTps", "Tps", "tps", FieldKind::Integer, true), 2),
+      beside(narrowed(bound("txtTps_", "Tps_", "tps_", FieldKind::Integer, true), 2)),
+      bound("txtRate1", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
+      beside(bound("txtRate_nc", "อัตราค่าปรับ", "rate_nc", FieldKind::Amount)),
+      beside(bound("txtRate_n", "อัตราดอกเบี้ยคำนวญหนี้รายตัว", "rate_n", FieldKind::Amount, !o.edit)),
+  };
+  // The entry screens split their amount into three reductions; the edit screens show the stored split.
+  const char* const reductions[3][3] = {{"txtPaycapital", "txtPayintr", "txtPaycharge"},
+                                        {"txtMcapital", "txtMinterest", "txtMcharge"},
+                                        {"mcapital", "minterest", "mcharge"}};
+  const char* const labels[3] = {"จำนวนเงินลดต้น", "จำนวนเงินลดดอก", "จำนวนเงินลดค่าปรับ"};
+  for (int i = 0; i < 3; ++i) {
+    FieldSpec box = money(reductions[o.edit ? 1 : 0][i], labels[i], o.edit ? reductions[2][i] : "", false);
+    condition << (i == 0 ? box : beside(box));
+  }
+  condition << bound("txtAmount", o.edit ? "จำนวนเงิน" : "จำนวนเงินปรับโครงสร้าง", "amount", FieldKind::Amount, true);
+  specs << inGroup(QStringLiteral("เงื่อนไข"), condition);
+  ui::FieldLayout layout;
+  layout.columns = 1;
+  if (!o.showsDebtRate)
+    layout.hidden = {QStringLiteral("txtRate_n")};
+  declareFields(specs, layout);
+}
+
+std::optional<ui::CheckFailure> ConditionScreen::check() {
+  const auto blank = [this](const char* name) {
+    const QString t = fields().text(QString::fromLatin1(name));
+    return t.isEmpty() || t.front().isSpace();
+  };
+  if (blank("txtRid"))
+    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
+  if (blank("txtFirstname"))
+    return ui::CheckFailure{QStringLiteral("txtFirstname"), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
+  if (blank("txtFarmer"))
+    return ui::CheckFailure{QStringLiteral("txtFarmer"), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
+  if (blank("txtRentno"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  if (!contractMatchesKey())
+    return ui::CheckFailure{QStringLiteral("txtRentno"), ContractMismatch};
+  return std::nullopt;
+}
+
+QWidget* ConditionScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<ConditionScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+QList<data::TableBuffer*> ConditionScreen::savedBuffers() { return {&m_buffers.conditions(), &m_buffers.twins()}; }
+
+void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& lists,
+                                 const QList<GridColumn>& conditionColumns, const QList<GridColumn>& twinColumns) {
+  auto* row = new QHBoxLayout;
+  for (const auto& l : lists) {
+    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.first), l.second, this);
+    row->addWidget(list);
+    m_lists << list;
+  }
+  fieldLayout()->addLayout(row);
+  m_conditionColumns = conditionColumns;
+  m_twinColumns = twinColumns;
+  const auto captions = [](const QList<GridColumn>& columns) {
+    QStringList c;
+    for (const GridColumn& g : columns)
+      c << QString::fromUtf8(g.caption);
+    return c;
+  };
+  m_grid1 = ui::makeSideList(QStringLiteral("Grid1"), captions(conditionColumns), this);
+  m_grid2 = ui::makeSideList(QStringLiteral("Grid2"), captions(twinColumns), this);
+  for (QTableWidget* grid : {m_grid1, m_grid2}) {
+    grid->setVisible(true);
+    fieldLayout()->addWidget(grid);
+  }
+}
+
+QTableWidget* ConditionScreen::list(const char* name) const {
+  for (QTableWidget* l : m_lists)
+    if (l->objectName() == QLatin1String(name))
+      return l;
+  return nullptr;
+}
+
+void ConditionScreen::showLists(const QStringList& names) {
+  for (QTableWidget* l : m_lists)
+    l->setVisible(names.contains(l->objectName()));
+}
+
+void ConditionScreen::fillList(QTableWidget* list, const QList<data::Record>& records, const QStringList& columns) {
+  data::ResultTable shown;
+  for (const data::Record& r : records) {
+    QVariantList row;
+    for (const QString& c : columns) {
+      const QVariant v = r.value(c);
+      row << (v.metaType() == QMetaType::fromType<common::Decimal>() ? QVariant(cellText(v)) : v);
+    }
+    shown.rows << row;
+  }
+  ui::fillSideList(list, shown);
+}
+
+void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
+  const QString current = m_buffers.conditions().size() > conditionRowAt(m_grid1->currentRow()) &&
+                                  conditionRowAt(m_grid1->currentRow()) >= 0
+                              ? m_buffers.conditions().row(conditionRowAt(m_grid1->currentRow())).text(QStringLiteral("rid"))
+                              : QString();
+  if (reload && !m_buffers.hasChanges())
+    m_buffers.load();
+  fillGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_gridOrder, m_grid1Rows);
+  fillGrid(m_grid2, m_buffers.twins(), m_twinColumns, QStringLiteral("mindex"), m_grid2Rows);
+  const int row1 = m_buffers.conditionRow(rid.isEmpty() ? current : rid);
+  const int row2 = rid.isEmpty() ? -1 : m_buffers.twinRow(rid);
+  m_grid1->setCurrentCell(int(m_grid1Rows.indexOf(row1)), 0);
+  if (!rid.isEmpty())
+    m_grid2->setCurrentCell(int(m_grid2Rows.indexOf(row2)), 0);
+}
+
+int ConditionScreen::conditionRowAt(int gridRow) const {
+  return gridRow >= 0 && gridRow < m_grid1Rows.size() ? m_grid1Rows[gridRow] : -1;
+}
+
+int ConditionScreen::gridRowOf(int conditionRow) const { return int(m_grid1Rows.indexOf(conditionRow)); }
+
+std::optional<data::Record> ConditionScreen::findContract(const QString& typed, bool officeOnly) const {
+  const QString start = typed.trimmed();
+  if (start.isEmpty())
+    return std::nullopt;
+  QString where = QStringLiteral("substr(rentno, 1, length(?)) = ?");
+  QVariantList params{start, start};
+  if (officeOnly) {
+    where += QStringLiteral(" AND pv_code = ?");
+    params << const_cast<ConditionScreen*>(this)->context().session.gcode.trimmed();
+  }
+  return data::Table(const_cast<ConditionScreen*>(this)->context().db, QStringLiteral("loan_rec"))
+      .first(where, params, QStringLiteral("rentno"));
+}
+
+void ConditionScreen::showContract(const data::Record& contract, bool appendRemarks) {
+  for (const auto& b : contractBoxes())
+    set(b.first, contract.value(QString::fromLatin1(b.second)));
+  data::Database& db = context().db;
+  for (const CodeName& c : CodeNames) {
+    const QString code = contract.text(QString::fromLatin1(c.contractField));
+    const auto row = code.isEmpty() ? std::nullopt
+                                    : data::Table(db, QString::fromLatin1(c.table))
+                                          .first(QString::fromLatin1(c.codeField) + QStringLiteral(" = ?"), {code});
+    set(c.nameControl, row ? row->text(QString::fromLatin1(c.nameField)) : QString());
+  }
+  const QString remarks = contract.text(QStringLiteral("remarks"));
+  set("edtRemarks", appendRemarks ? text("edtRemarks") + remarks : remarks);
+}
+
+void ConditionScreen::clearContract() {
+  for (const auto& b : contractBoxes())
+    set(b.first, QVariant());
+  for (const CodeName& c : CodeNames)
+    set(c.nameControl, QString());
+}
+
+bool ConditionScreen::contractMatchesKey() const {
+  const QString key = text("txtMindex");
+  if (key.isEmpty())
+    return false;
+  const auto contract = data::Table(const_cast<ConditionScreen*>(this)->context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ?"), {key});
+  return contract && contract->text(QStringLiteral("rentno")) == text("txtRentno");
+}
+
+void ConditionScreen::showProjectOfContract() {
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ?"), {text("txtMindex")});
+  if (!contract)
+    return;
+  set("txtProjcode", contract->value(QStringLiteral("projcode")));
+  set("txtProjname", contract->value(QStringLiteral("projname")));
+}
+
+QVariant ConditionScreen::value(const char* name) const {
+  return const_cast<ConditionScreen*>(this)->fields().value(QString::fromLatin1(name));
+}
+
+QString ConditionScreen::text(const char* name) const {
+  return const_cast<ConditionScreen*>(this)->fields().text(QString::fromLatin1(name)).trimmed();
+}
+
+void ConditionScreen::set(const char* name, const QVariant& value) { fields().setValue(QString::fromLatin1(name), value); }
+
+void ConditionScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void ConditionScreen::applyLocks() {
+  for (const ui::FieldSpec& s : fields().specs())
+    if (s.control != QLatin1String("EdtRentno"))
+      ui::setFieldReadOnly(fields().control(s.control), s.alwaysReadOnly || !m_open.contains(s.control));
+}
+
+void ConditionScreen::keepingBoxes(const std::function<void()>& f) {
+  QList<QPair<QString, QVariant>> kept;
+  for (const ui::FieldSpec& s : fields().specs())
+    kept << qMakePair(s.control, fields().value(s.control));
+  f();
+  for (const auto& k : kept)
+    fields().setValue(k.first, k.second);
+  applyLocks();
+}
+
+void ConditionScreen::hideCycleButtons() {
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave"}) {
+    button(QString::fromLatin1(name))->setVisible(false);
+    button(QString::fromLatin1(name))->setEnabled(false);
+  }
+}
+
+QPushButton* ConditionScreen::addButton(const char* name, const char* caption, const std::function<void()>& slot) {
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
+    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
+      bar = l;
+  auto* b = new ui::mycommandbuttom(QString::fromLatin1(name), QString::fromUtf8(caption), this);
+  connect(b, &QPushButton::clicked, this, slot);
+  bar->insertWidget(bar->indexOf(button(QStringLiteral("cmdCancel"))), b);
+  return b;
+}
+
+QPushButton* ConditionScreen::takeButton(const char* name, const char* caption, const std::function<void()>& slot) {
+  QPushButton* b = button(QString::fromLatin1(name));
+  disconnect(b, &QPushButton::clicked, this, nullptr);
+  connect(b, &QPushButton::clicked, this, slot);
+  b->setText(QString::fromUtf8(caption));
+  return b;
+}
+
+data::ConflictResolver ConditionScreen::conflictQuestion() {
+  return [this](const data::ConflictQuestion&) {
+    return context().prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
+                                   common::Buttons::YesNo}) == common::Answer::Yes;
+  };
+}
+
+void ConditionScreen::showRefusal(const data::DataError& error, const QString& numberTitle) {
+  if (const auto* refused = dynamic_cast<const data::CheckRefused*>(&error)) {
+    const bool number = refused->message() == NumberStored;
+    context().prompter.stop(refused->message(), number ? numberTitle : msg::CheckTitle);
+    focus(controlOfField(refused->control()));
+    return;
+  }
+  if (error.kind() == data::DataError::Kind::Duplicate) {
+    context().prompter.stop(NumberStored, numberTitle);
+    focus(QStringLiteral("txtRid"));
+    return;
+  }
+  context().prompter.stop(msg::SaveFailed + QStringLiteral(" ") + error.message(), msg::CheckTitle);
+}
+
+} // namespace conditions

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "conditions/condition_store.h"
+#include "ui/record/record_screen.h"
+
+#include <QSet>
+
+class QTableWidget;
+
+namespace ui {
+class FocusHooks;
+}
+
+namespace conditions {
+
+// A grid column: the field shown and its heading.
+struct GridColumn {
+  const char* field;
+  const char* caption;
+};
+
+// What the condition screens share: the buffers of loan_cnd and loan_cnn,
+// the two read-only grids over them, the side lists, the contract boxes
+// and their look-up, and the locking of boxes by name. The record cycle's
+// own buttons stay hidden; each screen wires its own.
+class ConditionScreen : public ui::RecordScreen {
+  Q_OBJECT
+public:
+  ConditionScreen(ui::ScreenContext& context, const QString& name, QWidget* parent = nullptr);
+  ~ConditionScreen() override;
+
+  // A control of the screen by its name.
+  [[nodiscard]] QWidget* control(const QString& name) const;
+  [[nodiscard]] ConditionBuffers& buffers() { return m_buffers; }
+
+protected:
+  // What sets the boxes of one screen apart from the others'.
+  struct BoxOptions {
+    bool edit = false;          // the edit screens: the search box, the stored reductions
+    bool deferment = false;     // the reference box of the request
+    bool showsDebtRate = false; // the individual-debt rate box is shown
+  };
+  // Declares the boxes of a condition screen, in groups.
+  void declareBoxes(const BoxOptions& options);
+  // The save's checks, in order: a record number, a member's first name
+  // and national ID, a contract number, and that number naming the
+  // contract of the key box.
+  std::optional<ui::CheckFailure> check() override;
+
+  QList<data::TableBuffer*> savedBuffers() override;
+  void showRow(int) override {}
+
+  // Adds the side lists (hidden) and the two grids (shown) under the fields.
+  void buildLists(const QList<QPair<const char*, QStringList>>& lists, const QList<GridColumn>& conditionColumns,
+                  const QList<GridColumn>& twinColumns);
+  [[nodiscard]] QTableWidget* list(const char* name) const;
+  // Shows the named side lists and hides the others.
+  void showLists(const QStringList& names);
+  // Fills a side list with rows of `records`, `columns` the fields shown.
+  static void fillList(QTableWidget* list, const QList<data::Record>& records, const QStringList& columns);
+  // Redraws both grids from the buffers (read again first when `reload`
+  // and nothing is pending), the conditions in m_gridOrder, the twins by
+  // contract key, and makes the rows of `rid` current (none: the
+  // conditions' current row stays where it was).
+  void redrawGrids(const QString& rid = {}, bool reload = false);
+  // The buffer row shown on grid row `row`, and back; -1 when none.
+  [[nodiscard]] int conditionRowAt(int gridRow) const;
+  [[nodiscard]] int gridRowOf(int conditionRow) const;
+
+  // The first of the office's contracts (or of every office), in number
+  // order, whose number begins with the trimmed `typed`; none for an empty text.
+  [[nodiscard]] std::optional<data::Record> findContract(const QString& typed, bool officeOnly) const;
+  // Fills the contract's boxes (member, dates, amounts, rates, codes with their names, plan, remarks, key).
+  void showContract(const data::Record& contract, bool appendRemarks);
+  // Empties the contract key and the boxes a look-up fills.
+  void clearContract();
+  // Whether the contract number box names the contract of the key box.
+  [[nodiscard]] bool contractMatchesKey() const;
+  // Puts the project of the key box's contract into the project boxes, so
+  // a condition never carries another project than its contract's.
+  void showProjectOfContract();
+
+  [[nodiscard]] QVariant value(const char* name) const;
+  [[nodiscard]] QString text(const char* name) const;
+  void set(const char* name, const QVariant& value);
+  void focus(const QString& name);
+  // Every box read-only except those in m_open (and the always-read-only
+  // stay closed).
+  void applyLocks();
+  // Runs `f` (a call into the record cycle, which empties or locks boxes)
+  // and puts every box's value back afterwards.
+  void keepingBoxes(const std::function<void()>& f);
+  // Hides the record cycle's own buttons.
+  void hideCycleButtons();
+  // A new command button in the button bar, before the cycle's cancel.
+  QPushButton* addButton(const char* name, const char* caption, const std::function<void()>& slot);
+  // Takes over one of the cycle's buttons.
+  QPushButton* takeButton(const char* name, const char* caption, const std::function<void()>& slot);
+
+  // The "changed by another user" question.
+  [[nodiscard]] data::ConflictResolver conflictQuestion();
+  // The message of a refused or failed store, with the cursor on the box it is about.
+  void showRefusal(const data::DataError& error, const QString& numberTitle);
+
+  ui::FocusHooks* m_hooks = nullptr;
+  ConditionBuffers m_buffers;
+  QTableWidget* m_grid1 = nullptr;
+  QTableWidget* m_grid2 = nullptr;
+  QList<QTableWidget*> m_lists;
+  QList<GridColumn> m_conditionColumns, m_twinColumns;
+  QList<int> m_grid1Rows, m_grid2Rows; // the buffer row of each grid row
+  QSet<QString> m_open;                // boxes open for typing
+  QString m_gridOrder = QStringLiteral("rid"); // the field the conditions' grid is in order of
+};
+
+// The grid columns of the conditions: the entry screens show the first 13.
+[[nodiscard]] const QList<GridColumn>& conditionColumns();
+
+// The box of `field`, `width` characters wide rather than its field's width.
+[[nodiscard]] inline ui::FieldSpec narrowed(ui::FieldSpec field, int width) {
+  field.width = width;
+  return field;
+}
+
+// The control a store's refusal is about, from the loan_cnd field it names.
+[[nodiscard]] QString controlOfField(const QString& field);
+
+} // namespace conditions

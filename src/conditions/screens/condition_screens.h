@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/screen_entry.h"
+
+namespace conditions {
+
+// The condition entry, deferment, edit and display screens, for the menus.
+void registerScreens(const ui::ScreenAdder& add);
+
+} // namespace conditions
