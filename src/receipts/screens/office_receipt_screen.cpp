@@ -11,6 +11,7 @@
 #include "ledger/receipt_profiles.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/receipt_row.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/screen_window.h"
@@ -39,7 +40,6 @@ namespace {
 const QString RecordNumberStored = QStringLiteral("รหัสนี้มีในระบบแล้ว");
 const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
 const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
-const QString NoCardRow = QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
 const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
 
 // The contracts the screen offers: not closed, or still owing penalty or interest.
@@ -61,16 +61,6 @@ FieldSpec money(const char* control, const char* label, const char* field = "", 
   FieldSpec s = field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
                          : unbound(control, label, FieldKind::Amount, readOnly, 14);
   return s;
-}
-
-// The balance boxes, by control name, with the value each takes from the card row.
-QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
-  using B = ledger::BalanceBoxes;
-  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
-          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
-          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},     {"txtCredit", &B::txtCredit},
-          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},       {"txtUnpaid", &B::txtUnpaid},
-          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
 }
 
 } // namespace
@@ -438,13 +428,6 @@ void OfficeReceiptScreen::contractListPicked(int row) {
 }
 
 void OfficeReceiptScreen::copyContract(const data::Record& contract) {
-  data::Database& db = context().db;
-  const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
-    const auto r = data::Table(db, QString::fromLatin1(table))
-                       .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(codeField)), {code});
-    return r ? QPair<QString, QString>{r->text(QString::fromLatin1(codeField)), r->text(QString::fromLatin1(nameField))}
-             : QPair<QString, QString>{};
-  };
   const QList<QPair<const char*, const char*>> copied{
       {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
       {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
@@ -453,23 +436,7 @@ void OfficeReceiptScreen::copyContract(const data::Record& contract) {
       {"txtEditdate", "editdate"}, {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
       {"txtFarmer", "farmer"},     {"txtLmoo", "lmoo"},         {"txtLtbone", "ltbone"},
       {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
-  for (const auto& c : copied)
-    fields().setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
-  const struct {
-    const char* table;
-    const char* codeField;
-    const char* nameField;
-    const char* contractField;
-    const char* codeControl;
-    const char* nameControl;
-  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
-               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
-               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
-  for (const auto& c : codes) {
-    const auto found = codeRow(c.table, c.codeField, c.nameField, contract.text(QString::fromLatin1(c.contractField)));
-    fields().setValue(QString::fromLatin1(c.codeControl), found.first);
-    fields().setValue(QString::fromLatin1(c.nameControl), found.second);
-  }
+  showContract(fields(), context().db, contract, copied);
   // A picked contract keeps its record number: the pick belongs to it.
   if (!fields().text(QStringLiteral("txtRid")).isEmpty())
     ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
@@ -523,7 +490,7 @@ void OfficeReceiptScreen::processCard() {
   runCard([this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<Boxes> {
     const ledger::CardRunResult result = m_run.run(key, payDate);
     if (!result.ok())
-      throw Refused{*result.refusal};
+      throw CardRefused{*result.refusal};
     const ledger::CardRow* row = ledger::lastRowOn(m_run.card(), key, receiptDate);
     if (!row)
       return std::nullopt;
@@ -536,58 +503,21 @@ void OfficeReceiptScreen::processHiddenCard() {
     ledger::CardEngine engine(context().db, ledger::receiptIssueCardProfile());
     const ledger::CardRunResult result = engine.run(key, payDate);
     if (!result.ok())
-      throw Refused{*result.refusal};
+      throw CardRefused{*result.refusal};
     const auto read = ledger::receiptIssueReadBack(engine.card(), key, payDate);
     if (!read)
       return std::nullopt;
-    Boxes b;
-    b.txtDate = b.txtDue_date = read->date;
-    b.txt_principle = b.txtCapital = b.txtCredit = read->principal;
-    b.txt_credit = read->credit;
-    b.txt_pay = b.txtPint_1 = read->carried;
-    b.txt_interest = b.txtPint_2 = read->interest;
-    b.txt_totint = b.txtDinterest = read->totalInterest;
-    b.txt_charge = read->penalty;
-    b.txt_totloan = read->total;
-    b.txtUnpaid = read->unpaid;
-    b.txtRate_n = read->rate;
-    b.txtRate_nc = read->penaltyRate;
-    return b;
+    return boxesFrom(*read);
   });
 }
 
 void OfficeReceiptScreen::runCard(const CardReader& read) {
-  const QString key = fields().text(QStringLiteral("txtMindex"));
-  const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
-  const QDate receiptDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  m_shown.reset();
-  std::optional<Boxes> boxes;
-  try {
-    boxes = read(key, payDate, receiptDate);
-  } catch (const Refused& r) {
-    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
-    context().prompter.stop(r.message, msg::CheckTitle);
-    return;
-  } catch (const data::DataError& e) {
-    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  m_shown = ShownRun{key, payDate, receiptDate, boxes.has_value()};
+  m_shown = runCardIntoBoxes(fields(), context().prompter, read);
   officeProjects();
-  showBoxes(boxes ? *boxes : ledger::receiptIssueBoxes(nullptr), !boxes);
-  if (!boxes) {
+  if (!m_shown || !m_shown->hasRow) {
     button(QStringLiteral("cmdpay"))->setEnabled(false);
     button(QStringLiteral("cmdCapital"))->setEnabled(false);
-    context().prompter.stop(NoCardRow, msg::CheckTitle);
   }
-}
-
-void OfficeReceiptScreen::showBoxes(const ledger::BalanceBoxes& boxes, bool empty) {
-  for (const auto& box : balanceBoxes())
-    fields().setValue(QString::fromLatin1(box.first), empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
-  fields().setValue(QStringLiteral("txtDue_date"), boxes.txtDue_date);
-  fields().setValue(QStringLiteral("txtDate"), boxes.txtDate);
 }
 
 SplitBalances OfficeReceiptScreen::balances() const {
@@ -629,11 +559,7 @@ std::optional<ui::CheckFailure> OfficeReceiptScreen::check() {
   if (empty("txtRentno"))
     return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
   // The stored balances must be those of the shown contract on the shown dates.
-  const bool runShown = m_contract && m_shown && m_shown->hasRow &&
-                        m_shown->mindex == fields().text(QStringLiteral("txtMindex")) &&
-                        m_shown->mindex == m_contract->text(QStringLiteral("mindex")) &&
-                        m_shown->payDate == fields().value(QStringLiteral("txtPay_date")).toDate() &&
-                        m_shown->receiptDate == fields().value(QStringLiteral("txtRcp_date")).toDate();
+  const bool runShown = m_contract && m_shown && m_shown->shows(fields(), m_contract->text(QStringLiteral("mindex")));
   if (!runShown)
     return ui::CheckFailure{QStringLiteral("cmdProcess"), NoRun};
   if (amount("txtPamount").isZero())
@@ -689,14 +615,8 @@ void OfficeReceiptScreen::writeRecord(int row) {
 }
 
 void OfficeReceiptScreen::writeDirect() {
-  // Read under the save's lock, so the stamp writes back what is stored now.
-  auto stored = data::Table(context().db, QStringLiteral("loan_rec")).byRowno(m_contract->rowno());
-  if (!stored)
-    throw data::DataError(data::DataError::Kind::Failed, ContractNotFound);
-  stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
-  stored->setValue(QStringLiteral("cuserid"), context().session.pcUserID);
-  stored->setValue(QStringLiteral("cname"), fields().text(QStringLiteral("txtCname")));
-  data::Table(context().db, QStringLiteral("loan_rec")).update(*stored);
+  stampContract(context().db, m_contract->rowno(), context().session.pcUserID, fields().text(QStringLiteral("txtCname")),
+                ContractNotFound);
 }
 
 void OfficeReceiptScreen::afterSave() {

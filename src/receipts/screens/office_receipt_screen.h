@@ -2,6 +2,7 @@
 
 #include "ledger/rcp_ad.h"
 #include "receipts/payment_split.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/record/record_screen.h"
 
 #include <optional>
@@ -47,22 +48,7 @@ protected:
   [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
 private:
-  // The run whose balances the screen shows: its contract, dates and row.
-  struct ShownRun {
-    QString mindex;
-    QDate payDate, receiptDate;
-    bool hasRow = false;
-  };
-
   using Boxes = ledger::BalanceBoxes;
-  // A run that refused, with its message.
-  struct Refused {
-    QString message;
-  };
-  // Runs a card of the contract as of the payment date and reads the boxes
-  // for the receipt date; none when no card row is read. Throws Refused.
-  using CardReader = std::function<std::optional<Boxes>(const QString& mindex, const QDate& payDate,
-                                                        const QDate& receiptDate)>;
   // Runs `read` and fills the balance boxes; with no card row, a message,
   // empty boxes and no split.
   void runCard(const CardReader& read);
@@ -79,7 +65,6 @@ private:
   void copyContract(const data::Record& contract);
   void contractNumberLeft();
   void countReceipts();
-  void showBoxes(const ledger::BalanceBoxes& boxes, bool empty);
   void emptyRecord(bool keepSearch);
   void showLists(const QStringList& names);
   void setEntering(bool entering);

@@ -1,0 +1,125 @@
+#include "receipts/screens/receipt_screen_parts.h"
+
+#include "common/messages.h"
+#include "common/prompter.h"
+#include "data/table.h"
+#include "ui/fields/field_set.h"
+
+#include <QDateTime>
+
+namespace receipts {
+
+using common::Decimal;
+namespace msg = common::messages;
+
+namespace {
+
+// The balance boxes, by control name, with the value each takes from the card row.
+QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
+  using B = ledger::BalanceBoxes;
+  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
+          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
+          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},     {"txtCredit", &B::txtCredit},
+          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},       {"txtUnpaid", &B::txtUnpaid},
+          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
+}
+
+} // namespace
+
+QString noCardRowMessage() {
+  return QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
+}
+
+bool ShownRun::shows(const ui::FieldSet& fields, const QString& contractKey) const {
+  return hasRow && mindex == fields.text(QStringLiteral("txtMindex")) && mindex == contractKey &&
+         payDate == fields.value(QStringLiteral("txtPay_date")).toDate() &&
+         receiptDate == fields.value(QStringLiteral("txtRcp_date")).toDate();
+}
+
+std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter, const CardReader& read,
+                                         const QStringList& untouched) {
+  const QString key = fields.text(QStringLiteral("txtMindex"));
+  const QDate payDate = fields.value(QStringLiteral("txtPay_date")).toDate();
+  const QDate receiptDate = fields.value(QStringLiteral("txtRcp_date")).toDate();
+  std::optional<ledger::BalanceBoxes> boxes;
+  try {
+    boxes = read(key, payDate, receiptDate);
+  } catch (const CardRefused& r) {
+    showBalanceBoxes(fields, {}, true, untouched);
+    prompter.stop(r.message, msg::CheckTitle);
+    return std::nullopt;
+  } catch (const data::DataError& e) {
+    showBalanceBoxes(fields, {}, true, untouched);
+    prompter.stop(e.message(), msg::CheckTitle);
+    return std::nullopt;
+  }
+  showBalanceBoxes(fields, boxes ? *boxes : ledger::BalanceBoxes{}, !boxes, untouched);
+  if (!boxes)
+    prompter.stop(noCardRowMessage(), msg::CheckTitle);
+  return ShownRun{key, payDate, receiptDate, boxes.has_value()};
+}
+
+void showBalanceBoxes(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, bool empty,
+                      const QStringList& untouched) {
+  for (const auto& box : balanceBoxes()) {
+    const QString name = QString::fromLatin1(box.first);
+    if (!untouched.contains(name))
+      fields.setValue(name, empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
+  }
+  fields.setValue(QStringLiteral("txtDue_date"), empty ? QDate() : boxes.txtDue_date);
+  fields.setValue(QStringLiteral("txtDate"), empty ? QDate() : boxes.txtDate);
+}
+
+ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read) {
+  ledger::BalanceBoxes b;
+  b.txtDate = b.txtDue_date = read.date;
+  b.txt_principle = b.txtCapital = b.txtCredit = read.principal;
+  b.txt_credit = read.credit;
+  b.txt_pay = b.txtPint_1 = read.carried;
+  b.txt_interest = b.txtPint_2 = read.interest;
+  b.txt_totint = b.txtDinterest = read.totalInterest;
+  b.txt_charge = read.penalty;
+  b.txt_totloan = read.total;
+  b.txtUnpaid = read.unpaid;
+  b.txtRate_n = read.rate;
+  b.txtRate_nc = read.penaltyRate;
+  return b;
+}
+
+void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract,
+                  const QList<QPair<const char*, const char*>>& copied) {
+  for (const auto& c : copied)
+    fields.setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
+  const struct {
+    const char* table;
+    const char* codeField;
+    const char* nameField;
+    const char* contractField;
+    const char* codeControl;
+    const char* nameControl;
+  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
+               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
+               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
+  for (const auto& c : codes) {
+    const auto found = data::Table(db, QString::fromLatin1(c.table))
+                           .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(c.codeField)),
+                                  {contract.text(QString::fromLatin1(c.contractField))});
+    fields.setValue(QString::fromLatin1(c.codeControl), found ? found->text(QString::fromLatin1(c.codeField)) : QString());
+    fields.setValue(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
+  }
+}
+
+void stampContract(data::Database& db, qint64 rowno, const QString& userId, const QString& userName,
+                   const QString& goneMessage) {
+  // Read under the save's lock, so the stamp writes back what is stored now.
+  data::Table contracts(db, QStringLiteral("loan_rec"));
+  auto stored = contracts.byRowno(rowno);
+  if (!stored)
+    throw data::DataError(data::DataError::Kind::Failed, goneMessage);
+  stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
+  stored->setValue(QStringLiteral("cuserid"), userId);
+  stored->setValue(QStringLiteral("cname"), userName);
+  contracts.update(*stored);
+}
+
+} // namespace receipts
