@@ -1,12 +1,15 @@
 #include "receipts/screens/receipt_screens.h"
 
 #include "receipts/screens/office_receipt_screen.h"
+#include "receipts/screens/invoice_receipt_screen.h"
 
 namespace receipts {
 
 void registerScreens(const ui::ScreenAdder& add) {
   add({QStringLiteral("f_loan_rcp_ad"), QStringLiteral("การออกใบเสร็จรับเงิน"), QStringLiteral("ใบเสร็จรับเงิน"), false,
        [](ui::ScreenContext& context) -> QWidget* { return new OfficeReceiptScreen(context); }});
+  add({QStringLiteral("f_loan_rcp_ad01"), QStringLiteral("การออกใบเสร็จรับเงิน จากใบแจ้งหนี้"), QStringLiteral("ใบเสร็จรับเงิน"),
+       false, [](ui::ScreenContext& context) -> QWidget* { return new InvoiceReceiptScreen(context); }});
 }
 
 } // namespace receipts

@@ -1,0 +1,706 @@
+#include "receipts/screens/invoice_receipt_screen.h"
+
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ledger/card_run.h"
+#include "ledger/receipt_profiles.h"
+#include "receipts/receipt_numbers.h"
+#include "receipts/receipt_row.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
+#include "ui/screen_window.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace receipts {
+
+using common::Decimal;
+using ui::bound;
+using ui::unbound;
+using ui::FieldKind;
+using ui::FieldSpec;
+namespace msg = common::messages;
+
+namespace {
+
+const QString RecordNumberStored = QStringLiteral("รหัสนี้มีในระบบแล้ว");
+const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
+const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
+const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
+
+// Every lookup of the screen offers the contracts not closed, and no others.
+const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
+
+const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::NumberAccepted;
+  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
+  o.exitQuestion = msg::ExitWork;
+  o.addAgainAfterSave = true;
+  o.hasEditButton = false;
+  return o;
+}
+
+FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
+  return field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
+                  : unbound(control, label, FieldKind::Amount, readOnly, 14);
+}
+
+// The contract's fields the lookups show, by control.
+const QList<QPair<const char*, const char*>>& contractControls() {
+  static const QList<QPair<const char*, const char*>> copied{
+      {"txtProjcode", "projcode"},   {"txtProjname", "projname"}, {"txtRentno", "rentno"},
+      {"txtRentdate", "rentdate"},   {"txtPlan", "plan"},         {"txtSex", "sex"},
+      {"txtFirstname", "firstname"}, {"txtLastname", "lastname"}, {"txtLoandate", "loandate"},
+      {"txtPrinciple", "principle"}, {"txtRate", "rate"},         {"txtRate_c", "rate_c"},
+      {"txtEditdate", "editdate"},   {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
+      {"txtFarmer", "farmer"}};
+  return copied;
+}
+
+} // namespace
+
+InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, receiptTable(), cycle(), parent) {
+  setObjectName(QStringLiteral("f_loan_rcp_ad01"));
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน  จากใบแจ้งหนี้"),
+                                     QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+
+  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldLayout arrangement;
+  arrangement.columns = 3;
+  arrangement.hidden = {QStringLiteral("txtCname"), QStringLiteral("txtRcp_no1"), QStringLiteral("txtRate_n"),
+                        QStringLiteral("txtRate_nc")};
+  declareFields(
+      inGroup(QStringLiteral("ค้นหาสัญญา"), {
+          unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
+          beside(unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12)),
+      }) +
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid"),
+          beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
+          bound("txtRef_id", "ใบแจ้งหนี้", "ref_id"),
+          beside(bound("txtPindex", "", "pindex")),
+          bound("txtProjname", "โครงการ", "projname"),
+          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
+          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
+          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
+          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), {
+          bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+          unbound("txtCode", "งาน", FieldKind::Text, true, 2),
+          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
+          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
+          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
+          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
+          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
+          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
+          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
+          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
+      }) +
+      inGroup(QStringLiteral("ผู้กู้"), {
+          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
+          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
+          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+          farmer,
+      }) +
+      inGroup(QStringLiteral("ใบเสร็จ"), {
+          bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
+          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
+          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
+          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
+          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
+          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+          unbound("txtDate", "ถึงวันที่คงค้าง", FieldKind::Date),
+          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date)),
+          unbound("txtCname", "ชื่อ-ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
+      }) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
+          money("txt_principle", "เงินต้นคงเหลือ"),
+          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          money("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(money("txt_interest", "ดอกเบี้ยรับ")),
+          beside(money("txt_totint", "รวมดอกเบี้ย")),
+          money("txt_charge", "ค่าปรับค้างรับ"),
+          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+          money("txtCredit", "เงินต้นคงเหลือ"),
+          beside(money("txtUnpaid", "เงินต้นคงค้าง")),
+          beside(money("txtDinterest", "ดอแเบี้ยคงค้าง")),
+          money("txtPinterest", "ดอกเบี้ย"),
+          beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
+          beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
+      }) +
+      inGroup(QStringLiteral("การชำระเงิน"), {
+          money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
+          beside(money("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          beside(money("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
+          money("txtPay", "เงินต้น", "pay", false),
+          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
+          money("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(money("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
+      }),
+      arrangement);
+  ui::setOpensMaximised(this);
+
+  buildButtons();
+  buildLists();
+  connectHandlers();
+  loadRows(QStringLiteral("1 = 0"));
+  addRecord();
+  emptyRecord();
+  fillReceiptsGrid();
+  focus(QStringLiteral("txtRid"));
+}
+
+InvoiceReceiptScreen::~InvoiceReceiptScreen() = default;
+
+QWidget* InvoiceReceiptScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<InvoiceReceiptScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void InvoiceReceiptScreen::buildButtons() {
+  // The screen's commands stand in the cycle's bar, before its cancel and exit.
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
+    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
+      bar = l;
+  // The split buttons stand beside the amount each splits.
+  const struct {
+    const char* name;
+    const char* caption;
+    void (InvoiceReceiptScreen::*slot)();
+    const char* beside;
+    bool shown;
+  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &InvoiceReceiptScreen::processCard, nullptr, true},
+                 {"Command1", "การ์ดก่อนชำระเงิน", nullptr, nullptr, true},
+                 {"cmdpay", "คำนวณเงินที่จ่าย", &InvoiceReceiptScreen::splitAmount, "txtPamount", true},
+                 {"cmdCapital", "คำนวณเงินชำระ", &InvoiceReceiptScreen::splitPrincipal, "txtAmount", true},
+                 {"cmdInt", "คำนวณดอกเบี้ย", nullptr, "txtPinterest", false},
+                 {"cmdAdd", "บันทึกการเพิ่ม", &InvoiceReceiptScreen::saveReceipt, nullptr, true}};
+  int at = 0;
+  for (const auto& b : buttons) {
+    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
+    if (b.slot)
+      connect(button, &QPushButton::clicked, this, b.slot);
+    if (b.beside) {
+      fields().addBeside(QString::fromLatin1(b.beside), button);
+      button->setEnabled(false);
+    } else {
+      bar->insertWidget(at++, button);
+    }
+    button->setVisible(b.shown);
+  }
+}
+
+void InvoiceReceiptScreen::buildLists() {
+  const struct {
+    const char* name;
+    QStringList columns;
+  } lists[] = {
+      {"lstLoan_adv", {QStringLiteral("ลำดับที่"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบแจ้งหนี้"),
+                       QStringLiteral("วันที่"), QStringLiteral("เงินต้นค้าง"), QStringLiteral("เงินต้นคงเหลือ")}},
+      {"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
+                 QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
+      {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
+      {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
+                       QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}},
+  };
+  auto* row = new QHBoxLayout;
+  for (const auto& l : lists) {
+    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
+    row->addWidget(list);
+    m_lists << list;
+  }
+  fieldLayout()->addLayout(row);
+  m_search = m_lists.takeAt(1);
+  connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { invoiceListPicked(r); });
+  connect(m_search, &QTableWidget::cellClicked, this, &InvoiceReceiptScreen::gridPicked);
+  connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
+
+  // The receipts grid only displays: every digit-led receipt, the one just saved included.
+  m_receipts = ui::makeSideList(
+      QStringLiteral("Grid1"),
+      {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
+       QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
+       QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ"),
+       QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")},
+      this);
+  fieldLayout()->addWidget(m_receipts);
+  m_receipts->setVisible(true);
+  m_receipts->setEnabled(false);
+}
+
+void InvoiceReceiptScreen::connectHandlers() {
+  m_hooks = new ui::FocusHooks(this);
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+  common::Session& s = context().session;
+  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
+  // Runs before the record cycle's own check of the typed number, then after it.
+  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
+  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
+                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, RecordNumberStored,
+                 msg::NumberTakenTitle});
+  connect(rid, &QLineEdit::editingFinished, this, [this] {
+    // The cycle asked about a number in use and No emptied it: the contract and its dates go with it.
+    if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
+      return;
+    for (const auto& c : contractControls())
+      fields().setValue(QString::fromLatin1(c.first), QVariant());
+    for (const char* name : {"txtCode", "txtPt_name", "txtType", "txtPl_name", "txtTypeplan", "txtPo_name",
+                             "txtLdate", "txtPay_date"})
+      fields().setValue(QString::fromLatin1(name), QVariant());
+    fields().setValue(QStringLiteral("txtItem"), qint64(0));
+    m_contract.reset();
+  });
+  m_hooks->onEnter(c("txtRid"), [this] {
+    if (state() == ui::RecordState::Adding && !qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
+      proposeRecordNumber();
+  });
+  m_hooks->onEnter(c("txtmdate"), [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
+  m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
+
+  for (const char* name : {"txtRef_id", "txtPindex"})
+    m_hooks->onEnter(c(name), [this] {
+      fillInvoiceList();
+      showLists({QStringLiteral("lstLoan_adv")});
+    });
+  m_hooks->onLeave(c("txtRef_id"), [this] { fillInvoiceList(); });
+  m_hooks->onLeave(c("txtPindex"), [this] { invoiceKeyLeft(); });
+
+  for (const char* name : {"EdtName", "edtRentno"}) {
+    auto* search = qobject_cast<QLineEdit*>(c(name));
+    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
+                                                                                   : QStringLiteral("rentno");
+    m_hooks->onEnter(search, [this, column, search] {
+      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(OpenContracts, {false}, column);
+      data::ResultTable shown;
+      for (const data::Record& r : m_searchRows)
+        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
+                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                                   r.value(QStringLiteral("mindex"))};
+      ui::fillSideList(m_search, shown);
+      m_search->setVisible(true);
+      searchTyped(column, search->text());
+    });
+    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
+  }
+
+  m_hooks->onEnter(c("txtRentno"), [this] {
+    const QString projname = fields().text(QStringLiteral("txtProjname"));
+    m_contractRows.clear();
+    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
+                                     .select(OpenContracts, {false}, QStringLiteral("rentno")))
+      if (r.text(QStringLiteral("projname")).startsWith(projname))
+        m_contractRows << r;
+    data::ResultTable shown;
+    for (const data::Record& r : m_contractRows)
+      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+    ui::fillSideList(m_lists[1], shown);
+    showLists({QStringLiteral("lstLoan_rec")});
+  });
+  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+
+  m_hooks->onEnter(c("txtRcp_date"), [this] {
+    m_lists[0]->setVisible(false);
+    m_lists[1]->setVisible(false);
+    fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
+    fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
+  });
+  m_hooks->onEnter(c("txtRcp_no"), [this] {
+    fields().setValue(QStringLiteral("txtRcp_no"),
+                      invoiceReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
+  });
+  m_hooks->onEnter(c("txtCapital"), [this] {
+    countReceipts();
+    const Decimal credit = amount("txtCredit");
+    fields().setValue(QStringLiteral("txtCapital"),
+                      QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+  });
+  // Without a card row at the receipt date there is nothing to split against.
+  m_hooks->onEnter(c("txtPamount"), [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
+  m_hooks->onEnter(c("txtAmount"),
+                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
+
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &InvoiceReceiptScreen::cancelReceipt);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &InvoiceReceiptScreen::exitReceipts);
+}
+
+void InvoiceReceiptScreen::fillInvoiceList() {
+  const QString number = fields().text(QStringLiteral("txtRef_id"));
+  m_invoiceRows = data::Table(context().db, QStringLiteral("loan_adv"))
+                      .select(QStringLiteral("substr(ref_id, 1, length(?)) = ?"), {number, number},
+                              QStringLiteral("pindex"));
+  data::ResultTable shown;
+  for (const data::Record& r : m_invoiceRows)
+    shown.rows << QVariantList{r.value(QStringLiteral("pindex")), r.value(QStringLiteral("rentno")),
+                               r.value(QStringLiteral("ref_id")), r.value(QStringLiteral("mdate")),
+                               r.value(QStringLiteral("unpaid")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("dcapital")).value<Decimal>().toString()};
+  ui::fillSideList(m_lists[0], shown);
+}
+
+void InvoiceReceiptScreen::invoiceListPicked(int row) {
+  if (row < 0 || row >= m_invoiceRows.size())
+    return;
+  fields().setValue(QStringLiteral("txtPindex"), m_invoiceRows[row].value(QStringLiteral("pindex")));
+  fields().setValue(QStringLiteral("txtRef_id"), m_invoiceRows[row].value(QStringLiteral("ref_id")));
+  focus(QStringLiteral("txtPindex"));
+}
+
+void InvoiceReceiptScreen::invoiceKeyLeft() {
+  const auto line = data::Table(context().db, QStringLiteral("loan_adv"))
+                        .first(QStringLiteral("pindex = ?"), {fields().text(QStringLiteral("txtPindex"))});
+  if (!line)
+    return;
+  // The line names its contract by key: a contract number alone may stand in several projects.
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ? AND ") + OpenContracts,
+                                   {line->text(QStringLiteral("mindex")), false});
+  if (!contract) {
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  takeContract(*contract);
+}
+
+void InvoiceReceiptScreen::searchTyped(const QString& column, const QString& typed) {
+  const QString start = typed.trimmed();
+  m_search->clearSelection();
+  m_search->setCurrentCell(-1, -1);
+  for (int r = 0; r < m_searchRows.size(); ++r)
+    if (m_searchRows[r].text(column).startsWith(start)) {
+      m_search->selectRow(r);
+      return;
+    }
+}
+
+void InvoiceReceiptScreen::gridPicked(int row, int column) {
+  // The key column only makes its row current.
+  if (column >= 4 || row < 0 || row >= m_searchRows.size())
+    return;
+  takeContract(m_searchRows[row]);
+  m_search->setVisible(false);
+  focus(QStringLiteral("txtRentno"));
+}
+
+void InvoiceReceiptScreen::contractListPicked(int row) {
+  if (row < 0 || row >= m_contractRows.size())
+    return;
+  takeContract(m_contractRows[row]);
+  focus(QStringLiteral("txtRentno"));
+}
+
+void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
+  m_contract = contract;
+  showContract(fields(), context().db, contract, contractControls());
+  // A picked contract keeps its record number: the pick belongs to it.
+  if (!fields().text(QStringLiteral("txtRid")).isEmpty())
+    ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
+}
+
+void InvoiceReceiptScreen::contractNumberLeft() {
+  const QString rentno = fields().text(QStringLiteral("txtRentno"));
+  if (rentno.isEmpty())
+    return;
+  data::Table contracts(context().db, QStringLiteral("loan_rec"));
+  // The contract picked or looked up keeps its key while its number stands; a number typed anew is looked up.
+  std::optional<data::Record> contract;
+  if (m_contract && m_contract->text(QStringLiteral("rentno")) == rentno)
+    contract = contracts.first(QStringLiteral("mindex = ? AND ") + OpenContracts,
+                               {m_contract->text(QStringLiteral("mindex")), false});
+  if (!contract)
+    contract = contracts.first(QStringLiteral("rentno = ? AND ") + OpenContracts, {rentno, false},
+                               QStringLiteral("mindex"));
+  if (!contract) {
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  takeContract(*contract);
+  countReceipts();
+  showLists({QStringLiteral("lstLoan_rcp")});
+  const ReceiptNumbers numbers =
+      invoiceReceiptNumbers(context().db, fields().value(QStringLiteral("txtmdate")).toDate());
+  fields().setValue(QStringLiteral("txtRcp_no"), numbers.receipt);
+  fields().setValue(QStringLiteral("txtRcp_no1"), numbers.running);
+}
+
+void InvoiceReceiptScreen::countReceipts() {
+  // Counted by the contract's key, so another contract of a similar number never counts.
+  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_rcp"))
+                                       .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))});
+  m_mcount = int(rows.size());
+  m_mpay = Decimal();
+  QDate ldate;
+  data::ResultTable shown;
+  for (const data::Record& r : rows) {
+    m_mpay = m_mpay + r.value(QStringLiteral("pcapital")).value<Decimal>();
+    ldate = r.value(QStringLiteral("date")).toDate();
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
+                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
+  }
+  ui::fillSideList(m_lists[2], shown);
+  fields().setValue(QStringLiteral("txtItem"), qint64(m_mcount + 1));
+  fields().setValue(QStringLiteral("txtLdate"), rows.isEmpty() ? fields().value(QStringLiteral("txtLoandate")) : ldate);
+}
+
+void InvoiceReceiptScreen::fillReceiptsGrid() {
+  data::ResultTable shown;
+  for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rcp"))
+                                   .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
+                                           QStringLiteral("rid"))) {
+    QVariantList row;
+    for (const char* f : {"rid", "mdate", "projcode", "projname", "rentno", "date", "rcpno"})
+      row << r.value(QString::fromLatin1(f));
+    for (const char* f : {"pay", "int", "charge"})
+      row << r.value(QString::fromLatin1(f)).value<Decimal>().toString();
+    row << r.value(QStringLiteral("item")) << r.value(QStringLiteral("mindex"));
+    shown.rows << row;
+  }
+  ui::fillSideList(m_receipts, shown);
+}
+
+void InvoiceReceiptScreen::processCard() {
+  m_shown = runCardIntoBoxes(
+      fields(), context().prompter,
+      [this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<ledger::BalanceBoxes> {
+        ledger::CardEngine engine(context().db, ledger::invoiceReceiptCardProfile());
+        const ledger::CardRunResult result = engine.run(key, payDate);
+        if (!result.ok())
+          throw CardRefused{*result.refusal};
+        const auto read = ledger::invoiceReceiptReadBack(engine.card(), key, receiptDate);
+        if (!read)
+          return std::nullopt;
+        return boxesFrom(*read);
+      });
+  if (!m_shown || !m_shown->hasRow) {
+    button(QStringLiteral("cmdpay"))->setEnabled(false);
+    button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  }
+}
+
+SplitBalances InvoiceReceiptScreen::balances() const {
+  return {amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"), amount("txt_credit")};
+}
+
+Decimal InvoiceReceiptScreen::amount(const char* name) const {
+  return const_cast<InvoiceReceiptScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
+}
+
+void InvoiceReceiptScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
+  for (const auto& a : amounts)
+    fields().setValue(QString::fromLatin1(a.first), QVariant::fromValue(a.second));
+}
+
+void InvoiceReceiptScreen::splitAmount() {
+  const PaymentSplit s = splitInvoiceAmount(amount("txtPamount"), balances());
+  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
+              {"txtPay", s.principal}, {"txtAmount", s.principalPaid}});
+}
+
+void InvoiceReceiptScreen::splitPrincipal() {
+  const PaymentSplit s = invoiceSplitFromPrincipal(amount("txtAmount"), balances());
+  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
+              {"txtPay", s.principal}, {"txtPamount", s.amount}});
+}
+
+std::optional<ui::CheckFailure> InvoiceReceiptScreen::check() {
+  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
+  if (empty("txtRid"))
+    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
+  if (empty("txtFirstname"))
+    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
+  if (empty("txtFarmer"))
+    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
+  if (empty("txtRentno"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  // The stored balances must be those of the shown contract on the shown dates.
+  if (!m_contract || !m_shown || !m_shown->shows(fields(), m_contract->text(QStringLiteral("mindex"))))
+    return ui::CheckFailure{QStringLiteral("cmdProcess"), NoRun};
+  if (amount("txtPamount").isZero())
+    return ui::CheckFailure{QStringLiteral("txtPamount"), NoAmount};
+  return std::nullopt;
+}
+
+QList<data::LockedCheck> InvoiceReceiptScreen::lockedChecks(bool) {
+  QList<data::LockedCheck> checks;
+  // The record number is checked by the cycle itself; the receipt number here.
+  for (const data::LockedCheck& c : receiptSaveChecks(context().db, fields().text(QStringLiteral("txtRid")),
+                                                      fields().text(QStringLiteral("txtRcp_no")), 0,
+                                                      RecordNumberStored))
+    if (c.message != RecordNumberStored)
+      checks << c;
+  return checks;
+}
+
+void InvoiceReceiptScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  const QString pvCode = context().session.gcode.trimmed();
+  const ReceiptKeys keys =
+      receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), fields().text(QStringLiteral("txtMindex")),
+                  fields().value(QStringLiteral("txtRcp_date")).toDate(),
+                  int(fields().value(QStringLiteral("txtItem")).toLongLong()), fields().text(QStringLiteral("txtRcp_no")));
+  // The office screen's balance fields (code, payment, pcap_*, bcapital…) stay empty on an invoice receipt.
+  const QList<QPair<const char*, QVariant>> derived{
+      {"pv_code", pvCode},
+      {"prentno", keys.prentno},
+      {"mindex1", keys.mindex1},
+      {"mindex_2", keys.mindex_2},
+      {"rate_s", fields().value(QStringLiteral("txtRate"))},
+      {"rate", fields().value(QStringLiteral("txtRate"))},
+      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
+      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
+      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
+      {"s_flag", qint64(0)},
+      {"stu", qint64(0)}};
+  for (const auto& d : derived)
+    r.setValue(QString::fromLatin1(d.first), d.second);
+  table().setRecord(row, r);
+}
+
+void InvoiceReceiptScreen::writeDirect() {
+  stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
+                fields().text(QStringLiteral("txtCname")), ContractNotFound);
+}
+
+void InvoiceReceiptScreen::saveReceipt() {
+  if (state() != ui::RecordState::Adding)
+    return;
+  // The screen keeps the receipt just saved on show; the cycle readies the next one underneath.
+  QList<QPair<QString, QVariant>> shown;
+  for (const FieldSpec& spec : fields().specs())
+    shown << qMakePair(spec.control, fields().value(spec.control));
+  m_saved = false;
+  saveNew();
+  if (!m_saved)
+    return;
+  for (const auto& v : shown)
+    fields().setValue(v.first, v.second);
+  m_mcount = 0;
+  m_mpay = Decimal();
+  fillReceiptsGrid();
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  setEntering(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void InvoiceReceiptScreen::afterSave() { m_saved = true; }
+
+void InvoiceReceiptScreen::exitReceipts() {
+  // The screen is always ready for a receipt; only a receipt under way keeps it open.
+  if (m_entering)
+    return;
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
+}
+
+void InvoiceReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
+  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
+  if (failure.control == QStringLiteral("txtRid"))
+    proposeRecordNumber();
+}
+
+void InvoiceReceiptScreen::proposeRecordNumber() {
+  try {
+    fields().setValue(QStringLiteral("txtRid"),
+                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
+}
+
+void InvoiceReceiptScreen::cancelReceipt() {
+  cancelRecord();
+  addRecord();
+  emptyRecord();
+  button(QStringLiteral("cmdpay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void InvoiceReceiptScreen::emptyRecord() {
+  // The typed searches and the proposed record number outlive a cancel.
+  QHash<QString, QVariant> kept;
+  for (const char* name : {"EdtName", "edtRentno", "txtRid"})
+    kept.insert(QString::fromLatin1(name), fields().value(QString::fromLatin1(name)));
+  fields().clear();
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    fields().setValue(it.key(), it.value());
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
+  fields().setValue(QStringLiteral("txtProvince"), s.tprovince);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+  fields().setValue(QStringLiteral("txtItem"), qint64(0));
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  m_contract.reset();
+  m_shown.reset();
+  m_mpay = Decimal();
+  m_mcount = 0;
+  // The invoice list keeps its state; the others hide.
+  for (int i = 1; i < m_lists.size(); ++i)
+    m_lists[i]->setVisible(false);
+  m_search->setVisible(false);
+  setEntering(false);
+}
+
+void InvoiceReceiptScreen::showLists(const QStringList& names) {
+  for (QTableWidget* list : m_lists)
+    list->setVisible(names.contains(list->objectName()));
+  m_search->setVisible(false);
+}
+
+void InvoiceReceiptScreen::setEntering(bool entering) {
+  m_entering = entering;
+  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  button(QStringLiteral("cmdAdd"))->setEnabled(entering);
+  button(QStringLiteral("cmdCancel"))->setEnabled(entering);
+  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
+}
+
+void InvoiceReceiptScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QString> InvoiceReceiptScreen::closeRefusal() const {
+  if (m_entering)
+    return msg::CloseRefused;
+  return std::nullopt;
+}
+
+} // namespace receipts
