@@ -130,6 +130,8 @@ TEST_F(BankReceiptScreenTest, ListsTheBankReceiptsAndAPickShowsOneWithItsContrac
   EXPECT_EQ(list()->columnCount(), 18);
   EXPECT_EQ(list()->currentRow(), 2); // the latest bank receipt
   EXPECT_FALSE(enabled("Mycommandbuttom3"));
+  for (const char* cycleButton : {"cmdAddnew", "cmdDelete", "cmdEdit", "cmdSave"})
+    EXPECT_FALSE(w(cycleButton)->isVisible()) << cycleButton;
 
   // A click on the split columns only moves the list.
   clickReceipt("123405701/00001", 14);

@@ -283,9 +283,6 @@ void BankReceiptScreen::buildButtons() {
           [this] { listReceipts(QStringLiteral("mindex")); });
   connect(button(QStringLiteral("Mycommandbuttom6")), &QPushButton::clicked, this,
           [this] { listReceipts(QStringLiteral("projcode")); });
-  // Nothing is ever saved, added or deleted here.
-  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
-    button(QString::fromLatin1(name))->setVisible(false);
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &BankReceiptScreen::cancelPick);
   disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
@@ -481,6 +478,9 @@ void BankReceiptScreen::emptyPick() {
 }
 
 void BankReceiptScreen::setPicked(bool picked) {
+  // Nothing is ever saved, added or deleted here.
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
   button(QStringLiteral("cmdFind"))->setEnabled(!picked);
   button(QStringLiteral("cmdCancel"))->setEnabled(picked || m_entering);
   button(QStringLiteral("Mycommandbuttom3"))->setEnabled(picked);
