@@ -32,30 +32,12 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString RecordNumberStored = QStringLiteral("รหัสนี้มีในระบบแล้ว");
 const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
-const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
-const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
 
 // Every lookup of the screen offers the contracts not closed, and no others.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
 
 const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
-
-ui::CycleOptions cycle() {
-  ui::CycleOptions o;
-  o.pending = ui::PendingFrom::NumberAccepted;
-  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
-  o.exitQuestion = msg::ExitWork;
-  o.addAgainAfterSave = true;
-  o.hasEditButton = false;
-  return o;
-}
-
-FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
-  return field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
-                  : unbound(control, label, FieldKind::Amount, readOnly, 14);
-}
 
 // The contract's fields the lookups show, by control.
 const QList<QPair<const char*, const char*>>& contractControls() {
@@ -72,7 +54,7 @@ const QList<QPair<const char*, const char*>>& contractControls() {
 } // namespace
 
 InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, receiptTable(), cycle(), parent) {
+    : RecordScreen(context, receiptTable(), receiptIssueCycle(), parent) {
   setObjectName(QStringLiteral("f_loan_rcp_ad01"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน  จากใบแจ้งหนี้"),
@@ -115,7 +97,7 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
           unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
           beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
           unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
+          beside(amountField("txtPrinciple", "จำนวนเงินให้กู้")),
           unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
           beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
           beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
@@ -139,29 +121,29 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
           unbound("txtCname", "ชื่อ-ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
       }) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยรับ")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
-          money("txtCredit", "เงินต้นคงเหลือ"),
-          beside(money("txtUnpaid", "เงินต้นคงค้าง")),
-          beside(money("txtDinterest", "ดอแเบี้ยคงค้าง")),
-          money("txtPinterest", "ดอกเบี้ย"),
+          amountField("txt_principle", "เงินต้นคงเหลือ"),
+          beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(amountField("txt_interest", "ดอกเบี้ยรับ")),
+          beside(amountField("txt_totint", "รวมดอกเบี้ย")),
+          amountField("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+          amountField("txtCredit", "เงินต้นคงเหลือ"),
+          beside(amountField("txtUnpaid", "เงินต้นคงค้าง")),
+          beside(amountField("txtDinterest", "ดอแเบี้ยคงค้าง")),
+          amountField("txtPinterest", "ดอกเบี้ย"),
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("การชำระเงิน"), {
-          money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
-          beside(money("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
-          beside(money("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
-          money("txtPay", "เงินต้น", "pay", false),
-          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
-          money("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(money("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
+          amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
+          beside(amountField("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          beside(amountField("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
+          amountField("txtPay", "เงินต้น", "pay", false),
+          beside(amountField("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountField("txtCharge", "ค่าปรับ", "charge", false)),
+          amountField("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountField("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
       }),
       arrangement);
   ui::setOpensMaximised(this);
@@ -264,7 +246,7 @@ void InvoiceReceiptScreen::connectHandlers() {
   // Runs before the record cycle's own check of the typed number, then after it.
   connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
-                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, RecordNumberStored,
+                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, recordNumberStoredMessage(),
                  msg::NumberTakenTitle});
   connect(rid, &QLineEdit::editingFinished, this, [this] {
     // The cycle asked about a number in use and No emptied it: the contract and its dates go with it.
@@ -534,34 +516,9 @@ void InvoiceReceiptScreen::splitPrincipal() {
               {"txtPay", s.principal}, {"txtPamount", s.amount}});
 }
 
-std::optional<ui::CheckFailure> InvoiceReceiptScreen::check() {
-  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
-  if (empty("txtRid"))
-    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
-  if (empty("txtFirstname"))
-    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
-  if (empty("txtFarmer"))
-    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
-  if (empty("txtRentno"))
-    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
-  // The stored balances must be those of the shown contract on the shown dates.
-  if (!m_contract || !m_shown || !m_shown->shows(fields(), m_contract->text(QStringLiteral("mindex"))))
-    return ui::CheckFailure{QStringLiteral("cmdProcess"), NoRun};
-  if (amount("txtPamount").isZero())
-    return ui::CheckFailure{QStringLiteral("txtPamount"), NoAmount};
-  return std::nullopt;
-}
+std::optional<ui::CheckFailure> InvoiceReceiptScreen::check() { return newReceiptChecks(fields(), m_contract, m_shown); }
 
-QList<data::LockedCheck> InvoiceReceiptScreen::lockedChecks(bool) {
-  QList<data::LockedCheck> checks;
-  // The record number is checked by the cycle itself; the receipt number here.
-  for (const data::LockedCheck& c : receiptSaveChecks(context().db, fields().text(QStringLiteral("txtRid")),
-                                                      fields().text(QStringLiteral("txtRcp_no")), 0,
-                                                      RecordNumberStored))
-    if (c.message != RecordNumberStored)
-      checks << c;
-  return checks;
-}
+QList<data::LockedCheck> InvoiceReceiptScreen::lockedChecks(bool) { return newReceiptLockedChecks(context().db, fields()); }
 
 void InvoiceReceiptScreen::writeRecord(int row) {
   data::Record r = table().row(row);
@@ -632,12 +589,7 @@ void InvoiceReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
 }
 
 void InvoiceReceiptScreen::proposeRecordNumber() {
-  try {
-    fields().setValue(QStringLiteral("txtRid"),
-                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message(), msg::CheckTitle);
-  }
+  receipts::proposeRecordNumber(fields(), context().db, context().session.gcode, context().prompter);
 }
 
 void InvoiceReceiptScreen::cancelReceipt() {

@@ -37,36 +37,17 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString RecordNumberStored = QStringLiteral("รหัสนี้มีในระบบแล้ว");
 const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
-const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
-const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
 
 // The contracts the screen offers: not closed, or still owing penalty or interest.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ? OR dcharge > 0 OR dinterest > 0)");
 
 const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
 
-ui::CycleOptions cycle() {
-  ui::CycleOptions o;
-  o.pending = ui::PendingFrom::NumberAccepted;
-  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
-  o.exitQuestion = msg::ExitWork;
-  o.addAgainAfterSave = true;
-  o.hasEditButton = false;
-  return o;
-}
-
-FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
-  FieldSpec s = field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
-                         : unbound(control, label, FieldKind::Amount, readOnly, 14);
-  return s;
-}
-
 } // namespace
 
 OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, receiptTable(), cycle(), parent), m_run(context.db) {
+    : RecordScreen(context, receiptTable(), receiptIssueCycle(), parent), m_run(context.db) {
   setObjectName(QStringLiteral("f_loan_rcp_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน"),
@@ -109,7 +90,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
           beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
           unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
+          beside(amountField("txtPrinciple", "จำนวนเงินให้กู้")),
           unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
           beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
           beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
@@ -142,31 +123,31 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยครบชำระ")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
-          beside(money("txtCredit", "เงินต้นคงเหลือ")),
-          money("txtUnpaid", ""),
-          beside(money("txtDinterest", "")),
+          amountField("txt_principle", "เงินต้นคงเหลือ"),
+          beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(amountField("txt_interest", "ดอกเบี้ยครบชำระ")),
+          beside(amountField("txt_totint", "รวมดอกเบี้ย")),
+          amountField("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+          beside(amountField("txtCredit", "เงินต้นคงเหลือ")),
+          amountField("txtUnpaid", ""),
+          beside(amountField("txtDinterest", "")),
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("การชำระเงิน"), {
-          money("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
-          beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
-          beside(money("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
-          money("txtPay", "เงินต้น", "pay", false),
-          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
-          money("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(money("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
-          beside(money("txtPother", "อื้นๆ", "pother", false)),
-          money("txtDcap_rem", "เงินต้นคงเหลือ"),
-          beside(money("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
+          amountField("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
+          beside(amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
+          beside(amountField("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          amountField("txtPay", "เงินต้น", "pay", false),
+          beside(amountField("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountField("txtCharge", "ค่าปรับ", "charge", false)),
+          amountField("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountField("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
+          beside(amountField("txtPother", "อื้นๆ", "pother", false)),
+          amountField("txtDcap_rem", "เงินต้นคงเหลือ"),
+          beside(amountField("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
       }),
       arrangement);
   ui::setOpensMaximised(this);
@@ -252,7 +233,7 @@ void OfficeReceiptScreen::connectHandlers() {
   // Runs before the record cycle's own check of the typed number, then after it.
   connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
-                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, RecordNumberStored,
+                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, recordNumberStoredMessage(),
                  msg::NumberTakenTitle});
   connect(rid, &QLineEdit::editingFinished, this, [this] {
     // The cycle asked about a number in use and No emptied it: the contract goes with it.
@@ -548,35 +529,9 @@ void OfficeReceiptScreen::splitPrincipal() {
     fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
 }
 
-std::optional<ui::CheckFailure> OfficeReceiptScreen::check() {
-  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
-  if (empty("txtRid"))
-    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
-  if (empty("txtFirstname"))
-    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
-  if (empty("txtFarmer"))
-    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
-  if (empty("txtRentno"))
-    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
-  // The stored balances must be those of the shown contract on the shown dates.
-  const bool runShown = m_contract && m_shown && m_shown->shows(fields(), m_contract->text(QStringLiteral("mindex")));
-  if (!runShown)
-    return ui::CheckFailure{QStringLiteral("cmdProcess"), NoRun};
-  if (amount("txtPamount").isZero())
-    return ui::CheckFailure{QStringLiteral("txtPamount"), NoAmount};
-  return std::nullopt;
-}
+std::optional<ui::CheckFailure> OfficeReceiptScreen::check() { return newReceiptChecks(fields(), m_contract, m_shown); }
 
-QList<data::LockedCheck> OfficeReceiptScreen::lockedChecks(bool) {
-  QList<data::LockedCheck> checks;
-  // The record number is checked by the cycle itself; the receipt number here.
-  for (const data::LockedCheck& c : receiptSaveChecks(context().db, fields().text(QStringLiteral("txtRid")),
-                                                      fields().text(QStringLiteral("txtRcp_no")), 0,
-                                                      RecordNumberStored))
-    if (c.message != RecordNumberStored)
-      checks << c;
-  return checks;
-}
+QList<data::LockedCheck> OfficeReceiptScreen::lockedChecks(bool) { return newReceiptLockedChecks(context().db, fields()); }
 
 void OfficeReceiptScreen::writeRecord(int row) {
   data::Record r = table().row(row);
@@ -651,12 +606,7 @@ void OfficeReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
 }
 
 void OfficeReceiptScreen::proposeRecordNumber() {
-  try {
-    fields().setValue(QStringLiteral("txtRid"),
-                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message(), msg::CheckTitle);
-  }
+  receipts::proposeRecordNumber(fields(), context().db, context().session.gcode, context().prompter);
 }
 
 void OfficeReceiptScreen::cancelReceipt() {

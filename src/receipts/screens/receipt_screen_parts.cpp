@@ -3,6 +3,8 @@
 #include "common/messages.h"
 #include "common/prompter.h"
 #include "data/table.h"
+#include "receipts/receipt_numbers.h"
+#include "ui/fields/field_builders.h"
 #include "ui/fields/field_set.h"
 
 #include <QDateTime>
@@ -120,6 +122,62 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
   stored->setValue(QStringLiteral("cuserid"), userId);
   stored->setValue(QStringLiteral("cname"), userName);
   contracts.update(*stored);
+}
+
+ui::CycleOptions receiptIssueCycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::NumberAccepted;
+  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
+  o.exitQuestion = msg::ExitWork;
+  o.addAgainAfterSave = true;
+  o.hasEditButton = false;
+  return o;
+}
+
+ui::FieldSpec amountField(const char* control, const char* label, const char* field, bool readOnly) {
+  return field[0] ? ui::bound(control, label, field, ui::FieldKind::Amount, readOnly)
+                  : ui::unbound(control, label, ui::FieldKind::Amount, readOnly, 14);
+}
+
+QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }
+
+std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, const std::optional<data::Record>& contract,
+                                                 const std::optional<ShownRun>& shown) {
+  const auto empty = [&fields](const char* name) { return fields.text(QString::fromLatin1(name)).isEmpty(); };
+  if (empty("txtRid"))
+    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
+  if (empty("txtFirstname"))
+    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
+  if (empty("txtFarmer"))
+    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
+  if (empty("txtRentno"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  // The stored balances must be those of the shown contract on the shown dates.
+  if (!contract || !shown || !shown->shows(fields, contract->text(QStringLiteral("mindex"))))
+    return ui::CheckFailure{QStringLiteral("cmdProcess"),
+                            QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน")};
+  if (fields.value(QStringLiteral("txtPamount")).value<Decimal>().isZero())
+    return ui::CheckFailure{QStringLiteral("txtPamount"),
+                            QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ")};
+  return std::nullopt;
+}
+
+QList<data::LockedCheck> newReceiptLockedChecks(data::Database& db, const ui::FieldSet& fields) {
+  QList<data::LockedCheck> checks;
+  for (const data::LockedCheck& c : receiptSaveChecks(db, fields.text(QStringLiteral("txtRid")),
+                                                      fields.text(QStringLiteral("txtRcp_no")), 0,
+                                                      recordNumberStoredMessage()))
+    if (c.message != recordNumberStoredMessage())
+      checks << c;
+  return checks;
+}
+
+void proposeRecordNumber(ui::FieldSet& fields, data::Database& db, const QString& gcode, common::Prompter& prompter) {
+  try {
+    fields.setValue(QStringLiteral("txtRid"), nextRecordNumber(db, gcode, QDate::currentDate()));
+  } catch (const data::DataError& e) {
+    prompter.stop(e.message(), msg::CheckTitle);
+  }
 }
 
 } // namespace receipts

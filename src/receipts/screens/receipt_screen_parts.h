@@ -2,6 +2,7 @@
 
 #include "ledger/rcp_ad.h"
 #include "ledger/receipt_profiles.h"
+#include "ui/record/record_screen.h"
 
 #include <QDate>
 #include <QString>
@@ -80,5 +81,32 @@ void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& 
 // data::DataError with `goneMessage` when the row is no longer stored.
 void stampContract(data::Database& db, qint64 rowno, const QString& userId, const QString& userName,
                    const QString& goneMessage);
+
+// The record cycle of the receipt-issue screens: always ready for a new
+// receipt, pending from an accepted number, a cancel that asks nothing.
+[[nodiscard]] ui::CycleOptions receiptIssueCycle();
+
+// An amount box, bound to `field` of loan_rcp or (with none) the screen's own.
+[[nodiscard]] ui::FieldSpec amountField(const char* control, const char* label, const char* field = "",
+                                        bool readOnly = true);
+
+// The screen's "number exists" message for a record number already stored.
+[[nodiscard]] QString recordNumberStoredMessage();
+
+// The checks of a new receipt before its save, in order: record number,
+// first name, national ID and contract number not blank; balances shown by
+// a run of `contract` on the shown dates; an amount received (txtPamount)
+// other than 0.
+[[nodiscard]] std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields,
+                                                               const std::optional<data::Record>& contract,
+                                                               const std::optional<ShownRun>& shown);
+
+// The receipt-number check a new receipt's save runs under the write lock
+// (the record cycle checks the record number itself).
+[[nodiscard]] QList<data::LockedCheck> newReceiptLockedChecks(data::Database& db, const ui::FieldSet& fields);
+
+// Proposes the next record number of office `gcode` into txtRid; a month
+// whose numbers ran out shows its message instead.
+void proposeRecordNumber(ui::FieldSet& fields, data::Database& db, const QString& gcode, common::Prompter& prompter);
 
 } // namespace receipts
