@@ -37,8 +37,6 @@ const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่�
 // Every lookup of the screen offers the contracts not closed, and no others.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
 
-const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
-
 // The contract's fields the lookups show, by control.
 const QList<QPair<const char*, const char*>>& contractControls() {
   static const QList<QPair<const char*, const char*>> copied{
@@ -54,7 +52,7 @@ const QList<QPair<const char*, const char*>>& contractControls() {
 } // namespace
 
 InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, receiptTable(), receiptIssueCycle(), parent) {
+    : ReceiptEntryScreen(context, parent) {
   setObjectName(QStringLiteral("f_loan_rcp_ad01"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน  จากใบแจ้งหนี้"),
@@ -148,7 +146,13 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
       arrangement);
   ui::setOpensMaximised(this);
 
-  buildButtons();
+  placeCommands({{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", [this] { processCard(); }},
+                 {"Command1", "การ์ดก่อนชำระเงิน", nullptr},
+                 {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitAmount(); }, "txtPamount"},
+                 {"cmdCapital", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"},
+                 {"cmdInt", "คำนวณดอกเบี้ย", nullptr, "txtPinterest", false},
+                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveReceipt(); }}});
+  replaceCancel([this] { cancelReceipt(); });
   buildLists();
   connectHandlers();
   loadRows(QStringLiteral("1 = 0"));
@@ -159,46 +163,6 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
 }
 
 InvoiceReceiptScreen::~InvoiceReceiptScreen() = default;
-
-QWidget* InvoiceReceiptScreen::control(const QString& name) const {
-  if (QWidget* w = const_cast<InvoiceReceiptScreen*>(this)->fields().control(name))
-    return w;
-  return findChild<QWidget*>(name);
-}
-
-void InvoiceReceiptScreen::buildButtons() {
-  // The screen's commands stand in the cycle's bar, before its cancel and exit.
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
-  // The split buttons stand beside the amount each splits.
-  const struct {
-    const char* name;
-    const char* caption;
-    void (InvoiceReceiptScreen::*slot)();
-    const char* beside;
-    bool shown;
-  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &InvoiceReceiptScreen::processCard, nullptr, true},
-                 {"Command1", "การ์ดก่อนชำระเงิน", nullptr, nullptr, true},
-                 {"cmdpay", "คำนวณเงินที่จ่าย", &InvoiceReceiptScreen::splitAmount, "txtPamount", true},
-                 {"cmdCapital", "คำนวณเงินชำระ", &InvoiceReceiptScreen::splitPrincipal, "txtAmount", true},
-                 {"cmdInt", "คำนวณดอกเบี้ย", nullptr, "txtPinterest", false},
-                 {"cmdAdd", "บันทึกการเพิ่ม", &InvoiceReceiptScreen::saveReceipt, nullptr, true}};
-  int at = 0;
-  for (const auto& b : buttons) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
-    if (b.slot)
-      connect(button, &QPushButton::clicked, this, b.slot);
-    if (b.beside) {
-      fields().addBeside(QString::fromLatin1(b.beside), button);
-      button->setEnabled(false);
-    } else {
-      bar->insertWidget(at++, button);
-    }
-    button->setVisible(b.shown);
-  }
-}
 
 void InvoiceReceiptScreen::buildLists() {
   const struct {
@@ -222,7 +186,6 @@ void InvoiceReceiptScreen::buildLists() {
   fieldLayout()->addLayout(row);
   m_search = m_lists.takeAt(1);
   connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { invoiceListPicked(r); });
-  connect(m_search, &QTableWidget::cellClicked, this, &InvoiceReceiptScreen::gridPicked);
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
 
   // The receipts grid only displays: every digit-led receipt, the one just saved included.
@@ -239,19 +202,10 @@ void InvoiceReceiptScreen::buildLists() {
 }
 
 void InvoiceReceiptScreen::connectHandlers() {
-  m_hooks = new ui::FocusHooks(this);
+  ui::FocusHooks* on = hooks();
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
-  common::Session& s = context().session;
-  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
-  // Runs before the record cycle's own check of the typed number, then after it.
-  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
-  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
-                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, recordNumberStoredMessage(),
-                 msg::NumberTakenTitle});
-  connect(rid, &QLineEdit::editingFinished, this, [this] {
+  declareRecordNumber([this] {
     // The cycle asked about a number in use and No emptied it: the contract and its dates go with it.
-    if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
-      return;
     for (const auto& c : contractControls())
       fields().setValue(QString::fromLatin1(c.first), QVariant());
     for (const char* name : {"txtCode", "txtPt_name", "txtType", "txtPl_name", "txtTypeplan", "txtPo_name",
@@ -260,80 +214,40 @@ void InvoiceReceiptScreen::connectHandlers() {
     fields().setValue(QStringLiteral("txtItem"), qint64(0));
     m_contract.reset();
   });
-  m_hooks->onEnter(c("txtRid"), [this] {
-    if (state() == ui::RecordState::Adding && !qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
-      proposeRecordNumber();
-  });
-  m_hooks->onEnter(c("txtmdate"), [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
-  m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
 
   for (const char* name : {"txtRef_id", "txtPindex"})
-    m_hooks->onEnter(c(name), [this] {
+    on->onEnter(c(name), [this] {
       fillInvoiceList();
       showLists({QStringLiteral("lstLoan_adv")});
     });
-  m_hooks->onLeave(c("txtRef_id"), [this] { fillInvoiceList(); });
-  m_hooks->onLeave(c("txtPindex"), [this] { invoiceKeyLeft(); });
+  on->onLeave(c("txtRef_id"), [this] { fillInvoiceList(); });
+  on->onLeave(c("txtPindex"), [this] { invoiceKeyLeft(); });
 
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(c(name));
-    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
-                                                                                   : QStringLiteral("rentno");
-    m_hooks->onEnter(search, [this, column, search] {
-      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(OpenContracts, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_searchRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_search, shown);
-      m_search->setVisible(true);
-      searchTyped(column, search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
-  }
+  attachContractSearch(m_search, OpenContracts, [this](const data::Record& r) { takeContract(r); });
 
-  m_hooks->onEnter(c("txtRentno"), [this] {
-    const QString projname = fields().text(QStringLiteral("txtProjname"));
-    m_contractRows.clear();
-    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
-                                     .select(OpenContracts, {false}, QStringLiteral("rentno")))
-      if (r.text(QStringLiteral("projname")).startsWith(projname))
-        m_contractRows << r;
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_lists[1], shown);
+  on->onEnter(c("txtRentno"), [this] {
+    m_contractRows = fillContractList(m_lists[1]);
     showLists({QStringLiteral("lstLoan_rec")});
   });
-  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+  on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
-  m_hooks->onEnter(c("txtRcp_date"), [this] {
+  on->onEnter(c("txtRcp_date"), [this] {
     m_lists[0]->setVisible(false);
     m_lists[1]->setVisible(false);
     fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
     fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
   });
-  m_hooks->onEnter(c("txtRcp_no"), [this] {
+  on->onEnter(c("txtRcp_no"), [this] {
     fields().setValue(QStringLiteral("txtRcp_no"),
                       invoiceReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
   });
-  m_hooks->onEnter(c("txtCapital"), [this] {
+  on->onEnter(c("txtCapital"), [this] {
     countReceipts();
     const Decimal credit = amount("txtCredit");
     fields().setValue(QStringLiteral("txtCapital"),
                       QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
   });
-  // Without a card row at the receipt date there is nothing to split against.
-  m_hooks->onEnter(c("txtPamount"), [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
-  m_hooks->onEnter(c("txtAmount"),
-                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
-
-  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &InvoiceReceiptScreen::cancelReceipt);
-  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &InvoiceReceiptScreen::exitReceipts);
+  enableSplitsOnFocus();
 }
 
 void InvoiceReceiptScreen::fillInvoiceList() {
@@ -374,26 +288,6 @@ void InvoiceReceiptScreen::invoiceKeyLeft() {
   takeContract(*contract);
 }
 
-void InvoiceReceiptScreen::searchTyped(const QString& column, const QString& typed) {
-  const QString start = typed.trimmed();
-  m_search->clearSelection();
-  m_search->setCurrentCell(-1, -1);
-  for (int r = 0; r < m_searchRows.size(); ++r)
-    if (m_searchRows[r].text(column).startsWith(start)) {
-      m_search->selectRow(r);
-      return;
-    }
-}
-
-void InvoiceReceiptScreen::gridPicked(int row, int column) {
-  // The key column only makes its row current.
-  if (column >= 4 || row < 0 || row >= m_searchRows.size())
-    return;
-  takeContract(m_searchRows[row]);
-  m_search->setVisible(false);
-  focus(QStringLiteral("txtRentno"));
-}
-
 void InvoiceReceiptScreen::contractListPicked(int row) {
   if (row < 0 || row >= m_contractRows.size())
     return;
@@ -404,9 +298,7 @@ void InvoiceReceiptScreen::contractListPicked(int row) {
 void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
   m_contract = contract;
   showContract(fields(), context().db, contract, contractControls());
-  // A picked contract keeps its record number: the pick belongs to it.
-  if (!fields().text(QStringLiteral("txtRid")).isEmpty())
-    ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
+  keepRecordNumber();
 }
 
 void InvoiceReceiptScreen::contractNumberLeft() {
@@ -473,7 +365,7 @@ void InvoiceReceiptScreen::fillReceiptsGrid() {
 }
 
 void InvoiceReceiptScreen::processCard() {
-  m_shown = runCardIntoBoxes(
+  showRun(runCardIntoBoxes(
       fields(), context().prompter,
       [this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<ledger::BalanceBoxes> {
         ledger::CardEngine engine(context().db, ledger::invoiceReceiptCardProfile());
@@ -484,19 +376,7 @@ void InvoiceReceiptScreen::processCard() {
         if (!read)
           return std::nullopt;
         return boxesFrom(*read);
-      });
-  if (!m_shown || !m_shown->hasRow) {
-    button(QStringLiteral("cmdpay"))->setEnabled(false);
-    button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  }
-}
-
-SplitBalances InvoiceReceiptScreen::balances() const {
-  return {amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"), amount("txt_credit")};
-}
-
-Decimal InvoiceReceiptScreen::amount(const char* name) const {
-  return const_cast<InvoiceReceiptScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
+      }));
 }
 
 void InvoiceReceiptScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
@@ -515,10 +395,6 @@ void InvoiceReceiptScreen::splitPrincipal() {
   setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
               {"txtPay", s.principal}, {"txtPamount", s.amount}});
 }
-
-std::optional<ui::CheckFailure> InvoiceReceiptScreen::check() { return newReceiptChecks(fields(), m_contract, m_shown); }
-
-QList<data::LockedCheck> InvoiceReceiptScreen::lockedChecks(bool) { return newReceiptLockedChecks(context().db, fields()); }
 
 void InvoiceReceiptScreen::writeRecord(int row) {
   data::Record r = table().row(row);
@@ -574,24 +450,6 @@ void InvoiceReceiptScreen::saveReceipt() {
 
 void InvoiceReceiptScreen::afterSave() { m_saved = true; }
 
-void InvoiceReceiptScreen::exitReceipts() {
-  // The screen is always ready for a receipt; only a receipt under way keeps it open.
-  if (m_entering)
-    return;
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
-}
-
-void InvoiceReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
-  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
-  if (failure.control == QStringLiteral("txtRid"))
-    proposeRecordNumber();
-}
-
-void InvoiceReceiptScreen::proposeRecordNumber() {
-  receipts::proposeRecordNumber(fields(), context().db, context().session.gcode, context().prompter);
-}
-
 void InvoiceReceiptScreen::cancelReceipt() {
   cancelRecord();
   addRecord();
@@ -631,28 +489,6 @@ void InvoiceReceiptScreen::showLists(const QStringList& names) {
   for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
   m_search->setVisible(false);
-}
-
-void InvoiceReceiptScreen::setEntering(bool entering) {
-  m_entering = entering;
-  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
-  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
-    button(QString::fromLatin1(name))->setVisible(false);
-  button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdAdd"))->setEnabled(entering);
-  button(QStringLiteral("cmdCancel"))->setEnabled(entering);
-  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
-}
-
-void InvoiceReceiptScreen::focus(const QString& name) {
-  if (QWidget* w = control(name))
-    w->setFocus(Qt::OtherFocusReason);
-}
-
-std::optional<QString> InvoiceReceiptScreen::closeRefusal() const {
-  if (m_entering)
-    return msg::CloseRefused;
-  return std::nullopt;
 }
 
 } // namespace receipts
