@@ -42,12 +42,10 @@ const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่�
 // The contracts the screen offers: not closed, or still owing penalty or interest.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ? OR dcharge > 0 OR dinterest > 0)");
 
-const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
-
 } // namespace
 
 OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, receiptTable(), receiptIssueCycle(), parent), m_run(context.db) {
+    : ReceiptEntryScreen(context, parent), m_run(context.db) {
   setObjectName(QStringLiteral("f_loan_rcp_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน"),
@@ -152,35 +150,13 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
       arrangement);
   ui::setOpensMaximised(this);
 
-  // The screen's commands stand in the cycle's bar, before its cancel and exit.
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
   // The split buttons stand beside the amount each splits.
-  const struct {
-    const char* name;
-    const char* caption;
-    void (OfficeReceiptScreen::*slot)();
-    const char* beside;
-  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr},
-                 {"Command2", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processHiddenCard, nullptr},
-                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount"},
-                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount"},
-                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr}};
-  int at = 0;
-  for (const auto& b : buttons) {
-    const bool hidden = qstrcmp(b.name, "Command2") == 0;
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
-    connect(button, &QPushButton::clicked, this, b.slot);
-    if (b.beside) {
-      fields().addBeside(QString::fromLatin1(b.beside), button);
-      button->setEnabled(false);
-    } else {
-      bar->insertWidget(at++, button);
-    }
-    button->setVisible(!hidden);
-  }
+  placeCommands({{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", [this] { processCard(); }},
+                 {"Command2", "ประมวลผล ก่อนชำระเงิน", [this] { processHiddenCard(); }, nullptr, false},
+                 {"cmdpay", "คำนวณ", [this] { splitAmount(); }, "txtPamount"},
+                 {"cmdCapital", "คำนวณ", [this] { splitPrincipal(); }, "txtAmount"},
+                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveReceipt(); }}});
+  replaceCancel([this] { cancelReceipt(); });
 
   buildLists();
   connectHandlers();
@@ -192,12 +168,6 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
 }
 
 OfficeReceiptScreen::~OfficeReceiptScreen() = default;
-
-QWidget* OfficeReceiptScreen::control(const QString& name) const {
-  if (QWidget* w = const_cast<OfficeReceiptScreen*>(this)->fields().control(name))
-    return w;
-  return findChild<QWidget*>(name);
-}
 
 void OfficeReceiptScreen::buildLists() {
   const struct {
@@ -220,25 +190,15 @@ void OfficeReceiptScreen::buildLists() {
   fieldLayout()->addLayout(row);
   m_grid = m_lists.takeAt(1);
   connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });
-  connect(m_grid, &QTableWidget::cellClicked, this, &OfficeReceiptScreen::gridPicked);
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
   connect(m_lists[2], &QTableWidget::cellClicked, this, [this] { countReceipts(); });
 }
 
 void OfficeReceiptScreen::connectHandlers() {
-  m_hooks = new ui::FocusHooks(this);
+  ui::FocusHooks* on = hooks();
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
-  common::Session& s = context().session;
-  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
-  // Runs before the record cycle's own check of the typed number, then after it.
-  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
-  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
-                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, recordNumberStoredMessage(),
-                 msg::NumberTakenTitle});
-  connect(rid, &QLineEdit::editingFinished, this, [this] {
+  declareRecordNumber([this] {
     // The cycle asked about a number in use and No emptied it: the contract goes with it.
-    if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
-      return;
     for (const char* name : {"txtProjcode", "txtProjname", "txtPlan", "txtCode", "txtPt_name", "txtType",
                              "txtPl_name", "txtTypeplan", "txtPo_name", "txtFarmer", "txtSex", "txtFirstname",
                              "txtLastname", "txtRentno", "txtRentdate", "txtLoandate", "txtPrinciple", "txtRate",
@@ -246,50 +206,15 @@ void OfficeReceiptScreen::connectHandlers() {
       fields().setValue(QString::fromLatin1(name), QVariant());
     m_contract.reset();
   });
-  m_hooks->onEnter(c("txtRid"), [this] {
-    if (state() == ui::RecordState::Adding && !qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
-      proposeRecordNumber();
-  });
-  m_hooks->onEnter(c("txtmdate"), [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
-  m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
+  attachContractSearch(m_grid, OpenContracts, [this](const data::Record& r) { copyContract(r); });
 
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(c(name));
-    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
-                                                                                   : QStringLiteral("rentno");
-    m_hooks->onEnter(search, [this, column, search] {
-      m_gridRows = data::Table(context().db, QStringLiteral("loan_rec"))
-                       .select(OpenContracts, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_gridRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_grid, shown);
-      m_grid->setVisible(true);
-      searchTyped(column, search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
-  }
-
-  m_hooks->onEnter(c("txtRentno"), [this] {
-    const QString projname = fields().text(QStringLiteral("txtProjname"));
-    m_contractRows.clear();
-    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
-                                     .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
-                                             QStringLiteral("rentno")))
-      if (r.text(QStringLiteral("projname")).startsWith(projname))
-        m_contractRows << r;
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_lists[1], shown);
+  on->onEnter(c("txtRentno"), [this] {
+    m_contractRows = fillContractList(m_lists[1]);
     showLists({QStringLiteral("lstLoan_rec")});
   });
 
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
-  m_hooks->onEnter(project, [this, project] {
+  on->onEnter(project, [this, project] {
     // One row per project code found in the contracts, whatever their state.
     m_projects.clear();
     QSet<QString> seen;
@@ -313,41 +238,33 @@ void OfficeReceiptScreen::connectHandlers() {
     if (i >= 0 && i < m_projects.size())
       fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
-  m_hooks->onLeave(project, [this, project] {
+  on->onLeave(project, [this, project] {
     const int i = project->currentIndex() - 1;
     if (i < 0 || i >= m_projects.size())
       return;
     fields().setValue(QStringLiteral("txtProjcode"), m_projects[i][0]);
     fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
-  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+  on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
-  m_hooks->onEnter(c("txtRcp_date"), [this] {
+  on->onEnter(c("txtRcp_date"), [this] {
     m_lists[0]->setVisible(false);
     m_lists[1]->setVisible(false);
     fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
   });
-  m_hooks->onLeave(c("txtRcp_date"), [this] {
+  on->onLeave(c("txtRcp_date"), [this] {
     fields().setValue(QStringLiteral("txtPay_date"), fields().value(QStringLiteral("txtRcp_date")));
   });
-  m_hooks->onEnter(c("txtRcp_no"), [this] {
+  on->onEnter(c("txtRcp_no"), [this] {
     fields().setValue(QStringLiteral("txtRcp_no"),
                       officeReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
   });
-  m_hooks->onEnter(c("txtCapital"), [this] {
+  on->onEnter(c("txtCapital"), [this] {
     const Decimal credit = amount("txtCredit");
     fields().setValue(QStringLiteral("txtCapital"),
                       QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
   });
-  // Without a card row at the receipt date there is nothing to split against.
-  m_hooks->onEnter(c("txtPamount"), [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
-  m_hooks->onEnter(c("txtAmount"),
-                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
-
-  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &OfficeReceiptScreen::cancelReceipt);
-  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &OfficeReceiptScreen::exitReceipts);
+  enableSplitsOnFocus();
 }
 
 void OfficeReceiptScreen::officeProjects() {
@@ -380,26 +297,6 @@ void OfficeReceiptScreen::projectListPicked(int row) {
   focus(QStringLiteral("cboprojcode"));
 }
 
-void OfficeReceiptScreen::searchTyped(const QString& column, const QString& typed) {
-  const QString start = typed.trimmed();
-  m_grid->clearSelection();
-  m_grid->setCurrentCell(-1, -1);
-  for (int r = 0; r < m_gridRows.size(); ++r)
-    if (m_gridRows[r].text(column).startsWith(start)) {
-      m_grid->selectRow(r);
-      return;
-    }
-}
-
-void OfficeReceiptScreen::gridPicked(int row, int column) {
-  // The key column only makes its row current.
-  if (column >= 4 || row < 0 || row >= m_gridRows.size())
-    return;
-  copyContract(m_gridRows[row]);
-  m_grid->setVisible(false);
-  focus(QStringLiteral("txtRentno"));
-}
-
 void OfficeReceiptScreen::contractListPicked(int row) {
   if (row < 0 || row >= m_contractRows.size())
     return;
@@ -419,8 +316,7 @@ void OfficeReceiptScreen::copyContract(const data::Record& contract) {
       {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
   showContract(fields(), context().db, contract, copied);
   // A picked contract keeps its record number: the pick belongs to it.
-  if (!fields().text(QStringLiteral("txtRid")).isEmpty())
-    ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
+  keepRecordNumber();
 }
 
 void OfficeReceiptScreen::contractNumberLeft() {
@@ -493,20 +389,8 @@ void OfficeReceiptScreen::processHiddenCard() {
 }
 
 void OfficeReceiptScreen::runCard(const CardReader& read) {
-  m_shown = runCardIntoBoxes(fields(), context().prompter, read);
+  showRun(runCardIntoBoxes(fields(), context().prompter, read));
   officeProjects();
-  if (!m_shown || !m_shown->hasRow) {
-    button(QStringLiteral("cmdpay"))->setEnabled(false);
-    button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  }
-}
-
-SplitBalances OfficeReceiptScreen::balances() const {
-  return {amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"), amount("txt_credit")};
-}
-
-Decimal OfficeReceiptScreen::amount(const char* name) const {
-  return const_cast<OfficeReceiptScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
 }
 
 void OfficeReceiptScreen::splitAmount() {
@@ -528,10 +412,6 @@ void OfficeReceiptScreen::splitPrincipal() {
   for (const auto& r : results)
     fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
 }
-
-std::optional<ui::CheckFailure> OfficeReceiptScreen::check() { return newReceiptChecks(fields(), m_contract, m_shown); }
-
-QList<data::LockedCheck> OfficeReceiptScreen::lockedChecks(bool) { return newReceiptLockedChecks(context().db, fields()); }
 
 void OfficeReceiptScreen::writeRecord(int row) {
   data::Record r = table().row(row);
@@ -591,24 +471,6 @@ void OfficeReceiptScreen::saveReceipt() {
   focus(QStringLiteral("txtRid"));
 }
 
-void OfficeReceiptScreen::exitReceipts() {
-  // The screen is always ready for a receipt; only a receipt under way keeps it open.
-  if (m_entering)
-    return;
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
-}
-
-void OfficeReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
-  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
-  if (failure.control == QStringLiteral("txtRid"))
-    proposeRecordNumber();
-}
-
-void OfficeReceiptScreen::proposeRecordNumber() {
-  receipts::proposeRecordNumber(fields(), context().db, context().session.gcode, context().prompter);
-}
-
 void OfficeReceiptScreen::cancelReceipt() {
   cancelRecord();
   addRecord();
@@ -649,30 +511,6 @@ void OfficeReceiptScreen::emptyRecord(bool keepSearch) {
 void OfficeReceiptScreen::showLists(const QStringList& names) {
   for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
-}
-
-void OfficeReceiptScreen::setEntering(bool entering) {
-  m_entering = entering;
-  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
-  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
-    button(QString::fromLatin1(name))->setVisible(false);
-  button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdAdd"))->setEnabled(entering);
-  button(QStringLiteral("cmdCancel"))->setEnabled(entering || button(QStringLiteral("cmdCancel"))->isEnabled());
-  if (!entering)
-    button(QStringLiteral("cmdCancel"))->setEnabled(false);
-  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
-}
-
-void OfficeReceiptScreen::focus(const QString& name) {
-  if (QWidget* w = control(name))
-    w->setFocus(Qt::OtherFocusReason);
-}
-
-std::optional<QString> OfficeReceiptScreen::closeRefusal() const {
-  if (m_entering)
-    return msg::CloseRefused;
-  return std::nullopt;
 }
 
 } // namespace receipts
