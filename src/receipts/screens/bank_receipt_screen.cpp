@@ -105,8 +105,6 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
                                      QDate::currentDate()));
 
   FieldSpec rid = unbound("txtRid", "เลขที่บันทึก", FieldKind::Text, false, 15);
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   FieldSpec stu = unbound("ck1", "รับเงินผ่านธนาคาร", FieldKind::Check);
   using ui::beside;
   using ui::inGroup;
@@ -161,24 +159,10 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
           unbound("txtRentno", "สัญญาเลขที่", FieldKind::Text, false, 12),
           beside(unbound("txtMindex", "", FieldKind::Text, true, 21)),
           beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
-          farmer,
-          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
-          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(money("txtPrinciple", "จำนวนเงินให้กู้", true)),
-          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
-          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
-          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-          unbound("txtCode", "โครงการหลัก", FieldKind::Text, true, 2),
-          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
           unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2),
-          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
       }) +
+      inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
+      borrowerGroup() +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
           money("txt_principle", "เงินต้นคงเหลือ", true),
           beside(money("txt_credit", "เงินต้นครบกำหนดชำระ", true)),

@@ -59,8 +59,6 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
 
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   using ui::beside;
   using ui::inGroup;
   ui::FieldLayout arrangement;
@@ -68,10 +66,7 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
   arrangement.hidden = {QStringLiteral("txtCname"), QStringLiteral("txtRcp_no1"), QStringLiteral("txtRate_n"),
                         QStringLiteral("txtRate_nc")};
   declareFields(
-      inGroup(QStringLiteral("ค้นหาสัญญา"), {
-          unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
-          beside(unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12)),
-      }) +
+      contractSearchGroup() +
       inGroup(QStringLiteral("การบันทึก"), {
           bound("txtRid", "เลขที่บันทึก", "rid"),
           beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
@@ -88,25 +83,9 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
           bound("txtRentno", "สัญญาเลขที่", "rentno"),
           beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
           beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-          unbound("txtCode", "งาน", FieldKind::Text, true, 2),
-          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
-          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(amountField("txtPrinciple", "จำนวนเงินให้กู้")),
-          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
-          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
-          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
       }) +
-      inGroup(QStringLiteral("ผู้กู้"), {
-          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
-          farmer,
-      }) +
+      inGroup(QStringLiteral("สัญญา"), contractDetailFields("งาน")) +
+      borrowerGroup() +
       inGroup(QStringLiteral("ใบเสร็จ"), {
           bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
           beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),

@@ -52,8 +52,6 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
 
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   using ui::beside;
   using ui::inGroup;
   ui::FieldLayout arrangement;
@@ -62,10 +60,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
                         QStringLiteral("txtDinterest"), QStringLiteral("txtRate_n"), QStringLiteral("txtRate_nc"),
                         QStringLiteral("txtBook"),  QStringLiteral("txtSbook")};
   declareFields(
-      inGroup(QStringLiteral("ค้นหาสัญญา"), {
-          unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
-          beside(unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12)),
-      }) +
+      contractSearchGroup() +
       inGroup(QStringLiteral("การบันทึก"), {
           bound("txtRid", "เลขที่บันทึก", "rid"),
           beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
@@ -81,30 +76,16 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           bound("txtRentno", "สัญญาเลขที่", "rentno"),
           beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
           beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-          unbound("txtCode", "โครงการหลัก", FieldKind::Text, true, 2),
-          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
-          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(amountField("txtPrinciple", "จำนวนเงินให้กู้")),
-          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
-          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
-          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
+      inGroup(QStringLiteral("สัญญา"), {
           unbound("txtLmoo", "ทีตั้งที่ดิน หมู่", FieldKind::Text, true, 2),
           beside(unbound("txtLtbone", "ตำบล", FieldKind::Text, true, 20)),
           beside(unbound("txtLamphur", "อำเภอ", FieldKind::Text, true, 25)),
           unbound("txtLtype", "ประเภทที่ดิน", FieldKind::Text, true, 2),
           beside(unbound("txtTitleno", "เลขที่", FieldKind::Text, true, 20)),
       }) +
-      inGroup(QStringLiteral("ผู้กู้"), {
-          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
-          farmer,
-      }) +
+      borrowerGroup() +
       inGroup(QStringLiteral("ใบเสร็จ"), {
           bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
           beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),

@@ -139,6 +139,43 @@ ui::FieldSpec amountField(const char* control, const char* label, const char* fi
                   : ui::unbound(control, label, ui::FieldKind::Amount, readOnly, 14);
 }
 
+QList<ui::FieldSpec> contractSearchGroup() {
+  using ui::FieldKind;
+  return ui::inGroup(QStringLiteral("ค้นหาสัญญา"),
+                     {ui::unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
+                      ui::beside(ui::unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12))});
+}
+
+QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  return {unbound("txtCode", categoryLabel, FieldKind::Text, true, 2),
+          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
+          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
+          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
+          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
+          beside(amountField("txtPrinciple", "จำนวนเงินให้กู้")),
+          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
+          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
+          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60)};
+}
+
+QList<ui::FieldSpec> borrowerGroup() {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  ui::FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  return ui::inGroup(QStringLiteral("ผู้กู้"), {unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
+                                                beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
+                                                beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+                                                farmer});
+}
+
 QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }
 
 std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, const std::optional<data::Record>& contract,

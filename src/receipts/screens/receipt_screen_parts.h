@@ -90,6 +90,15 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 [[nodiscard]] ui::FieldSpec amountField(const char* control, const char* label, const char* field = "",
                                         bool readOnly = true);
 
+// The contract-search group: the name and contract-number search boxes.
+[[nodiscard]] QList<ui::FieldSpec> contractSearchGroup();
+// A contract's read-only details: its three codes with their names (the
+// project category captioned `categoryLabel`), loan date, amount lent,
+// rates, edit date and remarks.
+[[nodiscard]] QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel);
+// The borrower group: title, names and national ID, read-only.
+[[nodiscard]] QList<ui::FieldSpec> borrowerGroup();
+
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
 
