@@ -1,4 +1,4 @@
-#include "../contracts/contract_screens_fixture.h"
+#include "receipt_screen_fixture.h"
 
 #include "common/messages.h"
 #include "receipts/screens/bank_receipt_screen.h"
@@ -17,7 +17,6 @@ namespace {
 
 const QString Key = QStringLiteral("1234P002000020/2557");
 const QString OtherKey = QStringLiteral("1234P002000021/2557");
-const QDate LoanDate(2014, 1, 1);
 const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 
 } // namespace
@@ -26,12 +25,12 @@ const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 // 1 January 2014: the first paid 1 040 through the bank on 11 January and
 // again on 20 January, the second 500 on 15 January; a counter receipt of
 // the second contract besides.
-class BankReceiptScreenTest : public ContractScreenTest {
+class BankReceiptScreenTest : public ReceiptScreenTest {
 public:
   void SetUp() override {
-    ContractScreenTest::SetUp();
-    storeContract(Key, "00020/2557", "สมชาย");
-    storeContract(OtherKey, "00021/2557", "สมหญิง");
+    ReceiptScreenTest::SetUp();
+    storeContract(Key, "00020/2557", "สมชาย", false, "P0020", QStringLiteral("โครงการธนาคาร"));
+    storeContract(OtherKey, "00021/2557", "สมหญิง", false, "P0020", QStringLiteral("โครงการธนาคาร"));
     first = bankReceipt(Key, "00020/2557", 1, AsOf, "2557/0000011", "1000", "40", "12340570/00001");
     bankReceipt(OtherKey, "00021/2557", 1, QDate(2014, 1, 15), "2557/0000012", "0", "500", "12340570/00002");
     second = bankReceipt(Key, "00020/2557", 2, QDate(2014, 1, 20), "2557/0000013", "1000", "40", "12340570/00003");
@@ -45,27 +44,6 @@ public:
     screen = open(*context);
   }
 
-  void storeContract(const QString& key, const char* rentno, const char* firstname) {
-    insert("loan_rec", {{"rid", QStringLiteral("12340570/") + QString::fromLatin1(rentno).left(5)},
-                        {"pv_code", QStringLiteral("1234")},
-                        {"mindex", key},
-                        {"projcode", QStringLiteral("P0020")},
-                        {"projname", QStringLiteral("โครงการธนาคาร")},
-                        {"rentno", QString::fromLatin1(rentno)},
-                        {"rentdate", LoanDate},
-                        {"loandate", LoanDate},
-                        {"principle", money("36500")},
-                        {"rate", money("4")},
-                        {"rate_c", money("7.5")},
-                        {"code", QStringLiteral("01")},
-                        {"type", QStringLiteral("02")},
-                        {"typeplan", QStringLiteral("01")},
-                        {"farmer", QStringLiteral("3100100200301")},
-                        {"firstname", QString::fromUtf8(firstname)},
-                        {"lastname", QStringLiteral("ใจดี")},
-                        {"finish_flag", false}});
-    insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
-  }
   // A receipt as the bank import writes it, for a payment of principal and interest.
   qint64 bankReceipt(const QString& key, const char* rentno, int item, const QDate& date, const char* rcpno,
                      const char* principal, const char* interest, const char* rid) {
@@ -118,7 +96,6 @@ public:
   qint64 printed(qint64 rowno) {
     return data::Table(*db, QStringLiteral("loan_rcp")).byRowno(rowno)->value(QStringLiteral("s_print")).toLongLong();
   }
-  Decimal amount(const char* name) const { return value(name).value<Decimal>(); }
 
   qint64 first = 0, second = 0;
   std::unique_ptr<BankReceiptScreen> screen;

@@ -1,4 +1,4 @@
-#include "../contracts/contract_screens_fixture.h"
+#include "receipt_screen_fixture.h"
 
 #include "common/messages.h"
 #include "receipts/receipt_numbers.h"
@@ -21,7 +21,6 @@ const QString SameNumberKey = QStringLiteral("1234P001000020/2557");
 const QString OtherKey = QStringLiteral("1234P002000021/2557");
 const QString Line = QStringLiteral("123400020/25572567/00001");
 const QString OtherLine = QStringLiteral("123400021/25572567/00001");
-const QDate LoanDate(2014, 1, 1);
 const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 
 } // namespace
@@ -31,13 +30,13 @@ const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 // the same number as the first, and one invoice of a line for each of the
 // two; a stored receipt 2567/0000123 (running number 2567/0000045) of the
 // other project's contract.
-class InvoiceReceiptScreenTest : public ContractScreenTest {
+class InvoiceReceiptScreenTest : public ReceiptScreenTest {
 public:
   void SetUp() override {
-    ContractScreenTest::SetUp();
-    contractRowno = storeContract(Key, "P0020", "00020/2557", "สมชาย");
-    storeContract(OtherKey, "P0020", "00021/2557", "สมหญิง");
-    storeContract(SameNumberKey, "P0010", "00020/2557", "สมปอง");
+    ReceiptScreenTest::SetUp();
+    contractRowno = storeContract(Key, "00020/2557", "สมชาย", false, "P0020", QStringLiteral("โครงการP0020"));
+    storeContract(OtherKey, "00021/2557", "สมหญิง", false, "P0020", QStringLiteral("โครงการP0020"));
+    storeContract(SameNumberKey, "00020/2557", "สมปอง", false, "P0010", QStringLiteral("โครงการP0010"));
     storeLine(Line, Key, "00020/2557");
     storeLine(OtherLine, OtherKey, "00021/2557");
     insert("loan_rcp", {{"rid", QStringLiteral("123406701/00001")},
@@ -50,30 +49,6 @@ public:
     screen = open(*context);
   }
 
-  qint64 storeContract(const QString& key, const char* projcode, const char* rentno, const char* firstname) {
-    const qint64 rowno = insert("loan_rec", {{"rid", QStringLiteral("12340570/%1").arg(++contracts, 5, 10, QLatin1Char('0'))},
-                                             {"pv_code", QStringLiteral("1234")},
-                                             {"mindex", key},
-                                             {"projcode", QString::fromLatin1(projcode)},
-                                             {"projname", QStringLiteral("โครงการ") + QString::fromLatin1(projcode)},
-                                             {"rentno", QString::fromLatin1(rentno)},
-                                             {"rentdate", LoanDate},
-                                             {"loandate", LoanDate},
-                                             {"principle", money("36500")},
-                                             {"rate", money("4")},
-                                             {"rate_c", money("7.5")},
-                                             {"code", QStringLiteral("01")},
-                                             {"type", QStringLiteral("02")},
-                                             {"typeplan", QStringLiteral("01")},
-                                             {"farmer", QStringLiteral("3100100200301")},
-                                             {"sex", QStringLiteral("นาย")},
-                                             {"firstname", QString::fromUtf8(firstname)},
-                                             {"lastname", QStringLiteral("ใจดี")},
-                                             {"name", QString::fromUtf8(firstname) + QStringLiteral("  ใจดี")},
-                                             {"finish_flag", false}});
-    insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
-    return rowno;
-  }
   void storeLine(const QString& pindex, const QString& key, const char* rentno) {
     insert("loan_adv", {{"pindex", pindex},
                         {"ref_id", QStringLiteral("2567/00001")},
@@ -93,13 +68,6 @@ public:
     return s;
   }
 
-  // Accepts the proposed record number and date, as the clerk tabs through them.
-  void startReceipt() {
-    enter("txtRid");
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
-    enter("txtmdate");
-    leave("txtmdate");
-  }
   // Picks the invoice line from the invoice list, then the contract number
   // as the clerk tabs on to it.
   void pickLine(const QString& pindex) {
@@ -115,21 +83,9 @@ public:
     enter("txtRentno");
     leave("txtRentno");
   }
-  void process(const QDate& date) {
-    set("txtRcp_date", date);
-    set("txtPay_date", date);
-    click("cmdProcess");
-  }
-  void pay(const char* received) {
-    enter("txtPamount");
-    set("txtPamount", money(received));
-    click("cmdpay");
-  }
-  Decimal amount(const char* name) const { return value(name).value<Decimal>(); }
   data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
 
   qint64 contractRowno = 0;
-  int contracts = 0;
   std::unique_ptr<InvoiceReceiptScreen> screen;
 };
 

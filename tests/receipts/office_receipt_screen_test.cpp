@@ -1,4 +1,4 @@
-#include "../contracts/contract_screens_fixture.h"
+#include "receipt_screen_fixture.h"
 
 #include "common/messages.h"
 #include "receipts/receipt_numbers.h"
@@ -19,7 +19,6 @@ namespace {
 
 const QString Key = QStringLiteral("1234P002000020/2557");
 const QString OtherKey = QStringLiteral("1234P002000021/2557");
-const QDate LoanDate(2014, 1, 1);
 const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 
 } // namespace
@@ -28,39 +27,14 @@ const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 // 36 500 baht at 4 % from 1 January 2014, and a third closed with nothing
 // owed; the clerk picks a contract, fetches its balances as of 11 January
 // 2014 and saves a receipt.
-class OfficeReceiptScreenTest : public ContractScreenTest {
+class OfficeReceiptScreenTest : public ReceiptScreenTest {
 public:
   void SetUp() override {
-    ContractScreenTest::SetUp();
+    ReceiptScreenTest::SetUp();
     contractRowno = storeContract(Key, "00020/2557", "สมชาย", false);
     storeContract(OtherKey, "00021/2557", "สมหญิง", false);
     storeContract(QStringLiteral("1234P002000022/2557"), "00022/2557", "สมปอง", true);
     screen = open(*context);
-  }
-
-  qint64 storeContract(const QString& key, const char* rentno, const char* firstname, bool closed) {
-    const qint64 rowno = insert("loan_rec", {{"rid", QStringLiteral("12340570/") + QString::fromLatin1(rentno).left(5)},
-                                             {"pv_code", QStringLiteral("1234")},
-                                             {"mindex", key},
-                                             {"projcode", QStringLiteral("P0020")},
-                                             {"projname", QStringLiteral("โครงการออกใบเสร็จ")},
-                                             {"rentno", QString::fromLatin1(rentno)},
-                                             {"rentdate", LoanDate},
-                                             {"loandate", LoanDate},
-                                             {"principle", money("36500")},
-                                             {"rate", money("4")},
-                                             {"rate_c", money("7.5")},
-                                             {"code", QStringLiteral("01")},
-                                             {"type", QStringLiteral("02")},
-                                             {"typeplan", QStringLiteral("01")},
-                                             {"farmer", QStringLiteral("3100100200301")},
-                                             {"sex", QStringLiteral("นาย")},
-                                             {"firstname", QString::fromUtf8(firstname)},
-                                             {"lastname", QStringLiteral("ใจดี")},
-                                             {"name", QString::fromUtf8(firstname) + QStringLiteral("  ใจดี")},
-                                             {"finish_flag", closed}});
-    insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
-    return rowno;
   }
 
   std::unique_ptr<OfficeReceiptScreen> open(ui::ScreenContext& on) {
@@ -71,13 +45,6 @@ public:
     return s;
   }
 
-  // Accepts the proposed record number and date, as the clerk tabs through them.
-  void startReceipt() {
-    enter("txtRid");
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
-    enter("txtmdate");
-    leave("txtmdate");
-  }
   // Picks the contract by name from the search grid and leaves the contract number.
   void pickByName(const char* name) {
     enter("EdtName");
@@ -89,18 +56,6 @@ public:
     emit grid->cellClicked(grid->currentRow() < 0 ? grid->selectedItems().first()->row() : grid->currentRow(), 0);
     leave("txtRentno");
   }
-  void process(const QDate& date) {
-    set("txtRcp_date", date);
-    set("txtPay_date", date);
-    click("cmdProcess");
-  }
-  // Types the amount received and splits it.
-  void pay(const char* received) {
-    enter("txtPamount");
-    set("txtPamount", money(received));
-    click("cmdpay");
-  }
-  Decimal amount(const char* name) const { return value(name).value<Decimal>(); }
   qint64 receipts() { return rows("loan_rcp"); }
   data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
 

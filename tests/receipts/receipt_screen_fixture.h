@@ -1,0 +1,63 @@
+#pragma once
+
+#include "../contracts/contract_screens_fixture.h"
+
+#include <QLineEdit>
+
+// The office of the contract screens with contracts of 36 500 baht at 4 %
+// lent on 1 January 2014, for driving a receipt screen headless.
+class ReceiptScreenTest : public ContractScreenTest {
+public:
+  static inline const QDate LoanDate{2014, 1, 1};
+
+  // Stores an open (or closed) contract of project `projcode` with its
+  // disbursement; its row number.
+  qint64 storeContract(const QString& key, const char* rentno, const char* firstname, bool closed = false,
+                       const char* projcode = "P0020", const QString& projname = QStringLiteral("โครงการออกใบเสร็จ")) {
+    const qint64 rowno = insert("loan_rec", {{"rid", QStringLiteral("12340570/%1").arg(++m_contracts, 5, 10, QLatin1Char('0'))},
+                                             {"pv_code", QStringLiteral("1234")},
+                                             {"mindex", key},
+                                             {"projcode", QString::fromLatin1(projcode)},
+                                             {"projname", projname},
+                                             {"rentno", QString::fromLatin1(rentno)},
+                                             {"rentdate", LoanDate},
+                                             {"loandate", LoanDate},
+                                             {"principle", money("36500")},
+                                             {"rate", money("4")},
+                                             {"rate_c", money("7.5")},
+                                             {"code", QStringLiteral("01")},
+                                             {"type", QStringLiteral("02")},
+                                             {"typeplan", QStringLiteral("01")},
+                                             {"farmer", QStringLiteral("3100100200301")},
+                                             {"sex", QStringLiteral("นาย")},
+                                             {"firstname", QString::fromUtf8(firstname)},
+                                             {"lastname", QStringLiteral("ใจดี")},
+                                             {"name", QString::fromUtf8(firstname) + QStringLiteral("  ใจดี")},
+                                             {"finish_flag", closed}});
+    insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
+    return rowno;
+  }
+
+  // Accepts the proposed record number and date, as the clerk tabs through them.
+  void startReceipt() {
+    enter("txtRid");
+    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    enter("txtmdate");
+    leave("txtmdate");
+  }
+  void process(const QDate& date) {
+    set("txtRcp_date", date);
+    set("txtPay_date", date);
+    click("cmdProcess");
+  }
+  // Types the amount received and splits it.
+  void pay(const char* received) {
+    enter("txtPamount");
+    set("txtPamount", money(received));
+    click("cmdpay");
+  }
+  common::Decimal amount(const char* name) const { return value(name).value<common::Decimal>(); }
+
+private:
+  int m_contracts = 0;
+};
