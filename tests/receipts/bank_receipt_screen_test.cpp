@@ -13,14 +13,6 @@ using common::Answer;
 using common::Decimal;
 using receipts::BankReceiptScreen;
 
-namespace {
-
-const QString Key = QStringLiteral("1234P002000020/2557");
-const QString OtherKey = QStringLiteral("1234P002000021/2557");
-const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
-
-} // namespace
-
 // The bank-receipt screen over two contracts of 36 500 baht at 4 % from
 // 1 January 2014: the first paid 1 040 through the bank on 11 January and
 // again on 20 January, the second 500 on 15 January; a counter receipt of

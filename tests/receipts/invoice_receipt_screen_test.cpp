@@ -15,13 +15,10 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString Key = QStringLiteral("1234P002000020/2557");
 // Another project's contract with the same contract number, whose key sorts first.
 const QString SameNumberKey = QStringLiteral("1234P001000020/2557");
-const QString OtherKey = QStringLiteral("1234P002000021/2557");
 const QString Line = QStringLiteral("123400020/25572567/00001");
 const QString OtherLine = QStringLiteral("123400021/25572567/00001");
-const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
 
 } // namespace
 

@@ -15,14 +15,6 @@ using common::Decimal;
 using receipts::OfficeReceiptScreen;
 namespace msg = common::messages;
 
-namespace {
-
-const QString Key = QStringLiteral("1234P002000020/2557");
-const QString OtherKey = QStringLiteral("1234P002000021/2557");
-const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
-
-} // namespace
-
 // The office receipt screen over two open contracts of one project, one of
 // 36 500 baht at 4 % from 1 January 2014, and a third closed with nothing
 // owed; the clerk picks a contract, fetches its balances as of 11 January

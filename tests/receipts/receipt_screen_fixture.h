@@ -8,7 +8,10 @@
 // lent on 1 January 2014, for driving a receipt screen headless.
 class ReceiptScreenTest : public ContractScreenTest {
 public:
+  static inline const QString Key = QStringLiteral("1234P002000020/2557");
+  static inline const QString OtherKey = QStringLiteral("1234P002000021/2557");
   static inline const QDate LoanDate{2014, 1, 1};
+  static inline const QDate AsOf{2014, 1, 11}; // 10 days of 4 % on 36 500: interest 40.00
 
   // Stores an open (or closed) contract of project `projcode` with its
   // disbursement; its row number.

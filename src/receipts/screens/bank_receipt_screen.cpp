@@ -163,14 +163,8 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
       }) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
       borrowerGroup() +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยครบชำระ")) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          money("txt_principle", "เงินต้นคงเหลือ", true),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ", true)),
-          money("txt_pay", "ดอกเบี้ยค้างรับ", true),
-          beside(money("txt_interest", "ดอกเบี้ยครบชำระ", true)),
-          beside(money("txt_totint", "รวมดอกเบี้ย", true)),
-          money("txt_charge", "ค่าปรับค้างรับ", true),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น", true)),
           unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
           beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
           money("txtDinterest", "", true),

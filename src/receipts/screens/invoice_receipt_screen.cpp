@@ -97,14 +97,8 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
           beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date)),
           unbound("txtCname", "ชื่อ-ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
       }) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยรับ")) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          amountField("txt_principle", "เงินต้นคงเหลือ"),
-          beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(amountField("txt_interest", "ดอกเบี้ยรับ")),
-          beside(amountField("txt_totint", "รวมดอกเบี้ย")),
-          amountField("txt_charge", "ค่าปรับค้างรับ"),
-          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
           amountField("txtCredit", "เงินต้นคงเหลือ"),
           beside(amountField("txtUnpaid", "เงินต้นคงค้าง")),
           beside(amountField("txtDinterest", "ดอแเบี้ยคงค้าง")),

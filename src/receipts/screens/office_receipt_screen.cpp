@@ -101,14 +101,8 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           unbound("txtSbook", "เลขที่", FieldKind::Text, true, 7),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยครบชำระ")) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          amountField("txt_principle", "เงินต้นคงเหลือ"),
-          beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(amountField("txt_interest", "ดอกเบี้ยครบชำระ")),
-          beside(amountField("txt_totint", "รวมดอกเบี้ย")),
-          amountField("txt_charge", "ค่าปรับค้างรับ"),
-          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
           beside(amountField("txtCredit", "เงินต้นคงเหลือ")),
           amountField("txtUnpaid", ""),
           beside(amountField("txtDinterest", "")),

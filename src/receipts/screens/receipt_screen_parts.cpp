@@ -164,6 +164,14 @@ QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
           unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60)};
 }
 
+QList<ui::FieldSpec> balanceFields(const char* currentLabel) {
+  using ui::beside;
+  return {amountField("txt_principle", "เงินต้นคงเหลือ"),    beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),          beside(amountField("txt_interest", currentLabel)),
+          beside(amountField("txt_totint", "รวมดอกเบี้ย")),  amountField("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น"))};
+}
+
 QList<ui::FieldSpec> borrowerGroup() {
   using ui::beside;
   using ui::FieldKind;

@@ -96,6 +96,10 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // project category captioned `categoryLabel`), loan date, amount lent,
 // rates, edit date and remarks.
 [[nodiscard]] QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel);
+// The balance boxes before payment, read-only: principal, principal due,
+// carried and current interest (captioned `currentLabel`), total interest,
+// penalty and the total to pay.
+[[nodiscard]] QList<ui::FieldSpec> balanceFields(const char* currentLabel);
 // The borrower group: title, names and national ID, read-only.
 [[nodiscard]] QList<ui::FieldSpec> borrowerGroup();
 
