@@ -138,25 +138,11 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
 InvoiceReceiptScreen::~InvoiceReceiptScreen() = default;
 
 void InvoiceReceiptScreen::buildLists() {
-  const struct {
-    const char* name;
-    QStringList columns;
-  } lists[] = {
-      {"lstLoan_adv", {QStringLiteral("ลำดับที่"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบแจ้งหนี้"),
-                       QStringLiteral("วันที่"), QStringLiteral("เงินต้นค้าง"), QStringLiteral("เงินต้นคงเหลือ")}},
-      {"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
-                 QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
-      {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
-      {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
-                       QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}},
-  };
-  auto* row = new QHBoxLayout;
-  for (const auto& l : lists) {
-    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    row->addWidget(list);
-    m_lists << list;
-  }
-  fieldLayout()->addLayout(row);
+  m_lists = addSideLists(QList<SideList>{{"lstLoan_adv",
+                                           {QStringLiteral("ลำดับที่"), QStringLiteral("สัญญาเลขที่"),
+                                            QStringLiteral("ใบแจ้งหนี้"), QStringLiteral("วันที่"),
+                                            QStringLiteral("เงินต้นค้าง"), QStringLiteral("เงินต้นคงเหลือ")}}} +
+                         contractSideLists());
   m_search = m_lists.takeAt(1);
   connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { invoiceListPicked(r); });
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
@@ -301,24 +287,11 @@ void InvoiceReceiptScreen::contractNumberLeft() {
 }
 
 void InvoiceReceiptScreen::countReceipts() {
-  // Counted by the contract's key, so another contract of a similar number never counts.
-  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_rcp"))
-                                       .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))});
-  m_mcount = int(rows.size());
-  m_mpay = Decimal();
-  QDate ldate;
-  data::ResultTable shown;
-  for (const data::Record& r : rows) {
-    m_mpay = m_mpay + r.value(QStringLiteral("pcapital")).value<Decimal>();
-    ldate = r.value(QStringLiteral("date")).toDate();
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
-  }
-  ui::fillSideList(m_lists[2], shown);
+  const ContractReceipts found = listContractReceipts(m_lists[2]);
+  m_mcount = found.count;
+  m_mpay = found.principalPaid;
   fields().setValue(QStringLiteral("txtItem"), qint64(m_mcount + 1));
-  fields().setValue(QStringLiteral("txtLdate"), rows.isEmpty() ? fields().value(QStringLiteral("txtLoandate")) : ldate);
+  fields().setValue(QStringLiteral("txtLdate"), m_mcount == 0 ? fields().value(QStringLiteral("txtLoandate")) : found.last);
 }
 
 void InvoiceReceiptScreen::fillReceiptsGrid() {

@@ -145,24 +145,10 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
 OfficeReceiptScreen::~OfficeReceiptScreen() = default;
 
 void OfficeReceiptScreen::buildLists() {
-  const struct {
-    const char* name;
-    QStringList columns;
-  } lists[] = {
-      {"lstProj", {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}},
-      {"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
-                 QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
-      {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
-      {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
-                       QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}},
-  };
-  auto* row = new QHBoxLayout;
-  for (const auto& l : lists) {
-    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    row->addWidget(list);
-    m_lists << list;
-  }
-  fieldLayout()->addLayout(row);
+  m_lists = addSideLists(QList<SideList>{{"lstProj",
+                                           {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"),
+                                            QStringLiteral("แผนปี")}}} +
+                         contractSideLists());
   m_grid = m_lists.takeAt(1);
   connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
@@ -319,22 +305,10 @@ void OfficeReceiptScreen::contractNumberLeft() {
 }
 
 void OfficeReceiptScreen::countReceipts() {
-  const QString key = fields().text(QStringLiteral("txtMindex"));
-  const QList<data::Record> rows =
-      data::Table(context().db, QStringLiteral("loan_rcp")).select(QStringLiteral("mindex = ?"), {key});
-  m_mcount = int(rows.size());
-  m_mpay = Decimal();
-  m_ldate = QDate();
-  data::ResultTable shown;
-  for (const data::Record& r : rows) {
-    m_mpay = m_mpay + r.value(QStringLiteral("pcapital")).value<Decimal>();
-    m_ldate = r.value(QStringLiteral("date")).toDate();
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
-  }
-  ui::fillSideList(m_lists[2], shown);
+  const ContractReceipts found = listContractReceipts(m_lists[2]);
+  m_mcount = found.count;
+  m_mpay = found.principalPaid;
+  m_ldate = found.last;
   fields().setValue(QStringLiteral("txtLdate"), m_ldate);
 }
 

@@ -120,6 +120,46 @@ void ReceiptEntryScreen::searchTyped(const QString& column, const QString& typed
     }
 }
 
+QList<ReceiptEntryScreen::SideList> ReceiptEntryScreen::contractSideLists() {
+  return {{"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
+                     QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
+          {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
+                           QStringLiteral("วันที่")}},
+          {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
+                           QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}}};
+}
+
+QList<QTableWidget*> ReceiptEntryScreen::addSideLists(const QList<SideList>& lists) {
+  QList<QTableWidget*> made;
+  auto* row = new QHBoxLayout;
+  for (const SideList& l : lists) {
+    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
+    row->addWidget(list);
+    made << list;
+  }
+  fieldLayout()->addLayout(row);
+  return made;
+}
+
+ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QTableWidget* list) {
+  // Counted by the contract's key, so another contract of a similar number never counts.
+  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_rcp"))
+                                       .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))});
+  ContractReceipts found;
+  found.count = int(rows.size());
+  data::ResultTable shown;
+  for (const data::Record& r : rows) {
+    found.principalPaid = found.principalPaid + r.value(QStringLiteral("pcapital")).value<Decimal>();
+    found.last = r.value(QStringLiteral("date")).toDate();
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
+                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
+  }
+  ui::fillSideList(list, shown);
+  return found;
+}
+
 QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
   const QString projname = fields().text(QStringLiteral("txtProjname"));
   QList<data::Record> rows;

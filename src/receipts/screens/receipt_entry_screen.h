@@ -64,6 +64,27 @@ protected:
   // first four columns hands its contract to `picked`.
   void attachContractSearch(QTableWidget* grid, const QString& filter,
                             const std::function<void(const data::Record&)>& picked);
+  // A side list by name and column captions.
+  struct SideList {
+    const char* name;
+    QStringList columns;
+  };
+  // The lists of the contract searches: the search grid Grid2, the contract
+  // list lstLoan_rec and the contract's receipts lstLoan_rcp.
+  [[nodiscard]] static QList<SideList> contractSideLists();
+  // Puts the lists side by side below the fields, hidden; the lists in order.
+  QList<QTableWidget*> addSideLists(const QList<SideList>& lists);
+
+  // The contract's receipts of every kind, by its key txtMindex, shown in
+  // `list`: how many, the principal they paid and the date of the last in
+  // stored order.
+  struct ContractReceipts {
+    int count = 0;
+    common::Decimal principalPaid;
+    QDate last;
+  };
+  ContractReceipts listContractReceipts(QTableWidget* list);
+
   // Fills the contract list with the contracts not closed whose project
   // name begins with the screen's, in contract-number order; their rows.
   QList<data::Record> fillContractList(QTableWidget* list);
