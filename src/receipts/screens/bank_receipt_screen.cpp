@@ -73,16 +73,6 @@ const QList<QPair<const char*, const char*>>& receiptControls() {
   return copied;
 }
 
-// The contract's fields a pick and the contract lookup show, by control.
-const QList<QPair<const char*, const char*>>& contractControls() {
-  static const QList<QPair<const char*, const char*>> copied{
-      {"txtFarmer", "farmer"},       {"txtSex", "sex"},           {"txtFirstname", "firstname"},
-      {"txtLastname", "lastname"},   {"txtRentdate", "rentdate"}, {"txtLoandate", "loandate"},
-      {"txtPrinciple", "principle"}, {"txtRate", "rate"},         {"txtRate_c", "rate_c"},
-      {"txtPlan", "plan"},           {"txtEditdate", "editdate"}, {"edtRemarks", "remarks"}};
-  return copied;
-}
-
 // What Cancel leaves as the pick showed it.
 const QStringList& keptByCancel() {
   static const QStringList kept{QStringLiteral("txtPint_1"),    QStringLiteral("txtPint_2"),  QStringLiteral("txtPcap_1"),
@@ -327,6 +317,10 @@ void BankReceiptScreen::pick(int row) {
     return;
   const data::Record& receipt = m_rows[row];
   m_picked = receipt.rowno();
+  // The contract first: the receipt's own project, number and key stand over its.
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ?"), {receipt.text(QStringLiteral("mindex"))});
+  showContract(fields(), context().db, contract ? *contract : data::Record(data::tableSchema(QStringLiteral("loan_rec"))));
   for (const auto& c : receiptControls())
     fields().setValue(QString::fromLatin1(c.first), receipt.value(QString::fromLatin1(c.second)));
   fields().setValue(QStringLiteral("ck1"), receipt.value(QStringLiteral("stu")).toLongLong() != 0);
@@ -336,10 +330,6 @@ void BankReceiptScreen::pick(int row) {
                          receipt.value(QStringLiteral("pother")).value<Decimal>();
   fields().setValue(QStringLiteral("txtPamount"), QVariant::fromValue(amount));
   fields().setValue(QStringLiteral("txtCapital"), QVariant::fromValue(Decimal()));
-  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
-                            .first(QStringLiteral("mindex = ?"), {receipt.text(QStringLiteral("mindex"))});
-  showContract(fields(), context().db, contract ? *contract : data::Record(data::tableSchema(QStringLiteral("loan_rec"))),
-               contractControls());
   const auto province = data::Table(context().db, QStringLiteral("province"))
                             .first(QStringLiteral("pvscode = ?"), {receipt.text(QStringLiteral("pv_code"))});
   fields().setValue(QStringLiteral("txtP_code"), province ? province->value(QStringLiteral("pv_code")) : QVariant());
@@ -382,9 +372,8 @@ void BankReceiptScreen::contractNumberLeft() {
     context().prompter.stop(ContractNotFound, msg::CheckTitle);
     return;
   }
-  showContract(fields(), context().db, *contract, contractControls());
-  // The key is the contract's own, so a card run finds the contract shown.
-  fields().setValue(QStringLiteral("txtMindex"), contract->value(QStringLiteral("mindex")));
+  // The key comes with the contract, so a card run finds the contract shown.
+  showContract(fields(), context().db, *contract);
 }
 
 void BankReceiptScreen::markPrinted() {

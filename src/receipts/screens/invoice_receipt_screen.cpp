@@ -99,22 +99,22 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
       }) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยรับ")) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          amountField("txtCredit", "เงินต้นคงเหลือ"),
-          beside(amountField("txtUnpaid", "เงินต้นคงค้าง")),
-          beside(amountField("txtDinterest", "ดอแเบี้ยคงค้าง")),
-          amountField("txtPinterest", "ดอกเบี้ย"),
+          amountBox("txtCredit", "เงินต้นคงเหลือ"),
+          beside(amountBox("txtUnpaid", "เงินต้นคงค้าง")),
+          beside(amountBox("txtDinterest", "ดอแเบี้ยคงค้าง")),
+          amountBox("txtPinterest", "ดอกเบี้ย"),
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("การชำระเงิน"), {
-          amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
-          beside(amountField("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
-          beside(amountField("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
-          amountField("txtPay", "เงินต้น", "pay", false),
-          beside(amountField("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(amountField("txtCharge", "ค่าปรับ", "charge", false)),
-          amountField("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(amountField("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
+          amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
+          beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          beside(amountBox("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
+          amountBox("txtPay", "เงินต้น", "pay", false),
+          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
+          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountBox("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
       }),
       arrangement);
   ui::setOpensMaximised(this);
@@ -256,7 +256,7 @@ void InvoiceReceiptScreen::contractListPicked(int row) {
 
 void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
   m_contract = contract;
-  showContract(fields(), context().db, contract, contractControls());
+  showContract(fields(), context().db, contract);
   keepRecordNumber();
 }
 

@@ -103,24 +103,24 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
       }) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยครบชำระ")) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          beside(amountField("txtCredit", "เงินต้นคงเหลือ")),
-          amountField("txtUnpaid", ""),
-          beside(amountField("txtDinterest", "")),
+          beside(amountBox("txtCredit", "เงินต้นคงเหลือ")),
+          amountBox("txtUnpaid", ""),
+          beside(amountBox("txtDinterest", "")),
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("การชำระเงิน"), {
-          amountField("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
-          beside(amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
-          beside(amountField("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
-          amountField("txtPay", "เงินต้น", "pay", false),
-          beside(amountField("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(amountField("txtCharge", "ค่าปรับ", "charge", false)),
-          amountField("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(amountField("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
-          beside(amountField("txtPother", "อื้นๆ", "pother", false)),
-          amountField("txtDcap_rem", "เงินต้นคงเหลือ"),
-          beside(amountField("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
+          amountBox("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
+          beside(amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
+          beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          amountBox("txtPay", "เงินต้น", "pay", false),
+          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
+          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountBox("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
+          beside(amountBox("txtPother", "อื้นๆ", "pother", false)),
+          amountBox("txtDcap_rem", "เงินต้นคงเหลือ"),
+          beside(amountBox("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
       }),
       arrangement);
   ui::setOpensMaximised(this);
@@ -267,15 +267,7 @@ void OfficeReceiptScreen::contractListPicked(int row) {
 }
 
 void OfficeReceiptScreen::copyContract(const data::Record& contract) {
-  const QList<QPair<const char*, const char*>> copied{
-      {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
-      {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
-      {"txtFirstname", "firstname"}, {"txtLastname", "lastname"}, {"txtLoandate", "loandate"},
-      {"txtPrinciple", "principle"}, {"txtRate", "rate"},       {"txtRate_c", "rate_c"},
-      {"txtEditdate", "editdate"}, {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
-      {"txtFarmer", "farmer"},     {"txtLmoo", "lmoo"},         {"txtLtbone", "ltbone"},
-      {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
-  showContract(fields(), context().db, contract, copied);
+  showContract(fields(), context().db, contract);
   // A picked contract keeps its record number: the pick belongs to it.
   keepRecordNumber();
 }

@@ -88,8 +88,21 @@ ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read) {
   return b;
 }
 
-void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract,
-                  const QList<QPair<const char*, const char*>>& copied) {
+void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract) {
+  const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
+    const auto r = data::Table(db, QString::fromLatin1(table))
+                       .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(codeField)), {code});
+    return r ? QPair<QString, QString>{r->text(QString::fromLatin1(codeField)), r->text(QString::fromLatin1(nameField))}
+             : QPair<QString, QString>{};
+  };
+  const QList<QPair<const char*, const char*>> copied{
+      {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
+      {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
+      {"txtFirstname", "firstname"}, {"txtLastname", "lastname"}, {"txtLoandate", "loandate"},
+      {"txtPrinciple", "principle"}, {"txtRate", "rate"},       {"txtRate_c", "rate_c"},
+      {"txtEditdate", "editdate"}, {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
+      {"txtFarmer", "farmer"},     {"txtLmoo", "lmoo"},         {"txtLtbone", "ltbone"},
+      {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
   for (const auto& c : copied)
     fields.setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
   const struct {
@@ -103,12 +116,28 @@ void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& 
                {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
                {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
   for (const auto& c : codes) {
-    const auto found = data::Table(db, QString::fromLatin1(c.table))
-                           .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(c.codeField)),
-                                  {contract.text(QString::fromLatin1(c.contractField))});
-    fields.setValue(QString::fromLatin1(c.codeControl), found ? found->text(QString::fromLatin1(c.codeField)) : QString());
-    fields.setValue(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
+    const auto found = codeRow(c.table, c.codeField, c.nameField, contract.text(QString::fromLatin1(c.contractField)));
+    fields.setValue(QString::fromLatin1(c.codeControl), found.first);
+    fields.setValue(QString::fromLatin1(c.nameControl), found.second);
   }
+}
+
+ui::FieldSpec amountBox(const char* control, const char* label, const char* field, bool readOnly) {
+  return field[0] ? ui::bound(control, label, field, ui::FieldKind::Amount, readOnly)
+                  : ui::unbound(control, label, ui::FieldKind::Amount, readOnly, 14);
+}
+
+std::optional<ui::CheckFailure> receiptBoxesMissing(const ui::FieldSet& fields) {
+  const auto empty = [&fields](const char* name) { return fields.text(QString::fromLatin1(name)).isEmpty(); };
+  if (empty("txtRid"))
+    return ui::CheckFailure{QStringLiteral("txtRid"), common::messages::MissingCode};
+  if (empty("txtFirstname"))
+    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
+  if (empty("txtFarmer"))
+    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
+  if (empty("txtRentno"))
+    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  return std::nullopt;
 }
 
 void stampContract(data::Database& db, qint64 rowno, const QString& userId, const QString& userName,
@@ -134,11 +163,6 @@ ui::CycleOptions receiptIssueCycle() {
   return o;
 }
 
-ui::FieldSpec amountField(const char* control, const char* label, const char* field, bool readOnly) {
-  return field[0] ? ui::bound(control, label, field, ui::FieldKind::Amount, readOnly)
-                  : ui::unbound(control, label, ui::FieldKind::Amount, readOnly, 14);
-}
-
 QList<ui::FieldSpec> contractSearchGroup() {
   using ui::FieldKind;
   return ui::inGroup(QStringLiteral("ค้นหาสัญญา"),
@@ -157,7 +181,7 @@ QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
           unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
           beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
           unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(amountField("txtPrinciple", "จำนวนเงินให้กู้")),
+          beside(amountBox("txtPrinciple", "จำนวนเงินให้กู้")),
           unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
           beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
           beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
@@ -166,10 +190,10 @@ QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
 
 QList<ui::FieldSpec> balanceFields(const char* currentLabel) {
   using ui::beside;
-  return {amountField("txt_principle", "เงินต้นคงเหลือ"),    beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),          beside(amountField("txt_interest", currentLabel)),
-          beside(amountField("txt_totint", "รวมดอกเบี้ย")),  amountField("txt_charge", "ค่าปรับค้างรับ"),
-          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น"))};
+  return {amountBox("txt_principle", "เงินต้นคงเหลือ"),    beside(amountBox("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountBox("txt_pay", "ดอกเบี้ยค้างรับ"),          beside(amountBox("txt_interest", currentLabel)),
+          beside(amountBox("txt_totint", "รวมดอกเบี้ย")),  amountBox("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountBox("txt_totloan", "รวมต้องชำระทั้งสิ้น"))};
 }
 
 QList<ui::FieldSpec> borrowerGroup() {
@@ -188,15 +212,8 @@ QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี�
 
 std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, const std::optional<data::Record>& contract,
                                                  const std::optional<ShownRun>& shown) {
-  const auto empty = [&fields](const char* name) { return fields.text(QString::fromLatin1(name)).isEmpty(); };
-  if (empty("txtRid"))
-    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
-  if (empty("txtFirstname"))
-    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
-  if (empty("txtFarmer"))
-    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
-  if (empty("txtRentno"))
-    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  if (auto missing = receiptBoxesMissing(fields))
+    return missing;
   // The stored balances must be those of the shown contract on the shown dates.
   if (!contract || !shown || !shown->shows(fields, contract->text(QStringLiteral("mindex"))))
     return ui::CheckFailure{QStringLiteral("cmdProcess"),

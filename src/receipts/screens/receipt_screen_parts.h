@@ -69,12 +69,10 @@ void showBalanceBoxes(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, b
 // principal, txtPint_1 and txtPint_2 from the carried and current interest.
 [[nodiscard]] ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read);
 
-// Shows `contract` in the screen's controls named in `copied` (control,
-// contract field) and the code and name of its borrowing type, project
-// category and loan kind (txtTypeplan/txtPo_name, txtCode/txtPt_name,
-// txtType/txtPl_name); a code missing from its table shows blank.
-void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract,
-                  const QList<QPair<const char*, const char*>>& copied);
+// Shows a contract row in a receipt screen's contract and borrower boxes
+// (those the screen has), with the codes and names of its project category,
+// loan kind and borrowing type; a code missing from its table shows blank.
+void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract);
 
 // Stamps the contract row `rowno` of loan_rec (date_e now, cuserid, cname)
 // as stored now; meant to run inside a save's transaction. Throws
@@ -86,9 +84,14 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // receipt, pending from an accepted number, a cancel that asks nothing.
 [[nodiscard]] ui::CycleOptions receiptIssueCycle();
 
-// An amount box, bound to `field` of loan_rcp or (with none) the screen's own.
-[[nodiscard]] ui::FieldSpec amountField(const char* control, const char* label, const char* field = "",
-                                        bool readOnly = true);
+// An amount box of a receipt screen: bound to `field` when given (as wide
+// as it), else of 14 digits.
+[[nodiscard]] ui::FieldSpec amountBox(const char* control, const char* label, const char* field = "",
+                                      bool readOnly = true);
+
+// The first of the checks every receipt save makes of its boxes: a record
+// number, the borrower's first name and national ID, a contract number.
+[[nodiscard]] std::optional<ui::CheckFailure> receiptBoxesMissing(const ui::FieldSet& fields);
 
 // The contract-search group: the name and contract-number search boxes.
 [[nodiscard]] QList<ui::FieldSpec> contractSearchGroup();
@@ -106,8 +109,8 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
 
-// The checks of a new receipt before its save, in order: record number,
-// first name, national ID and contract number not blank; balances shown by
+// The checks of a new receipt before its save, in order: those of
+// receiptBoxesMissing(); balances shown by
 // a run of `contract` on the shown dates; an amount received (txtPamount)
 // other than 0.
 [[nodiscard]] std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields,
