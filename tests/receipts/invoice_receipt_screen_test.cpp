@@ -43,6 +43,7 @@ public:
                         {"rcpno1", QStringLiteral("2567/0000045")},
                         {"date", QDate(2024, 1, 5)},
                         {"s_flag", 0}});
+    context->printer = &printer;
     screen = open(*context);
   }
 
@@ -83,6 +84,7 @@ public:
   data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
 
   qint64 contractRowno = 0;
+  support::RecordingReportPrinter printer;
   std::unique_ptr<InvoiceReceiptScreen> screen;
 };
 
@@ -117,6 +119,17 @@ TEST_F(InvoiceReceiptScreenTest, TheInvoiceLineLeadsToItsOwnContractAndTheRunFil
   EXPECT_EQ(amount("txt_totint"), baht("40.00"));
   EXPECT_EQ(amount("txtPint_1") + amount("txtPint_2"), baht("40.00"));
   EXPECT_EQ(amount("txtRate_n"), baht("4.00"));
+
+  // The card print takes the contract's rows of that run.
+  click("cmdProcess");
+  click("Command1");
+  ASSERT_EQ(printer.jobs().size(), 1);
+  const ui::ReportJob& card = printer.jobs().first();
+  EXPECT_EQ(card.layout, QStringLiteral("rep_detail22"));
+  ASSERT_GE(card.rows.rows.size(), 2); // the disbursement and the as-of row
+  for (int r = 0; r < card.rows.rows.size(); ++r)
+    EXPECT_EQ(card.rows.value(r, QStringLiteral("firstname")).toString(), QStringLiteral("สมชาย"));
+  EXPECT_EQ(card.rows.value(int(card.rows.rows.size()) - 1, QStringLiteral("date")).toDate(), AsOf);
 }
 
 // The split against a total interest of 1 500 of which 1 200 is carried:

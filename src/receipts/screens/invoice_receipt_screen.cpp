@@ -7,6 +7,7 @@
 #include "data/table.h"
 #include "ledger/card_run.h"
 #include "ledger/receipt_profiles.h"
+#include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/receipt_row.h"
 #include "ui/controls/controls.h"
@@ -14,6 +15,7 @@
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
+#include "ui/report_printer.h"
 #include "ui/screen_window.h"
 
 #include <QHBoxLayout>
@@ -52,7 +54,7 @@ const QList<QPair<const char*, const char*>>& contractControls() {
 } // namespace
 
 InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : ReceiptEntryScreen(context, parent) {
+    : ReceiptEntryScreen(context, parent), m_run(context.db, ledger::invoiceReceiptCardProfile()) {
   setObjectName(QStringLiteral("f_loan_rcp_ad01"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน  จากใบแจ้งหนี้"),
@@ -120,7 +122,7 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
   ui::setOpensMaximised(this);
 
   placeCommands({{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", [this] { processCard(); }},
-                 {"Command1", "การ์ดก่อนชำระเงิน", nullptr},
+                 {"Command1", "การ์ดก่อนชำระเงิน", [this] { printCard(); }},
                  {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitAmount(); }, "txtPamount"},
                  {"cmdCapital", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"},
                  {"cmdInt", "คำนวณดอกเบี้ย", nullptr, "txtPinterest", false},
@@ -314,15 +316,37 @@ void InvoiceReceiptScreen::processCard() {
   showRun(runCardIntoBoxes(
       fields(), context().prompter,
       [this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<ledger::BalanceBoxes> {
-        ledger::CardEngine engine(context().db, ledger::invoiceReceiptCardProfile());
-        const ledger::CardRunResult result = engine.run(key, payDate);
+        const ledger::CardRunResult result = m_run.run(key, payDate);
         if (!result.ok())
           throw CardRefused{*result.refusal};
-        const auto read = ledger::invoiceReceiptReadBack(engine.card(), key, receiptDate);
+        const auto read = ledger::invoiceReceiptReadBack(m_run.card(), key, receiptDate);
         if (!read)
           return std::nullopt;
         return boxesFrom(*read);
       }));
+}
+
+void InvoiceReceiptScreen::printCard() {
+  // The card as this screen's last run left it: the shown contract's rows, or every row without a key.
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  QList<ledger::CardRow> rows;
+  for (const ledger::CardRow& r : m_run.card())
+    if (key.isEmpty() || r.mindex.trimmed() == key)
+      rows << r;
+  if (!context().printer)
+    return;
+  try {
+    ui::ReportJob job;
+    job.layout = QStringLiteral("rep_detail22");
+    job.rows = ledger::statementRows(context().db, rows);
+    job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+    job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
+    job.values.insert(QStringLiteral("mprinciple"), fields().value(QStringLiteral("txtPrinciple")));
+    job.values.insert(QStringLiteral("x_date"), fields().value(QStringLiteral("txtPay_date")));
+    context().printer->print(job);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
 }
 
 void InvoiceReceiptScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {

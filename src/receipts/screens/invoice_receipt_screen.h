@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/card_run.h"
 #include "receipts/screens/receipt_entry_screen.h"
 
 #include <optional>
@@ -26,6 +27,7 @@ public slots:
   void processCard();    // cmdProcess
   void splitAmount();    // cmdpay
   void splitPrincipal(); // cmdCapital
+  void printCard();      // Command1
 
 protected:
   void writeRecord(int row) override;
@@ -48,6 +50,7 @@ private:
   void showLists(const QStringList& names);
   void setAmounts(const QList<QPair<const char*, common::Decimal>>& amounts);
 
+  ledger::CardEngine m_run;
   QList<QTableWidget*> m_lists; // lstLoan_adv, lstLoan_rec, lstLoan_rcp
   QTableWidget* m_search = nullptr; // Grid2
   QTableWidget* m_receipts = nullptr; // Grid1
