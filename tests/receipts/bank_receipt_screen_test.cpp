@@ -33,6 +33,7 @@ public:
                         {"date", QDate(2014, 1, 5)},
                         {"s_flag", 0},
                         {"stu", 0}});
+    context->rows = &cardWindow;
     screen = open(*context);
   }
 
@@ -90,6 +91,7 @@ public:
   }
 
   qint64 first = 0, second = 0;
+  support::ScriptedRowPresenter cardWindow;
   std::unique_ptr<BankReceiptScreen> screen;
 };
 
@@ -187,6 +189,12 @@ TEST_F(BankReceiptScreenTest, TheHiddenProcessButtonFillsTheBoxesFromTheRowOfThe
   EXPECT_EQ(amount("txt_totloan"), baht("36500.00"));
   // The receipt's own split stays as the pick showed it.
   EXPECT_EQ(amount("txtPint_2"), baht("40.00"));
+  // "ดูประมวล" shows the card of that run.
+  click("Mycommandbuttom1");
+  ASSERT_EQ(cardWindow.tables().size(), 1);
+  const data::ResultTable& card = cardWindow.tables().first();
+  ASSERT_FALSE(card.rows.isEmpty());
+  EXPECT_EQ(card.value(int(card.rows.size()) - 1, QStringLiteral("date")).toDate(), AsOf);
 
   // A day later the receipt is on the card: its row shows what it paid.
   set("txtPay_date", AsOf.addDays(1));
