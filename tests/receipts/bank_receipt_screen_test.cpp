@@ -124,8 +124,18 @@ TEST_F(BankReceiptScreenTest, ListsTheBankReceiptsAndAPickShowsOneWithItsContrac
   EXPECT_TRUE(enabled("cmdCancel"));
   EXPECT_TRUE(enabled("Mycommandbuttom3"));
 
-  // Find: the first bank receipt of the contract number; none for a number with counter receipts only.
+  // The contract list's pick and the contract number's lookup set the key of the contract shown.
   click("cmdCancel");
+  enter("txtRentno");
+  auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+  ASSERT_EQ(contracts->rowCount(), 2);
+  emit contracts->cellClicked(1, 0);
+  leave("txtRentno");
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00021/2557"));
+  EXPECT_EQ(text("txtMindex"), OtherKey);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง"));
+
+  // Find: the first bank receipt of the contract number; none for a number with counter receipts only.
   set("txtRentno", QStringLiteral("00020"));
   click("cmdFind");
   EXPECT_EQ(text("txtRid"), QStringLiteral("123405701/00001"));

@@ -261,18 +261,7 @@ void BankReceiptScreen::connectHandlers() {
   m_hooks = new ui::FocusHooks(this);
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   m_hooks->onEnter(c("txtRentno"), [this] {
-    const QString projname = fields().text(QStringLiteral("txtProjname"));
-    m_contractRows.clear();
-    data::ResultTable shown;
-    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
-                                     .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
-                                             QStringLiteral("rentno")))
-      if (r.text(QStringLiteral("projname")).startsWith(projname)) {
-        m_contractRows << r;
-        shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-      }
-    ui::fillSideList(m_contracts, shown);
+    m_contractRows = fillContractList(m_contracts, context().db, fields().text(QStringLiteral("txtProjname")));
     m_contracts->setVisible(true);
   });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });

@@ -161,19 +161,7 @@ ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QT
 }
 
 QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
-  const QString projname = fields().text(QStringLiteral("txtProjname"));
-  QList<data::Record> rows;
-  data::ResultTable shown;
-  for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
-                                   .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
-                                           QStringLiteral("rentno")))
-    if (r.text(QStringLiteral("projname")).startsWith(projname)) {
-      rows << r;
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    }
-  ui::fillSideList(list, shown);
-  return rows;
+  return receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")));
 }
 
 void ReceiptEntryScreen::enableSplitsOnFocus() {

@@ -5,6 +5,7 @@
 #include "data/table.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
+#include "ui/grid/side_list.h"
 #include "ui/fields/field_set.h"
 
 #include <QDateTime>
@@ -206,6 +207,21 @@ QList<ui::FieldSpec> borrowerGroup() {
                                                 beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
                                                 beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
                                                 farmer});
+}
+
+QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname) {
+  QList<data::Record> rows;
+  data::ResultTable shown;
+  for (const data::Record& r : data::Table(db, QStringLiteral("loan_rec"))
+                                   .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
+                                           QStringLiteral("rentno")))
+    if (r.text(QStringLiteral("projname")).startsWith(projname)) {
+      rows << r;
+      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+    }
+  ui::fillSideList(list, shown);
+  return rows;
 }
 
 QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }

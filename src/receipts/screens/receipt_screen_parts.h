@@ -18,6 +18,8 @@ namespace data {
 class Database;
 class Record;
 }
+class QTableWidget;
+
 namespace ui {
 class FieldSet;
 }
@@ -105,6 +107,11 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 [[nodiscard]] QList<ui::FieldSpec> balanceFields(const char* currentLabel);
 // The borrower group: title, names and national ID, read-only.
 [[nodiscard]] QList<ui::FieldSpec> borrowerGroup();
+
+// Fills a contract list with the contracts not closed whose project name
+// begins with `projname`, in contract-number order: contract number,
+// project name, plan year and record date; the contracts shown.
+QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname);
 
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
