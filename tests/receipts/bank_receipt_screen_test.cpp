@@ -103,6 +103,10 @@ TEST_F(BankReceiptScreenTest, ListsTheBankReceiptsAndAPickShowsOneWithItsContrac
   EXPECT_FALSE(enabled("Mycommandbuttom3"));
   for (const char* cycleButton : {"cmdAddnew", "cmdDelete", "cmdEdit", "cmdSave"})
     EXPECT_FALSE(w(cycleButton)->isVisible()) << cycleButton;
+  // The slip buttons stand for every user, their layout buttons for an administrator only.
+  EXPECT_TRUE(w("Mycommandbuttom2")->isVisible());
+  EXPECT_TRUE(w("Mycommandbuttom7")->isVisible());
+  EXPECT_FALSE(w("Mycommandbuttom9")->isVisible());
 
   // A click on the split columns only moves the list.
   clickReceipt("123405701/00001", 14);

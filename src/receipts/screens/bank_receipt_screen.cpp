@@ -213,6 +213,8 @@ void BankReceiptScreen::buildButtons() {
   auto* bar = new QHBoxLayout;
   rows->addLayout(bar);
   fieldLayout()->insertLayout(fieldLayout()->indexOf(m_list), rows);
+  // The layout designer's buttons are an administrator's.
+  const bool admin = context().session.isAdministrator();
   // The slip and layout buttons are the slip printer's; the hidden ones hold
   // what the screen never offers (Command2 another card run).
   const struct {
@@ -225,9 +227,9 @@ void BankReceiptScreen::buildButtons() {
                  {"Mycommandbuttom6", "เรียงตามโครงการ", nullptr, true},
                  {"Mycommandbuttom3", "พิมพ์ใบเสร็จแล้ว", &BankReceiptScreen::markPrinted, true},
                  {"Mycommandbuttom2", "พิมพ์ใบเสร็จรับเงินลงแบบฟอร์ม(เดิม)", nullptr, true},
-                 {"Mycommandbuttom9", "แก้", nullptr, true},
+                 {"Mycommandbuttom9", "แก้", nullptr, admin},
                  {"Mycommandbuttom7", "พิมพ์ใบเสร็จรับเงินลงแบบฟอร์ม(ใหม่)", nullptr, true},
-                 {"Mycommandbuttom10", "แก้", nullptr, true},
+                 {"Mycommandbuttom10", "แก้", nullptr, admin},
                  {"Mycommandbuttom11", "แบบฟอร์มใบเสร็จพร้อมข้อมูล(ใหม่)", nullptr, false},
                  {"Mycommandbuttom12", "แก้", nullptr, false},
                  {"Mycommandbuttom1", "ดูประมวล", &BankReceiptScreen::showCard, true},
