@@ -15,6 +15,7 @@
 #include "ui/row_presenter.h"
 #include "ui/screen_window.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,7 +168,6 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
 
   m_printed = new QLabel(QStringLiteral("ใบเสร็จนี้ พิมพ์แล้ว"), this);
   m_printed->setObjectName(QStringLiteral("lblPrinted"));
-  fieldLayout()->addWidget(m_printed);
   QStringList headers;
   for (const auto& c : listColumns())
     headers << QString::fromUtf8(c.first);
@@ -176,8 +176,10 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
                                  {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
                                   QStringLiteral("วันที่")},
                                  this);
+  // The list leads the screen, its buttons and the printed label under it, then the picked receipt.
+  fieldLayout()->insertWidget(0, m_list);
+  fieldLayout()->insertWidget(1, m_printed);
   fieldLayout()->addWidget(m_contracts);
-  fieldLayout()->addWidget(m_list);
   m_list->setVisible(true);
   connect(m_list, &QTableWidget::cellClicked, this, &BankReceiptScreen::listClicked);
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {
@@ -208,11 +210,11 @@ QWidget* BankReceiptScreen::control(const QString& name) const {
 }
 
 void BankReceiptScreen::buildButtons() {
-  // The screen's own buttons stand in two rows above the list, the cycle's cancel and exit below.
+  // The screen's own buttons stand in two rows under the list, the cycle's cancel and exit at the foot.
   auto* rows = new QVBoxLayout;
   auto* bar = new QHBoxLayout;
   rows->addLayout(bar);
-  fieldLayout()->insertLayout(fieldLayout()->indexOf(m_list), rows);
+  fieldLayout()->insertLayout(fieldLayout()->indexOf(m_list) + 1, rows);
   // The layout designer's buttons are an administrator's.
   const bool admin = context().session.isAdministrator();
   // The slip and layout buttons are the slip printer's; the hidden ones hold
@@ -249,6 +251,12 @@ void BankReceiptScreen::buildButtons() {
     button->setVisible(b.shown);
   }
   bar->addStretch();
+  // Find shows the find picture; without the picture file its name stands as caption.
+  auto* find = qobject_cast<ui::mycommandbuttom*>(button(QStringLiteral("cmdFind")));
+  find->setPicture(QDir(context().root).filePath(QStringLiteral("bitmaps/find.bmp")));
+  find->setToolTip(QStringLiteral("ค้นหา"));
+  if (!find->icon().isNull())
+    find->setText(QString());
   connect(button(QStringLiteral("Mycommandbuttom5")), &QPushButton::clicked, this,
           [this] { listReceipts(QStringLiteral("mindex")); });
   connect(button(QStringLiteral("Mycommandbuttom6")), &QPushButton::clicked, this,
