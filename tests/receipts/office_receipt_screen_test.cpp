@@ -15,14 +15,6 @@ using common::Decimal;
 using receipts::OfficeReceiptScreen;
 namespace msg = common::messages;
 
-namespace {
-
-const QString Key = QStringLiteral("1234P002000020/2557");
-const QString OtherKey = QStringLiteral("1234P002000021/2557");
-const QDate AsOf(2014, 1, 11); // 10 days of 4 % on 36 500: interest 40.00
-
-} // namespace
-
 // The office receipt screen over two open contracts of one project, one of
 // 36 500 baht at 4 % from 1 January 2014, and a third closed with nothing
 // owed; the clerk picks a contract, fetches its balances as of 11 January
@@ -45,13 +37,6 @@ public:
     return s;
   }
 
-  // Accepts the proposed record number and date, as the clerk tabs through them.
-  void startReceipt() {
-    enter("txtRid");
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
-    enter("txtmdate");
-    leave("txtmdate");
-  }
   // Picks the contract by name from the search grid and leaves the contract number.
   void pickByName(const char* name) {
     enter("EdtName");
@@ -63,18 +48,6 @@ public:
     emit grid->cellClicked(grid->currentRow() < 0 ? grid->selectedItems().first()->row() : grid->currentRow(), 0);
     leave("txtRentno");
   }
-  void process(const QDate& date) {
-    set("txtRcp_date", date);
-    set("txtPay_date", date);
-    click("cmdProcess");
-  }
-  // Types the amount received and splits it.
-  void pay(const char* received) {
-    enter("txtPamount");
-    set("txtPamount", money(received));
-    click("cmdpay");
-  }
-  Decimal amount(const char* name) const { return value(name).value<Decimal>(); }
   qint64 receipts() { return rows("loan_rcp"); }
   data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
 

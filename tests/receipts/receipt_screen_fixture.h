@@ -2,18 +2,26 @@
 
 #include "../contracts/contract_screens_fixture.h"
 
-// The receipt screens' office, with contracts of 36 500 baht at 4 % from
-// 1 January 2014 in the project P0020, each disbursed whole on that day.
+#include <QLineEdit>
+
+// The office of the contract screens with contracts of 36 500 baht at 4 %
+// lent on 1 January 2014, for driving a receipt screen headless.
 class ReceiptScreenTest : public ContractScreenTest {
 public:
+  static inline const QString Key = QStringLiteral("1234P002000020/2557");
+  static inline const QString OtherKey = QStringLiteral("1234P002000021/2557");
   static inline const QDate LoanDate{2014, 1, 1};
+  static inline const QDate AsOf{2014, 1, 11}; // 10 days of 4 % on 36 500: interest 40.00
 
-  qint64 storeContract(const QString& key, const char* rentno, const char* firstname, bool closed) {
-    const qint64 rowno = insert("loan_rec", {{"rid", QStringLiteral("12340570/") + QString::fromLatin1(rentno).left(5)},
+  // Stores an open (or closed) contract of project `projcode` with its
+  // disbursement; its row number.
+  qint64 storeContract(const QString& key, const char* rentno, const char* firstname, bool closed = false,
+                       const char* projcode = "P0020", const QString& projname = QStringLiteral("โครงการออกใบเสร็จ")) {
+    const qint64 rowno = insert("loan_rec", {{"rid", QStringLiteral("12340570/%1").arg(++m_contracts, 5, 10, QLatin1Char('0'))},
                                              {"pv_code", QStringLiteral("1234")},
                                              {"mindex", key},
-                                             {"projcode", QStringLiteral("P0020")},
-                                             {"projname", QStringLiteral("โครงการออกใบเสร็จ")},
+                                             {"projcode", QString::fromLatin1(projcode)},
+                                             {"projname", projname},
                                              {"rentno", QString::fromLatin1(rentno)},
                                              {"rentdate", LoanDate},
                                              {"loandate", LoanDate},
@@ -32,4 +40,27 @@ public:
     insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
     return rowno;
   }
+
+  // Accepts the proposed record number and date, as the clerk tabs through them.
+  void startReceipt() {
+    enter("txtRid");
+    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    enter("txtmdate");
+    leave("txtmdate");
+  }
+  void process(const QDate& date) {
+    set("txtRcp_date", date);
+    set("txtPay_date", date);
+    click("cmdProcess");
+  }
+  // Types the amount received and splits it.
+  void pay(const char* received) {
+    enter("txtPamount");
+    set("txtPamount", money(received));
+    click("cmdpay");
+  }
+  common::Decimal amount(const char* name) const { return value(name).value<common::Decimal>(); }
+
+private:
+  int m_contracts = 0;
 };

@@ -39,11 +39,7 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString RecordNumberStored = QStringLiteral("รหัสนี้มีในระบบแล้ว");
 const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
-const QString NoRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
-const QString NoCardRow = QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
-const QString NoAmount = QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ");
 const QString NoContractPicked = QStringLiteral("ยังไม่ได้เลือกสัญญา กรุณาเลือกสัญญาก่อนพิมพ์การ์ดลูกหนี้");
 const QString NoCardToPrint = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงินของสัญญานี้ ไม่มีการ์ดลูกหนี้ให้พิมพ์");
 const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
@@ -51,44 +47,16 @@ const QString NoPrinter = QStringLiteral("ยังไม่ได้ติด�
 // The contracts the screen offers: not closed, or still owing penalty or interest.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ? OR dcharge > 0 OR dinterest > 0)");
 
-const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
-
-ui::CycleOptions cycle() {
-  ui::CycleOptions o;
-  o.pending = ui::PendingFrom::NumberAccepted;
-  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
-  o.exitQuestion = msg::ExitWork;
-  o.addAgainAfterSave = true;
-  o.hasEditButton = false;
-  return o;
-}
-
-FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
-  return amountBox(control, label, field, readOnly);
-}
-
-// The balance boxes, by control name, with the value each takes from the card row.
-QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
-  using B = ledger::BalanceBoxes;
-  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
-          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
-          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},     {"txtCredit", &B::txtCredit},
-          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},       {"txtUnpaid", &B::txtUnpaid},
-          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
-}
-
 } // namespace
 
 OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, receiptTable(), cycle(), parent), m_run(context.db) {
+    : ReceiptEntryScreen(context, parent), m_run(context.db) {
   setObjectName(QStringLiteral("f_loan_rcp_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน"),
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
 
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   using ui::beside;
   using ui::inGroup;
   ui::FieldLayout arrangement;
@@ -97,10 +65,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
                         QStringLiteral("txtDinterest"), QStringLiteral("txtRate_n"), QStringLiteral("txtRate_nc"),
                         QStringLiteral("txtBook"),  QStringLiteral("txtSbook"), QStringLiteral("txtPinterest")};
   declareFields(
-      inGroup(QStringLiteral("ค้นหาสัญญา"), {
-          unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
-          beside(unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12)),
-      }) +
+      contractSearchGroup() +
       inGroup(QStringLiteral("การบันทึก"), {
           bound("txtRid", "เลขที่บันทึก", "rid"),
           beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
@@ -116,30 +81,16 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           bound("txtRentno", "สัญญาเลขที่", "rentno"),
           beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
           beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-          unbound("txtCode", "โครงการหลัก", FieldKind::Text, true, 2),
-          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
-          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-          beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
-          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
-          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
-          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
+      inGroup(QStringLiteral("สัญญา"), {
           unbound("txtLmoo", "ทีตั้งที่ดิน หมู่", FieldKind::Text, true, 2),
           beside(unbound("txtLtbone", "ตำบล", FieldKind::Text, true, 20)),
           beside(unbound("txtLamphur", "อำเภอ", FieldKind::Text, true, 25)),
           unbound("txtLtype", "ประเภทที่ดิน", FieldKind::Text, true, 2),
           beside(unbound("txtTitleno", "เลขที่", FieldKind::Text, true, 20)),
       }) +
-      inGroup(QStringLiteral("ผู้กู้"), {
-          unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-          beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-          beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
-          farmer,
-      }) +
+      borrowerGroup() +
       inGroup(QStringLiteral("ใบเสร็จ"), {
           bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
           beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
@@ -155,70 +106,42 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           unbound("txtSbook", "เลขที่", FieldKind::Text, true, 7),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยครบชำระ")) +
       inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
-          money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยครบชำระ")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
-          beside(money("txtCredit", "เงินต้นคงเหลือ")),
-          money("txtUnpaid", ""),
-          beside(money("txtDinterest", "")),
+          beside(amountBox("txtCredit", "เงินต้นคงเหลือ")),
+          amountBox("txtUnpaid", ""),
+          beside(amountBox("txtDinterest", "")),
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("การชำระเงิน"), {
-          money("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
-          beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
-          beside(money("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
-          money("txtPay", "เงินต้น", "pay", false),
-          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
-          money("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(money("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
-          beside(money("txtPother", "อื้นๆ", "pother", false)),
-          money("txtDcap_rem", "เงินต้นคงเหลือ"),
-          beside(money("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
-          beside(money("txtPinterest", "")),
+          amountBox("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
+          beside(amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
+          beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          amountBox("txtPay", "เงินต้น", "pay", false),
+          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
+          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountBox("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
+          beside(amountBox("txtPother", "อื้นๆ", "pother", false)),
+          amountBox("txtDcap_rem", "เงินต้นคงเหลือ"),
+          beside(amountBox("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
+          beside(amountBox("txtPinterest", "")),
       }),
       arrangement);
   ui::setOpensMaximised(this);
 
-  // The screen's commands stand in the cycle's bar, before its cancel and exit.
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
   // The split buttons stand beside the amount each splits.
-  const struct {
-    const char* name;
-    const char* caption;
-    void (OfficeReceiptScreen::*slot)();
-    const char* beside;
-    bool hidden;
-  } buttons[] = {{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processCard, nullptr, false},
-                 {"Command2", "ประมวลผล ก่อนชำระเงิน", &OfficeReceiptScreen::processHiddenCard, nullptr, true},
-                 {"Command1", "พิมพ์ดูการ์ดก่อนชำระเงิน", &OfficeReceiptScreen::printCard, nullptr, true},
-                 {"cmdInt", "คำนวณดอกเบี้ย", &OfficeReceiptScreen::computeInterest, nullptr, true},
-                 {"Mycommandbuttom9", "คำนวณ", &OfficeReceiptScreen::splitAmount, nullptr, true},
-                 {"Mycommandbuttom1", "คำนวณ", &OfficeReceiptScreen::splitOlder, nullptr, true},
-                 {"cmdpay", "คำนวณ", &OfficeReceiptScreen::splitAmount, "txtPamount", false},
-                 {"cmdCapital", "คำนวณ", &OfficeReceiptScreen::splitPrincipal, "txtAmount", false},
-                 {"cmdAdd", "บันทึกการเพิ่ม", &OfficeReceiptScreen::saveReceipt, nullptr, false}};
-  int at = 0;
-  for (const auto& b : buttons) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
-    connect(button, &QPushButton::clicked, this, b.slot);
-    if (b.beside) {
-      fields().addBeside(QString::fromLatin1(b.beside), button);
-      button->setEnabled(false);
-    } else {
-      bar->insertWidget(at++, button);
-    }
-    button->setVisible(!b.hidden);
-  }
+  placeCommands({{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", [this] { processCard(); }},
+                 {"Command2", "ประมวลผล ก่อนชำระเงิน", [this] { processHiddenCard(); }, nullptr, false},
+                 {"Command1", "พิมพ์ดูการ์ดก่อนชำระเงิน", [this] { printCard(); }, nullptr, false},
+                 {"cmdInt", "คำนวณดอกเบี้ย", [this] { computeInterest(); }, nullptr, false},
+                 {"Mycommandbuttom9", "คำนวณ", [this] { splitAmount(); }, nullptr, false},
+                 {"Mycommandbuttom1", "คำนวณ", [this] { splitOlder(); }, nullptr, false},
+                 {"cmdpay", "คำนวณ", [this] { splitAmount(); }, "txtPamount"},
+                 {"cmdCapital", "คำนวณ", [this] { splitPrincipal(); }, "txtAmount"},
+                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveReceipt(); }}});
+  replaceCancel([this] { cancelReceipt(); });
 
   buildLists();
   connectHandlers();
@@ -231,52 +154,22 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
 
 OfficeReceiptScreen::~OfficeReceiptScreen() = default;
 
-QWidget* OfficeReceiptScreen::control(const QString& name) const {
-  if (QWidget* w = const_cast<OfficeReceiptScreen*>(this)->fields().control(name))
-    return w;
-  return findChild<QWidget*>(name);
-}
-
 void OfficeReceiptScreen::buildLists() {
-  const struct {
-    const char* name;
-    QStringList columns;
-  } lists[] = {
-      {"lstProj", {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}},
-      {"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
-                 QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
-      {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"), QStringLiteral("วันที่")}},
-      {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
-                       QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}},
-  };
-  auto* row = new QHBoxLayout;
-  for (const auto& l : lists) {
-    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    row->addWidget(list);
-    m_lists << list;
-  }
-  fieldLayout()->addLayout(row);
+  m_lists = addSideLists(QList<SideList>{{"lstProj",
+                                           {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"),
+                                            QStringLiteral("แผนปี")}}} +
+                         contractSideLists());
   m_grid = m_lists.takeAt(1);
   connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });
-  connect(m_grid, &QTableWidget::cellClicked, this, &OfficeReceiptScreen::gridPicked);
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
   connect(m_lists[2], &QTableWidget::cellClicked, this, [this] { countReceipts(); });
 }
 
 void OfficeReceiptScreen::connectHandlers() {
-  m_hooks = new ui::FocusHooks(this);
+  ui::FocusHooks* on = hooks();
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
-  common::Session& s = context().session;
-  auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
-  // Runs before the record cycle's own check of the typed number, then after it.
-  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
-  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
-                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, RecordNumberStored,
-                 msg::NumberTakenTitle});
-  connect(rid, &QLineEdit::editingFinished, this, [this] {
+  declareRecordNumber([this] {
     // The cycle asked about a number in use and No emptied it: the contract goes with it.
-    if (m_ridBeforeLeave.isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
-      return;
     for (const char* name : {"txtProjcode", "txtProjname", "txtPlan", "txtCode", "txtPt_name", "txtType",
                              "txtPl_name", "txtTypeplan", "txtPo_name", "txtFarmer", "txtSex", "txtFirstname",
                              "txtLastname", "txtRentno", "txtRentdate", "txtLoandate", "txtPrinciple", "txtRate",
@@ -284,50 +177,15 @@ void OfficeReceiptScreen::connectHandlers() {
       fields().setValue(QString::fromLatin1(name), QVariant());
     m_contract.reset();
   });
-  m_hooks->onEnter(c("txtRid"), [this] {
-    if (state() == ui::RecordState::Adding && !qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")))->isReadOnly())
-      proposeRecordNumber();
-  });
-  m_hooks->onEnter(c("txtmdate"), [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
-  m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
+  attachContractSearch(m_grid, OpenContracts, [this](const data::Record& r) { copyContract(r); });
 
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(c(name));
-    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
-                                                                                   : QStringLiteral("rentno");
-    m_hooks->onEnter(search, [this, column, search] {
-      m_gridRows = data::Table(context().db, QStringLiteral("loan_rec"))
-                       .select(OpenContracts, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_gridRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_grid, shown);
-      m_grid->setVisible(true);
-      searchTyped(column, search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
-  }
-
-  m_hooks->onEnter(c("txtRentno"), [this] {
-    const QString projname = fields().text(QStringLiteral("txtProjname"));
-    m_contractRows.clear();
-    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec"))
-                                     .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
-                                             QStringLiteral("rentno")))
-      if (r.text(QStringLiteral("projname")).startsWith(projname))
-        m_contractRows << r;
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_lists[1], shown);
+  on->onEnter(c("txtRentno"), [this] {
+    m_contractRows = fillContractList(m_lists[1]);
     showLists({QStringLiteral("lstLoan_rec")});
   });
 
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
-  m_hooks->onEnter(project, [this, project] {
+  on->onEnter(project, [this, project] {
     // One row per project code found in the contracts, whatever their state.
     m_projects.clear();
     QSet<QString> seen;
@@ -351,41 +209,33 @@ void OfficeReceiptScreen::connectHandlers() {
     if (i >= 0 && i < m_projects.size())
       fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
-  m_hooks->onLeave(project, [this, project] {
+  on->onLeave(project, [this, project] {
     const int i = project->currentIndex() - 1;
     if (i < 0 || i >= m_projects.size())
       return;
     fields().setValue(QStringLiteral("txtProjcode"), m_projects[i][0]);
     fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
-  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+  on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
-  m_hooks->onEnter(c("txtRcp_date"), [this] {
+  on->onEnter(c("txtRcp_date"), [this] {
     m_lists[0]->setVisible(false);
     m_lists[1]->setVisible(false);
     fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
   });
-  m_hooks->onLeave(c("txtRcp_date"), [this] {
+  on->onLeave(c("txtRcp_date"), [this] {
     fields().setValue(QStringLiteral("txtPay_date"), fields().value(QStringLiteral("txtRcp_date")));
   });
-  m_hooks->onEnter(c("txtRcp_no"), [this] {
+  on->onEnter(c("txtRcp_no"), [this] {
     fields().setValue(QStringLiteral("txtRcp_no"),
                       officeReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
   });
-  m_hooks->onEnter(c("txtCapital"), [this] {
+  on->onEnter(c("txtCapital"), [this] {
     const Decimal credit = amount("txtCredit");
     fields().setValue(QStringLiteral("txtCapital"),
                       QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
   });
-  // Without a card row at the receipt date there is nothing to split against.
-  m_hooks->onEnter(c("txtPamount"), [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
-  m_hooks->onEnter(c("txtAmount"),
-                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
-
-  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &OfficeReceiptScreen::cancelReceipt);
-  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &OfficeReceiptScreen::exitReceipts);
+  enableSplitsOnFocus();
 }
 
 void OfficeReceiptScreen::officeProjects() {
@@ -418,26 +268,6 @@ void OfficeReceiptScreen::projectListPicked(int row) {
   focus(QStringLiteral("cboprojcode"));
 }
 
-void OfficeReceiptScreen::searchTyped(const QString& column, const QString& typed) {
-  const QString start = typed.trimmed();
-  m_grid->clearSelection();
-  m_grid->setCurrentCell(-1, -1);
-  for (int r = 0; r < m_gridRows.size(); ++r)
-    if (m_gridRows[r].text(column).startsWith(start)) {
-      m_grid->selectRow(r);
-      return;
-    }
-}
-
-void OfficeReceiptScreen::gridPicked(int row, int column) {
-  // The key column only makes its row current.
-  if (column >= 4 || row < 0 || row >= m_gridRows.size())
-    return;
-  copyContract(m_gridRows[row]);
-  m_grid->setVisible(false);
-  focus(QStringLiteral("txtRentno"));
-}
-
 void OfficeReceiptScreen::contractListPicked(int row) {
   if (row < 0 || row >= m_contractRows.size())
     return;
@@ -449,8 +279,7 @@ void OfficeReceiptScreen::contractListPicked(int row) {
 void OfficeReceiptScreen::copyContract(const data::Record& contract) {
   showContract(fields(), context().db, contract);
   // A picked contract keeps its record number: the pick belongs to it.
-  if (!fields().text(QStringLiteral("txtRid")).isEmpty())
-    ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
+  keepRecordNumber();
 }
 
 void OfficeReceiptScreen::contractNumberLeft() {
@@ -478,22 +307,10 @@ void OfficeReceiptScreen::contractNumberLeft() {
 }
 
 void OfficeReceiptScreen::countReceipts() {
-  const QString key = fields().text(QStringLiteral("txtMindex"));
-  const QList<data::Record> rows =
-      data::Table(context().db, QStringLiteral("loan_rcp")).select(QStringLiteral("mindex = ?"), {key});
-  m_mcount = int(rows.size());
-  m_mpay = Decimal();
-  m_ldate = QDate();
-  data::ResultTable shown;
-  for (const data::Record& r : rows) {
-    m_mpay = m_mpay + r.value(QStringLiteral("pcapital")).value<Decimal>();
-    m_ldate = r.value(QStringLiteral("date")).toDate();
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
-  }
-  ui::fillSideList(m_lists[2], shown);
+  const ContractReceipts found = listContractReceipts(m_lists[2]);
+  m_mcount = found.count;
+  m_mpay = found.principalPaid;
+  m_ldate = found.last;
   fields().setValue(QStringLiteral("txtLdate"), m_ldate);
 }
 
@@ -502,7 +319,7 @@ void OfficeReceiptScreen::processCard() {
     const ledger::CardRunResult result = m_run.run(key, payDate);
     m_card = m_run.card();
     if (!result.ok())
-      throw Refused{*result.refusal};
+      throw CardRefused{*result.refusal};
     const ledger::CardRow* row = ledger::lastRowOn(m_run.card(), key, receiptDate);
     if (!row)
       return std::nullopt;
@@ -516,73 +333,24 @@ void OfficeReceiptScreen::processHiddenCard() {
     const ledger::CardRunResult result = engine.run(key, payDate);
     m_card = engine.card();
     if (!result.ok())
-      throw Refused{*result.refusal};
+      throw CardRefused{*result.refusal};
     const auto read = ledger::receiptIssueReadBack(engine.card(), key, payDate);
     if (!read)
       return std::nullopt;
-    Boxes b;
-    b.txtDate = b.txtDue_date = read->date;
-    b.txt_principle = b.txtCapital = b.txtCredit = read->principal;
-    b.txt_credit = read->credit;
-    b.txt_pay = b.txtPint_1 = read->carried;
-    b.txt_interest = b.txtPint_2 = read->interest;
-    b.txt_totint = b.txtDinterest = read->totalInterest;
-    b.txt_charge = read->penalty;
-    b.txt_totloan = read->total;
-    b.txtUnpaid = read->unpaid;
-    b.txtRate_n = read->rate;
-    b.txtRate_nc = read->penaltyRate;
-    return b;
+    return boxesFrom(*read);
   });
 }
 
 void OfficeReceiptScreen::runCard(const CardReader& read) {
-  const QString key = fields().text(QStringLiteral("txtMindex"));
-  const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
-  const QDate receiptDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  m_shown.reset();
   m_card.clear();
-  std::optional<Boxes> boxes;
-  try {
-    boxes = read(key, payDate, receiptDate);
-  } catch (const Refused& r) {
-    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
-    context().prompter.stop(r.message, msg::CheckTitle);
-    return;
-  } catch (const data::DataError& e) {
-    showBoxes(ledger::receiptIssueBoxes(nullptr), true);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  m_shown = ShownRun{key, payDate, receiptDate, boxes.has_value()};
+  showRun(runCardIntoBoxes(fields(), context().prompter, read));
   officeProjects();
-  showBoxes(boxes ? *boxes : ledger::receiptIssueBoxes(nullptr), !boxes);
-  if (!boxes) {
-    button(QStringLiteral("cmdpay"))->setEnabled(false);
-    button(QStringLiteral("cmdCapital"))->setEnabled(false);
-    context().prompter.stop(NoCardRow, msg::CheckTitle);
-  }
-}
-
-void OfficeReceiptScreen::showBoxes(const ledger::BalanceBoxes& boxes, bool empty) {
-  for (const auto& box : balanceBoxes())
-    fields().setValue(QString::fromLatin1(box.first), empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
-  fields().setValue(QStringLiteral("txtDue_date"), boxes.txtDue_date);
-  fields().setValue(QStringLiteral("txtDate"), boxes.txtDate);
-}
-
-SplitBalances OfficeReceiptScreen::balances() const {
-  return {amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"), amount("txt_credit")};
-}
-
-Decimal OfficeReceiptScreen::amount(const char* name) const {
-  return const_cast<OfficeReceiptScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
 }
 
 bool OfficeReceiptScreen::boxesFilled() {
   if (m_shown && m_shown->hasRow)
     return true;
-  context().prompter.stop(m_shown ? NoCardRow : NoRun, msg::CheckTitle);
+  context().prompter.stop(m_shown ? noCardRowMessage() : noRunMessage(), msg::CheckTitle);
   return false;
 }
 
@@ -661,33 +429,6 @@ void OfficeReceiptScreen::printCard() {
   }
 }
 
-std::optional<ui::CheckFailure> OfficeReceiptScreen::check() {
-  if (auto missing = receiptBoxesMissing(fields()))
-    return missing;
-  // The stored balances must be those of the shown contract on the shown dates.
-  const bool runShown = m_contract && m_shown && m_shown->hasRow &&
-                        m_shown->mindex == fields().text(QStringLiteral("txtMindex")) &&
-                        m_shown->mindex == m_contract->text(QStringLiteral("mindex")) &&
-                        m_shown->payDate == fields().value(QStringLiteral("txtPay_date")).toDate() &&
-                        m_shown->receiptDate == fields().value(QStringLiteral("txtRcp_date")).toDate();
-  if (!runShown)
-    return ui::CheckFailure{QStringLiteral("cmdProcess"), NoRun};
-  if (amount("txtPamount").isZero())
-    return ui::CheckFailure{QStringLiteral("txtPamount"), NoAmount};
-  return std::nullopt;
-}
-
-QList<data::LockedCheck> OfficeReceiptScreen::lockedChecks(bool) {
-  QList<data::LockedCheck> checks;
-  // The record number is checked by the cycle itself; the receipt number here.
-  for (const data::LockedCheck& c : receiptSaveChecks(context().db, fields().text(QStringLiteral("txtRid")),
-                                                      fields().text(QStringLiteral("txtRcp_no")), 0,
-                                                      RecordNumberStored))
-    if (c.message != RecordNumberStored)
-      checks << c;
-  return checks;
-}
-
 void OfficeReceiptScreen::writeRecord(int row) {
   data::Record r = table().row(row);
   fields().toRecord(r);
@@ -725,14 +466,8 @@ void OfficeReceiptScreen::writeRecord(int row) {
 }
 
 void OfficeReceiptScreen::writeDirect() {
-  // Read under the save's lock, so the stamp writes back what is stored now.
-  auto stored = data::Table(context().db, QStringLiteral("loan_rec")).byRowno(m_contract->rowno());
-  if (!stored)
-    throw data::DataError(data::DataError::Kind::Failed, ContractNotFound);
-  stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
-  stored->setValue(QStringLiteral("cuserid"), context().session.pcUserID);
-  stored->setValue(QStringLiteral("cname"), fields().text(QStringLiteral("txtCname")));
-  data::Table(context().db, QStringLiteral("loan_rec")).update(*stored);
+  stampContract(context().db, m_contract->rowno(), context().session.pcUserID, fields().text(QStringLiteral("txtCname")),
+                ContractNotFound);
 }
 
 void OfficeReceiptScreen::afterSave() {
@@ -750,29 +485,6 @@ void OfficeReceiptScreen::saveReceipt() {
   // The cycle has readied the next receipt; the screen may close again.
   setEntering(false);
   focus(QStringLiteral("txtRid"));
-}
-
-void OfficeReceiptScreen::exitReceipts() {
-  // The screen is always ready for a receipt; only a receipt under way keeps it open.
-  if (m_entering)
-    return;
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
-}
-
-void OfficeReceiptScreen::saveRefused(const ui::CheckFailure& failure) {
-  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
-  if (failure.control == QStringLiteral("txtRid"))
-    proposeRecordNumber();
-}
-
-void OfficeReceiptScreen::proposeRecordNumber() {
-  try {
-    fields().setValue(QStringLiteral("txtRid"),
-                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message(), msg::CheckTitle);
-  }
 }
 
 void OfficeReceiptScreen::cancelReceipt() {
@@ -815,30 +527,6 @@ void OfficeReceiptScreen::emptyRecord(bool keepSearch) {
 void OfficeReceiptScreen::showLists(const QStringList& names) {
   for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
-}
-
-void OfficeReceiptScreen::setEntering(bool entering) {
-  m_entering = entering;
-  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
-  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
-    button(QString::fromLatin1(name))->setVisible(false);
-  button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdAdd"))->setEnabled(entering);
-  button(QStringLiteral("cmdCancel"))->setEnabled(entering || button(QStringLiteral("cmdCancel"))->isEnabled());
-  if (!entering)
-    button(QStringLiteral("cmdCancel"))->setEnabled(false);
-  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
-}
-
-void OfficeReceiptScreen::focus(const QString& name) {
-  if (QWidget* w = control(name))
-    w->setFocus(Qt::OtherFocusReason);
-}
-
-std::optional<QString> OfficeReceiptScreen::closeRefusal() const {
-  if (m_entering)
-    return msg::CloseRefused;
-  return std::nullopt;
 }
 
 } // namespace receipts

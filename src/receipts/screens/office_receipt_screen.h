@@ -1,16 +1,11 @@
 #pragma once
 
 #include "ledger/rcp_ad.h"
-#include "receipts/payment_split.h"
-#include "ui/record/record_screen.h"
+#include "receipts/screens/receipt_entry_screen.h"
 
 #include <optional>
 
 class QTableWidget;
-
-namespace ui {
-class FocusHooks;
-}
 
 namespace receipts {
 
@@ -19,19 +14,15 @@ namespace receipts {
 // project's contract list; the balances before payment from the issue card
 // run, the split of the amount paid, and the save that stores the receipt
 // and stamps the contract in one transaction.
-class OfficeReceiptScreen : public ui::RecordScreen {
+class OfficeReceiptScreen : public ReceiptEntryScreen {
   Q_OBJECT
 public:
   explicit OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
   ~OfficeReceiptScreen() override;
 
-  // A control of the screen by its name.
-  [[nodiscard]] QWidget* control(const QString& name) const;
-
 public slots:
   void saveReceipt();    // cmdAdd
   void cancelReceipt();  // cmdCancel
-  void exitReceipts();   // cmdExit
   void processCard();    // cmdProcess
   void processHiddenCard(); // Command2, never shown: the receipt-issue card-run profile
   void splitAmount();    // cmdpay, and Mycommandbuttom9 (never shown)
@@ -41,75 +32,42 @@ public slots:
   void printCard();      // Command1, never shown: the card of the screen's last run, without a run
 
 protected:
-  std::optional<ui::CheckFailure> check() override;
-  QList<data::LockedCheck> lockedChecks(bool adding) override;
-  void saveRefused(const ui::CheckFailure& failure) override;
   void writeRecord(int row) override;
   void writeDirect() override;
   void afterSave() override;
-  [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
 private:
-  // The run whose balances the screen shows: its contract, dates and row.
-  struct ShownRun {
-    QString mindex;
-    QDate payDate, receiptDate;
-    bool hasRow = false;
-  };
-
   using Boxes = ledger::BalanceBoxes;
-  // A run that refused, with its message.
-  struct Refused {
-    QString message;
-  };
-  // Runs a card of the contract as of the payment date and reads the boxes
-  // for the receipt date; none when no card row is read. Throws Refused.
-  using CardReader = std::function<std::optional<Boxes>(const QString& mindex, const QDate& payDate,
-                                                        const QDate& receiptDate)>;
   // Runs `read` and fills the balance boxes; with no card row, a message,
   // empty boxes and no split.
   void runCard(const CardReader& read);
-  void proposeRecordNumber();
   void buildLists();
   void connectHandlers();
   // The office's projects of projitms, shown in the project list.
   void officeProjects();
   void showProjects(const QList<QStringList>& projects);
   void projectListPicked(int row);
-  void searchTyped(const QString& column, const QString& typed);
-  void gridPicked(int row, int column);
   void contractListPicked(int row);
   void copyContract(const data::Record& contract);
   void contractNumberLeft();
   void countReceipts();
-  void showBoxes(const ledger::BalanceBoxes& boxes, bool empty);
   void emptyRecord(bool keepSearch);
   void showLists(const QStringList& names);
-  void setEntering(bool entering);
-  void focus(const QString& name);
   // Whether the boxes hold a card row to work from; a message when not.
   [[nodiscard]] bool boxesFilled();
   void showSplit(const PaymentSplit& split, const char* amountBox);
-  [[nodiscard]] common::Decimal amount(const char* control) const;
-  [[nodiscard]] SplitBalances balances() const;
 
-  ui::FocusHooks* m_hooks = nullptr;
   ledger::IssueCardRun m_run;
   QList<ledger::CardRow> m_card; // the card of the last run of either process button
-  std::optional<ShownRun> m_shown;
   QList<QTableWidget*> m_lists; // lstProj, lstLoan_rec, lstLoan_rcp
   QTableWidget* m_grid = nullptr; // Grid2
   QList<QStringList> m_projects;      // the combo's rows: code, name, province, plan year
   QList<QStringList> m_shownProjects; // the project list's rows
-  QList<data::Record> m_gridRows;
   QList<data::Record> m_contractRows;
-  std::optional<data::Record> m_contract; // the contract the lookup found
   common::Decimal m_mpay;
   int m_mcount = 0;
   QDate m_ldate;
-  bool m_entering = false;
   bool m_saved = false;
-  QString m_ridBeforeLeave;
 };
 
 } // namespace receipts

@@ -1,10 +1,97 @@
 #include "receipts/screens/receipt_screen_parts.h"
 
 #include "common/messages.h"
+#include "common/prompter.h"
 #include "data/table.h"
+#include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
+#include "ui/grid/side_list.h"
+#include "ui/fields/field_set.h"
+
+#include <QDateTime>
 
 namespace receipts {
+
+using common::Decimal;
+namespace msg = common::messages;
+
+namespace {
+
+// The balance boxes, by control name, with the value each takes from the card row.
+QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
+  using B = ledger::BalanceBoxes;
+  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
+          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
+          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},     {"txtCredit", &B::txtCredit},
+          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},       {"txtUnpaid", &B::txtUnpaid},
+          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
+}
+
+} // namespace
+
+QString noCardRowMessage() {
+  return QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
+}
+
+QString noRunMessage() {
+  return QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
+}
+
+bool ShownRun::shows(const ui::FieldSet& fields, const QString& contractKey) const {
+  return hasRow && mindex == fields.text(QStringLiteral("txtMindex")) && mindex == contractKey &&
+         payDate == fields.value(QStringLiteral("txtPay_date")).toDate() &&
+         receiptDate == fields.value(QStringLiteral("txtRcp_date")).toDate();
+}
+
+std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter, const CardReader& read,
+                                         const QStringList& untouched) {
+  const QString key = fields.text(QStringLiteral("txtMindex"));
+  const QDate payDate = fields.value(QStringLiteral("txtPay_date")).toDate();
+  const QDate receiptDate = fields.value(QStringLiteral("txtRcp_date")).toDate();
+  std::optional<ledger::BalanceBoxes> boxes;
+  try {
+    boxes = read(key, payDate, receiptDate);
+  } catch (const CardRefused& r) {
+    showBalanceBoxes(fields, {}, true, untouched);
+    prompter.stop(r.message, msg::CheckTitle);
+    return std::nullopt;
+  } catch (const data::DataError& e) {
+    showBalanceBoxes(fields, {}, true, untouched);
+    prompter.stop(e.message(), msg::CheckTitle);
+    return std::nullopt;
+  }
+  showBalanceBoxes(fields, boxes ? *boxes : ledger::BalanceBoxes{}, !boxes, untouched);
+  if (!boxes)
+    prompter.stop(noCardRowMessage(), msg::CheckTitle);
+  return ShownRun{key, payDate, receiptDate, boxes.has_value()};
+}
+
+void showBalanceBoxes(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, bool empty,
+                      const QStringList& untouched) {
+  for (const auto& box : balanceBoxes()) {
+    const QString name = QString::fromLatin1(box.first);
+    if (!untouched.contains(name))
+      fields.setValue(name, empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
+  }
+  fields.setValue(QStringLiteral("txtDue_date"), empty ? QDate() : boxes.txtDue_date);
+  fields.setValue(QStringLiteral("txtDate"), empty ? QDate() : boxes.txtDate);
+}
+
+ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read) {
+  ledger::BalanceBoxes b;
+  b.txtDate = b.txtDue_date = read.date;
+  b.txt_principle = b.txtCapital = b.txtCredit = read.principal;
+  b.txt_credit = read.credit;
+  b.txt_pay = b.txtPint_1 = read.carried;
+  b.txt_interest = b.txtPint_2 = read.interest;
+  b.txt_totint = b.txtDinterest = read.totalInterest;
+  b.txt_charge = read.penalty;
+  b.txt_totloan = read.total;
+  b.txtUnpaid = read.unpaid;
+  b.txtRate_n = read.rate;
+  b.txtRate_nc = read.penaltyRate;
+  return b;
+}
 
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract) {
   const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
@@ -56,6 +143,122 @@ std::optional<ui::CheckFailure> receiptBoxesMissing(const ui::FieldSet& fields) 
   if (empty("txtRentno"))
     return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
   return std::nullopt;
+}
+
+void stampContract(data::Database& db, qint64 rowno, const QString& userId, const QString& userName,
+                   const QString& goneMessage) {
+  // Read under the save's lock, so the stamp writes back what is stored now.
+  data::Table contracts(db, QStringLiteral("loan_rec"));
+  auto stored = contracts.byRowno(rowno);
+  if (!stored)
+    throw data::DataError(data::DataError::Kind::Failed, goneMessage);
+  stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
+  stored->setValue(QStringLiteral("cuserid"), userId);
+  stored->setValue(QStringLiteral("cname"), userName);
+  contracts.update(*stored);
+}
+
+ui::CycleOptions receiptIssueCycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::NumberAccepted;
+  o.cancel = ui::CancelKind::Discarding; // the screen's cancel asks nothing
+  o.exitQuestion = msg::ExitWork;
+  o.addAgainAfterSave = true;
+  o.hasEditButton = false;
+  return o;
+}
+
+QList<ui::FieldSpec> contractSearchGroup() {
+  using ui::FieldKind;
+  return ui::inGroup(QStringLiteral("ค้นหาสัญญา"),
+                     {ui::unbound("EdtName", "ค้นหาชื่อ-นามสกุล", FieldKind::Text, false, 40),
+                      ui::beside(ui::unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12))});
+}
+
+QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  return {unbound("txtCode", categoryLabel, FieldKind::Text, true, 2),
+          beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
+          unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+          beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
+          unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+          beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
+          unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
+          beside(amountBox("txtPrinciple", "จำนวนเงินให้กู้")),
+          unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
+          beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
+          beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
+          unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60)};
+}
+
+QList<ui::FieldSpec> balanceFields(const char* currentLabel) {
+  using ui::beside;
+  return {amountBox("txt_principle", "เงินต้นคงเหลือ"),    beside(amountBox("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountBox("txt_pay", "ดอกเบี้ยค้างรับ"),          beside(amountBox("txt_interest", currentLabel)),
+          beside(amountBox("txt_totint", "รวมดอกเบี้ย")),  amountBox("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountBox("txt_totloan", "รวมต้องชำระทั้งสิ้น"))};
+}
+
+QList<ui::FieldSpec> borrowerGroup() {
+  using ui::beside;
+  using ui::FieldKind;
+  using ui::unbound;
+  ui::FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
+  farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  return ui::inGroup(QStringLiteral("ผู้กู้"), {unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
+                                                beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
+                                                beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)),
+                                                farmer});
+}
+
+QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname) {
+  QList<data::Record> rows;
+  data::ResultTable shown;
+  for (const data::Record& r : data::Table(db, QStringLiteral("loan_rec"))
+                                   .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
+                                           QStringLiteral("rentno")))
+    if (r.text(QStringLiteral("projname")).startsWith(projname)) {
+      rows << r;
+      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+    }
+  ui::fillSideList(list, shown);
+  return rows;
+}
+
+QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }
+
+std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, const std::optional<data::Record>& contract,
+                                                 const std::optional<ShownRun>& shown) {
+  if (auto missing = receiptBoxesMissing(fields))
+    return missing;
+  // The stored balances must be those of the shown contract on the shown dates.
+  if (!contract || !shown || !shown->shows(fields, contract->text(QStringLiteral("mindex"))))
+    return ui::CheckFailure{QStringLiteral("cmdProcess"), noRunMessage()};
+  if (fields.value(QStringLiteral("txtPamount")).value<Decimal>().isZero())
+    return ui::CheckFailure{QStringLiteral("txtPamount"),
+                            QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ")};
+  return std::nullopt;
+}
+
+QList<data::LockedCheck> newReceiptLockedChecks(data::Database& db, const ui::FieldSet& fields) {
+  QList<data::LockedCheck> checks;
+  for (const data::LockedCheck& c : receiptSaveChecks(db, fields.text(QStringLiteral("txtRid")),
+                                                      fields.text(QStringLiteral("txtRcp_no")), 0,
+                                                      recordNumberStoredMessage()))
+    if (c.message != recordNumberStoredMessage())
+      checks << c;
+  return checks;
+}
+
+void proposeRecordNumber(ui::FieldSet& fields, data::Database& db, const QString& gcode, common::Prompter& prompter) {
+  try {
+    fields.setValue(QStringLiteral("txtRid"), nextRecordNumber(db, gcode, QDate::currentDate()));
+  } catch (const data::DataError& e) {
+    prompter.stop(e.message(), msg::CheckTitle);
+  }
 }
 
 } // namespace receipts

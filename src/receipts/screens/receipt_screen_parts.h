@@ -1,22 +1,93 @@
 #pragma once
 
-#include "data/record.h"
-#include "ui/fields/field_set.h"
+#include "ledger/rcp_ad.h"
+#include "ledger/receipt_profiles.h"
 #include "ui/record/record_screen.h"
 
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 
+namespace common {
+class Prompter;
+}
 namespace data {
 class Database;
+class Record;
+}
+class QTableWidget;
+
+namespace ui {
+class FieldSet;
 }
 
-// Pieces the receipt screens share.
+// Pieces the receipt screens share: the balance boxes a card run fills, the
+// run that fills them, the contract a lookup shows and the stamp a save
+// writes on it.
 namespace receipts {
+
+// The message of a card run that read no card row of the contract on the
+// receipt date.
+[[nodiscard]] QString noCardRowMessage();
+// The message of a save, split or print that needs the balances of a run
+// for the shown contract and dates, with none made.
+[[nodiscard]] QString noRunMessage();
+
+// A card run that refused, with its message.
+struct CardRefused {
+  QString message;
+};
+
+// The run whose balances a screen shows: its contract, dates and whether a
+// card row was read.
+struct ShownRun {
+  QString mindex;
+  QDate payDate, receiptDate;
+  bool hasRow = false;
+
+  // Whether the boxes are those of `contractKey` on the dates the screen
+  // shows now (its txtMindex, txtPay_date and txtRcp_date), with a row.
+  [[nodiscard]] bool shows(const ui::FieldSet& fields, const QString& contractKey) const;
+};
+
+// Reads a card for the contract as of the payment date and gives the boxes
+// of the receipt date; none when no card row is read. Throws CardRefused.
+using CardReader = std::function<std::optional<ledger::BalanceBoxes>(const QString& mindex, const QDate& payDate,
+                                                                     const QDate& receiptDate)>;
+
+// Runs `read` for the screen's txtMindex, txtPay_date and txtRcp_date and
+// fills the balance boxes, except those named in `untouched`. A refusal or a
+// database failure shows its message, empties the boxes and gives none;
+// with no card row the boxes are emptied and noCardRowMessage() is shown.
+[[nodiscard]] std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter,
+                                                       const CardReader& read, const QStringList& untouched = {});
+
+// Fills the balance boxes from `boxes`, or empties them, except those named
+// in `untouched`.
+void showBalanceBoxes(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, bool empty,
+                      const QStringList& untouched = {});
+
+// The boxes a screen's read-back fills: every principal box from the
+// principal, txtPint_1 and txtPint_2 from the carried and current interest.
+[[nodiscard]] ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read);
 
 // Shows a contract row in a receipt screen's contract and borrower boxes
 // (those the screen has), with the codes and names of its project category,
 // loan kind and borrowing type; a code missing from its table shows blank.
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract);
+
+// Stamps the contract row `rowno` of loan_rec (date_e now, cuserid, cname)
+// as stored now; meant to run inside a save's transaction. Throws
+// data::DataError with `goneMessage` when the row is no longer stored.
+void stampContract(data::Database& db, qint64 rowno, const QString& userId, const QString& userName,
+                   const QString& goneMessage);
+
+// The record cycle of the receipt-issue screens: always ready for a new
+// receipt, pending from an accepted number, a cancel that asks nothing.
+[[nodiscard]] ui::CycleOptions receiptIssueCycle();
 
 // An amount box of a receipt screen: bound to `field` when given (as wide
 // as it), else of 14 digits.
@@ -26,5 +97,42 @@ void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& 
 // The first of the checks every receipt save makes of its boxes: a record
 // number, the borrower's first name and national ID, a contract number.
 [[nodiscard]] std::optional<ui::CheckFailure> receiptBoxesMissing(const ui::FieldSet& fields);
+
+// The contract-search group: the name and contract-number search boxes.
+[[nodiscard]] QList<ui::FieldSpec> contractSearchGroup();
+// A contract's read-only details: its three codes with their names (the
+// project category captioned `categoryLabel`), loan date, amount lent,
+// rates, edit date and remarks.
+[[nodiscard]] QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel);
+// The balance boxes before payment, read-only: principal, principal due,
+// carried and current interest (captioned `currentLabel`), total interest,
+// penalty and the total to pay.
+[[nodiscard]] QList<ui::FieldSpec> balanceFields(const char* currentLabel);
+// The borrower group: title, names and national ID, read-only.
+[[nodiscard]] QList<ui::FieldSpec> borrowerGroup();
+
+// Fills a contract list with the contracts not closed whose project name
+// begins with `projname`, in contract-number order: contract number,
+// project name, plan year and record date; the contracts shown.
+QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname);
+
+// The screen's "number exists" message for a record number already stored.
+[[nodiscard]] QString recordNumberStoredMessage();
+
+// The checks of a new receipt before its save, in order: those of
+// receiptBoxesMissing(); balances shown by
+// a run of `contract` on the shown dates; an amount received (txtPamount)
+// other than 0.
+[[nodiscard]] std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields,
+                                                               const std::optional<data::Record>& contract,
+                                                               const std::optional<ShownRun>& shown);
+
+// The receipt-number check a new receipt's save runs under the write lock
+// (the record cycle checks the record number itself).
+[[nodiscard]] QList<data::LockedCheck> newReceiptLockedChecks(data::Database& db, const ui::FieldSet& fields);
+
+// Proposes the next record number of office `gcode` into txtRid; a month
+// whose numbers ran out shows its message instead.
+void proposeRecordNumber(ui::FieldSet& fields, data::Database& db, const QString& gcode, common::Prompter& prompter);
 
 } // namespace receipts

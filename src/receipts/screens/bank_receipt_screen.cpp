@@ -1,0 +1,468 @@
+#include "receipts/screens/bank_receipt_screen.h"
+
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ledger/receipt_profiles.h"
+#include "ledger/statement_queries.h"
+#include "receipts/screens/receipt_screen_parts.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
+#include "ui/row_presenter.h"
+#include "ui/screen_window.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace receipts {
+
+using common::Decimal;
+using ui::unbound;
+using ui::FieldKind;
+using ui::FieldSpec;
+namespace msg = common::messages;
+
+namespace {
+
+const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
+const QString NotFound = QStringLiteral("ค้นหารหัสบันทึกไม่พบ");
+const QString NotFoundTitle = QStringLiteral("ใส่รหัสใหม่");
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::Save;
+  o.cancel = ui::CancelKind::Discarding;
+  o.hasEditButton = false;
+  return o;
+}
+
+FieldSpec money(const char* control, const char* label, bool readOnly = false) {
+  return unbound(control, label, FieldKind::Amount, readOnly, 14);
+}
+
+// The list's columns: header and field; a click on the first twelve picks.
+const QList<QPair<const char*, const char*>>& listColumns() {
+  static const QList<QPair<const char*, const char*>> columns{
+      {"รหัสบันทึก", "rid"},    {"วันที่บันทึก", "mdate"}, {"รหัสโครงการ", "projcode"}, {"ชื่อโครงการ", "projname"},
+      {"สัญญาเลขที่", "rentno"}, {"วันที่ใบเสร็จ", "date"}, {"เลขที่ใบเสร็จ", "rcpno"},   {"เงินต้น", "pay"},
+      {"ดอกเบี้ย", "int"},       {"ค่าปรับ", "charge"},     {"Item", "item"},             {"Mindex", "mindex"},
+      {"Pcapital", "pcapital"}, {"Pcap_1", "pcap_1"},     {"Pcap_2", "pcap_2"},         {"Pint_1", "pint_1"},
+      {"Pint_2", "pint_2"},     {"Pcharge", "pcharge"}};
+  return columns;
+}
+constexpr int PickingColumns = 12;
+
+// The receipt's own fields a pick shows, by control.
+const QList<QPair<const char*, const char*>>& receiptControls() {
+  static const QList<QPair<const char*, const char*>> copied{
+      {"txtRid", "rid"},         {"txtmdate", "mdate"},       {"txtRcp_no", "rcpno"},   {"txtRcp_no1", "rcpno1"},
+      {"txtItem", "item"},       {"txtRcp_date", "date"},     {"txtPay_date", "date"},  {"txtLdate", "ldate"},
+      {"txtPay", "pay"},         {"txtInt", "int"},           {"txtCharge", "charge"},  {"txtPint_1", "pint_1"},
+      {"txtPint_2", "pint_2"},   {"txtPcap_1", "pcap_1"},     {"txtPcap_2", "pcap_2"},  {"txtPother", "pother"},
+      {"txtRate_n", "rate_n"},   {"txtrate_nc", "rate_nc"},   {"txtRef_id", "ref_id"},  {"txtPindex", "pindex"},
+      {"txtBank_file", "bank_file"}, {"cboprojcode", "projcode"}, {"txtProjcode", "projcode"},
+      {"txtProjname", "projname"}, {"txtPv_code", "pv_code"}, {"txtRentno", "rentno"},  {"txtMindex", "mindex"}};
+  return copied;
+}
+
+// What Cancel leaves as the pick showed it.
+const QStringList& keptByCancel() {
+  static const QStringList kept{QStringLiteral("txtPint_1"),    QStringLiteral("txtPint_2"),  QStringLiteral("txtPcap_1"),
+                                QStringLiteral("txtPcap_2"),    QStringLiteral("txtPother"),  QStringLiteral("txtRate_n"),
+                                QStringLiteral("txtrate_nc"),   QStringLiteral("txtBank_file"), QStringLiteral("txtPv_code"),
+                                QStringLiteral("txtP_code"),    QStringLiteral("txtPt_name"), QStringLiteral("txtPl_name"),
+                                QStringLiteral("txtPo_name"),   QStringLiteral("txtCname"),   QStringLiteral("txtHead")};
+  return kept;
+}
+
+} // namespace
+
+BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent),
+      m_run(context.db, ledger::bankReceiptCardProfile()) {
+  setObjectName(QStringLiteral("f_loan_rcp_ed1"));
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("ใบเสร็จรับเงิน รับเงินจากใบแจ้งหนี้  ผ่าน ธ.ก.ส."),
+                                     QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+
+  FieldSpec rid = unbound("txtRid", "เลขที่บันทึก", FieldKind::Text, false, 15);
+  FieldSpec stu = unbound("ck1", "รับเงินผ่านธนาคาร", FieldKind::Check);
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldLayout arrangement;
+  arrangement.columns = 3;
+  // The balance boxes belong to the card-run buttons, which are not shown.
+  arrangement.hidden = {QStringLiteral("txt_principle"), QStringLiteral("txt_credit"), QStringLiteral("txt_pay"),
+                        QStringLiteral("txt_interest"),  QStringLiteral("txt_totint"), QStringLiteral("txt_charge"),
+                        QStringLiteral("txt_totloan"),   QStringLiteral("txtDate"),    QStringLiteral("txtDue_date"),
+                        QStringLiteral("txtDinterest"),  QStringLiteral("txtUnpaid"),  QStringLiteral("txtPinterest"),
+                        QStringLiteral("txtAmount")};
+  declareFields(
+      inGroup(QStringLiteral("ใบเสร็จ"), {
+          rid,
+          beside(unbound("txtmdate", "วันที่บันทึก", FieldKind::Date)),
+          beside(unbound("txtHead", "ใบนำส่ง", FieldKind::Text, false, 15)),
+          unbound("txtRcp_no", "ใบเสร็จเลขที่", FieldKind::Text, false, 15),
+          beside(unbound("txtRcp_no1", "", FieldKind::Text, false, 15)),
+          beside(unbound("txtBook", "เล่มที่", FieldKind::Text, true, 5)),
+          beside(unbound("txtSbook", "เลขที่", FieldKind::Text, true, 7)),
+          unbound("txtItem", "ครั้งที่", FieldKind::Integer, true, 3),
+          beside(unbound("txtRcp_date", "วันที่ใบเสร็จ", FieldKind::Date)),
+          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+          unbound("txtLdate", "วันที่ล่าสุด", FieldKind::Date),
+          beside(unbound("txtRef_id", "ใบแจ้งหนี้", FieldKind::Text, true, 20)),
+          beside(unbound("txtPindex", "", FieldKind::Text, true, 40)),
+          stu,
+          beside(unbound("txtBank_file", "", FieldKind::Text, true, 70)),
+          unbound("txtCname", "ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
+      }) +
+      inGroup(QStringLiteral("การชำระเงิน"), {
+          money("txtPamount", "จำนวนเงินชำระ"),
+          beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ")),
+          money("txtPay", "เงินต้น"),
+          beside(money("txtInt", "ดอกเบี้ย")),
+          beside(money("txtCharge", "ค่าปรับ")),
+          money("txtPint_1", "ดอกเบี้ยค้างรับ"),
+          beside(money("txtPint_2", "ดอกเบี้ยครบชำระ")),
+          beside(money("txtPother", "ชำระเกิน")),
+          money("txtPcap_1", "ต้นครบชำระ"),
+          beside(money("txtPcap_2", "ต้นค้างรับ")),
+          beside(unbound("txtRate_n", "% ดอกเบี้ย", FieldKind::Amount, true, 6)),
+          beside(unbound("txtrate_nc", "", FieldKind::Amount, true, 6)),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), {
+          unbound("cboprojcode", "โครงการ", FieldKind::Text, false, 5),
+          beside(unbound("txtProjcode", "", FieldKind::Text, false, 5)),
+          beside(unbound("txtProjname", "", FieldKind::Text, false, 50)),
+          unbound("txtP_code", "รหัสจังหวัด", FieldKind::Text, true, 4),
+          beside(unbound("txtPv_code", "", FieldKind::Text, true, 4)),
+          beside(unbound("txtProvince", "", FieldKind::Text, true, 50)),
+          unbound("txtRentno", "สัญญาเลขที่", FieldKind::Text, false, 12),
+          beside(unbound("txtMindex", "", FieldKind::Text, true, 21)),
+          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
+          unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
+      borrowerGroup() +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยครบชำระ")) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
+          unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
+          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
+          money("txtDinterest", "", true),
+          beside(money("txtUnpaid", "", true)),
+          beside(money("txtPinterest", "", true)),
+          money("txtAmount", "จำนวนเงินต้นต้องชำระ"),
+      }),
+      arrangement);
+  ui::setOpensMaximised(this);
+
+  m_printed = new QLabel(QStringLiteral("ใบเสร็จนี้ พิมพ์แล้ว"), this);
+  m_printed->setObjectName(QStringLiteral("lblPrinted"));
+  QStringList headers;
+  for (const auto& c : listColumns())
+    headers << QString::fromUtf8(c.first);
+  m_list = ui::makeSideList(QStringLiteral("Grid1"), headers, this);
+  m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"),
+                                 {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
+                                  QStringLiteral("วันที่")},
+                                 this);
+  // The list leads the screen, its buttons and the printed label under it, then the picked receipt.
+  fieldLayout()->insertWidget(0, m_list);
+  fieldLayout()->insertWidget(1, m_printed);
+  fieldLayout()->addWidget(m_contracts);
+  m_list->setVisible(true);
+  connect(m_list, &QTableWidget::cellClicked, this, &BankReceiptScreen::listClicked);
+  connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {
+    if (r < 0 || r >= m_contractRows.size())
+      return;
+    fields().setValue(QStringLiteral("txtRentno"), m_contractRows[r].value(QStringLiteral("rentno")));
+    fields().setValue(QStringLiteral("txtRentdate"), m_contractRows[r].value(QStringLiteral("rentdate")));
+    control(QStringLiteral("txtRentno"))->setFocus(Qt::OtherFocusReason);
+  });
+
+  buildButtons();
+  connectHandlers();
+  loadRows(QStringLiteral("1 = 0"));
+  emptyPick();
+  fields().setValue(QStringLiteral("txtCname"), context.session.PcName);
+  listReceipts(QStringLiteral("date"));
+  if (!m_rows.isEmpty())
+    m_list->setCurrentCell(int(m_rows.size()) - 1, 0);
+  setPicked(false);
+}
+
+BankReceiptScreen::~BankReceiptScreen() = default;
+
+QWidget* BankReceiptScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<BankReceiptScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void BankReceiptScreen::buildButtons() {
+  // The screen's own buttons stand in two rows under the list, the cycle's cancel and exit at the foot.
+  auto* rows = new QVBoxLayout;
+  auto* bar = new QHBoxLayout;
+  rows->addLayout(bar);
+  fieldLayout()->insertLayout(fieldLayout()->indexOf(m_list) + 1, rows);
+  // The layout designer's buttons are an administrator's.
+  const bool admin = context().session.isAdministrator();
+  // The slip and layout buttons are the slip printer's; the hidden ones hold
+  // what the screen never offers (Command2 another card run).
+  const struct {
+    const char* name;
+    const char* caption;
+    void (BankReceiptScreen::*slot)();
+    bool shown;
+  } buttons[] = {{"cmdFind", "ค้นหา", &BankReceiptScreen::findReceipts, true},
+                 {"Mycommandbuttom5", "เรียงตามสัญญา", nullptr, true},
+                 {"Mycommandbuttom6", "เรียงตามโครงการ", nullptr, true},
+                 {"Mycommandbuttom3", "พิมพ์ใบเสร็จแล้ว", &BankReceiptScreen::markPrinted, true},
+                 {"Mycommandbuttom2", "พิมพ์ใบเสร็จรับเงินลงแบบฟอร์ม(เดิม)", nullptr, true},
+                 {"Mycommandbuttom9", "แก้", nullptr, admin},
+                 {"Mycommandbuttom7", "พิมพ์ใบเสร็จรับเงินลงแบบฟอร์ม(ใหม่)", nullptr, true},
+                 {"Mycommandbuttom10", "แก้", nullptr, admin},
+                 {"Mycommandbuttom11", "แบบฟอร์มใบเสร็จพร้อมข้อมูล(ใหม่)", nullptr, false},
+                 {"Mycommandbuttom12", "แก้", nullptr, false},
+                 {"Mycommandbuttom1", "ดูประมวล", &BankReceiptScreen::showCard, true},
+                 {"cmdProcess", "ประมวลผล ขำระเงินเก่า", &BankReceiptScreen::processCard, false},
+                 {"Command2", "ประมวลผล ขำระเงิน", nullptr, false}};
+  int at = 0;
+  for (const auto& b : buttons) {
+    auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
+    if (b.slot)
+      connect(button, &QPushButton::clicked, this, b.slot);
+    if (at++ == 4) {
+      bar->addStretch();
+      bar = new QHBoxLayout;
+      rows->addLayout(bar);
+    }
+    bar->addWidget(button);
+    button->setVisible(b.shown);
+  }
+  bar->addStretch();
+  // Find shows the find picture; without the picture file its name stands as caption.
+  auto* find = qobject_cast<ui::mycommandbuttom*>(button(QStringLiteral("cmdFind")));
+  find->setPicture(QDir(context().root).filePath(QStringLiteral("bitmaps/find.bmp")));
+  find->setToolTip(QStringLiteral("ค้นหา"));
+  if (!find->icon().isNull())
+    find->setText(QString());
+  connect(button(QStringLiteral("Mycommandbuttom5")), &QPushButton::clicked, this,
+          [this] { listReceipts(QStringLiteral("mindex")); });
+  connect(button(QStringLiteral("Mycommandbuttom6")), &QPushButton::clicked, this,
+          [this] { listReceipts(QStringLiteral("projcode")); });
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &BankReceiptScreen::cancelPick);
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &BankReceiptScreen::exitReceipts);
+}
+
+void BankReceiptScreen::connectHandlers() {
+  m_hooks = new ui::FocusHooks(this);
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+  m_hooks->onEnter(c("txtRentno"), [this] {
+    m_contractRows = fillContractList(m_contracts, context().db, fields().text(QStringLiteral("txtProjname")));
+    m_contracts->setVisible(true);
+  });
+  m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+  for (const char* name : {"txtRentdate", "txtLdate"})
+    m_hooks->onEnter(c(name), [this, name] { fields().setValue(QString::fromLatin1(name), QDate::currentDate()); });
+  m_hooks->onLeave(c("txtmdate"), [this] {
+    m_entering = true;
+    button(QStringLiteral("cmdCancel"))->setEnabled(true);
+    button(QStringLiteral("cmdExit"))->setEnabled(false);
+  });
+}
+
+void BankReceiptScreen::listReceipts(const QString& order) {
+  m_order = order;
+  m_rows = data::Table(context().db, QStringLiteral("loan_rcp")).select(QStringLiteral("stu = ?"), {1}, order);
+  data::ResultTable shown;
+  for (const data::Record& r : m_rows) {
+    QVariantList row;
+    for (const auto& c : listColumns()) {
+      const QVariant v = r.value(QString::fromLatin1(c.second));
+      row << (v.metaType() == QMetaType::fromType<Decimal>() ? QVariant(v.value<Decimal>().toString()) : v);
+    }
+    shown.rows << row;
+  }
+  ui::fillSideList(m_list, shown);
+  // The picked receipt's rows stand out.
+  const QString rid = fields().text(QStringLiteral("txtRid"));
+  for (int r = 0; r < m_rows.size(); ++r)
+    if (!rid.isEmpty() && m_rows[r].text(QStringLiteral("rid")) == rid)
+      for (int col = 0; col < 10; ++col)
+        m_list->item(r, col)->setBackground(QColor(255, 255, 180));
+}
+
+void BankReceiptScreen::listClicked(int row, int column) {
+  // The last columns only move the list to the row.
+  if (column < PickingColumns)
+    pick(row);
+}
+
+void BankReceiptScreen::pick(int row) {
+  if (row < 0 || row >= m_rows.size())
+    return;
+  const data::Record& receipt = m_rows[row];
+  m_picked = receipt.rowno();
+  // The contract first: the receipt's own project, number and key stand over its.
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ?"), {receipt.text(QStringLiteral("mindex"))});
+  showContract(fields(), context().db, contract ? *contract : data::Record(data::tableSchema(QStringLiteral("loan_rec"))));
+  for (const auto& c : receiptControls())
+    fields().setValue(QString::fromLatin1(c.first), receipt.value(QString::fromLatin1(c.second)));
+  fields().setValue(QStringLiteral("ck1"), receipt.value(QStringLiteral("stu")).toLongLong() != 0);
+  const Decimal amount = receipt.value(QStringLiteral("pay")).value<Decimal>() +
+                         receipt.value(QStringLiteral("int")).value<Decimal>() +
+                         receipt.value(QStringLiteral("charge")).value<Decimal>() +
+                         receipt.value(QStringLiteral("pother")).value<Decimal>();
+  fields().setValue(QStringLiteral("txtPamount"), QVariant::fromValue(amount));
+  fields().setValue(QStringLiteral("txtCapital"), QVariant::fromValue(Decimal()));
+  const auto province = data::Table(context().db, QStringLiteral("province"))
+                            .first(QStringLiteral("pvscode = ?"), {receipt.text(QStringLiteral("pv_code"))});
+  fields().setValue(QStringLiteral("txtP_code"), province ? province->value(QStringLiteral("pv_code")) : QVariant());
+  fields().setValue(QStringLiteral("txtProvince"), province ? province->value(QStringLiteral("pv_name")) : QVariant());
+  const QString rcpno = receipt.text(QStringLiteral("rcpno"));
+  if (!rcpno.isEmpty() && rcpno.front().isDigit()) {
+    fields().setValue(QStringLiteral("txtBook"), rcpno.section(QLatin1Char('/'), 0, 0));
+    fields().setValue(QStringLiteral("txtSbook"), rcpno.section(QLatin1Char('/'), 1).left(7).rightJustified(7, QLatin1Char('0')));
+  }
+  m_printed->setVisible(receipt.value(QStringLiteral("s_print")).toLongLong() != 0);
+  listReceipts(m_order);
+  m_list->setCurrentCell(row, 0);
+  setPicked(true);
+}
+
+void BankReceiptScreen::findReceipts() {
+  const QString rentno = fields().text(QStringLiteral("txtRentno"));
+  listReceipts(QStringLiteral("rentno"));
+  for (int r = 0; r < m_rows.size(); ++r)
+    if (m_rows[r].text(QStringLiteral("rentno")).startsWith(rentno)) {
+      m_list->setFocus(Qt::OtherFocusReason);
+      pick(r);
+      return;
+    }
+  context().prompter.stop(NotFound, NotFoundTitle);
+  fields().setValue(QStringLiteral("txtRid"), QVariant());
+  fields().setValue(QStringLiteral("txtmdate"), QVariant());
+  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+}
+
+void BankReceiptScreen::contractNumberLeft() {
+  const QString rentno = fields().text(QStringLiteral("txtRentno"));
+  m_contracts->setVisible(false);
+  if (rentno.isEmpty())
+    return;
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {rentno, rentno},
+                                   QStringLiteral("rentno"));
+  if (!contract) {
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  // The key comes with the contract, so a card run finds the contract shown.
+  showContract(fields(), context().db, *contract);
+}
+
+void BankReceiptScreen::markPrinted() {
+  if (!m_picked)
+    return;
+  // Counted on the row as stored now, so another user's count is never lost.
+  data::TableBuffer receipt(context().db, QStringLiteral("loan_rcp"));
+  receipt.load(QStringLiteral("_rowno = ? AND stu = ?"), {*m_picked, 1});
+  if (receipt.size() != 1) {
+    context().prompter.stop(msg::SaveFailed + QStringLiteral(" ") + ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  receipt.setValue(0, QStringLiteral("s_print"), receipt.value(0, QStringLiteral("s_print")).toLongLong() + 1);
+  const data::ConflictResolver ask = [this](const data::ConflictQuestion&) {
+    return context().prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
+                                   common::Buttons::YesNo}) == common::Answer::Yes;
+  };
+  try {
+    data::saveBuffers(context().db, {&receipt}, ask);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
+    return;
+  }
+  listReceipts(m_order);
+  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+}
+
+void BankReceiptScreen::processCard() {
+  // The receipt's own split, the remaining principal and the penalty rate keep what the pick showed.
+  (void)runCardIntoBoxes(
+      fields(), context().prompter,
+      [this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<ledger::BalanceBoxes> {
+        const ledger::CardRunResult result = m_run.run(key, payDate);
+        if (!result.ok())
+          throw CardRefused{*result.refusal};
+        const auto read = ledger::bankReceiptReadBack(m_run.card(), key, receiptDate);
+        if (!read)
+          return std::nullopt;
+        return boxesFrom(*read);
+      },
+      {QStringLiteral("txtCapital"), QStringLiteral("txtCredit"), QStringLiteral("txtPint_1"), QStringLiteral("txtPint_2"),
+       QStringLiteral("txtRate_nc")});
+}
+
+void BankReceiptScreen::showCard() {
+  if (context().rows)
+    context().rows->show(QStringLiteral("ดูประมวล"), ledger::statementRows(context().db, m_run.card()));
+}
+
+void BankReceiptScreen::cancelPick() {
+  QHash<QString, QVariant> kept;
+  for (const QString& name : keptByCancel())
+    kept.insert(name, fields().value(name));
+  fields().clear();
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    fields().setValue(it.key(), it.value());
+  // The receipt picked last is no longer picked: nothing it shows is on the screen.
+  m_picked.reset();
+  m_entering = false;
+  setPicked(false);
+  listReceipts(m_order);
+  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+}
+
+void BankReceiptScreen::emptyPick() {
+  fields().clear();
+  m_printed->setVisible(false);
+  m_contracts->setVisible(false);
+}
+
+void BankReceiptScreen::setPicked(bool picked) {
+  // Nothing is ever saved, added or deleted here.
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdFind"))->setEnabled(!picked);
+  button(QStringLiteral("cmdCancel"))->setEnabled(picked || m_entering);
+  button(QStringLiteral("Mycommandbuttom3"))->setEnabled(picked);
+  if (!picked && !m_entering)
+    button(QStringLiteral("cmdExit"))->setEnabled(true);
+}
+
+void BankReceiptScreen::exitReceipts() {
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
+}
+
+std::optional<QString> BankReceiptScreen::closeRefusal() const {
+  if (m_picked || m_entering)
+    return msg::CloseRefused;
+  return std::nullopt;
+}
+
+} // namespace receipts

@@ -1,0 +1,464 @@
+#include "receipts/screens/invoice_receipt_screen.h"
+
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "data/office_settings.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ledger/card_run.h"
+#include "ledger/receipt_profiles.h"
+#include "ledger/statement_queries.h"
+#include "receipts/receipt_numbers.h"
+#include "receipts/receipt_row.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
+#include "ui/report_printer.h"
+#include "ui/screen_window.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace receipts {
+
+using common::Decimal;
+using ui::bound;
+using ui::unbound;
+using ui::FieldKind;
+using ui::FieldSpec;
+namespace msg = common::messages;
+
+namespace {
+
+const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
+
+// Every lookup of the screen offers the contracts not closed, and no others.
+const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
+
+// The contract's fields the lookups show, by control.
+const QList<QPair<const char*, const char*>>& contractControls() {
+  static const QList<QPair<const char*, const char*>> copied{
+      {"txtProjcode", "projcode"},   {"txtProjname", "projname"}, {"txtRentno", "rentno"},
+      {"txtRentdate", "rentdate"},   {"txtPlan", "plan"},         {"txtSex", "sex"},
+      {"txtFirstname", "firstname"}, {"txtLastname", "lastname"}, {"txtLoandate", "loandate"},
+      {"txtPrinciple", "principle"}, {"txtRate", "rate"},         {"txtRate_c", "rate_c"},
+      {"txtEditdate", "editdate"},   {"edtRemarks", "remarks"},   {"txtMindex", "mindex"},
+      {"txtFarmer", "farmer"}};
+  return copied;
+}
+
+} // namespace
+
+InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* parent)
+    : ReceiptEntryScreen(context, parent), m_run(context.db, ledger::invoiceReceiptCardProfile()) {
+  setObjectName(QStringLiteral("f_loan_rcp_ad01"));
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน  จากใบแจ้งหนี้"),
+                                     QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+
+  using ui::beside;
+  using ui::inGroup;
+  ui::FieldLayout arrangement;
+  arrangement.columns = 3;
+  arrangement.hidden = {QStringLiteral("txtCname"), QStringLiteral("txtRcp_no1"), QStringLiteral("txtRate_n"),
+                        QStringLiteral("txtRate_nc")};
+  declareFields(
+      contractSearchGroup() +
+      inGroup(QStringLiteral("การบันทึก"), {
+          bound("txtRid", "เลขที่บันทึก", "rid"),
+          beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
+          bound("txtRef_id", "ใบแจ้งหนี้", "ref_id"),
+          beside(bound("txtPindex", "", "pindex")),
+          bound("txtProjname", "โครงการ", "projname"),
+          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
+          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
+          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
+          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), {
+          bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
+      }) +
+      inGroup(QStringLiteral("สัญญา"), contractDetailFields("งาน")) +
+      borrowerGroup() +
+      inGroup(QStringLiteral("ใบเสร็จ"), {
+          bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
+          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
+          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
+          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
+          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
+          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+          unbound("txtDate", "ถึงวันที่คงค้าง", FieldKind::Date),
+          beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date)),
+          unbound("txtCname", "ชื่อ-ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
+      }) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), balanceFields("ดอกเบี้ยรับ")) +
+      inGroup(QStringLiteral("ยอดก่อนชำระเงิน"), {
+          amountBox("txtCredit", "เงินต้นคงเหลือ"),
+          beside(amountBox("txtUnpaid", "เงินต้นคงค้าง")),
+          beside(amountBox("txtDinterest", "ดอแเบี้ยคงค้าง")),
+          amountBox("txtPinterest", "ดอกเบี้ย"),
+          beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
+          beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
+      }) +
+      inGroup(QStringLiteral("การชำระเงิน"), {
+          amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
+          beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
+          beside(amountBox("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
+          amountBox("txtPay", "เงินต้น", "pay", false),
+          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
+          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountBox("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
+      }),
+      arrangement);
+  ui::setOpensMaximised(this);
+
+  placeCommands({{"cmdProcess", "ประมวลผล ก่อนชำระเงิน", [this] { processCard(); }},
+                 {"Command1", "การ์ดก่อนชำระเงิน", [this] { printCard(); }},
+                 {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitAmount(); }, "txtPamount"},
+                 {"cmdCapital", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"},
+                 {"cmdInt", "คำนวณดอกเบี้ย", nullptr, "txtPinterest", false},
+                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveReceipt(); }}});
+  replaceCancel([this] { cancelReceipt(); });
+  buildLists();
+  connectHandlers();
+  loadRows(QStringLiteral("1 = 0"));
+  addRecord();
+  emptyRecord();
+  fillReceiptsGrid();
+  focus(QStringLiteral("txtRid"));
+}
+
+InvoiceReceiptScreen::~InvoiceReceiptScreen() = default;
+
+void InvoiceReceiptScreen::buildLists() {
+  m_lists = addSideLists(QList<SideList>{{"lstLoan_adv",
+                                           {QStringLiteral("ลำดับที่"), QStringLiteral("สัญญาเลขที่"),
+                                            QStringLiteral("ใบแจ้งหนี้"), QStringLiteral("วันที่"),
+                                            QStringLiteral("เงินต้นค้าง"), QStringLiteral("เงินต้นคงเหลือ")}}} +
+                         contractSideLists());
+  m_search = m_lists.takeAt(1);
+  connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { invoiceListPicked(r); });
+  connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
+
+  // The receipts grid only displays: every digit-led receipt, the one just saved included.
+  m_receipts = ui::makeSideList(
+      QStringLiteral("Grid1"),
+      {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
+       QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
+       QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ"),
+       QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")},
+      this);
+  fieldLayout()->addWidget(m_receipts);
+  m_receipts->setVisible(true);
+  m_receipts->setEnabled(false);
+}
+
+void InvoiceReceiptScreen::connectHandlers() {
+  ui::FocusHooks* on = hooks();
+  const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
+  declareRecordNumber([this] {
+    // The cycle asked about a number in use and No emptied it: the contract and its dates go with it.
+    for (const auto& c : contractControls())
+      fields().setValue(QString::fromLatin1(c.first), QVariant());
+    for (const char* name : {"txtCode", "txtPt_name", "txtType", "txtPl_name", "txtTypeplan", "txtPo_name",
+                             "txtLdate", "txtPay_date"})
+      fields().setValue(QString::fromLatin1(name), QVariant());
+    fields().setValue(QStringLiteral("txtItem"), qint64(0));
+    m_contract.reset();
+  });
+
+  for (const char* name : {"txtRef_id", "txtPindex"})
+    on->onEnter(c(name), [this] {
+      fillInvoiceList();
+      showLists({QStringLiteral("lstLoan_adv")});
+    });
+  on->onLeave(c("txtRef_id"), [this] { fillInvoiceList(); });
+  on->onLeave(c("txtPindex"), [this] { invoiceKeyLeft(); });
+
+  attachContractSearch(m_search, OpenContracts, [this](const data::Record& r) { takeContract(r); });
+
+  on->onEnter(c("txtRentno"), [this] {
+    m_contractRows = fillContractList(m_lists[1]);
+    showLists({QStringLiteral("lstLoan_rec")});
+  });
+  on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+
+  on->onEnter(c("txtRcp_date"), [this] {
+    m_lists[0]->setVisible(false);
+    m_lists[1]->setVisible(false);
+    fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
+    fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
+  });
+  on->onEnter(c("txtRcp_no"), [this] {
+    fields().setValue(QStringLiteral("txtRcp_no"),
+                      invoiceReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
+  });
+  on->onEnter(c("txtCapital"), [this] {
+    countReceipts();
+    const Decimal credit = amount("txtCredit");
+    fields().setValue(QStringLiteral("txtCapital"),
+                      QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+  });
+  enableSplitsOnFocus();
+}
+
+void InvoiceReceiptScreen::fillInvoiceList() {
+  const QString number = fields().text(QStringLiteral("txtRef_id"));
+  m_invoiceRows = data::Table(context().db, QStringLiteral("loan_adv"))
+                      .select(QStringLiteral("substr(ref_id, 1, length(?)) = ?"), {number, number},
+                              QStringLiteral("pindex"));
+  data::ResultTable shown;
+  for (const data::Record& r : m_invoiceRows)
+    shown.rows << QVariantList{r.value(QStringLiteral("pindex")), r.value(QStringLiteral("rentno")),
+                               r.value(QStringLiteral("ref_id")), r.value(QStringLiteral("mdate")),
+                               r.value(QStringLiteral("unpaid")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("dcapital")).value<Decimal>().toString()};
+  ui::fillSideList(m_lists[0], shown);
+}
+
+void InvoiceReceiptScreen::invoiceListPicked(int row) {
+  if (row < 0 || row >= m_invoiceRows.size())
+    return;
+  fields().setValue(QStringLiteral("txtPindex"), m_invoiceRows[row].value(QStringLiteral("pindex")));
+  fields().setValue(QStringLiteral("txtRef_id"), m_invoiceRows[row].value(QStringLiteral("ref_id")));
+  focus(QStringLiteral("txtPindex"));
+}
+
+void InvoiceReceiptScreen::invoiceKeyLeft() {
+  const auto line = data::Table(context().db, QStringLiteral("loan_adv"))
+                        .first(QStringLiteral("pindex = ?"), {fields().text(QStringLiteral("txtPindex"))});
+  if (!line)
+    return;
+  // The line names its contract by key: a contract number alone may stand in several projects.
+  const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
+                            .first(QStringLiteral("mindex = ? AND ") + OpenContracts,
+                                   {line->text(QStringLiteral("mindex")), false});
+  if (!contract) {
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  takeContract(*contract);
+}
+
+void InvoiceReceiptScreen::contractListPicked(int row) {
+  if (row < 0 || row >= m_contractRows.size())
+    return;
+  takeContract(m_contractRows[row]);
+  focus(QStringLiteral("txtRentno"));
+}
+
+void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
+  m_contract = contract;
+  showContract(fields(), context().db, contract);
+  keepRecordNumber();
+}
+
+void InvoiceReceiptScreen::contractNumberLeft() {
+  const QString rentno = fields().text(QStringLiteral("txtRentno"));
+  if (rentno.isEmpty())
+    return;
+  data::Table contracts(context().db, QStringLiteral("loan_rec"));
+  // The contract picked or looked up keeps its key while its number stands; a number typed anew is looked up.
+  std::optional<data::Record> contract;
+  if (m_contract && m_contract->text(QStringLiteral("rentno")) == rentno)
+    contract = contracts.first(QStringLiteral("mindex = ? AND ") + OpenContracts,
+                               {m_contract->text(QStringLiteral("mindex")), false});
+  if (!contract)
+    contract = contracts.first(QStringLiteral("rentno = ? AND ") + OpenContracts, {rentno, false},
+                               QStringLiteral("mindex"));
+  if (!contract) {
+    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    return;
+  }
+  takeContract(*contract);
+  countReceipts();
+  showLists({QStringLiteral("lstLoan_rcp")});
+  const ReceiptNumbers numbers =
+      invoiceReceiptNumbers(context().db, fields().value(QStringLiteral("txtmdate")).toDate());
+  fields().setValue(QStringLiteral("txtRcp_no"), numbers.receipt);
+  fields().setValue(QStringLiteral("txtRcp_no1"), numbers.running);
+}
+
+void InvoiceReceiptScreen::countReceipts() {
+  const ContractReceipts found = listContractReceipts(m_lists[2]);
+  m_mcount = found.count;
+  m_mpay = found.principalPaid;
+  fields().setValue(QStringLiteral("txtItem"), qint64(m_mcount + 1));
+  fields().setValue(QStringLiteral("txtLdate"), m_mcount == 0 ? fields().value(QStringLiteral("txtLoandate")) : found.last);
+}
+
+void InvoiceReceiptScreen::fillReceiptsGrid() {
+  data::ResultTable shown;
+  for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rcp"))
+                                   .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
+                                           QStringLiteral("rid"))) {
+    QVariantList row;
+    for (const char* f : {"rid", "mdate", "projcode", "projname", "rentno", "date", "rcpno"})
+      row << r.value(QString::fromLatin1(f));
+    for (const char* f : {"pay", "int", "charge"})
+      row << r.value(QString::fromLatin1(f)).value<Decimal>().toString();
+    row << r.value(QStringLiteral("item")) << r.value(QStringLiteral("mindex"));
+    shown.rows << row;
+  }
+  ui::fillSideList(m_receipts, shown);
+}
+
+void InvoiceReceiptScreen::processCard() {
+  showRun(runCardIntoBoxes(
+      fields(), context().prompter,
+      [this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<ledger::BalanceBoxes> {
+        const ledger::CardRunResult result = m_run.run(key, payDate);
+        if (!result.ok())
+          throw CardRefused{*result.refusal};
+        const auto read = ledger::invoiceReceiptReadBack(m_run.card(), key, receiptDate);
+        if (!read)
+          return std::nullopt;
+        return boxesFrom(*read);
+      }));
+}
+
+void InvoiceReceiptScreen::printCard() {
+  // The card as this screen's last run left it: the shown contract's rows, or every row without a key.
+  const QString key = fields().text(QStringLiteral("txtMindex"));
+  QList<ledger::CardRow> rows;
+  for (const ledger::CardRow& r : m_run.card())
+    if (key.isEmpty() || r.mindex.trimmed() == key)
+      rows << r;
+  if (!context().printer)
+    return;
+  try {
+    ui::ReportJob job;
+    job.layout = QStringLiteral("rep_detail22");
+    job.rows = ledger::statementRows(context().db, rows);
+    job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+    job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
+    job.values.insert(QStringLiteral("mprinciple"), fields().value(QStringLiteral("txtPrinciple")));
+    job.values.insert(QStringLiteral("x_date"), fields().value(QStringLiteral("txtPay_date")));
+    context().printer->print(job);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
+}
+
+void InvoiceReceiptScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
+  for (const auto& a : amounts)
+    fields().setValue(QString::fromLatin1(a.first), QVariant::fromValue(a.second));
+}
+
+void InvoiceReceiptScreen::splitAmount() {
+  const PaymentSplit s = splitInvoiceAmount(amount("txtPamount"), balances());
+  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
+              {"txtPay", s.principal}, {"txtAmount", s.principalPaid}});
+}
+
+void InvoiceReceiptScreen::splitPrincipal() {
+  const PaymentSplit s = invoiceSplitFromPrincipal(amount("txtAmount"), balances());
+  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
+              {"txtPay", s.principal}, {"txtPamount", s.amount}});
+}
+
+void InvoiceReceiptScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  const QString pvCode = context().session.gcode.trimmed();
+  const ReceiptKeys keys =
+      receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), fields().text(QStringLiteral("txtMindex")),
+                  fields().value(QStringLiteral("txtRcp_date")).toDate(),
+                  int(fields().value(QStringLiteral("txtItem")).toLongLong()), fields().text(QStringLiteral("txtRcp_no")));
+  // The office screen's balance fields (code, payment, pcap_*, bcapital…) stay empty on an invoice receipt.
+  const QList<QPair<const char*, QVariant>> derived{
+      {"pv_code", pvCode},
+      {"prentno", keys.prentno},
+      {"mindex1", keys.mindex1},
+      {"mindex_2", keys.mindex_2},
+      {"rate_s", fields().value(QStringLiteral("txtRate"))},
+      {"rate", fields().value(QStringLiteral("txtRate"))},
+      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
+      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
+      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
+      {"s_flag", qint64(0)},
+      {"stu", qint64(0)}};
+  for (const auto& d : derived)
+    r.setValue(QString::fromLatin1(d.first), d.second);
+  table().setRecord(row, r);
+}
+
+void InvoiceReceiptScreen::writeDirect() {
+  stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
+                fields().text(QStringLiteral("txtCname")), ContractNotFound);
+}
+
+void InvoiceReceiptScreen::saveReceipt() {
+  if (state() != ui::RecordState::Adding)
+    return;
+  // The screen keeps the receipt just saved on show; the cycle readies the next one underneath.
+  QList<QPair<QString, QVariant>> shown;
+  for (const FieldSpec& spec : fields().specs())
+    shown << qMakePair(spec.control, fields().value(spec.control));
+  m_saved = false;
+  saveNew();
+  if (!m_saved)
+    return;
+  for (const auto& v : shown)
+    fields().setValue(v.first, v.second);
+  m_mcount = 0;
+  m_mpay = Decimal();
+  fillReceiptsGrid();
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  setEntering(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void InvoiceReceiptScreen::afterSave() { m_saved = true; }
+
+void InvoiceReceiptScreen::cancelReceipt() {
+  cancelRecord();
+  addRecord();
+  emptyRecord();
+  button(QStringLiteral("cmdpay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void InvoiceReceiptScreen::emptyRecord() {
+  // The typed searches and the proposed record number outlive a cancel.
+  QHash<QString, QVariant> kept;
+  for (const char* name : {"EdtName", "edtRentno", "txtRid"})
+    kept.insert(QString::fromLatin1(name), fields().value(QString::fromLatin1(name)));
+  fields().clear();
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    fields().setValue(it.key(), it.value());
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
+  fields().setValue(QStringLiteral("txtProvince"), s.tprovince);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+  fields().setValue(QStringLiteral("txtItem"), qint64(0));
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  m_contract.reset();
+  m_shown.reset();
+  m_mpay = Decimal();
+  m_mcount = 0;
+  // The invoice list keeps its state; the others hide.
+  for (int i = 1; i < m_lists.size(); ++i)
+    m_lists[i]->setVisible(false);
+  m_search->setVisible(false);
+  setEntering(false);
+}
+
+void InvoiceReceiptScreen::showLists(const QStringList& names) {
+  for (QTableWidget* list : m_lists)
+    list->setVisible(names.contains(list->objectName()));
+  m_search->setVisible(false);
+}
+
+} // namespace receipts

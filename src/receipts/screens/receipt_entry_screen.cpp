@@ -1,0 +1,242 @@
+#include "receipts/screens/receipt_entry_screen.h"
+
+#include "common/messages.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "receipts/receipt_numbers.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/side_list.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace receipts {
+
+using common::Decimal;
+namespace msg = common::messages;
+
+ReceiptEntryScreen::ReceiptEntryScreen(ui::ScreenContext& context, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), receiptIssueCycle(), parent),
+      m_hooks(new ui::FocusHooks(this)) {}
+
+ReceiptEntryScreen::~ReceiptEntryScreen() = default;
+
+QWidget* ReceiptEntryScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<ReceiptEntryScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+void ReceiptEntryScreen::placeCommands(const QList<Command>& commands) {
+  QHBoxLayout* bar = nullptr;
+  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
+    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
+      bar = l;
+  int at = 0;
+  for (const Command& c : commands) {
+    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), this);
+    if (c.run)
+      connect(button, &QPushButton::clicked, this, c.run);
+    if (c.beside) {
+      fields().addBeside(QString::fromLatin1(c.beside), button);
+      button->setEnabled(false);
+    } else {
+      bar->insertWidget(at++, button);
+    }
+    button->setVisible(c.shown);
+  }
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ReceiptEntryScreen::exitReceipts);
+}
+
+void ReceiptEntryScreen::replaceCancel(const std::function<void()>& cancel) {
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, cancel);
+}
+
+void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptied) {
+  auto* rid = qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")));
+  // Runs before the record cycle's own check of the typed number, then after it.
+  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
+  common::Session& s = context().session;
+  declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
+                 [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, recordNumberStoredMessage(),
+                 msg::NumberTakenTitle});
+  connect(rid, &QLineEdit::editingFinished, this, [this, emptied] {
+    if (!m_ridBeforeLeave.isEmpty() && fields().text(QStringLiteral("txtRid")).isEmpty())
+      emptied();
+  });
+  m_hooks->onEnter(rid, [this, rid] {
+    if (state() == ui::RecordState::Adding && !rid->isReadOnly())
+      proposeRecordNumber();
+  });
+  QWidget* recordDate = control(QStringLiteral("txtmdate"));
+  m_hooks->onEnter(recordDate, [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
+  m_hooks->onLeave(recordDate, [this] { setEntering(true); });
+}
+
+void ReceiptEntryScreen::attachContractSearch(QTableWidget* grid, const QString& filter,
+                                              const std::function<void(const data::Record&)>& picked) {
+  m_search = grid;
+  for (const char* name : {"EdtName", "edtRentno"}) {
+    auto* search = qobject_cast<QLineEdit*>(control(QString::fromLatin1(name)));
+    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
+                                                                                   : QStringLiteral("rentno");
+    m_hooks->onEnter(search, [this, column, search, filter] {
+      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(filter, {false}, column);
+      data::ResultTable shown;
+      for (const data::Record& r : m_searchRows)
+        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
+                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                                   r.value(QStringLiteral("mindex"))};
+      ui::fillSideList(m_search, shown);
+      m_search->setVisible(true);
+      searchTyped(column, search->text());
+    });
+    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
+  }
+  connect(grid, &QTableWidget::cellClicked, this, [this, picked](int row, int column) {
+    // The key column only makes its row current.
+    if (column >= 4 || row < 0 || row >= m_searchRows.size())
+      return;
+    picked(m_searchRows[row]);
+    m_search->setVisible(false);
+    focus(QStringLiteral("txtRentno"));
+  });
+}
+
+void ReceiptEntryScreen::searchTyped(const QString& column, const QString& typed) {
+  const QString start = typed.trimmed();
+  m_search->clearSelection();
+  m_search->setCurrentCell(-1, -1);
+  for (int r = 0; r < m_searchRows.size(); ++r)
+    if (m_searchRows[r].text(column).startsWith(start)) {
+      m_search->selectRow(r);
+      return;
+    }
+}
+
+QList<ReceiptEntryScreen::SideList> ReceiptEntryScreen::contractSideLists() {
+  return {{"Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
+                     QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")}},
+          {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
+                           QStringLiteral("วันที่")}},
+          {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
+                           QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}}};
+}
+
+QList<QTableWidget*> ReceiptEntryScreen::addSideLists(const QList<SideList>& lists) {
+  QList<QTableWidget*> made;
+  auto* row = new QHBoxLayout;
+  for (const SideList& l : lists) {
+    QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
+    row->addWidget(list);
+    made << list;
+  }
+  fieldLayout()->addLayout(row);
+  return made;
+}
+
+ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QTableWidget* list) {
+  // Counted by the contract's key, so another contract of a similar number never counts.
+  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_rcp"))
+                                       .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))});
+  ContractReceipts found;
+  found.count = int(rows.size());
+  data::ResultTable shown;
+  for (const data::Record& r : rows) {
+    found.principalPaid = found.principalPaid + r.value(QStringLiteral("pcapital")).value<Decimal>();
+    found.last = r.value(QStringLiteral("date")).toDate();
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
+                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
+  }
+  ui::fillSideList(list, shown);
+  return found;
+}
+
+QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
+  return receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")));
+}
+
+void ReceiptEntryScreen::enableSplitsOnFocus() {
+  // Without a card row at the receipt date there is nothing to split against.
+  m_hooks->onEnter(control(QStringLiteral("txtPamount")),
+                   [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
+  m_hooks->onEnter(control(QStringLiteral("txtAmount")),
+                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
+}
+
+void ReceiptEntryScreen::showRun(const std::optional<ShownRun>& run) {
+  m_shown = run;
+  if (!m_shown || !m_shown->hasRow) {
+    button(QStringLiteral("cmdpay"))->setEnabled(false);
+    button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  }
+}
+
+void ReceiptEntryScreen::keepRecordNumber() {
+  if (!fields().text(QStringLiteral("txtRid")).isEmpty())
+    ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
+}
+
+std::optional<ui::CheckFailure> ReceiptEntryScreen::check() { return newReceiptChecks(fields(), m_contract, m_shown); }
+
+QList<data::LockedCheck> ReceiptEntryScreen::lockedChecks(bool) {
+  return newReceiptLockedChecks(context().db, fields());
+}
+
+void ReceiptEntryScreen::saveRefused(const ui::CheckFailure& failure) {
+  // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
+  if (failure.control == QStringLiteral("txtRid"))
+    proposeRecordNumber();
+}
+
+void ReceiptEntryScreen::proposeRecordNumber() {
+  receipts::proposeRecordNumber(fields(), context().db, context().session.gcode, context().prompter);
+}
+
+void ReceiptEntryScreen::exitReceipts() {
+  // The screen is always ready for a receipt; only a receipt under way keeps it open.
+  if (m_entering)
+    return;
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
+}
+
+void ReceiptEntryScreen::setEntering(bool entering) {
+  m_entering = entering;
+  // The screen is always ready for a receipt: the cycle's add, edit and delete stay away.
+  for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  button(QStringLiteral("cmdAdd"))->setEnabled(entering);
+  button(QStringLiteral("cmdCancel"))->setEnabled(entering);
+  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
+}
+
+void ReceiptEntryScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+Decimal ReceiptEntryScreen::amount(const char* name) const {
+  return const_cast<ReceiptEntryScreen*>(this)->fields().value(QString::fromLatin1(name)).value<Decimal>();
+}
+
+SplitBalances ReceiptEntryScreen::balances() const {
+  return {amount("txtCapital"), amount("txt_totint"), amount("txt_pay"), amount("txt_charge"), amount("txt_credit")};
+}
+
+std::optional<QString> ReceiptEntryScreen::closeRefusal() const {
+  if (m_entering)
+    return msg::CloseRefused;
+  return std::nullopt;
+}
+
+} // namespace receipts

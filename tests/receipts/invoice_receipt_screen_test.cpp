@@ -1,0 +1,312 @@
+#include "receipt_screen_fixture.h"
+
+#include "common/messages.h"
+#include "receipts/receipt_numbers.h"
+#include "receipts/screens/invoice_receipt_screen.h"
+#include "support/doubles.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+using common::Answer;
+using common::Decimal;
+using receipts::InvoiceReceiptScreen;
+namespace msg = common::messages;
+
+namespace {
+
+// Another project's contract with the same contract number, whose key sorts first.
+const QString SameNumberKey = QStringLiteral("1234P001000020/2557");
+const QString Line = QStringLiteral("123400020/25572567/00001");
+const QString OtherLine = QStringLiteral("123400021/25572567/00001");
+
+} // namespace
+
+// The invoice receipt screen over two open contracts of one project, each
+// of 36 500 baht at 4 % from 1 January 2014, another project's contract of
+// the same number as the first, and one invoice of a line for each of the
+// two; a stored receipt 2567/0000123 (running number 2567/0000045) of the
+// other project's contract.
+class InvoiceReceiptScreenTest : public ReceiptScreenTest {
+public:
+  void SetUp() override {
+    ReceiptScreenTest::SetUp();
+    contractRowno = storeContract(Key, "00020/2557", "สมชาย", false, "P0020", QStringLiteral("โครงการP0020"));
+    storeContract(OtherKey, "00021/2557", "สมหญิง", false, "P0020", QStringLiteral("โครงการP0020"));
+    storeContract(SameNumberKey, "00020/2557", "สมปอง", false, "P0010", QStringLiteral("โครงการP0010"));
+    storeLine(Line, Key, "00020/2557");
+    storeLine(OtherLine, OtherKey, "00021/2557");
+    insert("loan_rcp", {{"rid", QStringLiteral("123406701/00001")},
+                        {"mindex", SameNumberKey},
+                        {"rentno", QStringLiteral("00020/2557")},
+                        {"rcpno", QStringLiteral("2567/0000123")},
+                        {"rcpno1", QStringLiteral("2567/0000045")},
+                        {"date", QDate(2024, 1, 5)},
+                        {"s_flag", 0}});
+    context->printer = &printer;
+    screen = open(*context);
+  }
+
+  void storeLine(const QString& pindex, const QString& key, const char* rentno) {
+    insert("loan_adv", {{"pindex", pindex},
+                        {"ref_id", QStringLiteral("2567/00001")},
+                        {"mindex", key},
+                        {"rentno", QString::fromLatin1(rentno)},
+                        {"prentno", QStringLiteral("1234") + QString::fromLatin1(rentno)},
+                        {"mdate", QDate(2013, 12, 20)},
+                        {"unpaid", money("1000")},
+                        {"dcapital", money("36500")}});
+  }
+
+  std::unique_ptr<InvoiceReceiptScreen> open(ui::ScreenContext& on) {
+    auto s = std::make_unique<InvoiceReceiptScreen>(on);
+    controls = [this](const QString& name) { return screen->control(name); };
+    fieldSets = {&s->fields()};
+    s->show();
+    return s;
+  }
+
+  // Picks the invoice line from the invoice list, then the contract number
+  // as the clerk tabs on to it.
+  void pickLine(const QString& pindex) {
+    enter("txtRef_id");
+    set("txtRef_id", QStringLiteral("2567"));
+    leave("txtRef_id");
+    enter("txtPindex");
+    auto* list = qobject_cast<QTableWidget*>(w("lstLoan_adv"));
+    for (int r = 0; r < list->rowCount(); ++r)
+      if (list->item(r, 0)->text() == pindex)
+        emit list->cellClicked(r, 0);
+    leave("txtPindex");
+    enter("txtRentno");
+    leave("txtRentno");
+  }
+  data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
+
+  qint64 contractRowno = 0;
+  support::RecordingReportPrinter printer;
+  std::unique_ptr<InvoiceReceiptScreen> screen;
+};
+
+TEST_F(InvoiceReceiptScreenTest, TheInvoiceLineLeadsToItsOwnContractAndTheRunFillsTheBalances) {
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_rcp_ad01"));
+  EXPECT_FALSE(w("cmdInt")->isVisible());
+  startReceipt();
+  enter("txtRef_id");
+  auto* lines = qobject_cast<QTableWidget*>(w("lstLoan_adv"));
+  EXPECT_TRUE(lines->isVisibleTo(screen.get()));
+  EXPECT_EQ(lines->rowCount(), 2); // an empty number lists every line
+  set("txtRef_id", QStringLiteral("2568"));
+  leave("txtRef_id");
+  EXPECT_EQ(lines->rowCount(), 0);
+
+  pickLine(Line);
+  EXPECT_EQ(text("txtPindex"), Line);
+  EXPECT_EQ(text("txtRef_id"), QStringLiteral("2567/00001"));
+  // The line's key names the contract, not the first contract of its number.
+  EXPECT_EQ(text("txtMindex"), Key);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  EXPECT_EQ(text("txtPt_name"), QStringLiteral("โครงการหลักทดสอบ"));
+  EXPECT_EQ(value("txtItem").toLongLong(), 1);
+  EXPECT_EQ(value("txtLdate").toDate(), LoanDate); // no receipt yet: the loan date
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(w("txtRid"))->isReadOnly());
+
+  process(AsOf);
+  EXPECT_EQ(prompter.texts(), QStringList());
+  EXPECT_EQ(value("txtDue_date").toDate(), AsOf);
+  EXPECT_EQ(amount("txt_principle"), baht("36500.00"));
+  EXPECT_EQ(amount("txtCapital"), baht("36500.00"));
+  EXPECT_EQ(amount("txt_totint"), baht("40.00"));
+  EXPECT_EQ(amount("txtPint_1") + amount("txtPint_2"), baht("40.00"));
+  EXPECT_EQ(amount("txtRate_n"), baht("4.00"));
+
+  // The card print takes the contract's rows of that run.
+  click("cmdProcess");
+  click("Command1");
+  ASSERT_EQ(printer.jobs().size(), 1);
+  const ui::ReportJob& card = printer.jobs().first();
+  EXPECT_EQ(card.layout, QStringLiteral("rep_detail22"));
+  ASSERT_GE(card.rows.rows.size(), 2); // the disbursement and the as-of row
+  for (int r = 0; r < card.rows.rows.size(); ++r)
+    EXPECT_EQ(card.rows.value(r, QStringLiteral("firstname")).toString(), QStringLiteral("สมชาย"));
+  EXPECT_EQ(card.rows.value(int(card.rows.rows.size()) - 1, QStringLiteral("date")).toDate(), AsOf);
+}
+
+// The split against a total interest of 1 500 of which 1 200 is carried:
+// interest first, carried before current, the rest principal with no cap.
+TEST_F(InvoiceReceiptScreenTest, SplitsTheAmountReceivedIntoInterestAndPrincipal) {
+  startReceipt();
+  pickLine(Line);
+  process(AsOf);
+  set("txt_totint", money("1500"));
+  set("txt_pay", money("1200"));
+  set("txtCharge", money("25"));
+  enter("txtPamount");
+  ASSERT_TRUE(enabled("cmdpay"));
+  struct Case {
+    const char* received;
+    const char* interest, *carried, *current, *principal;
+  };
+  for (const Case& c : {Case{"1000", "1000", "1000", "0", "0"}, Case{"1300", "1300", "1200", "100", "0"},
+                        Case{"2000", "1500", "1200", "300", "500"}, Case{"40000", "1500", "1200", "300", "38500"}}) {
+    set("txtPamount", money(c.received));
+    click("cmdpay");
+    EXPECT_EQ(amount("txtInt"), baht(c.interest)) << c.received;
+    EXPECT_EQ(amount("txtPint_1"), baht(c.carried)) << c.received;
+    EXPECT_EQ(amount("txtPint_2"), baht(c.current)) << c.received;
+    EXPECT_EQ(amount("txtPay"), baht(c.principal)) << c.received;
+    EXPECT_EQ(amount("txtAmount"), baht(c.principal)) << c.received;
+    EXPECT_EQ(amount("txtCharge"), baht("25.00")) << c.received;
+  }
+  // Back from a principal of 400: the amount is the principal and all the interest.
+  enter("txtAmount");
+  set("txtAmount", money("400"));
+  click("cmdCapital");
+  EXPECT_EQ(amount("txtPay"), baht("400.00"));
+  EXPECT_EQ(amount("txtPamount"), baht("1900.00"));
+}
+
+TEST_F(InvoiceReceiptScreenTest, SaveStoresTheReceiptWithItsInvoiceAndNumbersAndKeepsItOnShow) {
+  const QStringList invoicesBefore = snapshot({QStringLiteral("loan_adv")});
+  startReceipt();
+  const QString rid = text("txtRid");
+  pickLine(Line);
+  // Rule A continues the highest stored receipt number and its running number, in their own books.
+  EXPECT_EQ(text("txtRcp_no"), QStringLiteral("2567/0000124"));
+  EXPECT_EQ(text("txtRcp_no1"), QStringLiteral("2567/0000046"));
+  process(AsOf);
+  pay("1040");
+  click("cmdAdd");
+  ASSERT_EQ(prompter.texts(), QStringList());
+  const QList<data::Record> stored = select("loan_rcp", Key);
+  ASSERT_EQ(stored.size(), 1);
+  const data::Record& r = stored.first();
+  const QList<QPair<const char*, QVariant>> expected{
+      {"rid", rid},
+      {"ref_id", QStringLiteral("2567/00001")},
+      {"pindex", Line},
+      {"rentno", QStringLiteral("00020/2557")},
+      {"prentno", QStringLiteral("123400020/2557")},
+      {"projcode", QStringLiteral("P0020")},
+      {"mindex1", Key + QStringLiteral("20140111")},
+      {"mindex_2", Key + QStringLiteral("201401112567/0000124")},
+      {"rcpno", QStringLiteral("2567/0000124")},
+      {"rcpno1", QStringLiteral("2567/0000046")},
+      {"ldate", LoanDate.toString(Qt::ISODate)},
+      {"date", AsOf.toString(Qt::ISODate)},
+      {"item", QStringLiteral("1")},
+      {"stu", QStringLiteral("0")},
+      {"s_flag", QStringLiteral("0")}};
+  for (const auto& e : expected)
+    EXPECT_EQ(r.value(QString::fromLatin1(e.first)).toString(), e.second.toString()) << e.first;
+  EXPECT_EQ(r.value(QStringLiteral("int")).value<Decimal>(), baht("40.00"));
+  EXPECT_EQ(r.value(QStringLiteral("pay")).value<Decimal>(), baht("1000.00"));
+  EXPECT_EQ(r.value(QStringLiteral("pcapital")).value<Decimal>(), baht("1000.00"));
+  EXPECT_EQ(r.value(QStringLiteral("rate_n")).value<Decimal>(), baht("4.00"));
+  // What only the office screen stores stays empty.
+  EXPECT_TRUE(r.value(QStringLiteral("payment")).value<Decimal>().isZero());
+  EXPECT_TRUE(r.value(QStringLiteral("bcapital")).value<Decimal>().isZero());
+  EXPECT_TRUE(r.text(QStringLiteral("cuserid")).isEmpty());
+  const data::Record c = contract();
+  EXPECT_EQ(c.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
+  EXPECT_TRUE(c.value(QStringLiteral("date_e")).toDateTime().isValid());
+  EXPECT_EQ(snapshot({QStringLiteral("loan_adv")}), invoicesBefore);
+
+  // The receipt stays on show, the grid lists it, and the record number proposes the next.
+  EXPECT_EQ(text("txtMindex"), Key);
+  EXPECT_EQ(amount("txtPamount"), baht("1040.00"));
+  EXPECT_FALSE(enabled("cmdAdd"));
+  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_EQ(qobject_cast<QTableWidget*>(w("Grid1"))->rowCount(), 2);
+  enter("txtRid");
+  EXPECT_EQ(text("txtRid"), rid.left(10) + QStringLiteral("00002"));
+  // The second receipt of the contract: its item and previous date follow the first.
+  enter("txtCapital");
+  EXPECT_EQ(value("txtItem").toLongLong(), 2);
+  EXPECT_EQ(value("txtLdate").toDate(), AsOf);
+}
+
+TEST_F(InvoiceReceiptScreenTest, SaveRefusesWithoutARunOrAnAmountAndWithoutACardRowNothingSplits) {
+  startReceipt();
+  pickLine(Line);
+  set("txtRcp_date", AsOf);
+  set("txtPay_date", AsOf);
+  set("txtPamount", money("100"));
+  prompter.script({Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok});
+  const QString noRun = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงิน ของสัญญาและวันที่ใบเสร็จนี้ กรุณากดปุ่ม ประมวลผล ก่อนชำระเงิน");
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), noRun);
+  click("cmdProcess");
+  set("txtPamount", money("0"));
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ"));
+
+  // A receipt date after the payment date: the card ends before it.
+  set("txtRcp_date", AsOf.addDays(1));
+  click("cmdProcess");
+  EXPECT_EQ(prompter.texts().last(), receipts::noCardRowMessage());
+  EXPECT_TRUE(text("txt_totint").isEmpty());
+  EXPECT_TRUE(text("txtCapital").isEmpty());
+  EXPECT_FALSE(value("txtDue_date").toDate().isValid());
+  enter("txtPamount");
+  EXPECT_FALSE(enabled("cmdpay"));
+  set("txtPamount", money("100"));
+  click("cmdAdd");
+  EXPECT_EQ(prompter.texts().last(), noRun);
+  EXPECT_EQ(rows("loan_rcp", Key), 0);
+  EXPECT_EQ(text("txtMindex"), Key);
+}
+
+// Two clerks at once, each on a connection of their own: the one who saves
+// second with a number the other just stored gets the screen's message and
+// stores nothing, neither receipt nor stamp; a save that fails says so.
+TEST_F(InvoiceReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
+  struct Case {
+    bool sameRecordNumber;
+    QString message;
+  };
+  for (const Case& c : {Case{false, receipts::receiptNumberExistsMessage()},
+                        Case{true, QStringLiteral("รหัสนี้มีในระบบแล้ว")}}) {
+    SCOPED_TRACE(c.sameRecordNumber);
+    data::Table(*db, QStringLiteral("loan_rcp")).mark(QStringLiteral("mindex <> ?"), {SameNumberKey});
+    screen = open(*context);
+    startReceipt();
+    pickLine(Line);
+    process(AsOf);
+    pay("100");
+
+    auto otherDb = data::openOfficeDatabase(settings);
+    support::ScriptedPrompter otherPrompter;
+    ui::ScreenContext other{*otherDb, session, otherPrompter, nullptr, nullptr, nullptr, installation.root(), nullptr};
+    auto mine = std::move(screen);
+    screen = open(other);
+    startReceipt();
+    pickLine(OtherLine);
+    process(AsOf);
+    pay("200");
+    if (!c.sameRecordNumber)
+      set("txtRid", text("txtRid").left(10) + QStringLiteral("00077"));
+    click("cmdAdd");
+    ASSERT_EQ(otherPrompter.texts(), QStringList());
+    screen.reset();
+
+    screen = std::move(mine);
+    fieldSets = {&screen->fields()};
+    prompter.script(Answer::Ok);
+    click("cmdAdd");
+    EXPECT_EQ(prompter.texts().last(), c.message);
+    EXPECT_EQ(rows("loan_rcp", OtherKey), 1);
+    EXPECT_EQ(rows("loan_rcp", Key), 0);
+    EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
+    EXPECT_EQ(amount("txtPamount"), baht("100.00"));
+  }
+
+  // The contract removed meanwhile: the save fails, says so and stores nothing.
+  data::Table(*db, QStringLiteral("loan_rec")).mark(contractRowno);
+  enter("txtRcp_no");
+  prompter.script(Answer::Ok);
+  click("cmdAdd");
+  EXPECT_TRUE(prompter.texts().last().startsWith(msg::SaveFailed)) << messages().toStdString();
+  EXPECT_EQ(rows("loan_rcp", Key), 0);
+  EXPECT_EQ(text("txtMindex"), Key);
+}
