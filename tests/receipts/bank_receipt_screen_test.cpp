@@ -5,6 +5,8 @@
 #include "receipts/screens/receipt_screen_parts.h"
 #include "support/doubles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -223,4 +225,55 @@ TEST_F(BankReceiptScreenTest, TheHiddenProcessButtonFillsTheBoxesFromTheRowOfThe
   EXPECT_EQ(prompter.texts().last(), receipts::noCardRowMessage());
   EXPECT_TRUE(text("txt_principle").isEmpty());
   EXPECT_FALSE(value("txtDue_date").toDate().isValid());
+}
+
+// The hidden Command2 runs the screen's extended card run and hands over
+// the row of the payment date; it reads the court-order openings from the
+// data folder's table file, so a damaged one stops the run with a message
+// naming it and empty boxes.
+TEST_F(BankReceiptScreenTest, TheHiddenExtendedRunFillsTheBoxesAndStopsOnADamagedOpeningsFile) {
+  clickReceipt("123405701/00001");
+  click("Command2");
+  EXPECT_EQ(prompter.texts(), QStringList());
+  EXPECT_EQ(value("txtDue_date").toDate(), AsOf);
+  EXPECT_EQ(amount("txt_principle"), baht("36500.00"));
+  EXPECT_EQ(amount("txt_totint"), baht("40.00"));
+  EXPECT_EQ(amount("txt_totloan"), baht("36540.00"));
+
+  QFile damaged(QDir(installation.dataFolder()).filePath(QStringLiteral("LOAN_SET0.DBF")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("not a table file");
+  damaged.close();
+  prompter.script(Answer::Ok);
+  click("Command2");
+  ASSERT_EQ(prompter.texts().size(), 1);
+  EXPECT_TRUE(prompter.texts().first().contains(QStringLiteral("LOAN_SET0.DBF"))) << prompter.texts().first().toStdString();
+  EXPECT_TRUE(text("txt_principle").isEmpty());
+}
+
+// The slip buttons print the picked receipt's slip on their form, and
+// nothing while no receipt is picked.
+TEST_F(BankReceiptScreenTest, TheSlipButtonsPrintThePickedReceiptOnly) {
+  support::RecordingReportPrinter printer;
+  context->printer = &printer;
+  prompter.script(Answer::Ok);
+  click("Mycommandbuttom2");
+  EXPECT_TRUE(printer.jobs().isEmpty());
+  EXPECT_EQ(prompter.texts().size(), 1);
+
+  clickReceipt("123405701/00003");
+  const struct {
+    const char* button;
+    const char* layout;
+  } forms[] = {{"Mycommandbuttom2", "slip_loan_recieve_1"},
+               {"Mycommandbuttom7", "slip_loan_recieve_2pelk"},
+               {"Mycommandbuttom11", "slip_recieve_1pelk1"}};
+  for (const auto& f : forms) {
+    click(f.button);
+    ASSERT_FALSE(printer.jobs().isEmpty()) << f.button;
+    const ui::ReportJob& job = printer.jobs().last();
+    EXPECT_EQ(job.layout, QString::fromLatin1(f.layout));
+    ASSERT_EQ(job.rows.rows.size(), 1) << f.button;
+    EXPECT_EQ(job.rows.value(0, QStringLiteral("msbook")).toString(), QStringLiteral("0000013")) << f.button;
+  }
 }

@@ -1,5 +1,8 @@
 #include "adjustments/screens/adjustment_edit_screen.h"
 
+#include "ledger/court_openings.h"
+#include "platform/file_error.h"
+#include "ui/outside_tables.h"
 #include "adjustments/adjustment_document.h"
 #include "adjustments/adjustment_split.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
@@ -57,7 +60,7 @@ const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_
 } // namespace
 
 AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db) {
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp1_ed"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การแก้ไขปรับปรุงหนี้  หรือ ปิดสัญญา"),
@@ -299,12 +302,17 @@ void AdjustmentEditScreen::showRun(const std::function<ledger::BalanceBoxes(cons
     showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
     context().prompter.stop(e.message(), msg::CheckTitle);
     return;
+  } catch (const platform::FileError& e) {
+    showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
+    context().prompter.stop(e.message(), msg::CheckTitle);
+    return;
   }
   m_shown = ShownRun{key, asOf};
 }
 
 void AdjustmentEditScreen::processCard() {
   showRun([this](const QString& key, const QDate& asOf) {
+    const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, asOf);
     if (!result.ok())
       throw *result.refusal;

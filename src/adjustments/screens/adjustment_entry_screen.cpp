@@ -1,5 +1,8 @@
 #include "adjustments/screens/adjustment_entry_screen.h"
 
+#include "ledger/court_openings.h"
+#include "platform/file_error.h"
+#include "ui/outside_tables.h"
 #include "adjustments/adjustment_split.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
 #include "common/messages.h"
@@ -69,7 +72,7 @@ bool keptAfterSave(const QString& control) {
 } // namespace
 
 AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db) {
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp1_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบปรับปรุงหนี้"),
@@ -396,6 +399,7 @@ void AdjustmentEntryScreen::processCard() {
   const QDate documentDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
   m_shown.reset();
   try {
+    const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, payDate);
     if (!result.ok()) {
       showBoxes(ledger::BalanceBoxes{}, RunBoxes);
@@ -403,6 +407,10 @@ void AdjustmentEntryScreen::processCard() {
       return;
     }
   } catch (const data::DataError& e) {
+    showBoxes(ledger::BalanceBoxes{}, RunBoxes);
+    context().prompter.stop(e.message(), msg::CheckTitle);
+    return;
+  } catch (const platform::FileError& e) {
     showBoxes(ledger::BalanceBoxes{}, RunBoxes);
     context().prompter.stop(e.message(), msg::CheckTitle);
     return;

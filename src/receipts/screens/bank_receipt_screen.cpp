@@ -1,5 +1,9 @@
 #include "receipts/screens/bank_receipt_screen.h"
 
+#include "ledger/bank_screen_profile.h"
+#include "ledger/court_openings.h"
+#include "receipts/screens/receipt_slip_print.h"
+#include "ui/outside_tables.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "data/office_settings.h"
@@ -236,7 +240,7 @@ void BankReceiptScreen::buildButtons() {
                  {"Mycommandbuttom12", "แก้", nullptr, false},
                  {"Mycommandbuttom1", "ดูประมวล", &BankReceiptScreen::showCard, true},
                  {"cmdProcess", "ประมวลผล ขำระเงินเก่า", &BankReceiptScreen::processCard, false},
-                 {"Command2", "ประมวลผล ขำระเงิน", nullptr, false}};
+                 {"Command2", "ประมวลผล ขำระเงิน", &BankReceiptScreen::processExtendedCard, false}};
   int at = 0;
   for (const auto& b : buttons) {
     auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
@@ -257,6 +261,21 @@ void BankReceiptScreen::buildButtons() {
   find->setToolTip(QStringLiteral("ค้นหา"));
   if (!find->icon().isNull())
     find->setText(QString());
+  // The slip buttons print, and their "แก้" buttons edit, the picked receipt's slip on each form.
+  const struct {
+    const char* print;
+    const char* edit;
+    SlipForm form;
+  } slips[] = {{"Mycommandbuttom2", "Mycommandbuttom9", SlipForm::Old},
+               {"Mycommandbuttom7", "Mycommandbuttom10", SlipForm::New},
+               {"Mycommandbuttom11", "Mycommandbuttom12", SlipForm::WithData}};
+  for (const auto& slip : slips) {
+    const SlipForm form = slip.form;
+    connect(button(QString::fromLatin1(slip.print)), &QPushButton::clicked, this,
+            [this, form] { printReceiptSlip(context(), pickedRid(), form); });
+    connect(button(QString::fromLatin1(slip.edit)), &QPushButton::clicked, this,
+            [this, form] { editReceiptSlip(context(), pickedRid(), form, this); });
+  }
   connect(button(QStringLiteral("Mycommandbuttom5")), &QPushButton::clicked, this,
           [this] { listReceipts(QStringLiteral("mindex")); });
   connect(button(QStringLiteral("Mycommandbuttom6")), &QPushButton::clicked, this,
@@ -415,6 +434,27 @@ void BankReceiptScreen::processCard() {
       },
       {QStringLiteral("txtCapital"), QStringLiteral("txtCredit"), QStringLiteral("txtPint_1"), QStringLiteral("txtPint_2"),
        QStringLiteral("txtRate_nc")});
+}
+
+void BankReceiptScreen::processExtendedCard() {
+  (void)runCardIntoBoxes(
+      fields(), context().prompter,
+      [this](const QString& key, const QDate& payDate, const QDate&) -> std::optional<ledger::BalanceBoxes> {
+        const auto openings = ui::attachCourtOpenings(context());
+        ledger::CardEngine engine(context().db, ledger::bankScreenCardProfile(ledger::courtOpeningsIn(context().db)));
+        const ledger::CardRunResult result = engine.run(key, payDate);
+        if (!result.ok())
+          throw CardRefused{*result.refusal};
+        engine.storeCard();
+        const ledger::CardRow* row = ledger::lastRowOn(engine.card(), key, payDate);
+        if (!row)
+          return std::nullopt;
+        return ledger::bankScreenBoxes(row);
+      });
+}
+
+QString BankReceiptScreen::pickedRid() const {
+  return m_picked ? const_cast<BankReceiptScreen*>(this)->fields().text(QStringLiteral("txtRid")) : QString();
 }
 
 void BankReceiptScreen::showCard() {

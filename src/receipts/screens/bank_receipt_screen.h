@@ -34,6 +34,7 @@ public slots:
   void cancelPick();     // cmdCancel
   void exitReceipts();   // cmdExit
   void processCard();    // cmdProcess, never shown: the bank-receipt card run
+  void processExtendedCard(); // Command2, never shown: the bank-receipt screen's extended card run
   void showCard();       // Mycommandbuttom1
 
 protected:
@@ -49,6 +50,8 @@ private:
   void contractNumberLeft();
   void emptyPick();
   void setPicked(bool picked);
+  // The picked receipt's record number; empty while none is picked.
+  [[nodiscard]] QString pickedRid() const;
 
   ui::FocusHooks* m_hooks = nullptr;
   ledger::CardEngine m_run;

@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "ledger/accrual.h"
+#include "ledger/court_openings.h"
 #include "ledger/receipt_profiles.h"
 #include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
@@ -16,6 +17,7 @@
 #include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/outside_tables.h"
 #include "ui/screen_window.h"
 
 #include <QComboBox>
@@ -50,7 +52,7 @@ const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_fla
 } // namespace
 
 OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
-    : ReceiptEntryScreen(context, parent), m_run(context.db) {
+    : ReceiptEntryScreen(context, parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบเสร็จรับเงิน"),
@@ -316,6 +318,7 @@ void OfficeReceiptScreen::countReceipts() {
 
 void OfficeReceiptScreen::processCard() {
   runCard([this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<Boxes> {
+    const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, payDate);
     m_card = m_run.card();
     if (!result.ok())

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/prompter.h"
 #include "data/table.h"
+#include "platform/file_error.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
 #include "ui/grid/side_list.h"
@@ -56,6 +57,10 @@ std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter&
     prompter.stop(r.message, msg::CheckTitle);
     return std::nullopt;
   } catch (const data::DataError& e) {
+    showBalanceBoxes(fields, {}, true, untouched);
+    prompter.stop(e.message(), msg::CheckTitle);
+    return std::nullopt;
+  } catch (const platform::FileError& e) {
     showBalanceBoxes(fields, {}, true, untouched);
     prompter.stop(e.message(), msg::CheckTitle);
     return std::nullopt;

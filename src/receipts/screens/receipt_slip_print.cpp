@@ -1,9 +1,9 @@
 #include "receipts/screens/receipt_slip_print.h"
 
-#include "common/paths.h"
 #include "data/schema/tables.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/work_table.h"
+#include "ui/outside_tables.h"
 #include "ui/report/report_designer.h"
 
 #include <QDir>
@@ -15,21 +15,11 @@ namespace {
 const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
 const QString YearRunLacks = QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านยอดเงินต้นจากการประมวลผลประจำปีไม่ได้");
 
-// The year run's table file in the data folder, its name in any case; the
-// usual spelling where there is none, so that it reads as empty.
-QString yearRunFile(const ui::ScreenContext& context) {
-  const QDir folder(common::SearchPath(context.root).resolve(context.session.ramdrv));
-  for (const QString& entry : folder.entryList(QDir::Files))
-    if (entry.compare(QStringLiteral("wexas_y.dbf"), Qt::CaseInsensitive) == 0)
-      return folder.filePath(entry);
-  return folder.filePath(QStringLiteral("wexas_y.dbf"));
-}
-
 } // namespace
 
 std::optional<ui::ReportJob> receiptSlipJob(ui::ScreenContext& context, const QString& rid, SlipForm form) {
   try {
-    const QString path = yearRunFile(context);
+    const QString path = ui::dataFolderTableFile(context, QStringLiteral("wexas_y.dbf"));
     const platform::WorkTable yearRun(context.db, path, QStringLiteral("wexas_y"), data::schema::rcpM().fields);
     for (const QString& field : yearBalanceFields())
       if (!yearRun.schema().field(field)) {
