@@ -3,6 +3,7 @@
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "requests/screens/request_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 #include "receipts/screens/receipt_screens.h"
@@ -99,6 +100,7 @@ ScreenRegistry programScreens() {
   members::registerScreens(add);
   ledger::registerScreens(add);
   contracts::registerScreens(add);
+  requests::registerScreens(add);
   receipts::registerScreens(add);
   registerShellScreens(registry);
   return registry;

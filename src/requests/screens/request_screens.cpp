@@ -1,7 +1,13 @@
 #include "requests/screens/request_screens.h"
 
+#include "requests/screens/intake_screen.h"
+
 namespace requests {
 
-void registerScreens(const ui::ScreenAdder& add) { (void)add; }
+void registerScreens(const ui::ScreenAdder& add) {
+  const QString menu = QStringLiteral("คำขอกู้เงิน");
+  add({QStringLiteral("f_loan_req_jo"), QStringLiteral("รับคำขอกู้เงิน"), menu, false,
+       [](ui::ScreenContext& context) -> QWidget* { return new IntakeScreen(context); }});
+}
 
 } // namespace requests

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "requests/screens/request_screen.h"
+
+namespace requests {
+
+// The request intake f_loan_req_jo: receives a member's loan request,
+// numbers it, takes the applicant from the member register (opening the
+// quick-add member window for one not registered), stores it waiting, and
+// re-confirms the applicant of a request loaded from its list. Prints the
+// request documents, the annex and the member's details.
+class IntakeScreen : public RequestScreen {
+  Q_OBJECT
+public:
+  explicit IntakeScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
+
+  [[nodiscard]] bool entering() const { return m_entry; }
+
+public slots:
+  void startEntry();           // cmdAddnew
+  void save();                 // cmdadd
+  void loadRequest(int row);   // a click in the first twelve columns of Grid1
+  void cancelPressed() override;
+
+private:
+  void connectHandlers();
+  void lookUpMember();
+  void fillMember(const data::Record& member);
+  void showFixed();
+  void applyButtons();
+  [[nodiscard]] QString farmerDigits() const;
+  [[nodiscard]] data::Record boxes() const;
+  void clearEntry();
+
+  bool m_entry = false;
+  bool m_saveOn = false;
+  bool m_printOn = false;
+};
+
+} // namespace requests
