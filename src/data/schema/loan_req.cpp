@@ -30,15 +30,15 @@ TableSchema loanReq() {
       integer(n("stu1")),        text(n("rentno"), 12),     number(n("bcapital"), 14, 2),
       number(n("dcapital"), 14, 2), text(n("d_name"), 20),  number(n("d_amount"), 12, 2),
       number(n("loan0"), 12, 2), number(n("principle"), 12, 2), number(n("rate0"), 12, 2), integer(n("year0")),
-      integer(n("pay_y")),       number(n("pay0"), 12, 2),  text(n("processdetail"), 100),
+      integer(n("pay_y")),       number(n("pay0"), 12, 2),  text(n("processdetail"), 60),
       text(n("plant1"), 50),     text(n("animal"), 50),     text(n("fish"), 50),
   };
   for (int year = 1; year <= 5; ++year) {
     const QString y = QStringLiteral("y%1").arg(year);
-    fields << number(y + QLatin1Char('1'), 12, 2) << number(y + QLatin1Char('2'), 12, 2)
-           << number(y + QLatin1Char('3'), 18, 4) << number(y + QLatin1Char('4'), 12, 2)
-           << number((QStringLiteral("s%1").arg(year) + QLatin1Char('3')), 18, 4) << number(y + QLatin1Char('5'), 12, 2)
-           << number(y + QLatin1Char('6'), 12, 2) << number(y + QLatin1Char('7'), 14, 2)
+    fields << number(y + QLatin1Char('1'), 9, 2) << number(y + QLatin1Char('2'), 7, 2)
+           << number(y + QLatin1Char('3'), 18, 4) << number(y + QLatin1Char('4'), 9, 2)
+           << number(QStringLiteral("s%1").arg(year) + QLatin1Char('3'), 18, 4) << number(y + QLatin1Char('5'), 9, 2)
+           << number(y + QLatin1Char('6'), 9, 2) << number(y + QLatin1Char('7'), 10, 2)
            << number(y + QLatin1Char('8'), 18, 4);
   }
   fields << QList<Field>{
@@ -59,8 +59,8 @@ TableSchema loanReq() {
       text(n("f1_sign_n"), 45),  text(n("f2_sign_n"), 45),
       // uses of the money and remarks
       text(n("p01"), 50),        text(n("p02"), 50),        text(n("p03"), 50),       text(n("m01"), 50),
-      text(n("m02"), 50),        text(n("m03"), 50),        number(n("a01"), 12, 2),  number(n("a02"), 12, 2),
-      number(n("a03"), 12, 2),   number(n("tamount"), 12, 2), text(n("note8"), 20),   memo(n("remarks")),
+      text(n("m02"), 50),        text(n("m03"), 50),        number(n("a01"), 8, 2),   number(n("a02"), 8, 2),
+      number(n("a03"), 8, 2),    number(n("tamount"), 12, 2), text(n("note8"), 20),   memo(n("remarks")),
       // analysis
       integer(n("qstu1")),       integer(n("qstu2")),       integer(n("qstu3")),      integer(n("qstu4")),
       integer(n("qstu5")),       integer(n("qstu6")),       integer(n("qstu7")),      integer(n("ayear")),

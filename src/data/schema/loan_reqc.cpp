@@ -9,9 +9,9 @@ namespace data::schema {
 TableSchema loanReqc() {
   QList<Field> fields{text(QStringLiteral("ref_id"), 8)};
   for (int i = 1; i <= 6; ++i)
-    fields << text(QStringLiteral("bank%1").arg(i), 50) << number(QStringLiteral("debt%1").arg(i), 12, 2)
-           << number(QStringLiteral("unpaid%1").arg(i), 12, 2) << text(QStringLiteral("activity%1").arg(i), 50)
-           << number(QStringLiteral("income%1").arg(i), 12, 2);
+    fields << text(QStringLiteral("bank%1").arg(i), 50) << number(QStringLiteral("debt%1").arg(i), 8, 2)
+           << number(QStringLiteral("unpaid%1").arg(i), 8, 2) << text(QStringLiteral("activity%1").arg(i), 50)
+           << number(QStringLiteral("income%1").arg(i), 8, 2);
   fields << text(QStringLiteral("bank"), 100) << text(QStringLiteral("activity"), 100)
          << number(QStringLiteral("debt"), 12, 2) << number(QStringLiteral("unpaid"), 12, 2)
          << number(QStringLiteral("income"), 12, 2);

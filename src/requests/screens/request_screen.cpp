@@ -104,14 +104,15 @@ void RequestScreen::exitPressed() {
 }
 
 void RequestScreen::buildList(const QString& listFilter, QList<ui::GridColumn> columns, int pickColumns, int tinted,
-                              RequestList::Tint tint) {
+                              RequestList::Tint tint, QVBoxLayout* into) {
   m_filter = listFilter;
   m_list = new RequestList(table(), std::move(columns), pickColumns, tinted, std::move(tint), this);
   ui::fitGrid(m_list);
-  fieldLayout()->insertWidget(0, m_list);
+  QVBoxLayout* column = into ? into : fieldLayout();
+  column->insertWidget(0, m_list);
   m_bar = new QHBoxLayout;
   m_bar->addStretch(1);
-  fieldLayout()->addLayout(m_bar);
+  column->insertLayout(1, m_bar);
   reloadList();
   if (table().size() > 0)
     m_list->setCurrentIndex(m_list->cell(table().size() - 1, 1));

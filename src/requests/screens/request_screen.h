@@ -7,6 +7,7 @@
 #include <QTableView>
 
 class QHBoxLayout;
+class QVBoxLayout;
 
 namespace ui {
 class BufferModel;
@@ -72,8 +73,10 @@ public slots:
 
 protected:
   // Puts the list above the boxes; `listFilter` selects the office's rows.
+  // The list and the command bar go to the top of `into` (the scrolling
+  // area's column when none is given).
   void buildList(const QString& listFilter, QList<ui::GridColumn> columns, int pickColumns, int tinted,
-                 RequestList::Tint tint);
+                 RequestList::Tint tint, QVBoxLayout* into = nullptr);
   // Reads the list's rows again, in `orderBy` (stored order when empty).
   void reloadList(const QString& orderBy = {});
   QPushButton* addCommand(const char* name, const char* caption, std::function<void()> action);

@@ -1,5 +1,6 @@
 #include "requests/screens/request_screens.h"
 
+#include "requests/screens/details_screen.h"
 #include "requests/screens/intake_screen.h"
 
 namespace requests {
@@ -8,6 +9,8 @@ void registerScreens(const ui::ScreenAdder& add) {
   const QString menu = QStringLiteral("คำขอกู้เงิน");
   add({QStringLiteral("f_loan_req_jo"), QStringLiteral("รับคำขอกู้เงิน"), menu, false,
        [](ui::ScreenContext& context) -> QWidget* { return new IntakeScreen(context); }});
+  add({QStringLiteral("f_loan_req_j"), QStringLiteral("บันทึกคำขอกู้เงิน"), menu, false,
+       [](ui::ScreenContext& context) -> QWidget* { return new DetailsScreen(context); }});
 }
 
 } // namespace requests
