@@ -6,6 +6,7 @@
 #include "common/thai_calendar.h"
 #include "data/table.h"
 #include "requests/request_records.h"
+#include "requests/screens/request_fields.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
@@ -101,34 +102,7 @@ QList<FieldSpec> pageOne(data::Database& db, const QString& office) {
       bound("txtFish", "สัตว์น้ำ", "fish"),
       bound("txtProcessDetail", "รายละเอียดขั้นตอนการดำเนินงานตามโครงการ/กิจกรรม", "processdetail"),
   });
-  const struct {
-    const char* caption;
-    char stem;
-    char row;
-  } tableRows[] = {{"ผลผลิต", 'y', '1'},        {"ราคา", 'y', '2'},           {"รวมรายได้", 'y', '3'},
-                   {"ต้นทุน", 'y', '4'},         {"รายได้สุทธิก่อนชำระหนี้", 's', '3'}, {"ชำระคืนเงินต้น", 'y', '5'},
-                   {"ชำระดอกเบี้ย", 'y', '6'},    {"รวมรายจ่ายชำระหนี้", 'y', '7'}, {"รายได้สุทธิ", 'y', '8'}};
-  // The five years stand in two frames, years 1 to 3 and 4 and 5, so that
-  // every cell keeps the width of its widest value.
-  for (const auto& [from, to] : {std::pair{1, 3}, std::pair{4, 5}}) {
-    QList<FieldSpec> years;
-    for (const auto& r : tableRows) {
-      const bool computed = r.stem == 's' || r.row == '3' || r.row == '7' || r.row == '8';
-      for (int year = from; year <= to; ++year) {
-        FieldSpec cell;
-        cell.field = QStringLiteral("%1%2%3").arg(QLatin1Char(r.stem)).arg(year).arg(QLatin1Char(r.row));
-        cell.control = QStringLiteral("txt") + cell.field.left(1).toUpper() + cell.field.mid(1);
-        cell.label = year == from ? QString::fromUtf8(r.caption) : QString();
-        cell.kind = FieldKind::Amount;
-        cell.alwaysReadOnly = computed;
-        years << (year == from ? cell : beside(cell));
-      }
-    }
-    specs << inGroup(QStringLiteral("ตารางวิเคราะห์การกู้ยืมเงินสินเชื่อระยะสั้น/ระยะปานกลาง/ระยะยาว ปีที่ %1 ถึงปีที่ %2")
-                         .arg(from)
-                         .arg(to),
-                     years);
-  }
+  specs << fiveYearFields(false);
   return specs;
 }
 

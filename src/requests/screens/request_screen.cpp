@@ -154,6 +154,16 @@ void RequestScreen::showOption(const char* control, qint64 value) {
   fields().setValue(QString::fromLatin1(control), value == 0 ? QString() : QString::number(value));
 }
 
+void RequestScreen::showRow(int row) {
+  RecordScreen::showRow(row);
+  const data::Record& r = table().row(row);
+  for (const ui::FieldSpec& spec : fields().specs())
+    if (spec.kind == ui::FieldKind::Combo && !spec.field.isEmpty() && r.schema().field(spec.field)->type == data::FieldType::Integer)
+      fields().setValue(spec.control, r.integer(spec.field) == 0 ? QString() : QString::number(r.integer(spec.field)));
+  if (fields().declared(QStringLiteral("txtFarmer")) && fields().declared(QStringLiteral("txtFarmer"))->field.isEmpty())
+    fields().setValue(QStringLiteral("txtFarmer"), r.text(QStringLiteral("farmer")));
+}
+
 void RequestScreen::showRefusal(const Refusal& refusal) {
   context().prompter.stop(refusal.message, refusal.title.isEmpty() ? msg::CheckTitle : refusal.title);
   if (QWidget* w = control(refusal.control))

@@ -97,6 +97,9 @@ protected:
   void guarded(const std::function<void()>& action);
   [[nodiscard]] ui::FocusHooks& hooks() { return *m_hooks; }
   [[nodiscard]] QHBoxLayout* commandBar() const { return m_bar; }
+  // Shows the row's bound fields, its national ID in the masked box and an
+  // option stored as 0 as no choice.
+  void showRow(int row) override;
 
   int m_loaded = -1;
 
