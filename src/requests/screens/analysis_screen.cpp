@@ -89,8 +89,11 @@ void AnalysisScreen::loadRequest(int row) {
 void AnalysisScreen::confirm() {
   if (m_loaded < 0)
     return;
-  if (const SaveResult refused = saveAnalysis(context().db, table(), typed(), QDateTime::currentDateTime(), resolver()))
+  if (const SaveResult refused = saveAnalysis(context().db, table(), typed(), QDateTime::currentDateTime(), resolver())) {
+    // Nothing typed is lost: the request stays loaded to be mended and saved again.
     showRefusal(*refused);
+    return;
+  }
   reloadList(n("rid"));
   idle();
 }

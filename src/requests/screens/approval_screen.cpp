@@ -133,8 +133,11 @@ void ApprovalScreen::loadRequest(int row) {
 
 void ApprovalScreen::saveDecision() {
   if (const SaveResult refused =
-          saveApproval(context().db, table(), typed(), QDateTime::currentDateTime(), resolver()))
+          saveApproval(context().db, table(), typed(), QDateTime::currentDateTime(), resolver())) {
+    // Nothing typed is lost: the request stays loaded to be mended and saved again.
     showRefusal(*refused);
+    return;
+  }
   for (const char* name : {"txtRid", "txtmdate", "txtProjName", "txtFarmer", "txtSex", "txtFirstname", "txtLastname"})
     fields().setValue(n(name), QVariant());
   m_loaded = -1;

@@ -422,8 +422,8 @@ void DetailsScreen::lookUpEarlierContract() {
 void DetailsScreen::recomputeYear(int year) {
   data::Record r = typed();
   requests::recomputeYear(r, year);
-  for (const char* cell : {"y%13", "s%13", "y%17", "y%18"}) {
-    const QString field = QString::fromLatin1(cell).arg(year);
+  for (const char* cell : {"y3", "s3", "y7", "y8"}) {
+    const QString field = QString(QLatin1Char(cell[0])) + QString::number(year) + QLatin1Char(cell[1]);
     fields().setValue(QStringLiteral("txt") + field.left(1).toUpper() + field.mid(1), r.value(field));
   }
 }
@@ -473,9 +473,11 @@ void DetailsScreen::save() {
   data::Record page4(m_finances.schema());
   m_finance.toRecord(page4);
   if (const SaveResult refused = saveDetails(context().db, context().session, table(), m_finances, boxes, page4,
-                                             QDateTime::currentDateTime(), resolver()))
+                                             QDateTime::currentDateTime(), resolver())) {
+    // Nothing typed is lost: the request stays loaded to be mended and saved again.
     showRefusal(*refused);
-  // Whatever came of it the screen is idle again: the request is chosen again to go on.
+    return;
+  }
   reloadList(QStringLiteral("ref_id"));
   m_loaded = -1;
   idle();
