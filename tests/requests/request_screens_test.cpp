@@ -285,8 +285,11 @@ TEST_F(RequestScreensTest, TheMemberLookUpOpensTheQuickAddWindowForAnApplicantNo
   set("txtFarmer", QStringLiteral("3999999999999"));
   leave("txtFarmer");
   EXPECT_EQ(messages(), QStringLiteral("ไม่มีประวัติในระบบ ต้องการจะเพิ่ม หรือไม่"));
-  ASSERT_EQ(quickAddWindows().size(), 2);
-  EXPECT_EQ(idIn(quickAddWindows().last()), QStringLiteral("3999999999999"));
+  QStringList ids;
+  for (QWidget* w : quickAddWindows())
+    ids << idIn(w);
+  ids.sort();
+  EXPECT_EQ(ids, (QStringList{QString(), QStringLiteral("3999999999999")}));
   EXPECT_TRUE(session.pfarmer.isEmpty()) << "released once the window is open";
   EXPECT_TRUE(text("txtFirstname").isEmpty()) << "the intake reads nothing back";
   for (QWidget* w : quickAddWindows())
@@ -313,4 +316,27 @@ TEST_F(RequestScreensTest, ARefusedDetailsSaveKeepsWhatWasTypedAndTheRequestLoad
   EXPECT_TRUE(enabled("cmdEdit"));
   EXPECT_EQ(Table(*db, QStringLiteral("loan_reqc")).count(), 0);
   EXPECT_EQ(request(rid).decimal(QStringLiteral("loan0")), baht("0"));
+}
+
+TEST_F(RequestScreensTest, TheSearchPicksARequestByItsNumberForPrinting) {
+  storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"), {{"y_n", qint64(3)}});
+  storeRequest(QStringLiteral("12346802/00002"), QStringLiteral("68/00012"), {{"farmer", QStringLiteral("3100500999999")}});
+  auto intake = open<requests::IntakeScreen>();
+  EXPECT_FALSE(enabled("cmdPrint1"));
+  enter("Edit1");
+  ASSERT_TRUE(intake->searchList()->isVisible());
+  auto* search = qobject_cast<QLineEdit*>(w("Edit1"));
+  search->setText(QStringLiteral("68/0001"));
+  emit search->textEdited(search->text());
+  EXPECT_EQ(intake->searchList()->currentIndex().row(), 1);
+  emit intake->searchList()->clicked(intake->searchList()->cell(0, 1));
+  EXPECT_EQ(text("txtRef_id"), QStringLiteral("68/00001"));
+  EXPECT_EQ(text("Opt0"), QStringLiteral("3"));
+  EXPECT_FALSE(intake->searchList()->isVisible());
+  EXPECT_FALSE(enabled("cmdadd"));
+  ASSERT_TRUE(enabled("cmdPrint"));
+  click("cmdPrint");
+  ASSERT_EQ(printer.jobs().size(), 1);
+  ASSERT_EQ(printer.jobs().first().rows.rows.size(), 1);
+  EXPECT_EQ(printer.jobs().first().rows.value(0, QStringLiteral("ref_id")).toString(), QStringLiteral("68/00001"));
 }

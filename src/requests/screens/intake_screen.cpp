@@ -10,7 +10,10 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/grid/grid_size.h"
 
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 namespace requests {
@@ -74,6 +77,7 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
           bound("txtF_amphur", "ออกให้ที่อำเภอ", "f_amphur", FieldKind::Text, true),
           beside(bound("txtF_jwat", "จังหวัด", "f_jwat", FieldKind::Text, true)),
       }) +
+      inGroup(QStringLiteral("ค้นหา"), {unbound("Edit1", "ค้นหาเลขคำขอกู้", FieldKind::Text, false, 8)}) +
       inGroup(QStringLiteral("สำนักงาน"), {
           unbound("txtRef_name1", "ผู้ออกคำขอกู้", FieldKind::Text, false, 40),
           beside(unbound("txtCname", "ผู้บันทึก", FieldKind::Text, true, 40)),
@@ -88,6 +92,22 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
     return r.logical(QStringLiteral("finish_flag")) ? QColor(200, 255, 200) : QColor(255, 200, 200);
   });
   connect(list(), &RequestList::picked, this, &IntakeScreen::loadRequest);
+  m_search = new RequestList(table(),
+                             {{QStringLiteral("ref_id"), QStringLiteral("เลขคำขอกู้")},
+                              {QStringLiteral("mdate"), QStringLiteral("วันที่")},
+                              {QStringLiteral("farmer"), QStringLiteral("บัตรประชาชน")},
+                              {QStringLiteral("name"), QStringLiteral("ชื่อสมาชิก")},
+                              {QStringLiteral("cmonth"), QStringLiteral("อ้างถึง")},
+                              {QStringLiteral("y_n"), QStringLiteral("สถานะ")}},
+                             4, 4, [](const data::Record& r) -> std::optional<QColor> {
+                               return r.integer(QStringLiteral("y_n")) == Approved ? QColor(Qt::green) : QColor(Qt::yellow);
+                             },
+                             this);
+  m_search->setObjectName(QStringLiteral("Grid2"));
+  ui::fitGrid(m_search);
+  m_search->hide();
+  fieldLayout()->addWidget(m_search);
+  connect(m_search, &RequestList::picked, this, &IntakeScreen::pickForPrinting);
   button(QStringLiteral("cmdAddnew"))->setText(QStringLiteral("เพิ่มเลขที่คำขอ"));
   disconnect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, &IntakeScreen::startEntry);
@@ -186,6 +206,11 @@ void IntakeScreen::connectHandlers() {
     fields().setValue(QStringLiteral("txtAddress"),
                       addressLine(t("txtNo"), t("txtMoo"), t("txtTbone"), t("txtAphur"), t("txtJwat"), t("txtPostal")));
   });
+  hooks().onEnter(c("Edit1"), [this] {
+    m_search->refresh();
+    m_search->show();
+  });
+  connect(qobject_cast<QLineEdit*>(c("Edit1")), &QLineEdit::textEdited, this, &IntakeScreen::searchTyped);
   hooks().onLeave(c("txtAge"), [this] {
     if (m_entry || m_loaded >= 0) {
       m_saveOn = true;
@@ -306,6 +331,36 @@ void IntakeScreen::loadRequest(int row) {
   list()->setLoaded(r.text(QStringLiteral("rid")));
   m_saveOn = true;
   m_printOn = true;
+  applyButtons();
+}
+
+void IntakeScreen::searchTyped() {
+  const QString typed = fields().text(QStringLiteral("Edit1"));
+  for (int i = 0; i < table().size(); ++i)
+    if (!typed.isEmpty() && table().row(i).text(QStringLiteral("ref_id")).startsWith(typed)) {
+      m_search->setCurrentIndex(m_search->cell(i, 1));
+      return;
+    }
+  m_search->setCurrentIndex({});
+}
+
+void IntakeScreen::pickForPrinting(int row) {
+  if (row < 0 || row >= table().size())
+    return;
+  if (m_entry)
+    clearEntry();
+  const data::Record& r = table().row(row);
+  fields().setValue(QStringLiteral("txtRid"), r.text(QStringLiteral("rid")));
+  fields().setValue(QStringLiteral("txtmdate"), r.date(QStringLiteral("mdate")));
+  fields().setValue(QStringLiteral("txtFarmer"), r.text(QStringLiteral("farmer")));
+  fields().setValue(QStringLiteral("txtRef_id"), r.text(QStringLiteral("ref_id")));
+  showOption("Opt0", r.integer(QStringLiteral("y_n")));
+  m_search->setLoaded(r.text(QStringLiteral("rid")));
+  m_entry = false;
+  m_loaded = -1;
+  m_saveOn = false;
+  m_printOn = true;
+  m_search->hide();
   applyButtons();
 }
 

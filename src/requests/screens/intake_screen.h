@@ -15,12 +15,15 @@ public:
   explicit IntakeScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
 
   [[nodiscard]] bool entering() const { return m_entry; }
+  [[nodiscard]] RequestList* searchList() const { return m_search; }
 
 public slots:
   void startEntry();           // cmdAddnew
   void save();                 // cmdadd
   void loadRequest(int row);   // a click in the first twelve columns of Grid1
   void cancelPressed() override;
+  void searchTyped();          // Edit1: the first request whose number begins with the typed text
+  void pickForPrinting(int row); // a click in the first four columns of Grid2
 
 private:
   void connectHandlers();
@@ -32,6 +35,7 @@ private:
   [[nodiscard]] data::Record boxes() const;
   void clearEntry();
 
+  RequestList* m_search = nullptr;
   bool m_entry = false;
   bool m_saveOn = false;
   bool m_printOn = false;
