@@ -5,6 +5,7 @@
 #include "contracts/keys.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "data/transaction.h"
 #include "requests/request_numbers.h"
 #include "requests/request_records.h"
 
@@ -106,7 +107,18 @@ TransferResult transferRequest(data::Database& db, const common::Session& sessio
   const auto write = [&] {
     const data::Record& q = requests.row(0);
     numbers.document = nextDocumentNumber(db, office, now.date());
+    // The contract entry screen draws from the same contract series and
+    // numbers its contracts in loan_rec too: wait for its writers of the
+    // numbers drawn, then take them again should one have been stored meanwhile.
     numbers.contract = transferContractNumber(db, office, now.date());
+    for (;;) {
+      data::lockWriters(db, {{QStringLiteral("loan_rec"), contracts::prefixedContractNumber(office, numbers.contract)}});
+      if (!contracts::contractNumberTaken(db, office, numbers.contract))
+        break;
+      numbers.contract = transferContractNumber(db, office, now.date());
+    }
+    numbers.pending = pendingRecordNumber(db, office, numbers.document);
+    data::lockWriters(db, {{QStringLiteral("loan_rec"), numbers.pending}});
     numbers.pending = pendingRecordNumber(db, office, numbers.document);
     numbers.mindex = contracts::contractKey(office, q.text(f("projcode")), numbers.contract);
     data::Table(db, QStringLiteral("loan_sanya")).insert(contractDocument(q, numbers, session, now));

@@ -141,3 +141,31 @@ TEST_F(TransferTest, ATransferFailingHalfWayStoresNothing) {
   EXPECT_EQ(count("loan_sanya"), 0);
   EXPECT_EQ(count("loan_rec"), 0);
 }
+
+TEST_F(TransferTest, TwoTransfersAtOnceDrawDistinctNumbers) {
+  Record second = request(Rid);
+  second.setRowno(0);
+  second.setValue(QStringLiteral("rid"), QStringLiteral("12346802/00002"));
+  second.setValue(QStringLiteral("ref_id"), QStringLiteral("68/00002"));
+  Table(*db, QStringLiteral("loan_req")).insert(second);
+  const support::WritersOutcome outcome = support::runConcurrentWriters(settings, 2, [&](data::Database& on, int c) {
+    const requests::TransferResult result =
+        requests::transferRequest(on, session, c == 0 ? Rid : QStringLiteral("12346802/00002"),
+                                  c == 0 ? RefId : QStringLiteral("68/00002"), now, {});
+    if (result.refusal)
+      throw data::CheckRefused({{}, {}, {}, result.refusal->message, result.refusal->control});
+  });
+  EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(outcome.stored, 2) << outcome.refusals.join(QStringLiteral(" | ")).toStdString();
+  QStringList documents, contracts, pending;
+  for (const Record& d : Table(*db, QStringLiteral("loan_sanya")).select({}, {}, QStringLiteral("rid")))
+    documents << d.text(QStringLiteral("rid"));
+  for (const Record& c : Table(*db, QStringLiteral("loan_rec")).select({}, {}, QStringLiteral("rid"))) {
+    contracts << c.text(QStringLiteral("rentno"));
+    pending << c.text(QStringLiteral("rid"));
+  }
+  contracts.sort();
+  EXPECT_EQ(documents, (QStringList{QStringLiteral("12346711/00001"), QStringLiteral("12346711/00002")}));
+  EXPECT_EQ(contracts, (QStringList{QStringLiteral("00001/2568"), QStringLiteral("00002/2568")}));
+  EXPECT_EQ(pending, (QStringList{QStringLiteral("123406711/00001"), QStringLiteral("123406711/00002")}));
+}
