@@ -40,9 +40,7 @@ AnalysisScreen::AnalysisScreen(ui::ScreenContext& context, QWidget* parent)
   addCommand("cmdPrint2", "พิมพ์เอกสารประกอบคำขอกู้เงิน", [this, refId] {
     printLayouts({n("loan_req_anal1")}, requestRecord(this->context().db, refId()));
   });
-  addCommand("cmdDesign", "แก้", [this, refId] {
-    designLayout(n("loan_req_anal1"), requestRecord(this->context().db, refId()));
-  });
+  addDesignCommand("cmdDesign", n("loan_req_anal1"), [this, refId] { return requestRecord(this->context().db, refId()); });
   connect(qobject_cast<QComboBox*>(control(n("Opt7"))), &QComboBox::activated, this, [this] { resultChosen(); });
   fields().clear();
   fields().setValue(n("txtCname"), context.session.PcName);

@@ -73,8 +73,7 @@ ApprovalScreen::ApprovalScreen(ui::ScreenContext& context, QWidget* parent)
              [this, refId] { printLayouts(RequestForms, requestRecord(this->context().db, refId())); });
   addCommand("Mycommandbuttom1", "พิมพ์คำขอกู้เงิน (ผู้กู้)",
              [this, refId] { printLayouts(IntakeForms, requestRecord(this->context().db, refId())); });
-  addCommand("cmdDesign", "แก้",
-             [this, refId] { designLayout(n("loan_req1"), requestRecord(this->context().db, refId())); });
+  addDesignCommand("cmdDesign", n("loan_req1"), [this, refId] { return requestRecord(this->context().db, refId()); });
   connect(qobject_cast<QComboBox*>(control(n("Opt0"))), &QComboBox::activated, this, [this] { decisionChosen(); });
   for (const char* date : {"txtYn_d", "txtYn_d1"})
     hooks().onEnter(control(n(date)), [this, date] {

@@ -120,12 +120,10 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
   addCommand("cmdPrint2", "พิมพ์รายละเอียดสมาชิกผู้กู้", [this] {
     printLayouts({QStringLiteral("frm_loan_cus1")}, members::memberRecords(this->context().db, farmerDigits()));
   });
-  addCommand("cmdDesign1", "แก้", [this] {
-    designLayout(QStringLiteral("loan_req_anal0"), requestAnnex(this->context().db, farmerDigits()));
-  });
-  addCommand("cmdDesign2", "แก้", [this] {
-    designLayout(QStringLiteral("frm_loan_cus1"), members::memberRecords(this->context().db, farmerDigits()));
-  });
+  addDesignCommand("cmdDesign1", QStringLiteral("loan_req_anal0"),
+                   [this] { return requestAnnex(this->context().db, farmerDigits()); });
+  addDesignCommand("cmdDesign2", QStringLiteral("frm_loan_cus1"),
+                   [this] { return members::memberRecords(this->context().db, farmerDigits()); });
   connectHandlers();
   fields().clear();
   showFixed();

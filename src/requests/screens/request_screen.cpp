@@ -9,6 +9,7 @@
 #include "ui/grid/grid_size.h"
 #include "ui/report/report_designer.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -158,8 +159,14 @@ void RequestScreen::showRow(int row) {
   RecordScreen::showRow(row);
   const data::Record& r = table().row(row);
   for (const ui::FieldSpec& spec : fields().specs())
-    if (spec.kind == ui::FieldKind::Combo && !spec.field.isEmpty() && r.schema().field(spec.field)->type == data::FieldType::Integer)
-      fields().setValue(spec.control, r.integer(spec.field) == 0 ? QString() : QString::number(r.integer(spec.field)));
+    if (spec.kind == ui::FieldKind::Combo && !spec.field.isEmpty() &&
+        r.schema().field(spec.field)->type == data::FieldType::Integer) {
+      // Showing a stored 0 added it to the choices: it stands for no choice.
+      auto* combo = qobject_cast<QComboBox*>(fields().control(spec.control));
+      if (const int zero = combo->findData(QStringLiteral("0")); zero > 0)
+        combo->removeItem(zero);
+      showOption(spec.control.toLatin1().constData(), r.integer(spec.field));
+    }
   if (fields().declared(QStringLiteral("txtFarmer")) && fields().declared(QStringLiteral("txtFarmer"))->field.isEmpty())
     fields().setValue(QStringLiteral("txtFarmer"), r.text(QStringLiteral("farmer")));
 }
@@ -192,11 +199,14 @@ void RequestScreen::printLayouts(const QStringList& layouts, const data::ResultT
   }
 }
 
-void RequestScreen::designLayout(const QString& layout, const data::ResultTable& rows) {
-  ui::ReportJob job;
-  job.layout = layout;
-  job.rows = rows;
-  ui::editReportLayout(context().session, context().prompter, context().root, job, this);
+void RequestScreen::addDesignCommand(const char* name, const QString& layout, std::function<data::ResultTable()> rows) {
+  QPushButton* b = addCommand(name, "แก้", [this, layout, rows = std::move(rows)] {
+    ui::ReportJob job;
+    job.layout = layout;
+    job.rows = rows();
+    ui::editReportLayout(context().session, context().prompter, context().root, job, this);
+  });
+  b->setVisible(context().session.isAdministrator());
 }
 
 void RequestScreen::guarded(const std::function<void()>& action) {

@@ -91,8 +91,9 @@ protected:
   [[nodiscard]] data::ConflictResolver resolver();
   // Prints the layouts one after the other with these rows.
   void printLayouts(const QStringList& layouts, const data::ResultTable& rows);
-  // Opens a layout in the layout designer with these rows.
-  void designLayout(const QString& layout, const data::ResultTable& rows);
+  // A button "แก้" that opens a layout in the layout designer with the rows
+  // `rows` gives; shown to administrators only.
+  void addDesignCommand(const char* name, const QString& layout, std::function<data::ResultTable()> rows);
   // Runs an action; a table that cannot be read stops it with its message.
   void guarded(const std::function<void()>& action);
   [[nodiscard]] ui::FocusHooks& hooks() { return *m_hooks; }
