@@ -340,3 +340,52 @@ TEST_F(RequestScreensTest, TheSearchPicksARequestByItsNumberForPrinting) {
   ASSERT_EQ(printer.jobs().first().rows.rows.size(), 1);
   EXPECT_EQ(printer.jobs().first().rows.value(0, QStringLiteral("ref_id")).toString(), QStringLiteral("68/00001"));
 }
+
+TEST_F(RequestScreensTest, ANumberAnotherClerkStoredFirstIsRefusedAndDrawnAgainWithTheEntryOpen) {
+  auto intake = open<requests::IntakeScreen>();
+  click("cmdAddnew");
+  enter("txtRid");
+  const QString rid = text("txtRid");
+  enter("txtmdate");
+  set("txtFarmer", MemberId);
+  leave("txtFarmer");
+  enter("txtRef_id");
+  leave("txtRef_id");
+  storeRequest(rid, QStringLiteral("99/99999"));
+  prompter.script(Answer::Ok);
+  click("cmdadd");
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked().first().text, QStringLiteral("รหัสบันทึกนี้มีแล้ว"));
+  EXPECT_EQ(prompter.asked().first().title, QStringLiteral("รายการตรวจสอบ"));
+  EXPECT_TRUE(intake->entering());
+  EXPECT_EQ(text("txtRid"), requests::recordPrefix(Office, QDate::currentDate()) + QStringLiteral("00002"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย")) << "what was typed stays";
+  click("cmdadd");
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_req")).count(), 2);
+  EXPECT_FALSE(intake->entering());
+}
+
+TEST_F(RequestScreensTest, TheAnalysisRefusesAFailResultAndTheDetailsAskAboutAnotherClerksChange) {
+  storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),
+               {{"stu", qint64(1)}, {"qstu1", qint64(1)}, {"qstu2", qint64(1)}, {"qstu3", qint64(1)},
+                {"projcode", QStringLiteral("00259")}});
+  {
+    auto analysis = open<requests::AnalysisScreen>();
+    clickRow(analysis->list(), 0);
+    prompter.script(Answer::Ok);
+    choose("Opt7", "2");
+    EXPECT_EQ(messages(), QStringLiteral("การเพิ่มคำขอกู้ ไม่ควรไม่อนุมัติ  ควรรออนุมัติ"));
+    EXPECT_TRUE(text("Opt7").isEmpty()) << "no fail result can be recorded";
+  }
+  auto details = open<requests::DetailsScreen>();
+  fieldSets << &details->financeFields();
+  clickRow(details->list(), 0);
+  set("txtD_name", QStringLiteral("ธกส."));
+  Record other = request(QStringLiteral("12346802/00001"));
+  other.setValue(QStringLiteral("d_name"), QStringLiteral("สหกรณ์"));
+  Table(*db, QStringLiteral("loan_req")).update(other);
+  prompter.script(Answer::Yes);
+  click("cmdEdit");
+  EXPECT_EQ(prompter.asked().last().text, QStringLiteral("คุณต้องการเปลี่ยนข้อมูลหรือไม่"));
+  EXPECT_EQ(request(QStringLiteral("12346802/00001")).text(QStringLiteral("d_name")), QStringLiteral("ธกส."));
+}
