@@ -433,7 +433,7 @@ void DetailsScreen::recomputeUses() {
 }
 
 void DetailsScreen::recomputeFinances() {
-  data::Record c(m_finance.specs().isEmpty() ? data::tableSchema(n("loan_reqc")) : data::tableSchema(n("loan_reqc")));
+  data::Record c(m_finances.schema());
   m_finance.toRecord(c);
   requests::recomputeFinances(c);
   for (const char* total : {"bank", "activity", "debt", "unpaid", "income"}) {
@@ -453,13 +453,7 @@ void DetailsScreen::loadRequest(int row) {
   showOption("opt1", r.integer(n("stu1")));
   m_transferred = isTransferred(r);
   m_finances.load(n("ref_id = ?"), {r.text(n("ref_id")).trimmed()});
-  {
-    const QSignalBlocker quiet(this);
-    if (m_finances.size() > 0)
-      m_finance.fromRecord(m_finances.row(0));
-    else
-      m_finance.fromRecord(data::Record(m_finances.schema()));
-  }
+  m_finance.fromRecord(m_finances.size() > 0 ? m_finances.row(0) : data::Record(m_finances.schema()));
   list()->setLoaded(r.text(n("rid")));
   fields().setReadOnly(false);
   applyButtons(true);

@@ -1,5 +1,6 @@
 #include "requests/screens/request_screen.h"
 
+#include "codes/lookups.h"
 #include "common/messages.h"
 #include "data/office_settings.h"
 #include "platform/file_error.h"
@@ -120,7 +121,8 @@ void RequestScreen::buildList(const QString& listFilter, QList<ui::GridColumn> c
 }
 
 void RequestScreen::reloadList(const QString& orderBy) {
-  table().load(m_filter, {context().session.gcode.trimmed()}, orderBy);
+  table().load(m_filter, {context().session.gcode.trimmed()},
+               orderBy.isEmpty() ? QString() : codes::codePointOrder(context().db, orderBy));
   m_list->refresh();
 }
 
