@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -388,4 +389,23 @@ TEST_F(RequestScreensTest, TheAnalysisRefusesAFailResultAndTheDetailsAskAboutAno
   click("cmdEdit");
   EXPECT_EQ(prompter.asked().last().text, QStringLiteral("คุณต้องการเปลี่ยนข้อมูลหรือไม่"));
   EXPECT_EQ(request(QStringLiteral("12346802/00001")).text(QStringLiteral("d_name")), QStringLiteral("ธกส."));
+}
+
+TEST_F(RequestScreensTest, TheMemberListFollowsTheTypedIdAndAClickTakesTheMember) {
+  insert("loan_cus", {{"farmer", QStringLiteral("3100400000001")}, {"firstname", QStringLiteral("สมหญิง")}});
+  auto intake = open<requests::IntakeScreen>();
+  click("cmdAddnew");
+  enter("txtFarmer");
+  QTableWidget* members = intake->memberList();
+  ASSERT_TRUE(members->isVisible());
+  ASSERT_EQ(members->rowCount(), 2);
+  EXPECT_EQ(members->item(0, 0)->text(), QStringLiteral("3100400000001")) << "in ID order";
+  auto* id = qobject_cast<QLineEdit*>(w("txtFarmer"));
+  id->setText(QStringLiteral("31005"));
+  emit id->textEdited(id->text());
+  EXPECT_EQ(members->currentRow(), 1);
+  emit members->cellClicked(1, 0);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  enter("txtAge");
+  EXPECT_FALSE(members->isVisible());
 }

@@ -11,10 +11,13 @@
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
+#include "ui/grid/side_list.h"
+#include "data/table.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace requests {
 
@@ -108,6 +111,13 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
   m_search->hide();
   fieldLayout()->addWidget(m_search);
   connect(m_search, &RequestList::picked, this, &IntakeScreen::pickForPrinting);
+  m_members = ui::makeSideList(QStringLiteral("lstCus"),
+                               {QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("คำนำหน้า"), QStringLiteral("ชื่อ"),
+                                QStringLiteral("นามสกุล")},
+                               this);
+  ui::fitGrid(m_members);
+  fieldLayout()->addWidget(m_members);
+  connect(m_members, &QTableWidget::cellClicked, this, [this] { guarded([this] { takeListedMember(); }); });
   button(QStringLiteral("cmdAddnew"))->setText(QStringLiteral("เพิ่มเลขที่คำขอ"));
   disconnect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, &IntakeScreen::startEntry);
@@ -195,6 +205,19 @@ void IntakeScreen::connectHandlers() {
       fields().setValue(QStringLiteral("txtRef_name"), common::tmonth(today));
     });
   });
+  hooks().onEnter(c("txtFarmer"), [this] {
+    if (!m_entry)
+      return;
+    guarded([this] {
+      const QList<data::Record> all =
+          data::Table(context().db, QStringLiteral("loan_cus")).select({}, {}, QStringLiteral("farmer"));
+      ui::fillSideList(m_members, members::rowsOf(all, {QStringLiteral("farmer"), QStringLiteral("sex"),
+                                                         QStringLiteral("firstname"), QStringLiteral("lastname")}));
+      m_members->show();
+    });
+  });
+  connect(qobject_cast<QLineEdit*>(c("txtFarmer")), &QLineEdit::textEdited, this, &IntakeScreen::followTypedId);
+  hooks().onEnter(c("txtAge"), [this] { m_members->hide(); });
   hooks().onLeave(c("txtFarmer"), [this] {
     if (m_entry)
       guarded([this] { lookUpMember(); });
@@ -239,6 +262,24 @@ void IntakeScreen::lookUpMember() {
     control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
 }
 
+void IntakeScreen::followTypedId() {
+  const QString typed = farmerDigits();
+  for (int r = 0; r < m_members->rowCount(); ++r)
+    if (!typed.isEmpty() && m_members->item(r, 0)->text().startsWith(typed)) {
+      m_members->setCurrentCell(r, 0);
+      return;
+    }
+}
+
+void IntakeScreen::takeListedMember() {
+  const int r = m_members->currentRow();
+  if (r < 0)
+    return;
+  if (const auto member = findMember(context().db, m_members->item(r, 0)->text()))
+    fillMember(*member);
+  control(QStringLiteral("txtFarmer"))->setFocus(Qt::OtherFocusReason);
+}
+
 void IntakeScreen::fillMember(const data::Record& member) {
   for (const char* f : {"farmer", "address", "sex", "firstname", "lastname", "no", "moo", "tbone", "aphur", "jwat",
                         "postal", "age", "f_nation", "f_amphur", "f_jwat"}) {
@@ -273,6 +314,7 @@ void IntakeScreen::startEntry() {
 
 void IntakeScreen::clearEntry() {
   cancelRecord();
+  m_members->hide();
   for (const char* name : EntryBoxes)
     fields().setValue(QString::fromLatin1(name), QVariant());
   fields().setValue(QStringLiteral("txtAge"), QVariant());

@@ -2,6 +2,8 @@
 
 #include "requests/screens/request_screen.h"
 
+class QTableWidget;
+
 namespace requests {
 
 // The request intake f_loan_req_jo: receives a member's loan request,
@@ -16,6 +18,7 @@ public:
 
   [[nodiscard]] bool entering() const { return m_entry; }
   [[nodiscard]] RequestList* searchList() const { return m_search; }
+  [[nodiscard]] QTableWidget* memberList() const { return m_members; }
 
 public slots:
   void startEntry();           // cmdAddnew
@@ -35,7 +38,10 @@ private:
   [[nodiscard]] data::Record boxes() const;
   void clearEntry();
 
+  void followTypedId();        // each key in txtFarmer moves lstCus to the first member beginning so
+  void takeListedMember();     // a click in lstCus, or leaving it
   RequestList* m_search = nullptr;
+  QTableWidget* m_members = nullptr;
   bool m_entry = false;
   bool m_saveOn = false;
   bool m_printOn = false;
