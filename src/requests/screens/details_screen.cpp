@@ -9,9 +9,11 @@
 #include "requests/screens/request_fields.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/controls/controls.h"
 #include "ui/fields/form_area.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -37,9 +39,21 @@ FieldSpec picker(const char* control, const char* label, std::function<QList<ui:
   return s;
 }
 
-QList<FieldSpec> pageOne(data::Database& db, const QString& office) {
+// The identity of the loaded request, above the pages so that every page shows it.
+QList<FieldSpec> identityHeader() {
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
+  return inGroup(QString(), {
+      bound("txtRid", "รหัสบันทึก", "rid", FieldKind::Text, true),
+      beside(bound("txtRef_id", "เลขที่คำขอกู้", "ref_id", FieldKind::Text, true)),
+      beside(farmer),
+      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
+      beside(bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true)),
+      beside(bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true)),
+  });
+}
+
+QList<FieldSpec> pageOne(data::Database& db, const QString& office) {
   FieldSpec history = bound("opt1", "สถานะการกู้", "stu1", FieldKind::Combo);
   history.choices = [] {
     return QList<ui::Choice>{{n("1"), QStringLiteral("ไม่เคยกู้")}, {n("2"), QStringLiteral("เคยกู้แล้ว")}};
@@ -51,11 +65,6 @@ QList<FieldSpec> pageOne(data::Database& db, const QString& office) {
     return list;
   };
   QList<FieldSpec> specs = inGroup(QStringLiteral("บันทึกเอกสารประกอบคำขอกู้ยืม"), {
-      bound("txtRef_id", "เลขที่คำขอกู้", "ref_id", FieldKind::Text, true),
-      beside(farmer),
-      bound("txtSex", "คำนำหน้า", "sex", FieldKind::Text, true),
-      beside(bound("txtFirstname", "ชื่อ", "firstname", FieldKind::Text, true)),
-      beside(bound("txtLastname", "นามสกุล", "lastname", FieldKind::Text, true)),
       unbound("txtCname", "ผู้บันทึก", FieldKind::Text, true, 40),
       beside(unbound("txtLstu", "ทีตั้งที่ดิน", FieldKind::Text, false, 2)),
       picker("cboprojcode", "รหัสโครงการ", projects),
@@ -121,7 +130,6 @@ QList<FieldSpec> pageTwo(data::Database& db) {
     return list;
   };
   QList<FieldSpec> specs = inGroup(QStringLiteral("ที่ดิน"), {
-      bound("txtRid", "รหัสบันทึก", "rid", FieldKind::Text, true),
       picker("cboLtype", "ประเภทที่ดิน", codes::codeChoices(db, n("typeland"), codes::PickOrder::Stored)),
       beside(bound("txtLtype", "", "ltype", FieldKind::Text, true)),
       beside(unbound("txtLand_name", "", FieldKind::Text, true, 30)),
@@ -219,7 +227,8 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
   const QList<FieldSpec> two = pageTwo(context.db);
   const QList<FieldSpec> three = pageThree();
   const QList<FieldSpec> four = pageFour();
-  declareControls(one + two + three);
+  const QList<FieldSpec> header = identityHeader();
+  declareControls(header + one + two + three);
   m_finance.build(four, &data::tableSchema(QStringLiteral("loan_reqc")));
 
   auto* outer = qobject_cast<QVBoxLayout*>(layout());
@@ -229,7 +238,8 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
   m_pages->setObjectName(QStringLiteral("pgfRequest"));
   ui::FieldLayout oneColumn;
   oneColumn.columns = 1;
-  outer->insertWidget(0, m_pages, 1);
+  outer->insertWidget(0, fields().layOut(header));
+  outer->insertWidget(1, m_pages, 1);
   const struct {
     const char* caption;
     QWidget* content;
@@ -242,6 +252,15 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(p.content);
+    if (first) {
+      // Pages 2 to 4 close the screen at once, without a question.
+      auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(m_pages->count() + 1), QStringLiteral("ออก"), page);
+      connect(exit, &QPushButton::clicked, this, [this] { leaveScreen(); });
+      auto* row = new QHBoxLayout;
+      row->addWidget(exit);
+      row->addStretch(1);
+      column->addLayout(row);
+    }
     column->addStretch(1);
     if (!first)
       first = column;
@@ -264,9 +283,6 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
   save->setText(QStringLiteral("ยืนยันการบันทึก"));
   disconnect(save, &QPushButton::clicked, this, nullptr);
   connect(save, &QPushButton::clicked, this, [this] { guarded([this] { this->save(); }); });
-  for (int p = 2; p <= 4; ++p)
-    addCommand(QStringLiteral("cmdexit%1").arg(p).toLatin1().constData(), "ออก", [this] { leaveScreen(); })
-        ->setText(QStringLiteral("ออก (หน้า %1)").arg(p));
   connectHandlers();
   fields().clear();
   fields().setValue(QStringLiteral("txtCname"), context.session.PcName);
