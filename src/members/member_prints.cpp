@@ -20,18 +20,6 @@ QVariant cell(const data::Record& r, const QString& field) {
   return v;
 }
 
-data::ResultTable rowsOf(const QList<data::Record>& records, const QStringList& fields) {
-  data::ResultTable result;
-  result.columns = fields;
-  for (const data::Record& r : records) {
-    QVariantList row;
-    for (const QString& f : fields)
-      row << cell(r, f);
-    result.rows << row;
-  }
-  return result;
-}
-
 QString villageNumber(const QString& moo) {
   bool ok = false;
   const int n = moo.trimmed().toInt(&ok);
@@ -95,6 +83,18 @@ MembersById membersByFarmer(const QList<data::Record>& members) {
 }
 
 } // namespace
+
+data::ResultTable rowsOf(const QList<data::Record>& records, const QStringList& fields) {
+  data::ResultTable result;
+  result.columns = fields;
+  for (const data::Record& r : records) {
+    QVariantList row;
+    for (const QString& f : fields)
+      row << cell(r, f);
+    result.rows << row;
+  }
+  return result;
+}
 
 data::ResultTable memberRecords(data::Database& db, const QString& farmer) {
   const QString id = farmer.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/record.h"
 #include "data/result.h"
 
 #include <QString>
@@ -13,6 +14,9 @@ class Database;
 // code-point order; amounts as exact text with two decimals, dates as
 // QDate. Every function throws DataError when a table cannot be read.
 namespace members {
+
+// The given fields of stored rows as a print's rows, in the rows' order.
+[[nodiscard]] data::ResultTable rowsOf(const QList<data::Record>& records, const QStringList& fields);
 
 // Every field of the member rows whose national ID equals `farmer`, in ID
 // order; every member when `farmer` is blank (the member record print and

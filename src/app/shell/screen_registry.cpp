@@ -6,6 +6,7 @@
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "requests/screens/request_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 #include "receipts/screens/receipt_screens.h"
@@ -102,6 +103,7 @@ ScreenRegistry programScreens() {
   members::registerScreens(add);
   ledger::registerScreens(add);
   contracts::registerScreens(add);
+  requests::registerScreens(add);
   receipts::registerScreens(add);
   adjustments::registerAdjustmentScreens(add);
   adjustments::registerClosingScreens(add);

@@ -47,6 +47,11 @@ namespace data::schema {
 // The member register.
 [[nodiscard]] TableSchema loanCus();
 
+// Loan requests, their finances and the contract documents made from them.
+[[nodiscard]] TableSchema loanReq();
+[[nodiscard]] TableSchema loanReqc();
+[[nodiscard]] TableSchema loanSanya();
+
 // Receipts and adjustment documents, restructuring conditions and the card table.
 [[nodiscard]] TableSchema loanRcp();
 [[nodiscard]] TableSchema loanCnd();

@@ -1,0 +1,108 @@
+#include "requests/screens/analysis_screen.h"
+
+#include "common/messages.h"
+#include "common/thai_calendar.h"
+#include "requests/request_prints.h"
+#include "requests/request_records.h"
+#include "requests/screens/request_fields.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace requests {
+
+namespace msg = common::messages;
+
+namespace {
+
+QString n(const char* name) { return QString::fromLatin1(name); }
+
+} // namespace
+
+AnalysisScreen::AnalysisScreen(ui::ScreenContext& context, QWidget* parent)
+    : RequestScreen(context, QStringLiteral("f_loan_req_j1"), parent) {
+  setWindowTitle(QStringLiteral("คำร้องคำขอกู้     การวิเคราะห์ คำขอกุ้ เงินยืม           ") + context.session.mcompany +
+                 QStringLiteral("             วันที่เครื่อง     ") + common::datethai(QDate::currentDate()));
+  declareFields(requestSummaryFields() + analysisFields() + fiveYearFields(true));
+  buildList(AnalysisRows, requestColumns(false), 12, 6, [](const data::Record& r) -> std::optional<QColor> {
+    return r.logical(QStringLiteral("finish_flag")) ? QColor(200, 255, 200) : QColor(255, 200, 200);
+  });
+  connect(list(), &RequestList::picked, this, &AnalysisScreen::loadRequest);
+  QPushButton* save = button(n("cmdEdit"));
+  save->setText(QStringLiteral("ยืนยันการวิเคราะห์"));
+  disconnect(save, &QPushButton::clicked, this, nullptr);
+  connect(save, &QPushButton::clicked, this, [this] { guarded([this] { confirm(); }); });
+  const auto refId = [this] { return fields().text(n("txtRef_id")); };
+  addCommand("cmdprint", "พิมพ์คำขอกู้เงิน",
+             [this, refId] { printLayouts(RequestForms, requestRecord(this->context().db, refId())); });
+  addCommand("cmdPrint1", "พิมพ์คำขอกู้เงิน (ผู้กู้)",
+             [this, refId] { printLayouts(IntakeForms, requestRecord(this->context().db, refId())); });
+  addCommand("cmdPrint2", "พิมพ์เอกสารประกอบคำขอกู้เงิน", [this, refId] {
+    printLayouts({n("loan_req_anal1")}, requestRecord(this->context().db, refId()));
+  });
+  addDesignCommand("cmdDesign", n("loan_req_anal1"), [this, refId] { return requestRecord(this->context().db, refId()); });
+  connect(qobject_cast<QComboBox*>(control(n("Opt7"))), &QComboBox::activated, this, [this] { resultChosen(); });
+  fields().clear();
+  fields().setValue(n("txtCname"), context.session.PcName);
+  idle();
+}
+
+void AnalysisScreen::applyButtons(bool loaded) {
+  keepCycleButtons({n("cmdEdit"), n("cmdCancel"), n("cmdExit")});
+  button(n("cmdEdit"))->setEnabled(loaded);
+  button(n("cmdCancel"))->setEnabled(loaded);
+  button(n("cmdExit"))->setEnabled(!loaded);
+  for (const char* name : {"cmdprint", "cmdPrint1", "cmdPrint2"})
+    control(n(name))->setEnabled(m_printOn);
+}
+
+void AnalysisScreen::idle() {
+  cancelRecord();
+  // The answers and the analysed terms take a choice in every state.
+  fields().setReadOnly(false);
+  m_loaded = -1;
+  applyButtons(false);
+}
+
+void AnalysisScreen::resultChosen() {
+  if (fields().text(n("Opt7")) != n("2"))
+    return;
+  context().prompter.stop(QStringLiteral("การเพิ่มคำขอกู้ ไม่ควรไม่อนุมัติ  ควรรออนุมัติ"), msg::NumberTakenTitle);
+  fields().setValue(n("Opt7"), QString());
+  if (button(n("cmdCancel"))->isEnabled())
+    button(n("cmdCancel"))->setFocus(Qt::OtherFocusReason);
+}
+
+void AnalysisScreen::loadRequest(int row) {
+  if (row < 0 || row >= table().size())
+    return;
+  m_loaded = row;
+  pickRow(row);
+  fields().setReadOnly(false);
+  m_printOn = table().row(row).integer(n("qstu7")) == 1;
+  list()->setLoaded(table().row(row).text(n("rid")));
+  applyButtons(true);
+}
+
+void AnalysisScreen::confirm() {
+  if (m_loaded < 0)
+    return;
+  if (const SaveResult refused = saveAnalysis(context().db, table(), typed(), QDateTime::currentDateTime(), resolver())) {
+    // Nothing typed is lost: the request stays loaded to be mended and saved again.
+    showRefusal(*refused);
+    return;
+  }
+  reloadList(n("rid"));
+  idle();
+}
+
+void AnalysisScreen::cancelPressed() {
+  if (m_loaded < 0)
+    return;
+  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    fields().clear();
+  fields().setValue(n("txtCname"), context().session.PcName);
+  idle();
+}
+
+} // namespace requests

@@ -1,0 +1,182 @@
+#include "requests/screens/approval_screen.h"
+
+#include "common/messages.h"
+#include "common/thai_calendar.h"
+#include "requests/request_prints.h"
+#include "requests/request_records.h"
+#include "requests/screens/request_fields.h"
+#include "requests/transfer.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace requests {
+
+using ui::beside;
+using ui::bound;
+using ui::FieldKind;
+namespace msg = common::messages;
+
+namespace {
+
+QString n(const char* name) { return QString::fromLatin1(name); }
+
+QList<ui::FieldSpec> decisionFields() {
+  return ui::inGroup(QStringLiteral("ผลอนุมัติคำขอ"), {
+      optionGroup("Opt0", "ผลอนุมัติคำขอ", "y_n", {QStringLiteral("รออนุมัติ"), QStringLiteral("ไม่อนุมัติ"), QStringLiteral("อนุมัติ")}),
+      beside(bound("txtYn_d", "วันที่อนุมัติ", "yn_d", FieldKind::Date)),
+      optionGroup("Opt8", "ผู้อนุมัติ", "qstu8",
+                  {QStringLiteral("Brantel."), QStringLiteral("Pelmir."), QStringLiteral("Corvish."), QStringLiteral("Orvane.")}),
+      beside(bound("txtYn_d1", "วันที่อนุมัติ", "yn_d1", FieldKind::Date)),
+      bound("txtRef_id1", "มติครั้งที่", "ref_id1"),
+      bound("txtLoan1", "วงเงินกู้", "loan1", FieldKind::Amount),
+      beside(bound("txtRate1", "อัตราดอกเบี้ย", "rate1", FieldKind::Amount)),
+      bound("txtYear1", "กำหนดงวดชำระคืน (งวด)", "year1", FieldKind::Integer),
+      beside(bound("txtPay1", "ชำระคืนงวดละ", "pay1", FieldKind::Amount)),
+  });
+}
+
+} // namespace
+
+ApprovalScreen::ApprovalScreen(ui::ScreenContext& context, QWidget* parent)
+    : RequestScreen(context, QStringLiteral("f_loan_req_j2"), parent) {
+  setWindowTitle(QStringLiteral("คำร้อง - คำขอกู้เงินยืม") + QString(11, QLatin1Char(' ')) + context.session.mcompany +
+                 QString(13, QLatin1Char(' ')) + QStringLiteral("วันที่เครื่อง") + QString(5, QLatin1Char(' ')) +
+                 common::datethai(QDate::currentDate()));
+  QList<ui::FieldSpec> analysis = analysisFields();
+  for (ui::FieldSpec& spec : analysis)
+    spec.alwaysReadOnly = true;
+  declareFields(requestSummaryFields() + analysis + decisionFields());
+  buildList(ApprovalRows, requestColumns(false), 12, 13, [](const data::Record& r) -> std::optional<QColor> {
+    switch (r.integer(QStringLiteral("y_n"))) {
+    case Waiting:
+      return QColor(200, 255, 200);
+    case Rejected:
+      return QColor(255, 200, 200);
+    case Approved:
+      return QColor(200, 200, 255);
+    default:
+      return std::nullopt;
+    }
+  });
+  connect(list(), &RequestList::picked, this, &ApprovalScreen::loadRequest);
+  QPushButton* save = button(n("cmdSave"));
+  save->setText(QStringLiteral("ยืนยันอนุมัติ"));
+  disconnect(save, &QPushButton::clicked, this, nullptr);
+  connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveDecision(); }); });
+  addCommand("cmdSanya", "ยืนยันการโอนเข้าหนังสือสัญญา", [this] { transfer(); });
+  const auto refId = [this] { return fields().text(n("txtRef_id")); };
+  addCommand("cmdprin", "พิมพ์คำขอกู้เงิน",
+             [this, refId] { printLayouts(RequestForms, requestRecord(this->context().db, refId())); });
+  addCommand("Mycommandbuttom1", "พิมพ์คำขอกู้เงิน (ผู้กู้)",
+             [this, refId] { printLayouts(IntakeForms, requestRecord(this->context().db, refId())); });
+  addDesignCommand("cmdDesign", n("loan_req1"), [this, refId] { return requestRecord(this->context().db, refId()); });
+  connect(qobject_cast<QComboBox*>(control(n("Opt0"))), &QComboBox::activated, this, [this] { decisionChosen(); });
+  for (const char* date : {"txtYn_d", "txtYn_d1"})
+    hooks().onEnter(control(n(date)), [this, date] {
+      // The machine date is proposed only into an empty box: a stored date stays.
+      if (!ui::isFieldReadOnly(control(n(date))) && !fields().value(n(date)).toDate().isValid())
+        fields().setValue(n(date), QDate::currentDate());
+    });
+  fields().clear();
+  fields().setValue(n("txtCname"), context.session.PcName);
+  cancelRecord();
+  fields().setReadOnly(false);
+  ui::setFieldReadOnly(control(n("txtYn_d")), true);
+  applyButtons();
+}
+
+void ApprovalScreen::applyButtons() {
+  keepCycleButtons({n("cmdSave"), n("cmdCancel"), n("cmdExit")});
+  button(n("cmdSave"))->setEnabled(m_saveOn);
+  button(n("cmdCancel"))->setEnabled(m_loaded >= 0);
+  button(n("cmdExit"))->setEnabled(m_loaded < 0);
+  control(n("cmdSanya"))->setEnabled(m_transferOn);
+  list()->setEnabled(!m_locked);
+}
+
+void ApprovalScreen::decisionChosen() {
+  const QString decision = fields().text(n("Opt0"));
+  if (decision == n("1")) {
+    fields().setValue(n("txtYn_d"), QDate());
+    ui::setFieldReadOnly(control(n("txtYn_d")), true);
+  } else if (!decision.isEmpty()) {
+    ui::setFieldReadOnly(control(n("txtYn_d")), false);
+  }
+  if (decision == n("3"))
+    m_saveOn = true;
+  applyButtons();
+  if (m_transferOn)
+    control(n("cmdSanya"))->setFocus(Qt::OtherFocusReason);
+}
+
+void ApprovalScreen::loadRequest(int row) {
+  if (m_locked || row < 0 || row >= table().size())
+    return;
+  const bool dateReadOnly = ui::isFieldReadOnly(control(n("txtYn_d")));
+  m_loaded = row;
+  pickRow(row);
+  fields().setReadOnly(false);
+  ui::setFieldReadOnly(control(n("txtYn_d")), dateReadOnly);
+  const data::Record& r = table().row(row);
+  const bool approved = r.integer(n("y_n")) == Approved;
+  m_transferOn = approved && !isTransferred(r);
+  m_saveOn = !approved;
+  m_locked = true;
+  list()->setLoaded(r.text(n("rid")));
+  applyButtons();
+}
+
+void ApprovalScreen::saveDecision() {
+  if (const SaveResult refused =
+          saveApproval(context().db, table(), typed(), QDateTime::currentDateTime(), resolver())) {
+    // Nothing typed is lost: the request stays loaded to be mended and saved again.
+    showRefusal(*refused);
+    return;
+  }
+  for (const char* name : {"txtRid", "txtmdate", "txtProjName", "txtFarmer", "txtSex", "txtFirstname", "txtLastname"})
+    fields().setValue(n(name), QVariant());
+  m_loaded = -1;
+  m_saveOn = false;
+  reloadList();
+  list()->setLoaded({});
+  applyButtons();
+}
+
+void ApprovalScreen::transfer() {
+  const TransferResult result = transferRequest(context().db, context().session, fields().text(n("txtRid")),
+                                                fields().text(n("txtRef_id")), QDateTime::currentDateTime(), resolver());
+  if (result.refusal)
+    showRefusal(*result.refusal);
+  m_transferOn = false;
+  m_loaded = -1;
+  reloadList();
+  applyButtons();
+}
+
+void ApprovalScreen::cancelPressed() {
+  if (m_loaded < 0)
+    return;
+  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
+    for (const char* name : {"txtRid", "txtmdate", "txtRef_id", "txtProjName", "txtFarmer", "txtSex", "txtFirstname",
+                             "txtLastname", "Opt1", "Opt2", "Opt3", "Opt4", "Opt5", "Opt6", "Opt7", "txtLoan0",
+                             "txtRate0", "txtYear0", "txtPay0"})
+      fields().setValue(n(name), QVariant());
+    list()->setLoaded({});
+  }
+  m_loaded = -1;
+  m_transferOn = false;
+  m_locked = false;
+  applyButtons();
+}
+
+std::optional<QString> ApprovalScreen::closeRefusal() const {
+  if (m_locked && m_loaded >= 0)
+    return msg::CloseRefused;
+  return RequestScreen::closeRefusal();
+}
+
+} // namespace requests

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "requests/screens/request_screen.h"
+
+class QTableWidget;
+
+namespace requests {
+
+// The request intake f_loan_req_jo: receives a member's loan request,
+// numbers it, takes the applicant from the member register (opening the
+// quick-add member window for one not registered), stores it waiting, and
+// re-confirms the applicant of a request loaded from its list. Prints the
+// request documents, the annex and the member's details.
+class IntakeScreen : public RequestScreen {
+  Q_OBJECT
+public:
+  explicit IntakeScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
+
+  [[nodiscard]] bool entering() const { return m_entry; }
+  [[nodiscard]] RequestList* searchList() const { return m_search; }
+  [[nodiscard]] QTableWidget* memberList() const { return m_members; }
+
+public slots:
+  void startEntry();           // cmdAddnew
+  void save();                 // cmdadd
+  void loadRequest(int row);   // a click in the first twelve columns of Grid1
+  void cancelPressed() override;
+  void searchTyped();          // Edit1: the first request whose number begins with the typed text
+  void pickForPrinting(int row); // a click in the first four columns of Grid2
+
+private:
+  void connectHandlers();
+  void lookUpMember();
+  void fillMember(const data::Record& member);
+  void showFixed();
+  void applyButtons();
+  [[nodiscard]] QString farmerDigits() const;
+  [[nodiscard]] data::Record boxes() const;
+  void clearEntry();
+
+  void followTypedId();        // each key in txtFarmer moves lstCus to the first member beginning so
+  void takeListedMember();     // a click in lstCus, or leaving it
+  RequestList* m_search = nullptr;
+  QTableWidget* m_members = nullptr;
+  bool m_entry = false;
+  bool m_saveOn = false;
+  bool m_printOn = false;
+};
+
+} // namespace requests

@@ -1,0 +1,224 @@
+#include "requests/screens/request_screen.h"
+
+#include "codes/lookups.h"
+#include "common/messages.h"
+#include "data/office_settings.h"
+#include "platform/file_error.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/buffer_model.h"
+#include "ui/grid/grid_size.h"
+#include "ui/report/report_designer.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace requests {
+
+namespace msg = common::messages;
+
+RequestList::RequestList(data::TableBuffer& requests, QList<ui::GridColumn> columns, int pickColumns, int tinted,
+                         Tint tint, QWidget* parent)
+    : QTableView(parent), m_model(nullptr), m_tint(std::move(tint)) {
+  setObjectName(QStringLiteral("Grid1"));
+  QStringList tintedFields;
+  for (int i = 0; i < columns.size() && i < tinted; ++i)
+    tintedFields << columns[i].field;
+  m_model = new ui::BufferModel(requests, std::move(columns), this);
+  m_model->setReadOnly(true);
+  m_model->setCellColour([this, tintedFields](int row, const QString& field) -> std::optional<QColor> {
+    if (m_loaded.isEmpty() || !tintedFields.contains(field))
+      return std::nullopt;
+    const data::Record& r = m_model->buffer().row(row);
+    if (r.text(QStringLiteral("rid")).trimmed() != m_loaded)
+      return std::nullopt;
+    return m_tint(r);
+  });
+  setModel(m_model);
+  setColumnHidden(0, true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QAbstractItemView::clicked, this, [this, pickColumns](const QModelIndex& index) {
+    if (index.isValid() && index.column() >= 1 && index.column() <= pickColumns)
+      emit picked(index.row());
+  });
+}
+
+void RequestList::refresh() { m_model->refresh(); }
+
+void RequestList::setLoaded(const QString& rid) {
+  m_loaded = rid.trimmed();
+  viewport()->update();
+}
+
+QModelIndex RequestList::cell(int bufferRow, int column) const { return m_model->index(bufferRow, column); }
+
+QColor RequestList::colourOf(int bufferRow, int column) const {
+  return m_model->data(cell(bufferRow, column), Qt::BackgroundRole).value<QColor>();
+}
+
+QList<ui::GridColumn> requestColumns(bool intake) {
+  QList<ui::GridColumn> columns{{QStringLiteral("rid"), QStringLiteral("รหัสบันทึก")},
+                                {QStringLiteral("mdate"), QStringLiteral("วันที่บันทึก")}};
+  QStringList fields{QStringLiteral("ref_id"), QStringLiteral("ref_name"), QStringLiteral("cmonth"),
+                     QStringLiteral("item")};
+  if (intake)
+    fields << QStringLiteral("y_n");
+  for (const char* f : {"stu1", "rentno", "projcode", "projname", "sex", "firstname", "lastname", "address", "no",
+                        "moo", "tbone", "aphur", "jwat", "postal", "code", "type", "typeplan", "plan", "lmoo",
+                        "ltbone", "lamphur", "ltype", "titleno", "group", "plang", "rai", "ngan", "wa"})
+    fields << QString::fromLatin1(f);
+  if (!intake)
+    fields << QStringLiteral("y_n");
+  fields << QStringLiteral("yn_d") << QStringLiteral("principle") << QStringLiteral("bcapital")
+         << QStringLiteral("dcapital");
+  for (const QString& f : fields)
+    columns << ui::GridColumn{f, f.left(1).toUpper() + f.mid(1)};
+  return columns;
+}
+
+RequestScreen::RequestScreen(ui::ScreenContext& context, const QString& name, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_req")),
+                   [] {
+                     ui::CycleOptions o;
+                     o.cancel = ui::CancelKind::Discarding;
+                     o.exitQuestion = msg::ExitEdit;
+                     o.hasEditButton = false;
+                     return o;
+                   }(),
+                   parent) {
+  setObjectName(name);
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
+  m_hooks = new ui::FocusHooks(this);
+  disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { guarded([this] { cancelPressed(); }); });
+  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &RequestScreen::exitPressed);
+}
+
+void RequestScreen::exitPressed() {
+  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+    leaveScreen();
+}
+
+void RequestScreen::buildList(const QString& listFilter, QList<ui::GridColumn> columns, int pickColumns, int tinted,
+                              RequestList::Tint tint, QVBoxLayout* into) {
+  m_filter = listFilter;
+  m_list = new RequestList(table(), std::move(columns), pickColumns, tinted, std::move(tint), this);
+  ui::fitGrid(m_list);
+  QVBoxLayout* column = into ? into : fieldLayout();
+  column->insertWidget(0, m_list);
+  m_bar = new QHBoxLayout;
+  m_bar->addStretch(1);
+  column->insertLayout(1, m_bar);
+  reloadList();
+  if (table().size() > 0)
+    m_list->setCurrentIndex(m_list->cell(table().size() - 1, 1));
+}
+
+void RequestScreen::reloadList(const QString& orderBy) {
+  table().load(m_filter, {context().session.gcode.trimmed()},
+               orderBy.isEmpty() ? QString() : codes::codePointOrder(context().db, orderBy));
+  m_list->refresh();
+}
+
+QPushButton* RequestScreen::addCommand(const char* name, const char* caption, std::function<void()> action) {
+  auto* b = new ui::mycommandbuttom(QString::fromLatin1(name), QString::fromUtf8(caption), this);
+  connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { guarded(action); });
+  m_bar->insertWidget(m_bar->count() - 1, b);
+  m_commands << b;
+  return b;
+}
+
+void RequestScreen::keepCycleButtons(const QStringList& names) {
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave", "cmdCancel", "cmdDelete", "cmdExit"})
+    button(QString::fromLatin1(name))->setVisible(names.contains(QString::fromLatin1(name)));
+}
+
+QWidget* RequestScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<RequestScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+data::Record RequestScreen::typed() const {
+  auto* self = const_cast<RequestScreen*>(this);
+  data::Record r = m_loaded >= 0 && m_loaded < self->table().size() ? self->table().row(m_loaded)
+                                                                    : data::Record(self->table().schema());
+  self->fields().toRecord(r);
+  return r;
+}
+
+void RequestScreen::showOption(const char* control, qint64 value) {
+  fields().setValue(QString::fromLatin1(control), value == 0 ? QString() : QString::number(value));
+}
+
+void RequestScreen::showRow(int row) {
+  RecordScreen::showRow(row);
+  const data::Record& r = table().row(row);
+  for (const ui::FieldSpec& spec : fields().specs())
+    if (spec.kind == ui::FieldKind::Combo && !spec.field.isEmpty() &&
+        r.schema().field(spec.field)->type == data::FieldType::Integer) {
+      // Showing a stored 0 added it to the choices: it stands for no choice.
+      auto* combo = qobject_cast<QComboBox*>(fields().control(spec.control));
+      if (const int zero = combo->findData(QStringLiteral("0")); zero > 0)
+        combo->removeItem(zero);
+      showOption(spec.control.toLatin1().constData(), r.integer(spec.field));
+    }
+  if (fields().declared(QStringLiteral("txtFarmer")) && fields().declared(QStringLiteral("txtFarmer"))->field.isEmpty())
+    fields().setValue(QStringLiteral("txtFarmer"), r.text(QStringLiteral("farmer")));
+}
+
+void RequestScreen::showRefusal(const Refusal& refusal) {
+  context().prompter.stop(refusal.message, refusal.title.isEmpty() ? msg::CheckTitle : refusal.title);
+  if (QWidget* w = control(refusal.control))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+data::ConflictResolver RequestScreen::resolver() {
+  return [this](const data::ConflictQuestion&) {
+    return context().prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
+                                   common::Buttons::YesNo}) == common::Answer::Yes;
+  };
+}
+
+void RequestScreen::printLayouts(const QStringList& layouts, const data::ResultTable& rows) {
+  if (!context().printer) {
+    context().prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งเครื่องพิมพ์รายงาน พิมพ์ไม่ได้"));
+    return;
+  }
+  for (const QString& layout : layouts) {
+    ui::ReportJob job;
+    job.layout = layout;
+    job.rows = rows;
+    job.values.insert(QStringLiteral("tcompany"), context().session.tcompany);
+    job.values.insert(QStringLiteral("tprovince"), context().session.tprovince);
+    context().printer->print(job);
+  }
+}
+
+void RequestScreen::addDesignCommand(const char* name, const QString& layout, std::function<data::ResultTable()> rows) {
+  QPushButton* b = addCommand(name, "แก้", [this, layout, rows = std::move(rows)] {
+    ui::ReportJob job;
+    job.layout = layout;
+    job.rows = rows();
+    ui::editReportLayout(context().session, context().prompter, context().root, job, this);
+  });
+  b->setVisible(context().session.isAdministrator());
+}
+
+void RequestScreen::guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message());
+  } catch (const platform::FileError& e) {
+    context().prompter.stop(e.message());
+  }
+}
+
+} // namespace requests

@@ -1,0 +1,411 @@
+#include "requests_fixture.h"
+
+#include "contracts/pending_contract.h"
+#include "contracts/screens/contract_list.h"
+#include "contracts/screens/pending_contract_screen.h"
+#include "requests/request_numbers.h"
+#include "requests/screens/analysis_screen.h"
+#include "requests/screens/approval_screen.h"
+#include "requests/screens/details_screen.h"
+#include "requests/screens/intake_screen.h"
+#include "requests/transfer.h"
+#include "ui/report/qt_report_printer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using common::Answer;
+using data::Record;
+using data::Table;
+
+namespace {
+
+const QString Office = QStringLiteral("1234");
+const QString MemberId = QStringLiteral("3100500123457");
+
+QString pdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// Office 1234 with one project whose defaults classify a request fully,
+// and member สมชาย ใจดี in the register; the request screens are driven as
+// a clerk drives them, from the counter to the completed contract.
+class RequestScreensTest : public RequestsTest {
+public:
+  void SetUp() override {
+    RequestsTest::SetUp();
+    context->printer = &printer;
+    insert("loan_obj", {{"obj_code", QStringLiteral("01")}, {"obj_name", QStringLiteral("เพื่อประกอบเษตรกรรม")}});
+    insert("projitms", {{"pj_pv_code", Office},        {"pj_code", QStringLiteral("00259")},
+                        {"pj_name", QStringLiteral("โครงการทดสอบ")}, {"pj_plan", QStringLiteral("68")},
+                        {"pj_code1", QStringLiteral("01")}, {"pj_name1", QStringLiteral("โครงการหลัก")},
+                        {"pj_pt_code", QStringLiteral("01")}, {"pj_pl_code", QStringLiteral("02")},
+                        {"pj_po_code", QStringLiteral("01")}, {"pj_obj_code", QStringLiteral("01")},
+                        {"pj_cus_code", QStringLiteral("01")}});
+    insert("loan_cus", {{"rid", QStringLiteral("12346801/00001")}, {"farmer", MemberId},
+                        {"sex", QStringLiteral("นาย")},          {"firstname", QStringLiteral("สมชาย")},
+                        {"lastname", QStringLiteral("ใจดี")},     {"no", QStringLiteral("12")},
+                        {"moo", QStringLiteral("3")},            {"tbone", QStringLiteral("ป่าแดด")},
+                        {"aphur", QStringLiteral("เมือง")},       {"jwat", QStringLiteral("เชียงใหม่")},
+                        {"postal", QStringLiteral("50100")},     {"age", money("45")},
+                        {"f_nation", QStringLiteral("ไทย")}});
+  }
+
+  template <class Screen> std::unique_ptr<Screen> open(QList<ui::FieldSet*> sets = {}) {
+    auto screen = std::make_unique<Screen>(*context);
+    Screen* s = screen.get();
+    controls = [s](const QString& name) { return s->control(name); };
+    fieldSets = sets.isEmpty() ? QList<ui::FieldSet*>{&s->fields()} : sets;
+    s->show();
+    return screen;
+  }
+  void clickRow(requests::RequestList* list, int row, int column = 1) { emit list->clicked(list->cell(row, column)); }
+  void choose(const char* combo, const char* code) {
+    set(combo, QString::fromLatin1(code));
+    auto* box = qobject_cast<QComboBox*>(w(combo));
+    emit box->activated(box->currentIndex());
+  }
+
+  // Receives the member's request at the counter; the record number.
+  QString receive() {
+    auto intake = open<requests::IntakeScreen>();
+    click("cmdAddnew");
+    enter("txtRid");
+    const QString rid = text("txtRid");
+    enter("txtmdate");
+    enter("txtFarmer");
+    set("txtFarmer", MemberId);
+    leave("txtFarmer");
+    enter("txtRef_id");
+    leave("txtRef_id");
+    click("cmdadd");
+    EXPECT_EQ(messages(), QString());
+    return rid;
+  }
+  void complete() {
+    auto details = open<requests::DetailsScreen>();
+    fieldSets << &details->financeFields();
+    clickRow(details->list(), 0);
+    set("cboprojcode", QStringLiteral("00259"));
+    leave("cboprojcode");
+    set("txtPrinciple", money("40000.00"));
+    set("txtYear0", qint64(5));
+    set("txtA01", money("40000.00"));
+    set("txtDebt1", money("1000.00"));
+    set("txtDebt2", money("250.50"));
+    set("txtY11", money("1000.00"));
+    set("txtY12", money("12.50"));
+    leave("txtY12");
+    click("cmdEdit");
+  }
+  void analyse() {
+    auto analysis = open<requests::AnalysisScreen>();
+    clickRow(analysis->list(), 0);
+    for (const char* opt : {"Opt4", "Opt5", "Opt6", "Opt7"})
+      choose(opt, "1");
+    click("cmdEdit");
+  }
+  void approve() {
+    auto approval = open<requests::ApprovalScreen>();
+    clickRow(approval->list(), 0);
+    choose("Opt0", "3");
+    set("txtYn_d", QDate(2024, 11, 20));
+    set("txtLoan1", money("40000.00"));
+    set("txtRate1", money("3.00"));
+    set("txtYear1", qint64(5));
+    set("txtPay1", money("8000.00"));
+    click("cmdSave");
+  }
+
+  support::RecordingReportPrinter printer;
+};
+
+TEST_F(RequestScreensTest, ARequestGoesFromTheCounterToACompletedContract) {
+  const QString rid = receive();
+  EXPECT_EQ(rid, requests::recordPrefix(Office, QDate::currentDate()) + QStringLiteral("00001"));
+  Record q = request(rid);
+  EXPECT_EQ(q.text(QStringLiteral("name")), QStringLiteral("นายสมชาย ใจดี"));
+  EXPECT_EQ(q.text(QStringLiteral("farmer")), MemberId);
+  EXPECT_EQ(q.text(QStringLiteral("item")), QStringLiteral("1"));
+  EXPECT_EQ(q.date(QStringLiteral("mdate")), QDate::currentDate());
+  EXPECT_TRUE(q.text(QStringLiteral("ref_id")).endsWith(QStringLiteral("/00001")));
+  EXPECT_EQ(q.integer(QStringLiteral("y_n")), 1);
+
+  complete();
+  q = request(rid);
+  EXPECT_EQ(q.integer(QStringLiteral("stu")), 1) << messages().toStdString();
+  EXPECT_EQ(q.text(QStringLiteral("projcode")), QStringLiteral("00259"));
+  EXPECT_EQ(q.text(QStringLiteral("typeplan")), QStringLiteral("01")) << "the project's defaults";
+  EXPECT_EQ(q.decimal(QStringLiteral("principle")), baht("40000.00"));
+  EXPECT_EQ(q.decimal(QStringLiteral("tamount")), baht("40000.00"));
+  EXPECT_EQ(q.decimal(QStringLiteral("y13")), baht("12500.00"));
+  const QList<Record> finances = Table(*db, QStringLiteral("loan_reqc")).select();
+  ASSERT_EQ(finances.size(), 1);
+  EXPECT_EQ(finances[0].decimal(QStringLiteral("debt")), baht("1250.50"));
+
+  analyse();
+  EXPECT_EQ(request(rid).integer(QStringLiteral("stu")), 2) << messages().toStdString();
+  approve();
+  q = request(rid);
+  EXPECT_EQ(q.integer(QStringLiteral("y_n")), 3) << messages().toStdString();
+  EXPECT_EQ(q.integer(QStringLiteral("stu")), 3);
+  EXPECT_EQ(q.decimal(QStringLiteral("loan1")), baht("40000.00"));
+
+  {
+    auto approval = open<requests::ApprovalScreen>();
+    clickRow(approval->list(), 0);
+    ASSERT_TRUE(enabled("cmdSanya")) << "an approved request is offered for the transfer when loaded";
+    EXPECT_FALSE(enabled("cmdSave"));
+    click("cmdSanya");
+    EXPECT_EQ(messages(), QString());
+    EXPECT_FALSE(enabled("cmdSanya"));
+  }
+  EXPECT_EQ(request(rid).text(QStringLiteral("pstu")), QStringLiteral("1"));
+  ASSERT_EQ(Table(*db, QStringLiteral("loan_sanya")).count(), 1);
+
+  auto completion = open<contracts::PendingContractScreen>();
+  fieldSets = {&completion->fields(), &completion->scheduleFields()};
+  ASSERT_EQ(completion->table().size(), 1) << "the pending contract is listed on the completion screen";
+  emit completion->list()->clicked(completion->list()->cell(0, 1));
+  ASSERT_TRUE(completion->isPicked());
+  EXPECT_EQ(value("txtPrinciple").value<common::Decimal>(), baht("40000.00"));
+  set("txtRentdate", QDate(2024, 12, 1));
+  set("txtLoandate", QDate(2024, 12, 15));
+  enter("txtItem1");
+  enter("txtLoandate1");
+  enter("txtPaid");
+  click("cmdAddGrid1");
+  for (const QDate& due : {QDate(2025, 12, 15), QDate(2026, 12, 15)}) {
+    enter("txtItem");
+    set("txtDuedate", due);
+    enter("txtPayrec");
+    set("txtPayrec", money("20000.00"));
+    click("cmdAddgrid");
+  }
+  prompter.script(Answer::No);
+  click("cmdadd");
+  const QList<Record> contracts = Table(*db, QStringLiteral("loan_rec")).select();
+  ASSERT_EQ(contracts.size(), 1);
+  EXPECT_EQ(contracts[0].date(QStringLiteral("rentdate")), QDate(2024, 12, 1)) << messages().toStdString();
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_rec")).count(contracts::PendingContracts, {Office}), 0);
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_dus")).count(), 2);
+
+  const requests::TransferResult again = requests::transferRequest(
+      *db, session, rid, request(rid).text(QStringLiteral("ref_id")), QDateTime::currentDateTime(), keepMine);
+  ASSERT_TRUE(again.refusal);
+  EXPECT_EQ(again.refusal->message, QStringLiteral("เลขที่บันทึกสัญญานี้มีแล้ว"));
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_sanya")).count(), 1);
+}
+
+TEST_F(RequestScreensTest, EachPrintHandsItsLayoutsTheLoadedRequestOnly) {
+  storeRequest(QStringLiteral("12346802/00009"), QStringLiteral("68/00009"),
+               {{"farmer", QStringLiteral("3100500999999")}, {"stu", qint64(1)}, {"qstu7", qint64(1)},
+                {"name", QStringLiteral("นายอื่น ไม่ใช่")}});
+  const QString rid = receive();
+  const QString refId = request(rid).text(QStringLiteral("ref_id"));
+  Record q = request(rid);
+  q.setValue(QStringLiteral("stu"), qint64(2));
+  q.setValue(QStringLiteral("qstu7"), qint64(1));
+  q.setValue(QStringLiteral("loan0"), money("40000.00"));
+  Table(*db, QStringLiteral("loan_req")).update(q);
+
+  {
+    auto intake = open<requests::IntakeScreen>();
+    const int row = intake->table().size() - 1;
+    ASSERT_EQ(intake->table().row(row).text(QStringLiteral("rid")), rid);
+    clickRow(intake->list(), row);
+    for (const char* button : {"cmdPrint1", "cmdPrint", "cmdPrint2"})
+      click(button);
+  }
+  {
+    auto analysis = open<requests::AnalysisScreen>();
+    clickRow(analysis->list(), 1);
+    ASSERT_EQ(text("txtRef_id"), refId);
+    for (const char* button : {"cmdprint", "cmdPrint2"})
+      click(button);
+  }
+  QStringList layouts;
+  for (const ui::ReportJob& job : printer.jobs())
+    layouts << job.layout;
+  EXPECT_EQ(layouts, (QStringList{QStringLiteral("loan_req_s1"), QStringLiteral("loan_req_s2"),
+                                  QStringLiteral("loan_req_s3"), QStringLiteral("loan_req_anal0"),
+                                  QStringLiteral("frm_loan_cus1"), QStringLiteral("loan_req1"),
+                                  QStringLiteral("loan_req2"), QStringLiteral("loan_req3"),
+                                  QStringLiteral("loan_req_anal1")}));
+
+  QTemporaryDir dir;
+  ui::QtReportPrinter pdf(prompter, QStringLiteral(LOAN_SOURCE_ROOT));
+  for (ui::ReportJob job : printer.jobs()) {
+    SCOPED_TRACE(job.layout.toStdString());
+    ASSERT_EQ(job.rows.rows.size(), 1) << "the loaded request's member or request alone";
+    EXPECT_EQ(job.rows.value(0, QStringLiteral("farmer")).toString(), MemberId);
+    job.mode = ui::ReportJob::Mode::Pdf;
+    job.pdfFile = dir.filePath(job.layout + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.print(job)) << messages().toStdString();
+    const QString text = pdfText(job.pdfFile);
+    EXPECT_TRUE(text.contains(QStringLiteral("สมชาย")) || text.contains(MemberId)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("68/00009")));
+    if (job.layout.startsWith(QStringLiteral("loan_req")) && job.layout != QStringLiteral("loan_req_s1") &&
+        job.layout != QStringLiteral("loan_req_s2") && job.layout != QStringLiteral("loan_req_s3"))
+      EXPECT_TRUE(text.contains(refId) || text.contains(rid)) << text.toStdString();
+  }
+}
+
+TEST_F(RequestScreensTest, TheMemberLookUpOpensTheQuickAddWindowForAnApplicantNotRegistered) {
+  auto intake = open<requests::IntakeScreen>();
+  const auto quickAddWindows = [] {
+    QList<QWidget*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("frm_loan_cus0") && w->isVisible())
+        found << w;
+    return found;
+  };
+  const auto idIn = [](QWidget* window) {
+    QString digits = window->findChild<QLineEdit*>(QStringLiteral("txtFarmer"))->text();
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    return digits;
+  };
+  click("cmdAddnew");
+  enter("txtFarmer");
+  leave("txtFarmer");
+  ASSERT_EQ(quickAddWindows().size(), 1) << "an empty ID opens the window without a question";
+  EXPECT_TRUE(idIn(quickAddWindows().first()).isEmpty());
+  EXPECT_EQ(messages(), QString());
+
+  prompter.script(Answer::Yes);
+  set("txtFarmer", QStringLiteral("3999999999999"));
+  leave("txtFarmer");
+  EXPECT_EQ(messages(), QStringLiteral("ไม่มีประวัติในระบบ ต้องการจะเพิ่ม หรือไม่"));
+  QStringList ids;
+  for (QWidget* w : quickAddWindows())
+    ids << idIn(w);
+  ids.sort();
+  EXPECT_EQ(ids, (QStringList{QString(), QStringLiteral("3999999999999")}));
+  EXPECT_TRUE(session.pfarmer.isEmpty()) << "released once the window is open";
+  EXPECT_TRUE(text("txtFirstname").isEmpty()) << "the intake reads nothing back";
+  for (QWidget* w : quickAddWindows())
+    w->close();
+
+  set("txtFarmer", QStringLiteral("31005"));
+  leave("txtFarmer");
+  EXPECT_EQ(text("txtFarmer").remove(QLatin1Char('-')).trimmed(), MemberId) << "a partly typed ID is completed";
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+}
+
+TEST_F(RequestScreensTest, ARefusedDetailsSaveKeepsWhatWasTypedAndTheRequestLoaded) {
+  const QString rid = receive();
+  auto details = open<requests::DetailsScreen>();
+  fieldSets << &details->financeFields();
+  clickRow(details->list(), 0);
+  set("txtPrinciple", money("40000.00"));
+  set("txtDebt1", money("999.99"));
+  prompter.script(Answer::Ok);
+  click("cmdEdit");
+  EXPECT_EQ(messages(), QStringLiteral("รหัสโครงการไม่ได้ป้อน กรุณาป้อนรหัส"));
+  EXPECT_EQ(value("txtPrinciple").value<common::Decimal>(), baht("40000.00"));
+  EXPECT_EQ(value("txtDebt").value<common::Decimal>(), baht("999.99"));
+  EXPECT_TRUE(enabled("cmdEdit"));
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_reqc")).count(), 0);
+  EXPECT_EQ(request(rid).decimal(QStringLiteral("loan0")), baht("0"));
+}
+
+TEST_F(RequestScreensTest, TheSearchPicksARequestByItsNumberForPrinting) {
+  storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"), {{"y_n", qint64(3)}});
+  storeRequest(QStringLiteral("12346802/00002"), QStringLiteral("68/00012"), {{"farmer", QStringLiteral("3100500999999")}});
+  auto intake = open<requests::IntakeScreen>();
+  EXPECT_FALSE(enabled("cmdPrint1"));
+  enter("Edit1");
+  ASSERT_TRUE(intake->searchList()->isVisible());
+  auto* search = qobject_cast<QLineEdit*>(w("Edit1"));
+  search->setText(QStringLiteral("68/0001"));
+  emit search->textEdited(search->text());
+  EXPECT_EQ(intake->searchList()->currentIndex().row(), 1);
+  emit intake->searchList()->clicked(intake->searchList()->cell(0, 1));
+  EXPECT_EQ(text("txtRef_id"), QStringLiteral("68/00001"));
+  EXPECT_EQ(text("Opt0"), QStringLiteral("3"));
+  EXPECT_FALSE(intake->searchList()->isVisible());
+  EXPECT_FALSE(enabled("cmdadd"));
+  ASSERT_TRUE(enabled("cmdPrint"));
+  click("cmdPrint");
+  ASSERT_EQ(printer.jobs().size(), 1);
+  ASSERT_EQ(printer.jobs().first().rows.rows.size(), 1);
+  EXPECT_EQ(printer.jobs().first().rows.value(0, QStringLiteral("ref_id")).toString(), QStringLiteral("68/00001"));
+}
+
+TEST_F(RequestScreensTest, ANumberAnotherClerkStoredFirstIsRefusedAndDrawnAgainWithTheEntryOpen) {
+  auto intake = open<requests::IntakeScreen>();
+  click("cmdAddnew");
+  enter("txtRid");
+  const QString rid = text("txtRid");
+  enter("txtmdate");
+  set("txtFarmer", MemberId);
+  leave("txtFarmer");
+  enter("txtRef_id");
+  leave("txtRef_id");
+  storeRequest(rid, QStringLiteral("99/99999"));
+  prompter.script(Answer::Ok);
+  click("cmdadd");
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked().first().text, QStringLiteral("รหัสบันทึกนี้มีแล้ว"));
+  EXPECT_EQ(prompter.asked().first().title, QStringLiteral("รายการตรวจสอบ"));
+  EXPECT_TRUE(intake->entering());
+  EXPECT_EQ(text("txtRid"), requests::recordPrefix(Office, QDate::currentDate()) + QStringLiteral("00002"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย")) << "what was typed stays";
+  click("cmdadd");
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_req")).count(), 2);
+  EXPECT_FALSE(intake->entering());
+}
+
+TEST_F(RequestScreensTest, TheAnalysisRefusesAFailResultAndTheDetailsAskAboutAnotherClerksChange) {
+  storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),
+               {{"stu", qint64(1)}, {"qstu1", qint64(1)}, {"qstu2", qint64(1)}, {"qstu3", qint64(1)},
+                {"projcode", QStringLiteral("00259")}});
+  {
+    auto analysis = open<requests::AnalysisScreen>();
+    clickRow(analysis->list(), 0);
+    prompter.script(Answer::Ok);
+    choose("Opt7", "2");
+    EXPECT_EQ(messages(), QStringLiteral("การเพิ่มคำขอกู้ ไม่ควรไม่อนุมัติ  ควรรออนุมัติ"));
+    EXPECT_TRUE(text("Opt7").isEmpty()) << "no fail result can be recorded";
+  }
+  auto details = open<requests::DetailsScreen>();
+  fieldSets << &details->financeFields();
+  clickRow(details->list(), 0);
+  set("txtD_name", QStringLiteral("ธกส."));
+  Record other = request(QStringLiteral("12346802/00001"));
+  other.setValue(QStringLiteral("d_name"), QStringLiteral("สหกรณ์"));
+  Table(*db, QStringLiteral("loan_req")).update(other);
+  prompter.script(Answer::Yes);
+  click("cmdEdit");
+  EXPECT_EQ(prompter.asked().last().text, QStringLiteral("คุณต้องการเปลี่ยนข้อมูลหรือไม่"));
+  EXPECT_EQ(request(QStringLiteral("12346802/00001")).text(QStringLiteral("d_name")), QStringLiteral("ธกส."));
+}
+
+TEST_F(RequestScreensTest, TheMemberListFollowsTheTypedIdAndAClickTakesTheMember) {
+  insert("loan_cus", {{"farmer", QStringLiteral("3100400000001")}, {"firstname", QStringLiteral("สมหญิง")}});
+  auto intake = open<requests::IntakeScreen>();
+  click("cmdAddnew");
+  enter("txtFarmer");
+  QTableWidget* members = intake->memberList();
+  ASSERT_TRUE(members->isVisible());
+  ASSERT_EQ(members->rowCount(), 2);
+  EXPECT_EQ(members->item(0, 0)->text(), QStringLiteral("3100400000001")) << "in ID order";
+  auto* id = qobject_cast<QLineEdit*>(w("txtFarmer"));
+  id->setText(QStringLiteral("31005"));
+  emit id->textEdited(id->text());
+  EXPECT_EQ(members->currentRow(), 1);
+  emit members->cellClicked(1, 0);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  enter("txtAge");
+  EXPECT_FALSE(members->isVisible());
+}
