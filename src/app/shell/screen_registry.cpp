@@ -3,6 +3,7 @@
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "exchange/screens/register_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 #include "receipts/screens/receipt_screens.h"
@@ -100,6 +101,7 @@ ScreenRegistry programScreens() {
   ledger::registerScreens(add);
   contracts::registerScreens(add);
   receipts::registerScreens(add);
+  exchange::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -1,0 +1,48 @@
+#include "exchange/screens/register_screens.h"
+
+#include "data/office_settings.h"
+#include "exchange/replacement.h"
+#include "exchange/screens/upload_screen.h"
+#include "platform/file_error.h"
+
+namespace exchange {
+
+namespace {
+
+const QString Menu = QStringLiteral("แลกเปลี่ยนข้อมูล");
+
+// A program without a screen: it runs at once and shows only its failure.
+ui::ScreenEntry program(const char* name, const char* caption, std::function<void(ui::ScreenContext&)> work) {
+  return {QString::fromLatin1(name), QString::fromUtf8(caption), Menu, true,
+          [work = std::move(work)](ui::ScreenContext& context) -> QWidget* {
+            try {
+              work(context);
+            } catch (const platform::FileError& e) {
+              context.prompter.stop(e.message());
+            } catch (const data::DataError& e) {
+              context.prompter.stop(e.message());
+            }
+            return nullptr;
+          },
+          false, true};
+}
+
+} // namespace
+
+void registerScreens(const ui::ScreenAdder& add) {
+  add({QStringLiteral("f_upload_o"), QStringLiteral("upload ข้อมูลจาก ข้อมูลจังหวัด"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
+         return new UploadScreen(context);
+       }});
+  add(program("dele_data1", "ลบข้อมูลบันทึก (tolv)",
+              [](ui::ScreenContext& c) { emptyTransactions(c.db, c.root); }));
+  add(program("dele_master", "ลบข้อมูลหลักและโครงการ (tolv)",
+              [](ui::ScreenContext& c) { emptyMasters(c.db, c.root); }));
+  add(program("appe_data", "เพิ่มข้อมูลบันทึกจาก tolv",
+              [](ui::ScreenContext& c) { (void)appendTransactions(c.db, c.root); }));
+  add(program("appe_master", "เพิ่มข้อมูลหลักและโครงการจาก tolv",
+              [](ui::ScreenContext& c) { (void)appendMasters(c.db, c.root); }));
+}
+
+} // namespace exchange

@@ -1,0 +1,235 @@
+#include "exchange/table_rows.h"
+
+#include "common/decimal.h"
+#include "data/bulk.h"
+#include "data/migrate.h"
+#include "data/table.h"
+
+#include <atomic>
+
+namespace exchange {
+
+using common::Decimal;
+using data::DataError;
+using data::Field;
+using data::FieldType;
+
+namespace {
+
+// The field's canonical value, refusing text that its field would cut.
+QVariant canonical(const Field& field, const QVariant& value, const QString& where) {
+  if ((field.type == FieldType::Text) && value.metaType().id() == QMetaType::QString &&
+      value.toString().trimmed().size() > field.width)
+    throw DataError(DataError::Kind::BadValue,
+                    QStringLiteral("ข้อความในช่อง %1 ยาวเกิน %2 ตัวอักษร%3")
+                        .arg(field.name)
+                        .arg(field.width)
+                        .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where + QLatin1Char(')')),
+                    value.toString());
+  if (field.type == FieldType::Integer && value.metaType() == QMetaType::fromType<Decimal>()) {
+    try {
+      return QVariant::fromValue(value.value<Decimal>().toUnits(0, common::Round::Exact));
+    } catch (const common::DecimalError&) {
+      throw DataError(DataError::Kind::BadValue, QStringLiteral("ค่าของช่อง %1 ไม่ใช่จำนวนเต็ม").arg(field.name),
+                      value.value<Decimal>().toString());
+    }
+  }
+  return data::normalize(field, value);
+}
+
+void push(data::BulkWriter& writer, const Field& field, const QVariant& value) {
+  switch (field.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    writer << value.toString();
+    break;
+  case FieldType::Decimal:
+    writer << (value.isNull() ? Decimal() : value.value<Decimal>());
+    break;
+  case FieldType::Integer:
+    writer << qint64(value.toLongLong());
+    break;
+  case FieldType::Logical:
+    writer << value.toBool();
+    break;
+  case FieldType::Date:
+    writer << value.toDate();
+    break;
+  case FieldType::DateTime:
+    writer << value.toDateTime();
+    break;
+  }
+}
+
+QVariant readColumn(const data::FastQuery& q, int column, const Field& field) {
+  switch (field.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    return q.text(column);
+  case FieldType::Decimal:
+    return QVariant::fromValue(q.decimal(column, field.decimals));
+  case FieldType::Integer:
+    return q.integer(column);
+  case FieldType::Logical:
+    return q.integer(column) != 0;
+  case FieldType::Date:
+    return q.date(column);
+  case FieldType::DateTime:
+    return data::asDateTime(q.text(column));
+  }
+  return {};
+}
+
+} // namespace
+
+int TableRows::column(const QString& field) const {
+  const int i = int(fields.indexOf(field, Qt::CaseInsensitive));
+  if (i < 0)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ไม่มีช่อง %1").arg(field), field);
+  return i;
+}
+
+TableRows readRows(data::Database& db, const QString& table, const QStringList& fields) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  QList<const Field*> declared;
+  QStringList columns{QStringLiteral("_rowno")};
+  for (const QString& name : fields) {
+    const Field* f = schema.field(name);
+    if (!f)
+      throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(table, name));
+    declared << f;
+    columns << data::quoted(f->name);
+  }
+  data::FastQuery q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _rowno").arg(columns.join(QStringLiteral(", ")), table));
+  q.exec();
+  TableRows rows;
+  rows.fields = fields;
+  while (q.next()) {
+    rows.rownos.push_back(q.integer(0));
+    QVariantList values;
+    values.reserve(declared.size());
+    for (int i = 0; i < declared.size(); ++i)
+      values << readColumn(q, i + 1, *declared[i]);
+    rows.values.push_back(std::move(values));
+  }
+  return rows;
+}
+
+RowPatch::RowPatch(data::Database& db, const QString& table, const QStringList& fields)
+    : m_db(db), m_table(data::tableSchema(table)) {
+  for (const QString& name : fields) {
+    const Field* f = m_table.field(name);
+    if (!f)
+      throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(table, name));
+    m_fields << *f;
+  }
+}
+
+void RowPatch::set(qint64 rowno, const QVariantList& values) {
+  QVariantList normal;
+  normal.reserve(values.size());
+  for (int i = 0; i < m_fields.size(); ++i)
+    normal << canonical(m_fields[i], values.value(i), m_table.name);
+  const auto found = m_position.constFind(rowno);
+  if (found != m_position.cend()) {
+    m_rows[size_t(*found)].second = std::move(normal);
+    return;
+  }
+  m_position.insert(rowno, int(m_rows.size()));
+  m_rows.emplace_back(rowno, std::move(normal));
+}
+
+qint64 RowPatch::apply() {
+  if (m_rows.empty())
+    return 0;
+  static std::atomic<int> serial{0};
+  data::TableSchema work;
+  work.name = QStringLiteral("exchange_patch%1").arg(++serial);
+  work.sessionPrivate = true;
+  work.fields << data::integer(QStringLiteral("target_row")) << m_fields;
+  data::ensureSchema(m_db, {work});
+  {
+    data::BulkWriter writer(m_db, work);
+    writer.begin();
+    for (const auto& [rowno, values] : m_rows) {
+      writer << rowno;
+      for (int i = 0; i < m_fields.size(); ++i)
+        push(writer, m_fields[i], values[i]);
+      writer.endRow();
+    }
+    writer.commit();
+  }
+  QStringList assignments;
+  for (const Field& f : m_fields)
+    assignments << QStringLiteral("%1 = p.%1").arg(data::quoted(f.name));
+  const QString target = m_table.storageName();
+  m_db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
+                .arg(target, assignments.join(QStringLiteral(", ")), work.storageName()));
+  m_db.exec(QStringLiteral("DROP VIEW %1").arg(work.name));
+  m_db.exec(QStringLiteral("DROP TABLE %1").arg(work.storageName()));
+  return qint64(m_rows.size());
+}
+
+qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
+                     const QString& where) {
+  if (rows.isEmpty())
+    return 0;
+  data::BulkWriter writer(db, table);
+  writer.begin();
+  const data::TableSchema* sourceSchema = nullptr;
+  QList<int> from;
+  for (const data::Record& source : rows) {
+    if (&source.schema() != sourceSchema) {
+      sourceSchema = &source.schema();
+      from.clear();
+      for (const Field& f : table.fields)
+        from << sourceSchema->indexOf(f.name);
+    }
+    source.refuseUnreadable();
+    for (int i = 0; i < table.fields.size(); ++i) {
+      const Field& f = table.fields[i];
+      try {
+        push(writer, f, from[i] < 0 ? data::emptyValue(f) : canonical(f, source.value(from[i]), where));
+      } catch (const DataError& e) {
+        if (where.isEmpty() || e.message().contains(where))
+          throw;
+        throw DataError(e.kind(), e.message() + QStringLiteral(" (") + where + QLatin1Char(')'), e.detail());
+      }
+    }
+    writer.endRow();
+  }
+  return writer.commit();
+}
+
+RowImage::RowImage(const data::TableSchema& table) : m_table(&table) {
+  m_values.reserve(table.fields.size());
+  for (const Field& f : table.fields)
+    m_values << data::emptyValue(f);
+}
+
+void RowImage::set(const QString& field, const QVariant& value) {
+  const int i = m_table->indexOf(field);
+  if (i < 0)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(m_table->name, field));
+  m_values[i] = canonical(m_table->fields[i], value, m_table->name);
+}
+
+qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows) {
+  if (rows.empty())
+    return 0;
+  data::BulkWriter writer(db, table);
+  writer.begin();
+  for (const RowImage& row : rows) {
+    for (int i = 0; i < table.fields.size(); ++i)
+      push(writer, table.fields[i], row.values()[i]);
+    writer.endRow();
+  }
+  return writer.commit();
+}
+
+void removeAllRows(data::Database& db, const QStringList& tables) {
+  for (const QString& name : tables)
+    data::Table(db, name).zap();
+}
+
+} // namespace exchange
