@@ -5,6 +5,8 @@
 #include "data/migrate.h"
 #include "data/table.h"
 
+#include <QSqlQuery>
+
 #include <atomic>
 
 namespace exchange {
@@ -225,6 +227,63 @@ qint64 appendImages(data::Database& db, const data::TableSchema& table, const st
     writer.endRow();
   }
   return writer.commit();
+}
+
+namespace {
+
+// A bound parameter the engine reads as the field's type.
+QString typedParameter(data::Engine engine, const Field& f) {
+  if (engine == data::Engine::Sqlite)
+    return QStringLiteral("?");
+  switch (f.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    return QStringLiteral("CAST(? AS TEXT)");
+  case FieldType::Decimal:
+    return QStringLiteral("CAST(? AS NUMERIC)");
+  case FieldType::Integer:
+  case FieldType::Logical:
+    return QStringLiteral("CAST(? AS BIGINT)");
+  case FieldType::Date:
+    return QStringLiteral("CAST(? AS DATE)");
+  case FieldType::DateTime:
+    return QStringLiteral("CAST(? AS TIMESTAMP(0))");
+  }
+  return QStringLiteral("?");
+}
+
+} // namespace
+
+qint64 copyRows(data::Database& db, const QString& source, const QString& target,
+                const QHash<QString, QVariant>& constants, const QString& orderBy) {
+  const data::TableSchema& from = data::tableSchema(source);
+  const data::TableSchema& to = data::tableSchema(target);
+  QStringList columns;
+  QStringList values;
+  QVariantList params;
+  for (const Field& f : to.fields) {
+    if (constants.contains(f.name)) {
+      columns << data::quoted(f.name);
+      values << typedParameter(db.engine(), f);
+      params << data::toSql(canonical(f, constants.value(f.name), to.name));
+      continue;
+    }
+    const Field* s = from.field(f.name);
+    if (!s)
+      continue;
+    if (s->type != f.type || (f.type == FieldType::Text && s->width > f.width) ||
+        (f.type == FieldType::Decimal && (s->decimals > f.decimals || s->width - s->decimals > f.width - f.decimals)))
+      throw DataError(DataError::Kind::Failed,
+                      QStringLiteral("ช่อง %1 ของตาราง %2 เก็บข้อมูลของตาราง %3 ไม่ได้").arg(f.name, to.name, from.name));
+    columns << data::quoted(f.name);
+    values << data::quoted(f.name);
+  }
+  const QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY %5")
+                                  .arg(to.storageName(), columns.join(QStringLiteral(", ")),
+                                       values.join(QStringLiteral(", ")), from.name,
+                                       orderBy.isEmpty() ? QStringLiteral("_rowno") : orderBy + QStringLiteral(", _rowno")),
+                              params);
+  return q.numRowsAffected();
 }
 
 void removeAllRows(data::Database& db, const QStringList& tables) {

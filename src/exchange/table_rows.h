@@ -81,6 +81,16 @@ private:
 };
 qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows);
 
+// Copies the unmarked rows of `source` behind the rows of `target`, in the
+// order of `orderBy` (stored order when empty), inside the caller's
+// transaction: each target field takes the source field of its name,
+// exactly as stored, or the value `constants` gives it; other fields stay
+// empty. Throws DataError, before anything is written, when a field shared
+// by name has another type or a narrower text in the target, and
+// DataError::BadValue for a constant its field cannot hold.
+qint64 copyRows(data::Database& db, const QString& source, const QString& target,
+                const QHash<QString, QVariant>& constants = {}, const QString& orderBy = {});
+
 // Removes every row of the tables, marked ones included, inside the
 // caller's transaction (the emptying of a maintenance program: mark every
 // row and pack).
