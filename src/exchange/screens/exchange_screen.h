@@ -8,6 +8,9 @@
 
 #include <functional>
 
+namespace ui {
+class mycommandbuttom;
+}
 class QGridLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -29,13 +32,14 @@ public:
   ExchangeScreen(ui::ScreenContext& context, const QString& name, const QString& title, QWidget* parent = nullptr);
 
   [[nodiscard]] ui::FieldSet& fields() { return m_fields; }
+  [[nodiscard]] const ui::FieldSet& fields() const { return m_fields; }
   [[nodiscard]] QPushButton* button(const QString& name) const { return m_buttons.value(name); }
 
 protected:
   // Builds and lays out the fields, then the buttons below them.
   void setFields(const QList<ui::FieldSpec>& specs, const data::TableSchema* schema = nullptr);
   // A button in the grid, at the next place of `columns` columns.
-  QPushButton* addButton(const QString& name, const QString& caption, std::function<void()> press);
+  ui::mycommandbuttom* addButton(const QString& name, const QString& caption, std::function<void()> press);
   void setButtonColumns(int columns) { m_columns = columns; }
   // Starts a new titled line of buttons.
   void addButtonHeading(const QString& heading);

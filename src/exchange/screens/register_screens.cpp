@@ -2,6 +2,7 @@
 
 #include "data/office_settings.h"
 #include "exchange/replacement.h"
+#include "exchange/screens/conversion_screen.h"
 #include "exchange/screens/upload_screen.h"
 #include "platform/file_error.h"
 
@@ -34,6 +35,11 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& context) -> QWidget* {
          data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
          return new UploadScreen(context);
+       }});
+  add({QStringLiteral("frm_pv_code2"), QStringLiteral("แปลงข้อมูลที่นำเข้าจากจังหวัด"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session);
+         return new ConversionScreen(context);
        }});
   add(program("dele_data1", "ลบข้อมูลบันทึก (tolv)",
               [](ui::ScreenContext& c) { emptyTransactions(c.db, c.root); }));
