@@ -1,3 +1,4 @@
+#include "exchange/screens/backup_screen.h"
 #include "exchange/screens/conversion_screen.h"
 #include "exchange/screens/upload_screen.h"
 #include "exchange_fixture.h"
@@ -5,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -134,4 +136,25 @@ TEST_F(ExchangeScreensTest, AChainStepThatFailsStopsTheChainAndCanBePressedAgain
   EXPECT_FALSE(button(screen, "cmdItem")->isEnabled());
   EXPECT_FALSE(button(screen, "cmdTr1")->isEnabled());
   EXPECT_EQ(count("loan_duc"), 1);
+}
+
+TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAnyOtherForm) {
+  auto ctx = context();
+  exchange::BackupScreen screen(ctx);
+  auto* name = screen.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QStringLiteral("Adata2024"));
+  EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QStringLiteral("A:DATA2024"));
+  button(screen, "cmdzip")->click();
+  EXPECT_TRUE(QFile::exists(QDir(root()).filePath(QStringLiteral("DATA2024.zip"))));
+  EXPECT_TRUE(prompter.asked().isEmpty());
+
+  const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  name->setText(QStringLiteral("A"));
+  prompter.script(common::Answer::Ok);
+  button(screen, "cmdzip")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  button(screen, "cmdunzip")->click();
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }

@@ -2,6 +2,8 @@
 
 #include "data/office_settings.h"
 #include "exchange/replacement.h"
+#include "exchange/maintenance.h"
+#include "exchange/screens/backup_screen.h"
 #include "exchange/screens/conversion_screen.h"
 #include "exchange/screens/upload_screen.h"
 #include "platform/file_error.h"
@@ -41,6 +43,15 @@ void registerScreens(const ui::ScreenAdder& add) {
          data::loadOfficeValues(context.db, context.session);
          return new ConversionScreen(context);
        }});
+  add({QStringLiteral("f_backup"), QStringLiteral("คัดลอกข้อมูล"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* { return new BackupScreen(context); }});
+  add(program("appe_rep_cash", "สร้างแฟ้มสำเนาสัญญา (rep_cash)",
+              [](ui::ScreenContext& c) { (void)copyContractsToRepCash(c.db); }));
+  add(program("dele_bank", "ลบข้อมูลแฟ้มธนาคาร", [](ui::ScreenContext& c) { (void)emptyBankTables(c.root); }));
+  add(program("dele_temp", "ลบข้อมูลชั่วคราว", [](ui::ScreenContext& c) {
+    zapCardTable(c.db);
+    c.prompter.ask({cardTableZapped(), QStringLiteral("การยืนยัน"), common::Icon::Stop, common::Buttons::Ok});
+  }));
   add(program("dele_data1", "ลบข้อมูลบันทึก (tolv)",
               [](ui::ScreenContext& c) { emptyTransactions(c.db, c.root); }));
   add(program("dele_master", "ลบข้อมูลหลักและโครงการ (tolv)",
