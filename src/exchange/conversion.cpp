@@ -8,6 +8,7 @@
 #include "data/table.h"
 #include "data/transaction.h"
 #include "exchange/condition_twins.h"
+#include "exchange/row_rules.h"
 #include "exchange/table_rows.h"
 
 #include <QHash>
@@ -27,34 +28,6 @@ const QStringList ContractTables{QStringLiteral("loan_cnd"), QStringLiteral("loa
                                  QStringLiteral("loan_iss"), QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")};
 
 QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
-
-// The row positions of `rows` sorted by the key, rows of equal keys in
-// stored order.
-std::vector<int> orderBy(const TableRows& rows, const std::function<QString(int)>& key) {
-  std::vector<QString> keys(size_t(rows.size()));
-  for (int i = 0; i < rows.size(); ++i)
-    keys[size_t(i)] = key(i);
-  std::vector<int> order(size_t(rows.size()));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](int a, int b) { return codePointLess(keys[size_t(a)], keys[size_t(b)]); });
-  return order;
-}
-
-// Items 1, 2, 3 … along `order`, starting again at every row whose trimmed
-// contract key differs from the previous row's.
-std::vector<qint64> itemsAlong(const TableRows& rows, const std::vector<int>& order, int mindex) {
-  std::vector<qint64> items(size_t(rows.size()), 0);
-  QString previous;
-  qint64 item = 0;
-  for (size_t n = 0; n < order.size(); ++n) {
-    const QString key = rows.text(order[n], mindex).trimmed();
-    item = (n == 0 || key != previous) ? 1 : item + 1;
-    previous = key;
-    items[size_t(order[n])] = item;
-  }
-  return items;
-}
 
 void refuseFilled(data::Database& db, const QString& table) {
   if (data::Table(db, table).count() > 0)
@@ -78,52 +51,7 @@ QString recordNumber(const QString& office, const QString& kind, const QDate& da
   return office + kind + yearMonth(date) + QLatin1Char('/') + serial(position, table);
 }
 
-bool uniqueNumbers(const QString& table) {
-  for (const data::Index& ix : data::tableSchema(table).indexes)
-    if (ix.unique && ix.fields == QStringList{QStringLiteral("rid")})
-      return true;
-  return false;
-}
-
-// Where a unique tag on rid could refuse a number another row still holds,
-// the rows being renumbered first take numbers no row can have.
-void clearNumbers(data::Database& db, const QString& table, const std::vector<qint64>& rownos) {
-  if (!uniqueNumbers(table))
-    return;
-  RowPatch patch(db, table, {QStringLiteral("rid")});
-  for (qint64 rowno : rownos)
-    patch.set(rowno, {QStringLiteral("~%1").arg(rowno)});
-  patch.apply();
-}
-
-// Refuses numbering that would leave two members with one record number:
-// `renumbered` maps row numbers to their new numbers, the other rows keep
-// theirs, and `added` are the numbers of new rows.
-void refuseSharedNumbers(data::Database& db, const QHash<qint64, QString>& renumbered, const QStringList& added) {
-  const TableRows members = readRows(db, QStringLiteral("loan_cus"), {QStringLiteral("rid")});
-  QSet<QString> seen;
-  QStringList all = added;
-  for (int i = 0; i < members.size(); ++i)
-    all << renumbered.value(members.rownos[size_t(i)], members.text(i, 0).trimmed());
-  for (const QString& rid : all) {
-    if (rid.isEmpty())
-      continue;
-    if (seen.contains(rid))
-      throw DataError(DataError::Kind::Duplicate,
-                      QStringLiteral("สมาชิกสองรายจะได้เลขที่ %1 ซ้ำกัน ไม่ได้เปลี่ยนเลขที่สมาชิก").arg(rid));
-    seen.insert(rid);
-  }
-}
-
 bool beginsWithDigit(const QString& text) { return !text.isEmpty() && text.front().isDigit(); }
-
-// Contracts of loan_rec by contract key: the last row of a key in key order.
-QHash<QString, int> contractsByKey(const TableRows& contracts, int mindex) {
-  QHash<QString, int> byKey;
-  for (int i : orderBy(contracts, [&](int r) { return contracts.text(r, mindex).trimmed(); }))
-    byKey.insert(contracts.text(i, mindex).trimmed(), i);
-  return byKey;
-}
 
 QVariant decimalValue(const Decimal& d) { return QVariant::fromValue(d); }
 
@@ -133,7 +61,8 @@ QString yearMonth(const QDate& date) {
   return QStringLiteral("%1%2").arg((date.year() + 543) % 100, 2, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0'));
 }
 
-Conversion::Conversion(data::Database& db, const QString& office) : m_db(db), m_office(office.trimmed()) {
+Conversion::Conversion(data::Database& db, const QString& office)
+    : m_db(db), m_cache(db), m_office(office.trimmed()) {
   if (!common::isSafeName(m_office, common::officeCodePattern()))
     throw DataError(DataError::Kind::BadValue,
                     QStringLiteral("รหัสสำนักงาน \"%1\" ไม่ถูกต้อง ต้องเป็นตัวอักษรหรือตัวเลข 4 ตัว").arg(m_office));
@@ -223,20 +152,8 @@ void Conversion::officeCodesAndRecordNumbers() {
 
 void Conversion::projectCodes() {
   data::ExclusiveUse use(m_db, ContractTables);
-  const TableRows projects = readRows(m_db, QStringLiteral("projects"), {QStringLiteral("pj_code"), QStringLiteral("pj_name")});
-  QHash<QString, QString> codeOf;
-  for (int i : orderBy(projects, [&](int r) { return projects.text(r, 1).trimmed(); }))
-    codeOf.insert(projects.text(i, 1).trimmed(), projects.text(i, 0));
-  for (const QString& table : ContractTables) {
-    const TableRows rows = readRows(m_db, table, {QStringLiteral("projname"), QStringLiteral("projcode")});
-    RowPatch patch(m_db, table, {QStringLiteral("projcode")});
-    for (int i = 0; i < rows.size(); ++i) {
-      const auto found = codeOf.constFind(rows.text(i, 0).trimmed());
-      if (found != codeOf.cend() && *found != rows.text(i, 1))
-        patch.set(rows.rownos[size_t(i)], {*found});
-    }
-    patch.apply();
-  }
+  for (const QString& table : ContractTables)
+    setProjectCodes(m_db, QStringLiteral("projects"), table);
   use.commit();
 }
 
@@ -257,43 +174,20 @@ void Conversion::contractKeys() {
 
 void Conversion::contractCodesInRows() {
   data::ExclusiveUse use(m_db, ContractTables);
-  const TableRows contracts = readRows(m_db, QStringLiteral("loan_rec"),
-                                       {QStringLiteral("mindex"), QStringLiteral("code"), QStringLiteral("rate"),
-                                        QStringLiteral("rate_c"), QStringLiteral("rid"), QStringLiteral("mdate")});
-  const QHash<QString, int> byKey = contractsByKey(contracts, 0);
-  struct Child {
-    const char* table;
-    QList<QPair<const char*, int>> fields; // child field ← contract column
-  };
-  enum { Code = 1, Rate, RateC, Rid, Mdate };
-  const QList<Child> children{
-      {"loan_iss", {{"rate", Rate}, {"rate_c", RateC}, {"rate_n", Rate}, {"code", Code}}},
+  const QList<QPair<const char*, QList<FieldFromContract>>> children{
+      {"loan_iss", {{"rate", "rate"}, {"rate_c", "rate_c"}, {"rate_n", "rate"}, {"code", "code"}}},
       {"loan_rcp",
-       {{"code", Code}, {"rate", Rate}, {"rate_s", Rate}, {"rate_c", RateC}, {"rate_n", Rate}, {"rate_nc", RateC}}},
-      {"loan_due", {{"code", Code}, {"rid", Rid}, {"mdate", Mdate}}},
+       {{"code", "code"}, {"rate", "rate"}, {"rate_s", "rate"}, {"rate_c", "rate_c"}, {"rate_n", "rate"},
+        {"rate_nc", "rate_c"}}},
+      {"loan_due", {{"code", "code"}, {"rid", "rid"}, {"mdate", "mdate"}}},
       {"loan_dus",
-       {{"code", Code}, {"rid", Rid}, {"mdate", Mdate}, {"rate", Rate}, {"rate_c", RateC}, {"rate_n", Rate},
-        {"rate_nc", RateC}}},
-      {"loan_cnd", {{"code", Code}, {"rate_c", RateC}, {"rate_s", Rate}, {"rate_n", Rate}, {"rate_nc", RateC}}},
+       {{"code", "code"}, {"rid", "rid"}, {"mdate", "mdate"}, {"rate", "rate"}, {"rate_c", "rate_c"},
+        {"rate_n", "rate"}, {"rate_nc", "rate_c"}}},
+      {"loan_cnd",
+       {{"code", "code"}, {"rate_c", "rate_c"}, {"rate_s", "rate"}, {"rate_n", "rate"}, {"rate_nc", "rate_c"}}},
   };
-  for (const Child& child : children) {
-    const QString table = QLatin1String(child.table);
-    QStringList fields;
-    for (const auto& [field, column] : child.fields)
-      fields << QLatin1String(field);
-    const TableRows rows = readRows(m_db, table, {QStringLiteral("mindex")});
-    RowPatch patch(m_db, table, fields);
-    for (int i = 0; i < rows.size(); ++i) {
-      const auto found = byKey.constFind(rows.text(i, 0).trimmed());
-      if (found == byKey.cend())
-        continue;
-      QVariantList values;
-      for (const auto& [field, column] : child.fields)
-        values << contracts.values[size_t(*found)][column];
-      patch.set(rows.rownos[size_t(i)], values);
-    }
-    patch.apply();
-  }
+  for (const auto& [table, fields] : children)
+    copyFromContracts(m_db, QLatin1String(table), fields);
   const TableRows conditions = readRows(m_db, QStringLiteral("loan_cnd"),
                                         {QStringLiteral("types"), QStringLiteral("amount"), QStringLiteral("mcapital"),
                                          QStringLiteral("minterest"), QStringLiteral("payment")});

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/result.h"
+#include "exchange/table_rows.h"
 
 #include <QDate>
 #include <QList>
@@ -114,6 +115,7 @@ public:
 
 private:
   data::Database& m_db;
+  LargeCache m_cache;
   QString m_office;
 };
 

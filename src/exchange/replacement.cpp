@@ -78,7 +78,7 @@ qint64 appendExport(data::Database& db, const QString& folder, const QList<Expor
 }
 
 OfficeUpload::OfficeUpload(data::Database& db, const QString& root, const QString& office)
-    : m_db(db), m_office(office), m_folder(exportFolder(root, office)) {}
+    : m_db(db), m_cache(db), m_office(office), m_folder(exportFolder(root, office)) {}
 
 QList<ExportTable> OfficeUpload::contractExport() const {
   for (const ExportTable& t : recordTables(m_office))
@@ -102,6 +102,15 @@ void OfficeUpload::emptyProjects() {
 
 qint64 OfficeUpload::uploadProjects() { return appendExport(m_db, m_folder, projectExport()); }
 qint64 OfficeUpload::uploadContracts() { return appendExport(m_db, m_folder, contractExport()); }
+
+void OfficeUpload::replaceAll() {
+  emptyOfficeData();
+  (void)uploadRecords();
+  (void)uploadMembers();
+  (void)uploadOpeningBalances();
+  emptyProjects();
+  (void)uploadProjects();
+}
 
 void emptyTransactions(data::Database& db, const QString& root) {
   emptyTables(db,

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "exchange/export_files.h"
+#include "exchange/table_rows.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +56,10 @@ public:
   void emptyProjects();
   qint64 uploadProjects();
   qint64 uploadContracts();
+  // The whole road in its order: the sixteen tables emptied, the record
+  // tables, members and opening balances appended, then the project tables
+  // emptied and appended. Each step is its own transaction.
+  void replaceAll();
 
   // The tables each upload appends to, for the question before appending
   // again.
@@ -66,6 +71,7 @@ public:
 
 private:
   data::Database& m_db;
+  LargeCache m_cache;
   QString m_office;
   QString m_folder;
 };

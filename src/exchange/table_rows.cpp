@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 
 namespace exchange {
@@ -18,8 +19,41 @@ using data::FieldType;
 
 namespace {
 
+// Batches stay below the fast path's long batch, which resizes the page
+// cache at its end and would push the step's changed pages out to the file.
+constexpr size_t BatchRows = 4000;
+// Kibibytes of page cache for a whole-table step on SQLite.
+constexpr qint64 LargeCachePages = 262144;
+
+// Whether a value is already in its field's canonical form (the common
+// case of values read from a table file or from the database).
+bool alreadyCanonical(const Field& field, const QVariant& value) {
+  switch (field.type) {
+  case FieldType::Text: {
+    if (value.metaType().id() != QMetaType::QString)
+      return false;
+    const QString text = value.toString();
+    return text.size() <= field.width && (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
+  }
+  case FieldType::Decimal:
+    return value.metaType() == QMetaType::fromType<Decimal>() && value.value<Decimal>().scale() <= field.decimals;
+  case FieldType::Integer:
+    return value.metaType().id() == QMetaType::LongLong;
+  case FieldType::Logical:
+    return value.metaType().id() == QMetaType::Bool;
+  case FieldType::Date:
+    return value.metaType().id() == QMetaType::QDate;
+  case FieldType::Memo:
+  case FieldType::DateTime:
+    return false;
+  }
+  return false;
+}
+
 // The field's canonical value, refusing text that its field would cut.
 QVariant canonical(const Field& field, const QVariant& value, const QString& where) {
+  if (alreadyCanonical(field, value))
+    return value;
   if ((field.type == FieldType::Text) && value.metaType().id() == QMetaType::QString &&
       value.toString().trimmed().size() > field.width)
     throw DataError(DataError::Kind::BadValue,
@@ -149,18 +183,23 @@ qint64 RowPatch::apply() {
   work.name = QStringLiteral("exchange_patch%1").arg(++serial);
   work.sessionPrivate = true;
   work.fields << data::integer(QStringLiteral("target_row")) << m_fields;
+  work.indexes = {{QStringLiteral("target_row"), {QStringLiteral("target_row")}, true}};
   data::ensureSchema(m_db, {work});
+  std::sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   {
     data::BulkWriter writer(m_db, work);
-    writer.begin();
-    for (const auto& [rowno, values] : m_rows) {
-      writer << rowno;
+    for (size_t n = 0; n < m_rows.size(); ++n) {
+      if (n % BatchRows == 0)
+        writer.begin();
+      writer << m_rows[n].first;
       for (int i = 0; i < m_fields.size(); ++i)
-        push(writer, m_fields[i], values[i]);
+        push(writer, m_fields[i], m_rows[n].second[i]);
       writer.endRow();
+      if (n % BatchRows == BatchRows - 1 || n + 1 == m_rows.size())
+        writer.commit();
     }
-    writer.commit();
   }
+  m_position.clear();
   QStringList assignments;
   for (const Field& f : m_fields)
     assignments << QStringLiteral("%1 = p.%1").arg(data::quoted(f.name));
@@ -177,10 +216,13 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
   if (rows.isEmpty())
     return 0;
   data::BulkWriter writer(db, table);
-  writer.begin();
+  qint64 stored = 0;
   const data::TableSchema* sourceSchema = nullptr;
   QList<int> from;
-  for (const data::Record& source : rows) {
+  for (qsizetype n = 0; n < rows.size(); ++n) {
+    const data::Record& source = rows[n];
+    if (n % BatchRows == 0)
+      writer.begin();
     if (&source.schema() != sourceSchema) {
       sourceSchema = &source.schema();
       from.clear();
@@ -199,8 +241,10 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
       }
     }
     writer.endRow();
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+      stored += writer.commit();
   }
-  return writer.commit();
+  return stored;
 }
 
 RowImage::RowImage(const data::TableSchema& table) : m_table(&table) {
@@ -220,13 +264,37 @@ qint64 appendImages(data::Database& db, const data::TableSchema& table, const st
   if (rows.empty())
     return 0;
   data::BulkWriter writer(db, table);
-  writer.begin();
-  for (const RowImage& row : rows) {
+  qint64 stored = 0;
+  for (size_t n = 0; n < rows.size(); ++n) {
+    if (n % BatchRows == 0)
+      writer.begin();
     for (int i = 0; i < table.fields.size(); ++i)
-      push(writer, table.fields[i], row.values()[i]);
+      push(writer, table.fields[i], rows[n].values()[i]);
     writer.endRow();
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+      stored += writer.commit();
   }
-  return writer.commit();
+  return stored;
+}
+
+LargeCache::LargeCache(data::Database& db) : m_db(db) {
+  if (db.engine() != data::Engine::Sqlite)
+    return;
+  QSqlQuery size = db.exec(QStringLiteral("PRAGMA cache_size"));
+  m_previous = size.next() ? size.value(0).toLongLong() : 0;
+  m_raised = m_previous > -LargeCachePages && m_previous < LargeCachePages;
+  if (m_raised)
+    db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-LargeCachePages));
+}
+
+LargeCache::~LargeCache() {
+  if (!m_raised)
+    return;
+  try {
+    m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+  } catch (...) {
+    // A cache left larger costs only memory.
+  }
 }
 
 namespace {

@@ -81,6 +81,22 @@ private:
 };
 qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows);
 
+// A page cache large enough for a whole-table step on SQLite, while the
+// object lives: create it before the step's transaction so that the step's
+// changed pages stay in memory until the commit. Does nothing on PostgreSQL.
+class LargeCache {
+public:
+  explicit LargeCache(data::Database& db);
+  ~LargeCache();
+  LargeCache(const LargeCache&) = delete;
+  LargeCache& operator=(const LargeCache&) = delete;
+
+private:
+  data::Database& m_db;
+  qint64 m_previous = 0;
+  bool m_raised = false;
+};
+
 // Copies the unmarked rows of `source` behind the rows of `target`, in the
 // order of `orderBy` (stored order when empty), inside the caller's
 // transaction: each target field takes the source field of its name,

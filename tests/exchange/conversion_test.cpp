@@ -314,13 +314,7 @@ TEST_F(ConversionTest, CourtAndZovDocumentsSetTheOpeningBalancesOfTheirContracts
 
 TEST_F(ConversionTest, TheChainConvertsTheSampleExportUpToTheConditionTwins) {
   writeSample();
-  exchange::OfficeUpload upload(*db, root(), QStringLiteral("DEMO"));
-  upload.emptyOfficeData();
-  (void)upload.uploadRecords();
-  (void)upload.uploadMembers();
-  (void)upload.uploadOpeningBalances();
-  upload.emptyProjects();
-  (void)upload.uploadProjects();
+  exchange::OfficeUpload(*db, root(), QStringLiteral("DEMO")).replaceAll();
   auto c = conversion();
   for (const exchange::ChainStep& step : exchange::chainSteps()) {
     SCOPED_TRACE(step.button.toStdString());

@@ -1,5 +1,6 @@
 #include "exchange/screens/backup_screen.h"
 #include "exchange/screens/conversion_screen.h"
+#include "exchange/screens/old_data_screen.h"
 #include "exchange/screens/upload_screen.h"
 #include "exchange_fixture.h"
 #include "support/doubles.h"
@@ -157,4 +158,22 @@ TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAn
   EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
   button(screen, "cmdunzip")->click();
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendingAgain) {
+  store("loan_rec", {{"rid", text("R1")}, {"mindex", text("K1")}, {"projcode", text("00001")}});
+  store("loan_dus", {{"mindex", text("K1")}, {"mindex1", text("K120050101")}});
+  auto ctx = context();
+  exchange::OldDataScreen screen(ctx);
+  EXPECT_EQ(screen.findChildren<QPushButton*>().size(), 70) << "every button but the six of other data sets";
+  button(screen, "Command29")->click();
+  ASSERT_EQ(shown.titles().size(), 1);
+  EXPECT_EQ(shown.tables()[0].rows.size(), 1);
+  EXPECT_EQ(rows("loan_dus").first().integer(QStringLiteral("item")), 1);
+
+  button(screen, "Command63")->click();
+  prompter.script(Answer::No);
+  button(screen, "Command63")->click();
+  EXPECT_EQ(count("projitem"), 1);
+  EXPECT_EQ(prompter.asked().size(), 1);
 }

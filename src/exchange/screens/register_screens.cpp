@@ -5,6 +5,7 @@
 #include "exchange/maintenance.h"
 #include "exchange/screens/backup_screen.h"
 #include "exchange/screens/conversion_screen.h"
+#include "exchange/screens/old_data_screen.h"
 #include "exchange/screens/upload_screen.h"
 #include "platform/file_error.h"
 
@@ -43,6 +44,8 @@ void registerScreens(const ui::ScreenAdder& add) {
          data::loadOfficeValues(context.db, context.session);
          return new ConversionScreen(context);
        }});
+  add({QStringLiteral("form3"), QStringLiteral("แปลงข้อมูลเก่า"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* { return new OldDataScreen(context); }});
   add({QStringLiteral("f_backup"), QStringLiteral("คัดลอกข้อมูล"), Menu, true,
        [](ui::ScreenContext& context) -> QWidget* { return new BackupScreen(context); }});
   add(program("appe_rep_cash", "สร้างแฟ้มสำเนาสัญญา (rep_cash)",
