@@ -278,11 +278,24 @@ void Conversion::calendar() {
       lastDue.insert(key, due);
   }
   const data::TableSchema& duc = data::tableSchema(QStringLiteral("loan_duc"));
+  const auto at = [&duc](const QString& field) { return duc.indexOf(field); };
+  QList<int> keyColumns;
+  for (const QString& f : keyFields)
+    keyColumns << at(f);
+  const int colDuedate = at(QStringLiteral("duedate"));
+  const int colPayrec = at(QStringLiteral("payrec"));
+  const int colRate = at(QStringLiteral("rate"));
+  const int colRateC = at(QStringLiteral("rate_c"));
+  const int colRateN = at(QStringLiteral("rate_n"));
+  const int colRateNc = at(QStringLiteral("rate_nc"));
+  const int colRcpno = at(QStringLiteral("rcpno"));
+  const int colRidIt = at(QStringLiteral("rid_it"));
+  const int colStu = at(QStringLiteral("stu"));
   std::vector<RowImage> rows;
   rows.reserve(size_t(schedule.size() + contracts.size() * 8));
   const auto keys = [&](RowImage& row, const TableRows& from, int i) {
     for (int f = 0; f < keyCount; ++f)
-      row.set(keyFields[f], from.values[size_t(i)][f]);
+      row.set(keyColumns[f], from.values[size_t(i)][f]);
   };
   for (int i : orderBy(contracts, [&](int r) { return contracts.text(r, 2).trimmed(); })) {
     const QVariantList& c = contracts.values[size_t(i)];
@@ -296,13 +309,13 @@ void Conversion::calendar() {
     for (QDate year = first; year <= last.addYears(1); year = year.addYears(1)) {
       RowImage row(duc);
       keys(row, contracts, i);
-      row.set(QStringLiteral("rcpno"), contracts::FiscalYearEndLabel);
-      row.set(QStringLiteral("duedate"), year);
-      row.set(QStringLiteral("rate"), c[keyCount + 1]);
-      row.set(QStringLiteral("rate_c"), c[keyCount + 2]);
-      row.set(QStringLiteral("rate_n"), c[keyCount + 1]);
-      row.set(QStringLiteral("rate_nc"), c[keyCount + 2]);
-      row.set(QStringLiteral("stu"), contracts::FiscalYearEndKind);
+      row.set(colRcpno, contracts::FiscalYearEndLabel);
+      row.set(colDuedate, year);
+      row.set(colRate, c[keyCount + 1]);
+      row.set(colRateC, c[keyCount + 2]);
+      row.set(colRateN, c[keyCount + 1]);
+      row.set(colRateNc, c[keyCount + 2]);
+      row.set(colStu, contracts::FiscalYearEndKind);
       rows.push_back(std::move(row));
     }
   }
@@ -310,15 +323,15 @@ void Conversion::calendar() {
     const QVariantList& s = schedule.values[size_t(i)];
     RowImage row(duc);
     keys(row, schedule, i);
-    row.set(QStringLiteral("rcpno"), contracts::InstalmentLabel);
-    row.set(QStringLiteral("duedate"), s[keyCount]);
-    row.set(QStringLiteral("payrec"), s[keyCount + 1]);
-    row.set(QStringLiteral("rate"), s[keyCount + 2]);
-    row.set(QStringLiteral("rate_c"), s[keyCount + 3]);
-    row.set(QStringLiteral("rate_n"), s[keyCount + 2]);
-    row.set(QStringLiteral("rate_nc"), s[keyCount + 3]);
-    row.set(QStringLiteral("stu"), contracts::InstalmentKind);
-    row.set(QStringLiteral("rid_it"), s[keyCount + 4]);
+    row.set(colRcpno, contracts::InstalmentLabel);
+    row.set(colDuedate, s[keyCount]);
+    row.set(colPayrec, s[keyCount + 1]);
+    row.set(colRate, s[keyCount + 2]);
+    row.set(colRateC, s[keyCount + 3]);
+    row.set(colRateN, s[keyCount + 2]);
+    row.set(colRateNc, s[keyCount + 3]);
+    row.set(colStu, contracts::InstalmentKind);
+    row.set(colRidIt, s[keyCount + 4]);
     rows.push_back(std::move(row));
   }
   appendImages(m_db, duc, rows);

@@ -23,7 +23,7 @@ namespace {
 // cache at its end and would push the step's changed pages out to the file.
 constexpr size_t BatchRows = 4000;
 // Kibibytes of page cache for a whole-table step on SQLite.
-constexpr qint64 LargeCachePages = 262144;
+constexpr qint64 LargeCachePages = 1048576;
 
 // Whether a value is already in its field's canonical form (the common
 // case of values read from a table file or from the database).
@@ -257,7 +257,11 @@ void RowImage::set(const QString& field, const QVariant& value) {
   const int i = m_table->indexOf(field);
   if (i < 0)
     throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(m_table->name, field));
-  m_values[i] = canonical(m_table->fields[i], value, m_table->name);
+  set(i, value);
+}
+
+void RowImage::set(int field, const QVariant& value) {
+  m_values[field] = canonical(m_table->fields[field], value, m_table->name);
 }
 
 qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows) {

@@ -73,6 +73,8 @@ class RowImage {
 public:
   explicit RowImage(const data::TableSchema& table);
   void set(const QString& field, const QVariant& value);
+  // By the field's position in the table, for rows built by the thousand.
+  void set(int field, const QVariant& value);
   [[nodiscard]] const QVariantList& values() const { return m_values; }
 
 private:

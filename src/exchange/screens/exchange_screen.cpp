@@ -1,6 +1,5 @@
 #include "exchange/screens/exchange_screen.h"
 
-#include "common/decimal.h"
 #include "data/database.h"
 #include "platform/file_error.h"
 #include "ui/controls/controls.h"
@@ -62,8 +61,9 @@ bool ExchangeScreen::run(const std::function<void()>& step) {
     m_context.prompter.stop(e.message());
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());
-  } catch (const common::DecimalError& e) {
-    m_context.prompter.stop(QString::fromUtf8(e.what()));
+  } catch (const std::exception& e) {
+    // A decimal out of range or any other refusal of the engine.
+    m_context.prompter.stop(QStringLiteral("ทำงานไม่สำเร็จ ") + QString::fromUtf8(e.what()));
   }
   return false;
 }
