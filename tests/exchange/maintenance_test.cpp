@@ -69,7 +69,8 @@ TEST_F(MaintenanceTest, TheCardTableIsZapped) {
 }
 
 TEST_F(MaintenanceTest, ABackupNameOfTheRightFormWritesAnArchiveThatUnzipLists) {
-  store("loan_rec", {{"rid", text("R1")}});
+  // The data folder holds the embedded database on SQLite only; a table file lies there on both engines.
+  writeTable(QStringLiteral("loan/loan_set0.dbf"), 2);
   const std::optional<QString> written = exchange::writeBackup(root(), QStringLiteral("A:DATA2024  "));
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, at(QStringLiteral("DATA2024.zip")));
@@ -77,7 +78,7 @@ TEST_F(MaintenanceTest, ABackupNameOfTheRightFormWritesAnArchiveThatUnzipLists) 
   unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), *written});
   ASSERT_TRUE(unzip.waitForFinished(60000));
   EXPECT_EQ(unzip.exitCode(), 0);
-  EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("loan.db")));
+  EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("loan_set0.dbf")));
 }
 
 TEST_F(MaintenanceTest, ABackupNameOfAnyOtherFormStartsNothing) {
