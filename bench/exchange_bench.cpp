@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 using common::Decimal;
@@ -185,8 +186,28 @@ Export& office() {
   return *generated;
 }
 
-void replace(data::Database& db, const QString& root) {
-  exchange::OfficeUpload(db, root, Office).replaceAll();
+// Replaces the office's data; with `times` each step's seconds are printed.
+void replace(data::Database& db, const QString& root, bool times = false) {
+  exchange::OfficeUpload upload(db, root, Office);
+  if (!times) {
+    upload.replaceAll();
+    return;
+  }
+  const QList<QPair<const char*, std::function<void()>>> steps{
+      {"empty", [&] { upload.emptyOfficeData(); }},
+      {"records", [&] { (void)upload.uploadRecords(); }},
+      {"members", [&] { (void)upload.uploadMembers(); }},
+      {"balances", [&] { (void)upload.uploadOpeningBalances(); }},
+      {"projects", [&] {
+         upload.emptyProjects();
+         (void)upload.uploadProjects();
+       }}};
+  for (const auto& [name, step] : steps) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    fprintf(stderr, "  %-14s %6.2f s\n", name, double(timer.elapsed()) / 1000.0);
+  }
 }
 
 // Runs the chain; with `times` each step's seconds are printed.
@@ -205,7 +226,7 @@ void replacement(benchmark::State& state) {
   Export& e = office();
   std::unique_ptr<data::Database> db = e.open();
   for (auto _ : state)
-    replace(*db, e.root.path());
+    replace(*db, e.root.path(), true);
   state.counters["calendar rows"] = double(data::Table(*db, QStringLiteral("loan_dus")).count());
 }
 

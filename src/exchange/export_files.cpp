@@ -90,18 +90,52 @@ QList<ExportTable> projectTables() {
           {QStringLiteral("projitms"), QStringLiteral("projitms")}};
 }
 
+namespace {
+
+QString exportPath(const QString& folder, const ExportTable& table) {
+  const QString wanted = table.file + QStringLiteral(".dbf");
+  const std::optional<QString> path = entryInAnyCase(folder, wanted, QDir::Files);
+  if (!path)
+    throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(QDir(folder).filePath(wanted))),
+                    QDir(folder).filePath(wanted));
+  return *path;
+}
+
+ExportContents readTable(const QString& path, const ExportTable& table) {
+  ExportContents contents{table, path, platform::tablefile::read(path)};
+  checkFields(path, *contents.contents.schema, data::tableSchema(table.target));
+  return contents;
+}
+
+} // namespace
+
 QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>& tables) {
   QList<ExportContents> read;
+  for (const ExportTable& table : tables)
+    read << readTable(exportPath(folder, table), table);
+  return read;
+}
+
+QList<ExportContents> ExportCache::read(const QString& folder, const QList<ExportTable>& tables, bool keep) {
+  QList<ExportContents> read;
   for (const ExportTable& table : tables) {
-    const QString wanted = table.file + QStringLiteral(".dbf");
-    const std::optional<QString> path = entryInAnyCase(folder, wanted, QDir::Files);
-    if (!path)
-      throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(QDir::toNativeSeparators(QDir(folder).filePath(wanted))),
-                      QDir(folder).filePath(wanted));
-    ExportContents contents{table, *path, platform::tablefile::read(*path)};
-    checkFields(*path, *contents.contents.schema, data::tableSchema(table.target));
-    read << std::move(contents);
+    const QString path = exportPath(folder, table);
+    const QFileInfo info(path);
+    const QString name = path.toLower();
+    const auto kept = m_kept.constFind(name);
+    if (kept != m_kept.cend() && kept->size == info.size() && kept->modified == info.lastModified() &&
+        kept->contents.table.target == table.target) {
+      read << kept->contents;
+      m_kept.remove(name);
+      continue;
+    }
+    read << readTable(path, table);
   }
+  if (keep)
+    for (const ExportContents& c : read) {
+      const QFileInfo info(c.path);
+      m_kept.insert(c.path.toLower(), Kept{info.size(), info.lastModified(), c});
+    }
   return read;
 }
 

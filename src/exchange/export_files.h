@@ -4,6 +4,8 @@
 #include "data/schema.h"
 #include "platform/tablefile/table_file.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -46,5 +48,23 @@ struct ExportContents {
 // its target; other fields are ignored. Throws platform::FileError naming
 // the file when one is missing, damaged, or fails that check.
 [[nodiscard]] QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>& tables);
+
+// Export tables read by one step and kept for the next, so that a check
+// before emptying and the append after it read each file once. A kept table
+// is used only while its file's size and time stay the same, and only once.
+class ExportCache {
+public:
+  // As readExport(), taking kept tables where they are still current and
+  // keeping every table read when `keep`.
+  [[nodiscard]] QList<ExportContents> read(const QString& folder, const QList<ExportTable>& tables, bool keep);
+
+private:
+  struct Kept {
+    qint64 size = 0;
+    QDateTime modified;
+    ExportContents contents;
+  };
+  QHash<QString, Kept> m_kept; // by file name in lower case
+};
 
 } // namespace exchange

@@ -52,15 +52,21 @@ bool holdsRows(data::Database& db, const QList<ExportTable>& tables) {
 }
 
 void emptyTables(data::Database& db, const QStringList& tables, const QString& folder,
-                 const QList<ExportTable>& needed) {
-  (void)readExport(folder, needed);
+                 const QList<ExportTable>& needed, ExportCache* cache) {
+  if (cache)
+    (void)cache->read(folder, needed, true);
+  else
+    (void)readExport(folder, needed);
+  const LargeCache pages(db);
   data::ExclusiveUse use(db, tables);
   removeAllRows(db, tables);
   use.commit();
 }
 
-qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables, bool shared) {
-  const QList<ExportContents> read = readExport(folder, tables);
+qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables, bool shared,
+                    ExportCache* cache) {
+  const QList<ExportContents> read = cache ? cache->read(folder, tables, false) : readExport(folder, tables);
+  const LargeCache pages(db);
   std::optional<data::ExclusiveUse> exclusive;
   std::optional<data::Transaction> transaction;
   if (shared)
@@ -78,7 +84,7 @@ qint64 appendExport(data::Database& db, const QString& folder, const QList<Expor
 }
 
 OfficeUpload::OfficeUpload(data::Database& db, const QString& root, const QString& office)
-    : m_db(db), m_cache(db), m_office(office), m_folder(exportFolder(root, office)) {}
+    : m_db(db), m_office(office), m_folder(exportFolder(root, office)) {}
 
 QList<ExportTable> OfficeUpload::contractExport() const {
   for (const ExportTable& t : recordTables(m_office))
@@ -88,20 +94,21 @@ QList<ExportTable> OfficeUpload::contractExport() const {
 }
 
 void OfficeUpload::emptyOfficeData() {
-  emptyTables(m_db, replacedTables(), m_folder,
-              recordExport() + memberExport() + openingBalanceExport());
+  emptyTables(m_db, replacedTables(), m_folder, recordExport() + memberExport() + openingBalanceExport(), &m_read);
 }
 
-qint64 OfficeUpload::uploadRecords() { return appendExport(m_db, m_folder, recordExport()); }
-qint64 OfficeUpload::uploadMembers() { return appendExport(m_db, m_folder, memberExport()); }
-qint64 OfficeUpload::uploadOpeningBalances() { return appendExport(m_db, m_folder, openingBalanceExport(), true); }
+qint64 OfficeUpload::uploadRecords() { return appendExport(m_db, m_folder, recordExport(), false, &m_read); }
+qint64 OfficeUpload::uploadMembers() { return appendExport(m_db, m_folder, memberExport(), false, &m_read); }
+qint64 OfficeUpload::uploadOpeningBalances() {
+  return appendExport(m_db, m_folder, openingBalanceExport(), true, &m_read);
+}
 
 void OfficeUpload::emptyProjects() {
-  emptyTables(m_db, targetsOf(projectExport()), m_folder, projectExport());
+  emptyTables(m_db, targetsOf(projectExport()), m_folder, projectExport(), &m_read);
 }
 
-qint64 OfficeUpload::uploadProjects() { return appendExport(m_db, m_folder, projectExport()); }
-qint64 OfficeUpload::uploadContracts() { return appendExport(m_db, m_folder, contractExport()); }
+qint64 OfficeUpload::uploadProjects() { return appendExport(m_db, m_folder, projectExport(), false, &m_read); }
+qint64 OfficeUpload::uploadContracts() { return appendExport(m_db, m_folder, contractExport(), false, &m_read); }
 
 void OfficeUpload::replaceAll() {
   emptyOfficeData();

@@ -31,16 +31,18 @@ namespace exchange {
 // Empties `tables` in one transaction under exclusive use, after reading
 // and checking every table of `needed` in `folder`.
 void emptyTables(data::Database& db, const QStringList& tables, const QString& folder,
-                 const QList<ExportTable>& needed);
+                 const QList<ExportTable>& needed, ExportCache* cache = nullptr);
 
 // Appends each export table to its target, in order, field by field where
 // the names match: reads and checks them all first, then writes in one
 // transaction, under exclusive use of the targets unless `shared`. Returns
 // the rows appended.
 qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables,
-                    bool shared = false);
+                    bool shared = false, ExportCache* cache = nullptr);
 
-// The upload screen's steps for the office's export folder.
+// The upload screen's steps for the office's export folder. The tables
+// read by the check before emptying are kept for the uploads that follow
+// on the same object, as long as their files do not change.
 class OfficeUpload {
 public:
   // Throws platform::FileError for an office code that is not four letters
@@ -71,9 +73,9 @@ public:
 
 private:
   data::Database& m_db;
-  LargeCache m_cache;
   QString m_office;
   QString m_folder;
+  ExportCache m_read;
 };
 
 // The menu programs over the fixed export upload/tolv/: emptying the

@@ -125,6 +125,21 @@ TEST_F(ReplacementTest, AnExportThatCannotBeReadEmptiesNothingAndNamesTheFile) {
   }
 }
 
+TEST_F(ReplacementTest, AnExportFileChangedAfterTheCheckIsReadAgain) {
+  exchange::OfficeUpload upload(*db, root(), Office);
+  upload.emptyOfficeData();
+  const data::TableSchema set{QStringLiteral("x"), {data::text(QStringLiteral("rentno"), 12)}, {}};
+  QList<data::Record> balances;
+  for (const char* number : {"00001/2566", "00002/2566"}) {
+    data::Record r(set);
+    r.setValue(QStringLiteral("rentno"), QString::fromLatin1(number));
+    balances << r;
+  }
+  platform::tablefile::write(exportFile(Office + QStringLiteral("set")), set, balances);
+  EXPECT_EQ(upload.uploadOpeningBalances(), 2);
+  EXPECT_EQ(rows("loan_set").last().text(QStringLiteral("rentno")), QStringLiteral("00002/2566"));
+}
+
 TEST_F(ReplacementTest, ATableAnotherClerkHoldsStopsTheStepBeforeAnythingIsEmptied) {
   storeOldOffice();
   const std::unique_ptr<data::Database> clerk = secondUser();

@@ -60,8 +60,8 @@ UploadScreen::UploadScreen(ui::ScreenContext& context, QWidget* parent)
 
 bool UploadScreen::upload(Step step, QList<ExportTable> (OfficeUpload::*tables)() const) {
   return run([&] {
-    OfficeUpload office(m_context.db, m_context.root, m_context.session.gcode.trimmed());
-    const QList<ExportTable> targets = (office.*tables)();
+    OfficeUpload& upload = office();
+    const QList<ExportTable> targets = (upload.*tables)();
     if (holdsRows(m_context.db, targets)) {
       QStringList names;
       for (const ExportTable& t : targets)
@@ -69,15 +69,25 @@ bool UploadScreen::upload(Step step, QList<ExportTable> (OfficeUpload::*tables)(
       if (!mayAppendAgain(names))
         throw Declined{};
     }
-    (void)(office.*step)();
+    (void)(upload.*step)();
   });
 }
 
 bool UploadScreen::empty(void (OfficeUpload::*step)()) {
   return run([&] {
-    OfficeUpload office(m_context.db, m_context.root, m_context.session.gcode.trimmed());
-    (office.*step)();
+    OfficeUpload& upload = office();
+    (upload.*step)();
   });
+}
+
+OfficeUpload& UploadScreen::office() {
+  const QString code = m_context.session.gcode.trimmed();
+  if (!m_upload || code != m_office) {
+    m_upload.reset();
+    m_upload = std::make_unique<OfficeUpload>(m_context.db, m_context.root, code);
+    m_office = code;
+  }
+  return *m_upload;
 }
 
 void UploadScreen::passTo(const QString& from, const QString& to) {

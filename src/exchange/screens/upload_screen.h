@@ -1,11 +1,12 @@
 #pragma once
 
 #include "exchange/export_files.h"
+#include "exchange/replacement.h"
 #include "exchange/screens/exchange_screen.h"
 
-namespace exchange {
+#include <memory>
 
-class OfficeUpload;
+namespace exchange {
 
 // "upload ข้อมูลจาก ข้อมูลจังหวัด" (objectName "f_upload_o"): replaces the
 // office's data from the province export upload/<office code>/ step by
@@ -26,6 +27,12 @@ private:
   bool upload(Step step, QList<ExportTable> (OfficeUpload::*tables)() const);
   bool empty(void (OfficeUpload::*step)());
   void passTo(const QString& from, const QString& to);
+  // The steps of the session's office, kept while the screen is open so that
+  // what a check read serves the upload after it.
+  OfficeUpload& office();
+
+  std::unique_ptr<OfficeUpload> m_upload;
+  QString m_office;
 };
 
 } // namespace exchange
