@@ -22,6 +22,8 @@ struct ScreenEntry {
   // false: a screen open already comes to the front instead of opening
   // again; true: every open makes another copy beside the others.
   bool manyCopies = false;
+  // A program run from the menu that does its work and shows no window.
+  bool runsWithoutWindow = false;
 };
 
 // How a subsystem hands its screens to the shell's menus: each subsystem

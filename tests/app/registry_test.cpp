@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, EveryMenuScreenOpensOnANewOffice) {
   const app::ScreenRegistry registry = app::programScreens();
   app::MainWindow window(registry, context());
   for (const app::ScreenEntry& e : registry.entries()) {
-    if (e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
+    if (e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about") || e.runsWithoutWindow)
       continue;
     SCOPED_TRACE(e.name.toStdString());
     QWidget* screen = window.openScreen(e.name);

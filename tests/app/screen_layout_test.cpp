@@ -339,7 +339,7 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
   const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
 
   for (const app::ScreenEntry& e : registry.entries()) {
-    if (e.name == QLatin1String("exit"))
+    if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
       continue;
     SCOPED_TRACE(e.name.toStdString());
     // A screen that waits in its own event loop is checked from inside it.
@@ -373,7 +373,9 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_GE(checked, int(registry.entries().size()) - 1);
+  const auto windowless = std::count_if(registry.entries().begin(), registry.entries().end(),
+                                       [](const app::ScreenEntry& e) { return e.runsWithoutWindow; });
+  EXPECT_GE(checked, int(registry.entries().size() - windowless) - 1);
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                 << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -6,10 +6,11 @@
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
-#include "requests/screens/request_screens.h"
+#include "exchange/screens/register_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 #include "receipts/screens/receipt_screens.h"
+#include "requests/screens/request_screens.h"
 
 #include "data/office_settings.h"
 #include "app/shell/main_window.h"
@@ -108,6 +109,7 @@ ScreenRegistry programScreens() {
   adjustments::registerAdjustmentScreens(add);
   adjustments::registerClosingScreens(add);
   conditions::registerScreens(add);
+  exchange::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -30,6 +30,8 @@ namespace data::schema {
 [[nodiscard]] TableSchema province();
 [[nodiscard]] TableSchema amphurs();
 [[nodiscard]] TableSchema tumbones();
+// The older copy of the project list.
+[[nodiscard]] TableSchema projitem();
 
 // Contracts, their schedules, disbursements, calculation dates and invoice lines.
 [[nodiscard]] TableSchema loanRec();
@@ -43,6 +45,9 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanIss();
 [[nodiscard]] TableSchema loanAdv();
 [[nodiscard]] TableSchema loanPadv();
+// Work tables of the exchange programs: a copy of the contracts, the current schedule by due date.
+[[nodiscard]] TableSchema repCash();
+[[nodiscard]] TableSchema vDus();
 
 // The member register.
 [[nodiscard]] TableSchema loanCus();

@@ -1,0 +1,29 @@
+#include "exchange/screens/backup_screen.h"
+
+#include "exchange/maintenance.h"
+#include "ui/fields/field_builders.h"
+
+#include <QLabel>
+
+namespace exchange {
+
+BackupScreen::BackupScreen(ui::ScreenContext& context, QWidget* parent)
+    : ExchangeScreen(context, QStringLiteral("f_backup"), QStringLiteral("คัดลอกข้อมูล"), parent) {
+  ui::FieldSpec name = ui::unbound("Text1", "ชื่อของข้อมูล", ui::FieldKind::Masked);
+  // A drive letter, the colon, then up to eight characters in capitals.
+  name.mask = QStringLiteral("A:>xxxxxxxx");
+  setFields({name});
+  fields().addBeside(QStringLiteral("Text1"), new QLabel(QStringLiteral("ตัวอย่างการใส่ชื่อ  A:(ชื่อไฟล์)"), this));
+  setButtonColumns(3);
+  addButton(QStringLiteral("cmdzip"), QStringLiteral("คัดลอกลงแผ่นดิส"), [this] {
+    run([this] {
+      if (!writeBackup(m_context.root, fields().text(QStringLiteral("Text1"))))
+        m_context.prompter.stop(QStringLiteral(
+            "ชื่อของข้อมูลต้องเป็นอักษรไดรฟ์ ตามด้วย : และตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว เช่น A:DATA2567"));
+    });
+  });
+  addButton(QStringLiteral("cmdunzip"), QStringLiteral("คืนข้อมูลให้โปรแกรม"), [] {});
+  addExitButton();
+}
+
+} // namespace exchange

@@ -1,0 +1,32 @@
+#include "exchange/screens/old_data_screen.h"
+
+#include "data/table.h"
+#include "exchange/old_data.h"
+#include "ui/fields/field_builders.h"
+#include "ui/row_presenter.h"
+#include "ui/screen_window.h"
+
+namespace exchange {
+
+OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
+    : ExchangeScreen(context, QStringLiteral("form3"), QStringLiteral("Form1"), parent) {
+  ui::setOpensMaximised(this);
+  setFields({ui::unbound("Text1", "จำนวน", ui::FieldKind::Integer, true, 8),
+             ui::beside(ui::unbound("Text2", "ระเบียนที่", ui::FieldKind::Integer, true, 8))});
+  fields().setValue(QStringLiteral("Text1"), qint64(0));
+  fields().setValue(QStringLiteral("Text2"), qint64(0));
+  setButtonColumns(5);
+  for (const OldDataButton& b : oldDataButtons())
+    addButton(b.name, b.caption, [this, &b] {
+      run([&] {
+        OldDataPlace place{m_context.db, m_context.root};
+        if (b.list && m_context.rows)
+          m_context.rows->show(b.caption, b.list(place));
+        if (!b.appendsTo.isEmpty() && data::Table(m_context.db, b.appendsTo).count() > 0 && !mayAppendAgain({b.appendsTo}))
+          throw Declined{};
+        b.run(place);
+      });
+    });
+}
+
+} // namespace exchange

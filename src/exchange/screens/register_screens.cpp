@@ -1,0 +1,68 @@
+#include "exchange/screens/register_screens.h"
+
+#include "data/office_settings.h"
+#include "exchange/replacement.h"
+#include "exchange/maintenance.h"
+#include "exchange/screens/backup_screen.h"
+#include "exchange/screens/conversion_screen.h"
+#include "exchange/screens/old_data_screen.h"
+#include "exchange/screens/upload_screen.h"
+#include "platform/file_error.h"
+
+namespace exchange {
+
+namespace {
+
+const QString Menu = QStringLiteral("แลกเปลี่ยนข้อมูล");
+
+// A program without a screen: it runs at once and shows only its failure.
+ui::ScreenEntry program(const char* name, const char* caption, std::function<void(ui::ScreenContext&)> work) {
+  return {QString::fromLatin1(name), QString::fromUtf8(caption), Menu, true,
+          [work = std::move(work)](ui::ScreenContext& context) -> QWidget* {
+            try {
+              work(context);
+            } catch (const platform::FileError& e) {
+              context.prompter.stop(e.message());
+            } catch (const data::DataError& e) {
+              context.prompter.stop(e.message());
+            }
+            return nullptr;
+          },
+          false, true};
+}
+
+} // namespace
+
+void registerScreens(const ui::ScreenAdder& add) {
+  add({QStringLiteral("f_upload_o"), QStringLiteral("upload ข้อมูลจาก ข้อมูลจังหวัด"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
+         return new UploadScreen(context);
+       }});
+  add({QStringLiteral("frm_pv_code2"), QStringLiteral("แปลงข้อมูลที่นำเข้าจากจังหวัด"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session);
+         return new ConversionScreen(context);
+       }});
+  add({QStringLiteral("form3"), QStringLiteral("แปลงข้อมูลเก่า"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* { return new OldDataScreen(context); }});
+  add({QStringLiteral("f_backup"), QStringLiteral("คัดลอกข้อมูล"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* { return new BackupScreen(context); }});
+  add(program("appe_rep_cash", "สร้างแฟ้มสำเนาสัญญา (rep_cash)",
+              [](ui::ScreenContext& c) { (void)copyContractsToRepCash(c.db); }));
+  add(program("dele_bank", "ลบข้อมูลแฟ้มธนาคาร", [](ui::ScreenContext& c) { (void)emptyBankTables(c.root); }));
+  add(program("dele_temp", "ลบข้อมูลชั่วคราว", [](ui::ScreenContext& c) {
+    zapCardTable(c.db);
+    c.prompter.ask({cardTableZapped(), QStringLiteral("การยืนยัน"), common::Icon::Stop, common::Buttons::Ok});
+  }));
+  add(program("dele_data1", "ลบข้อมูลบันทึก (tolv)",
+              [](ui::ScreenContext& c) { emptyTransactions(c.db, c.root); }));
+  add(program("dele_master", "ลบข้อมูลหลักและโครงการ (tolv)",
+              [](ui::ScreenContext& c) { emptyMasters(c.db, c.root); }));
+  add(program("appe_data", "เพิ่มข้อมูลบันทึกจาก tolv",
+              [](ui::ScreenContext& c) { (void)appendTransactions(c.db, c.root); }));
+  add(program("appe_master", "เพิ่มข้อมูลหลักและโครงการจาก tolv",
+              [](ui::ScreenContext& c) { (void)appendMasters(c.db, c.root); }));
+}
+
+} // namespace exchange

@@ -1,0 +1,366 @@
+#include "exchange/table_rows.h"
+
+#include "common/decimal.h"
+#include "data/bulk.h"
+#include "data/migrate.h"
+#include "data/table.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <atomic>
+
+namespace exchange {
+
+using common::Decimal;
+using data::DataError;
+using data::Field;
+using data::FieldType;
+
+namespace {
+
+// Batches stay below the fast path's long batch, which resizes the page
+// cache at its end and would push the step's changed pages out to the file.
+constexpr size_t BatchRows = 4000;
+// Kibibytes of page cache for a whole-table step on SQLite.
+constexpr qint64 LargeCachePages = 1048576;
+
+// Whether a value is already in its field's canonical form (the common
+// case of values read from a table file or from the database).
+bool alreadyCanonical(const Field& field, const QVariant& value) {
+  switch (field.type) {
+  case FieldType::Text: {
+    if (value.metaType().id() != QMetaType::QString)
+      return false;
+    const QString text = value.toString();
+    return text.size() <= field.width && (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()));
+  }
+  case FieldType::Decimal:
+    return value.metaType() == QMetaType::fromType<Decimal>() && value.value<Decimal>().scale() <= field.decimals;
+  case FieldType::Integer:
+    return value.metaType().id() == QMetaType::LongLong;
+  case FieldType::Logical:
+    return value.metaType().id() == QMetaType::Bool;
+  case FieldType::Date:
+    return value.metaType().id() == QMetaType::QDate;
+  case FieldType::Memo:
+  case FieldType::DateTime:
+    return false;
+  }
+  return false;
+}
+
+// The field's canonical value, refusing text that its field would cut.
+QVariant canonical(const Field& field, const QVariant& value, const QString& where) {
+  if (alreadyCanonical(field, value))
+    return value;
+  if ((field.type == FieldType::Text) && value.metaType().id() == QMetaType::QString &&
+      value.toString().trimmed().size() > field.width)
+    throw DataError(DataError::Kind::BadValue,
+                    QStringLiteral("ข้อความในช่อง %1 ยาวเกิน %2 ตัวอักษร%3")
+                        .arg(field.name)
+                        .arg(field.width)
+                        .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where + QLatin1Char(')')),
+                    value.toString());
+  if (field.type == FieldType::Integer && value.metaType() == QMetaType::fromType<Decimal>()) {
+    try {
+      return QVariant::fromValue(value.value<Decimal>().toUnits(0, common::Round::Exact));
+    } catch (const common::DecimalError&) {
+      throw DataError(DataError::Kind::BadValue, QStringLiteral("ค่าของช่อง %1 ไม่ใช่จำนวนเต็ม").arg(field.name),
+                      value.value<Decimal>().toString());
+    }
+  }
+  return data::normalize(field, value);
+}
+
+void push(data::BulkWriter& writer, const Field& field, const QVariant& value) {
+  switch (field.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    writer << value.toString();
+    break;
+  case FieldType::Decimal:
+    writer << (value.isNull() ? Decimal() : value.value<Decimal>());
+    break;
+  case FieldType::Integer:
+    writer << qint64(value.toLongLong());
+    break;
+  case FieldType::Logical:
+    writer << value.toBool();
+    break;
+  case FieldType::Date:
+    writer << value.toDate();
+    break;
+  case FieldType::DateTime:
+    writer << value.toDateTime();
+    break;
+  }
+}
+
+QVariant readColumn(const data::FastQuery& q, int column, const Field& field) {
+  switch (field.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    return q.text(column);
+  case FieldType::Decimal:
+    return QVariant::fromValue(q.decimal(column, field.decimals));
+  case FieldType::Integer:
+    return q.integer(column);
+  case FieldType::Logical:
+    return q.integer(column) != 0;
+  case FieldType::Date:
+    return q.date(column);
+  case FieldType::DateTime:
+    return data::asDateTime(q.text(column));
+  }
+  return {};
+}
+
+} // namespace
+
+int TableRows::column(const QString& field) const {
+  const int i = int(fields.indexOf(field, Qt::CaseInsensitive));
+  if (i < 0)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ไม่มีช่อง %1").arg(field), field);
+  return i;
+}
+
+TableRows readRows(data::Database& db, const QString& table, const QStringList& fields) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  QList<const Field*> declared;
+  QStringList columns{QStringLiteral("_rowno")};
+  for (const QString& name : fields) {
+    const Field* f = schema.field(name);
+    if (!f)
+      throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(table, name));
+    declared << f;
+    columns << data::quoted(f->name);
+  }
+  data::FastQuery q(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY _rowno").arg(columns.join(QStringLiteral(", ")), table));
+  q.exec();
+  TableRows rows;
+  rows.fields = fields;
+  while (q.next()) {
+    rows.rownos.push_back(q.integer(0));
+    QVariantList values;
+    values.reserve(declared.size());
+    for (int i = 0; i < declared.size(); ++i)
+      values << readColumn(q, i + 1, *declared[i]);
+    rows.values.push_back(std::move(values));
+  }
+  return rows;
+}
+
+RowPatch::RowPatch(data::Database& db, const QString& table, const QStringList& fields)
+    : m_db(db), m_table(data::tableSchema(table)) {
+  for (const QString& name : fields) {
+    const Field* f = m_table.field(name);
+    if (!f)
+      throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(table, name));
+    m_fields << *f;
+  }
+}
+
+void RowPatch::set(qint64 rowno, const QVariantList& values) {
+  QVariantList normal;
+  normal.reserve(values.size());
+  for (int i = 0; i < m_fields.size(); ++i)
+    normal << canonical(m_fields[i], values.value(i), m_table.name);
+  const auto found = m_position.constFind(rowno);
+  if (found != m_position.cend()) {
+    m_rows[size_t(*found)].second = std::move(normal);
+    return;
+  }
+  m_position.insert(rowno, int(m_rows.size()));
+  m_rows.emplace_back(rowno, std::move(normal));
+}
+
+qint64 RowPatch::apply() {
+  if (m_rows.empty())
+    return 0;
+  static std::atomic<int> serial{0};
+  data::TableSchema work;
+  work.name = QStringLiteral("exchange_patch%1").arg(++serial);
+  work.sessionPrivate = true;
+  work.fields << data::integer(QStringLiteral("target_row")) << m_fields;
+  work.indexes = {{QStringLiteral("target_row"), {QStringLiteral("target_row")}, true}};
+  data::ensureSchema(m_db, {work});
+  std::sort(m_rows.begin(), m_rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  {
+    data::BulkWriter writer(m_db, work);
+    for (size_t n = 0; n < m_rows.size(); ++n) {
+      if (n % BatchRows == 0)
+        writer.begin();
+      writer << m_rows[n].first;
+      for (int i = 0; i < m_fields.size(); ++i)
+        push(writer, m_fields[i], m_rows[n].second[i]);
+      writer.endRow();
+      if (n % BatchRows == BatchRows - 1 || n + 1 == m_rows.size())
+        writer.commit();
+    }
+  }
+  m_position.clear();
+  QStringList assignments;
+  for (const Field& f : m_fields)
+    assignments << QStringLiteral("%1 = p.%1").arg(data::quoted(f.name));
+  const QString target = m_table.storageName();
+  m_db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
+                .arg(target, assignments.join(QStringLiteral(", ")), work.storageName()));
+  m_db.exec(QStringLiteral("DROP VIEW %1").arg(work.name));
+  m_db.exec(QStringLiteral("DROP TABLE %1").arg(work.storageName()));
+  return qint64(m_rows.size());
+}
+
+qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
+                     const QString& where) {
+  if (rows.isEmpty())
+    return 0;
+  data::BulkWriter writer(db, table);
+  qint64 stored = 0;
+  const data::TableSchema* sourceSchema = nullptr;
+  QList<int> from;
+  for (qsizetype n = 0; n < rows.size(); ++n) {
+    const data::Record& source = rows[n];
+    if (n % BatchRows == 0)
+      writer.begin();
+    if (&source.schema() != sourceSchema) {
+      sourceSchema = &source.schema();
+      from.clear();
+      for (const Field& f : table.fields)
+        from << sourceSchema->indexOf(f.name);
+    }
+    source.refuseUnreadable();
+    for (int i = 0; i < table.fields.size(); ++i) {
+      const Field& f = table.fields[i];
+      try {
+        push(writer, f, from[i] < 0 ? data::emptyValue(f) : canonical(f, source.value(from[i]), where));
+      } catch (const DataError& e) {
+        if (where.isEmpty() || e.message().contains(where))
+          throw;
+        throw DataError(e.kind(), e.message() + QStringLiteral(" (") + where + QLatin1Char(')'), e.detail());
+      }
+    }
+    writer.endRow();
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+      stored += writer.commit();
+  }
+  return stored;
+}
+
+RowImage::RowImage(const data::TableSchema& table) : m_table(&table) {
+  m_values.reserve(table.fields.size());
+  for (const Field& f : table.fields)
+    m_values << data::emptyValue(f);
+}
+
+void RowImage::set(const QString& field, const QVariant& value) {
+  const int i = m_table->indexOf(field);
+  if (i < 0)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(m_table->name, field));
+  set(i, value);
+}
+
+void RowImage::set(int field, const QVariant& value) {
+  m_values[field] = canonical(m_table->fields[field], value, m_table->name);
+}
+
+qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows) {
+  if (rows.empty())
+    return 0;
+  data::BulkWriter writer(db, table);
+  qint64 stored = 0;
+  for (size_t n = 0; n < rows.size(); ++n) {
+    if (n % BatchRows == 0)
+      writer.begin();
+    for (int i = 0; i < table.fields.size(); ++i)
+      push(writer, table.fields[i], rows[n].values()[i]);
+    writer.endRow();
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+      stored += writer.commit();
+  }
+  return stored;
+}
+
+LargeCache::LargeCache(data::Database& db) : m_db(db) {
+  if (db.engine() != data::Engine::Sqlite)
+    return;
+  QSqlQuery size = db.exec(QStringLiteral("PRAGMA cache_size"));
+  m_previous = size.next() ? size.value(0).toLongLong() : 0;
+  m_raised = m_previous > -LargeCachePages && m_previous < LargeCachePages;
+  if (m_raised)
+    db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(-LargeCachePages));
+}
+
+LargeCache::~LargeCache() {
+  if (!m_raised)
+    return;
+  try {
+    m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+  } catch (...) {
+    // A cache left larger costs only memory.
+  }
+}
+
+namespace {
+
+// A bound parameter the engine reads as the field's type.
+QString typedParameter(data::Engine engine, const Field& f) {
+  if (engine == data::Engine::Sqlite)
+    return QStringLiteral("?");
+  switch (f.type) {
+  case FieldType::Text:
+  case FieldType::Memo:
+    return QStringLiteral("CAST(? AS TEXT)");
+  case FieldType::Decimal:
+    return QStringLiteral("CAST(? AS NUMERIC)");
+  case FieldType::Integer:
+  case FieldType::Logical:
+    return QStringLiteral("CAST(? AS BIGINT)");
+  case FieldType::Date:
+    return QStringLiteral("CAST(? AS DATE)");
+  case FieldType::DateTime:
+    return QStringLiteral("CAST(? AS TIMESTAMP(0))");
+  }
+  return QStringLiteral("?");
+}
+
+} // namespace
+
+qint64 copyRows(data::Database& db, const QString& source, const QString& target,
+                const QHash<QString, QVariant>& constants, const QString& orderBy) {
+  const data::TableSchema& from = data::tableSchema(source);
+  const data::TableSchema& to = data::tableSchema(target);
+  QStringList columns;
+  QStringList values;
+  QVariantList params;
+  for (const Field& f : to.fields) {
+    if (constants.contains(f.name)) {
+      columns << data::quoted(f.name);
+      values << typedParameter(db.engine(), f);
+      params << data::toSql(canonical(f, constants.value(f.name), to.name));
+      continue;
+    }
+    const Field* s = from.field(f.name);
+    if (!s)
+      continue;
+    if (s->type != f.type || (f.type == FieldType::Text && s->width > f.width) ||
+        (f.type == FieldType::Decimal && (s->decimals > f.decimals || s->width - s->decimals > f.width - f.decimals)))
+      throw DataError(DataError::Kind::Failed,
+                      QStringLiteral("ช่อง %1 ของตาราง %2 เก็บข้อมูลของตาราง %3 ไม่ได้").arg(f.name, to.name, from.name));
+    columns << data::quoted(f.name);
+    values << data::quoted(f.name);
+  }
+  const QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY %5")
+                                  .arg(to.storageName(), columns.join(QStringLiteral(", ")),
+                                       values.join(QStringLiteral(", ")), from.name,
+                                       orderBy.isEmpty() ? QStringLiteral("_rowno") : orderBy + QStringLiteral(", _rowno")),
+                              params);
+  return q.numRowsAffected();
+}
+
+void removeAllRows(data::Database& db, const QStringList& tables) {
+  for (const QString& name : tables)
+    data::Table(db, name).zap();
+}
+
+} // namespace exchange

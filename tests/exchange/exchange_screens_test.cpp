@@ -1,0 +1,179 @@
+#include "exchange/screens/backup_screen.h"
+#include "exchange/screens/conversion_screen.h"
+#include "exchange/screens/old_data_screen.h"
+#include "exchange/screens/upload_screen.h"
+#include "exchange_fixture.h"
+#include "support/doubles.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using common::Answer;
+
+} // namespace
+
+class ExchangeScreensTest : public ExchangeFixture {
+protected:
+  void SetUp() override {
+    ExchangeFixture::SetUp();
+    session.gcode = QStringLiteral("DEMO");
+    session.tprovince = QStringLiteral("จังหวัดตัวอย่าง");
+  }
+  ui::ScreenContext context() { return {*db, session, prompter, nullptr, &shown, nullptr, root()}; }
+
+  static QPushButton* button(QWidget& screen, const char* name) {
+    auto* b = screen.findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  static QStringList enabled(QWidget& screen, const QStringList& names) {
+    QStringList on;
+    for (const QString& n : names)
+      if (screen.findChild<QPushButton*>(n)->isEnabled())
+        on << n;
+    return on;
+  }
+
+  common::Session session;
+  support::ScriptedPrompter prompter;
+  support::ScriptedRowPresenter shown;
+};
+
+TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppendingAgain) {
+  writeSample();
+  auto ctx = context();
+  exchange::UploadScreen screen(ctx);
+  const QStringList all{"Command8", "Command9", "Command11", "Command1", "Command3",
+                        "Command4", "Command2",  "Command5",  "Command6"};
+  EXPECT_EQ(enabled(screen, all), (QStringList{"Command8", "Command3", "Command2", "Command5", "Command6"}));
+
+  button(screen, "Command8")->click();
+  button(screen, "Command9")->click();
+  button(screen, "Command11")->click();
+  button(screen, "Command1")->click();
+  EXPECT_EQ(enabled(screen, all), (QStringList{"Command3", "Command2", "Command5", "Command6"}));
+  EXPECT_EQ(count("loan_rec"), 7);
+  EXPECT_EQ(count("loan_set"), 1);
+  EXPECT_TRUE(prompter.asked().isEmpty());
+
+  prompter.script(Answer::No);
+  button(screen, "Command5")->click();
+  EXPECT_EQ(count("loan_set"), 1) << "declined";
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("loan_set")));
+  prompter.script(Answer::Yes);
+  button(screen, "Command5")->click();
+  EXPECT_EQ(count("loan_set"), 2);
+
+  // The contracts again would repeat their record numbers: refused, nothing added.
+  prompter.script({Answer::Yes, Answer::Ok});
+  button(screen, "Command6")->click();
+  EXPECT_EQ(count("loan_rec"), 7);
+  EXPECT_EQ(prompter.asked().last().icon, common::Icon::Stop);
+  EXPECT_EQ(enabled(screen, {"Command9", "Command11"}), QStringList{});
+}
+
+TEST_F(ExchangeScreensTest, AFailedUploadStepSaysWhyAndKeepsItsButton) {
+  writeSample();
+  QFile::remove(QDir(uploadFolder()).filePath(QStringLiteral("DEMO/projitms.dbf")));
+  store("projects", {{"pj_code", text("00009")}});
+  auto ctx = context();
+  exchange::UploadScreen screen(ctx);
+  prompter.script(Answer::Ok);
+  button(screen, "Command3")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("projitms"))) << prompter.asked()[0].text.toStdString();
+  EXPECT_TRUE(button(screen, "Command3")->isEnabled());
+  EXPECT_FALSE(button(screen, "Command4")->isEnabled());
+  EXPECT_EQ(count("projects"), 1);
+}
+
+TEST_F(ExchangeScreensTest, TheConversionScreenConvertsItsOwnOfficeAndEndsTheChainAsDescribed) {
+  store("province", {{"pv_code", text("40")}, {"pvscode", text("KKN1")}, {"pv_name", text("ขอนแก่น")}});
+  store("loan_rec", {{"rid", text("R1")}, {"rentdate", QDate(2004, 3, 12)}, {"loandate", QDate(2004, 3, 20)},
+                     {"projcode", text("00001")}, {"rentno", text("00001/2547")}});
+  auto ctx = context();
+  exchange::ConversionScreen screen(ctx);
+  EXPECT_EQ(screen.office(), QStringLiteral("DEMO"));
+  auto* chooser = screen.findChild<QComboBox*>(QStringLiteral("cboProvince"));
+  ASSERT_NE(chooser, nullptr);
+  chooser->setCurrentIndex(chooser->findData(QStringLiteral("KKN1")));
+  emit chooser->activated(chooser->currentIndex());
+  EXPECT_EQ(screen.office(), QStringLiteral("KKN1"));
+
+  QStringList steps;
+  for (const exchange::ChainStep& s : exchange::chainSteps())
+    steps << s.button;
+  EXPECT_EQ(enabled(screen, steps), QStringList{"cmd_projItms1"});
+  button(screen, "cmd_projItms1")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
+  EXPECT_EQ(session.gcode, QStringLiteral("DEMO")) << "the session's office stays";
+  EXPECT_EQ(rows("loan_rec").first().text(QStringLiteral("mindex")), QStringLiteral("KKN10000100001/2547"));
+  EXPECT_EQ(enabled(screen, steps), QStringList{});
+  const QStringList hand{"cmdDel_loan_d", "cmdLoan_d1", "cmdLoan_d2", "cmdLoan_d3", "cmdCus1", "cmdCus2"};
+  EXPECT_EQ(enabled(screen, hand), (QStringList{"cmdDel_loan_d", "cmdCus1"}));
+
+  button(screen, "cmdDel_loan_d")->click();
+  button(screen, "cmdLoan_d1")->click();
+  EXPECT_EQ(count("loan_date"), 3);
+  EXPECT_EQ(enabled(screen, hand), QStringList{"cmdCus1"});
+}
+
+TEST_F(ExchangeScreensTest, AChainStepThatFailsStopsTheChainAndCanBePressedAgain) {
+  store("loan_rec", {{"rid", text("R1")}, {"rentdate", QDate(2004, 3, 12)}});
+  store("loan_duc", {{"rid", text("OLD")}});
+  auto ctx = context();
+  exchange::ConversionScreen screen(ctx);
+  prompter.script(Answer::Ok);
+  button(screen, "cmd_projItms1")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("loan_duc"))) << prompter.asked()[0].text.toStdString();
+  EXPECT_TRUE(button(screen, "cmdTr0")->isEnabled());
+  EXPECT_FALSE(button(screen, "cmdItem")->isEnabled());
+  EXPECT_FALSE(button(screen, "cmdTr1")->isEnabled());
+  EXPECT_EQ(count("loan_duc"), 1);
+}
+
+TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAnyOtherForm) {
+  auto ctx = context();
+  exchange::BackupScreen screen(ctx);
+  auto* name = screen.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QStringLiteral("Adata2024"));
+  EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QStringLiteral("A:DATA2024"));
+  button(screen, "cmdzip")->click();
+  EXPECT_TRUE(QFile::exists(QDir(root()).filePath(QStringLiteral("DATA2024.zip"))));
+  EXPECT_TRUE(prompter.asked().isEmpty());
+
+  const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  name->setText(QStringLiteral("A"));
+  prompter.script(common::Answer::Ok);
+  button(screen, "cmdzip")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  button(screen, "cmdunzip")->click();
+  EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendingAgain) {
+  store("loan_rec", {{"rid", text("R1")}, {"mindex", text("K1")}, {"projcode", text("00001")}});
+  store("loan_dus", {{"mindex", text("K1")}, {"mindex1", text("K120050101")}});
+  auto ctx = context();
+  exchange::OldDataScreen screen(ctx);
+  EXPECT_EQ(screen.findChildren<QPushButton*>().size(), 70) << "every button but the six of other data sets";
+  button(screen, "Command29")->click();
+  ASSERT_EQ(shown.titles().size(), 1);
+  EXPECT_EQ(shown.tables()[0].rows.size(), 1);
+  EXPECT_EQ(rows("loan_dus").first().integer(QStringLiteral("item")), 1);
+
+  button(screen, "Command63")->click();
+  prompter.script(Answer::No);
+  button(screen, "Command63")->click();
+  EXPECT_EQ(count("projitem"), 1);
+  EXPECT_EQ(prompter.asked().size(), 1);
+}

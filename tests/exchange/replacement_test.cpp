@@ -1,0 +1,212 @@
+#include "exchange/replacement.h"
+#include "exchange_fixture.h"
+#include "platform/file_error.h"
+#include "platform/tablefile/table_file.h"
+
+#include "data/transaction.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+const QString Office = QStringLiteral("DEMO");
+
+} // namespace
+
+class ReplacementTest : public ExchangeFixture {
+protected:
+  void SetUp() override {
+    ExchangeFixture::SetUp();
+    writeSample();
+  }
+
+  QString exportFile(const QString& name) const { return QDir(uploadFolder()).filePath(Office + '/' + name + ".dbf"); }
+
+  // Rows the office held before the replacement, one of them marked deleted.
+  void storeOldOffice() {
+    store("loan_rec", {{"rid", text("OLD1")}, {"rentno", text("99999/2500")}});
+    const qint64 marked = store("loan_rec", {{"rid", text("OLD2")}});
+    data::Table(*db, QStringLiteral("loan_rec")).mark(marked);
+    store("loan_cnn", {{"rid", text("OLD3")}});
+    store("loan_duc", {{"rid", text("OLD4")}});
+    store("loan_adv", {{"pindex", text("OLD5")}});
+    store("loan_cus", {{"rid", text("OLD6")}});
+    store("projects", {{"pj_code", text("99999")}});
+  }
+
+  // Every row of the table, marked ones included, holds exactly the rows of
+  // its export file in their order: each field the two share.
+  void expectHoldsExport(const char* table, const QString& file) {
+    SCOPED_TRACE(table);
+    const platform::tablefile::Contents source = platform::tablefile::read(exportFile(file));
+    const QList<data::Record> stored =
+        data::Table(*db, QString::fromLatin1(table)).select({}, {}, {}, data::Marks::Included);
+    ASSERT_EQ(stored.size(), source.records.size());
+    for (int i = 0; i < stored.size(); ++i)
+      for (const data::Field& f : source.schema->fields) {
+        const data::Field* target = stored[i].schema().field(f.name);
+        if (!target)
+          continue; // a field the table does not have is ignored
+        const QVariant expected = f.type == data::FieldType::Decimal && target->type == data::FieldType::Integer
+                                      ? QVariant(source.records[i].decimal(f.name).toUnits(0, common::Round::Exact))
+                                      : data::normalize(*target, source.records[i].value(f.name));
+        EXPECT_TRUE(data::sameValue(*target, stored[i].value(f.name), expected))
+            << "row " << i << " field " << f.name.toStdString() << ": " << stored[i].value(f.name).toString().toStdString();
+      }
+  }
+};
+
+TEST_F(ReplacementTest, TheWholeRoadLeavesEachTableHoldingExactlyItsExport) {
+  storeOldOffice();
+  exchange::OfficeUpload upload(*db, root(), Office);
+  upload.emptyOfficeData();
+  for (const char* table : {"loan_rec", "loan_cnn", "loan_duc", "loan_adv", "loan_cus"})
+    EXPECT_EQ(data::Table(*db, QString::fromLatin1(table)).count({}, {}, data::Marks::Included), 0) << table;
+  EXPECT_EQ(count("projects"), 1) << "the project tables are replaced apart";
+
+  EXPECT_GT(upload.uploadRecords(), 0);
+  EXPECT_GT(upload.uploadMembers(), 0);
+  EXPECT_EQ(upload.uploadOpeningBalances(), 1);
+  upload.emptyProjects();
+  EXPECT_EQ(upload.uploadProjects(), 6);
+
+  for (const char* suffix : {"cnd", "due", "dus", "rcp", "rec", "iss", "cus", "set"})
+    expectHoldsExport(QByteArray("loan_").append(suffix).constData(), Office + QLatin1String(suffix));
+  expectHoldsExport("projects", QStringLiteral("projects"));
+  expectHoldsExport("projitms", QStringLiteral("projitms"));
+  for (const char* table : {"loan_cnn", "loan_duc", "loan_adv", "loan_padv"})
+    EXPECT_EQ(count(table), 0) << table << " is rebuilt by the conversion or stays empty";
+
+  EXPECT_TRUE(exchange::holdsRows(*db, upload.contractExport())) << "a second press appends again";
+}
+
+TEST_F(ReplacementTest, AnExportThatCannotBeReadEmptiesNothingAndNamesTheFile) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const QString&)> spoil;
+  };
+  const QList<Case> cases{
+      {"missing", "DEMOiss", [](const QString& path) { QFile::remove(path); }},
+      {"damaged", "DEMOcus",
+       [](const QString& path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.resize(40);
+       }},
+      {"another table's fields", "DEMOset",
+       [](const QString& path) {
+         const data::TableSchema other{QStringLiteral("x"), {data::text(QStringLiteral("colour"), 5)}, {}};
+         platform::tablefile::write(path, other, QList<data::Record>{});
+       }},
+      {"a field of another kind", "DEMOrec",
+       [](const QString& path) {
+         const data::TableSchema other{QStringLiteral("x"), {data::text(QStringLiteral("principle"), 5)}, {}};
+         platform::tablefile::write(path, other, QList<data::Record>{});
+       }},
+  };
+  storeOldOffice();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSample();
+    c.spoil(exportFile(QString::fromLatin1(c.file)));
+    exchange::OfficeUpload upload(*db, root(), Office);
+    try {
+      upload.emptyOfficeData();
+      ADD_FAILURE() << "emptied despite the export";
+    } catch (const platform::FileError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.file))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count("loan_rec"), 1);
+    EXPECT_EQ(count("loan_cnn"), 1);
+    EXPECT_EQ(count("loan_cus"), 1);
+  }
+}
+
+TEST_F(ReplacementTest, AnExportFileChangedAfterTheCheckIsReadAgain) {
+  exchange::OfficeUpload upload(*db, root(), Office);
+  upload.emptyOfficeData();
+  const data::TableSchema set{QStringLiteral("x"), {data::text(QStringLiteral("rentno"), 12)}, {}};
+  QList<data::Record> balances;
+  for (const char* number : {"00001/2566", "00002/2566"}) {
+    data::Record r(set);
+    r.setValue(QStringLiteral("rentno"), QString::fromLatin1(number));
+    balances << r;
+  }
+  platform::tablefile::write(exportFile(Office + QStringLiteral("set")), set, balances);
+  EXPECT_EQ(upload.uploadOpeningBalances(), 2);
+  EXPECT_EQ(rows("loan_set").last().text(QStringLiteral("rentno")), QStringLiteral("00002/2566"));
+}
+
+TEST_F(ReplacementTest, ATableAnotherClerkHoldsStopsTheStepBeforeAnythingIsEmptied) {
+  storeOldOffice();
+  const std::unique_ptr<data::Database> clerk = secondUser();
+  {
+    data::Transaction holding(*clerk);
+    EXPECT_EQ(data::Table(*clerk, QStringLiteral("loan_cus")).count(), 1);
+    exchange::OfficeUpload upload(*db, root(), Office);
+    try {
+      upload.emptyOfficeData();
+      ADD_FAILURE() << "emptied while another clerk holds loan_cus";
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), data::DataError::Kind::Locked);
+      EXPECT_TRUE(e.message().contains(QStringLiteral("กำลังถูกใช้งาน"))) << e.message().toStdString();
+    }
+  }
+  EXPECT_EQ(count("loan_rec"), 1);
+  EXPECT_EQ(count("loan_cus"), 1);
+}
+
+TEST_F(ReplacementTest, AValueTheTableCannotHoldStopsTheAppendWithNothingAdded) {
+  const data::TableSchema wide{QStringLiteral("x"),
+                               {data::text(QStringLiteral("pj_code"), 9), data::text(QStringLiteral("pj_name"), 10)},
+                               {}};
+  data::Record r(wide);
+  r.setValue(QStringLiteral("pj_code"), QStringLiteral("123456789"));
+  platform::tablefile::write(exportFile(QStringLiteral("projitms")), wide, {r});
+  exchange::OfficeUpload upload(*db, root(), Office);
+  try {
+    (void)upload.uploadProjects();
+    ADD_FAILURE() << "a code longer than its field was stored";
+  } catch (const data::DataError& e) {
+    EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("pj_code"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("projitms"))) << e.message().toStdString();
+  }
+  EXPECT_EQ(count("projects"), 0) << "both project tables are one step";
+  EXPECT_EQ(count("projitms"), 0);
+}
+
+TEST_F(ReplacementTest, OfficeCodesThatWouldLeaveTheExchangeFolderAreRefused) {
+  for (const char* office : {"../X", "AB", "DEMO/..", "DE O", ""}) {
+    SCOPED_TRACE(office);
+    EXPECT_THROW(exchange::OfficeUpload(*db, root(), QString::fromLatin1(office)), platform::FileError);
+  }
+}
+
+TEST_F(ReplacementTest, TheMenuProgramsReadTheFixedExportWhateverTheOfficeCode) {
+  QDir(uploadFolder()).mkdir(QStringLiteral("tolv"));
+  for (const QString& entry : QDir(QDir(uploadFolder()).filePath(Office)).entryList(QDir::Files)) {
+    QString name = entry;
+    if (name.startsWith(Office))
+      name = QStringLiteral("tolv") + name.mid(Office.size());
+    ASSERT_TRUE(QFile::copy(QDir(uploadFolder()).filePath(Office + '/' + entry),
+                            QDir(uploadFolder()).filePath(QStringLiteral("tolv/") + name)));
+  }
+  storeOldOffice();
+  exchange::emptyTransactions(*db, root());
+  EXPECT_EQ(count("loan_rec"), 0);
+  EXPECT_EQ(count("loan_cus"), 1) << "members stay";
+  exchange::emptyMasters(*db, root());
+  EXPECT_EQ(count("loan_cus"), 0);
+  EXPECT_EQ(count("projects"), 0);
+
+  EXPECT_GT(exchange::appendTransactions(*db, root()), 0);
+  EXPECT_GT(exchange::appendMasters(*db, root()), 0);
+  EXPECT_EQ(count("loan_rec"), 7);
+  EXPECT_EQ(count("loan_cus"), 6);
+  EXPECT_EQ(count("projitms"), 3);
+  EXPECT_EQ(count("loan_set"), 0) << "the programs leave the opening balances";
+}
