@@ -1,15 +1,25 @@
 #include "exchange/condition_twins.h"
 
+#include "conditions/condition_rows.h"
+#include "data/schema.h"
 #include "data/table.h"
+#include "exchange/table_rows.h"
 
 namespace exchange {
 
 void appendConditionTwins(data::Database& db) {
-  // Until the conditions' twin derivation is linked here, a conversion with
-  // conditions stops at this step rather than leave their twins unmade.
-  if (data::Table(db, QStringLiteral("loan_cnd")).count() > 0)
-    throw data::DataError(data::DataError::Kind::Failed,
-                          QStringLiteral("ยังสร้างข้อมูลเงื่อนไขคู่ (loan_cnn) ไม่ได้ในโปรแกรมรุ่นนี้"));
+  const data::TableSchema& conditionTable = data::tableSchema(QStringLiteral("loan_cnd"));
+  const data::TableSchema& twinTable = data::tableSchema(QStringLiteral("loan_cnn"));
+  QStringList fields;
+  for (const data::Field& f : conditionTable.fields)
+    fields << f.name;
+  QList<data::Record> twins;
+  for (const data::Record& condition : data::Table(db, conditionTable).select(QString(), {}, QStringLiteral("rid"))) {
+    data::Record twin(twinTable);
+    conditions::copyToTwin(condition, fields, twin);
+    twins << twin;
+  }
+  appendRecords(db, twinTable, twins, QStringLiteral("loan_cnd"));
 }
 
 } // namespace exchange

@@ -1,3 +1,4 @@
+#include "ledger/card_run.h"
 #include "exchange/conversion.h"
 #include "exchange/replacement.h"
 #include "exchange_fixture.h"
@@ -312,14 +313,14 @@ TEST_F(ConversionTest, CourtAndZovDocumentsSetTheOpeningBalancesOfTheirContracts
   EXPECT_EQ(contracts.byRowno(zov)->integer(QStringLiteral("stu")), 2);
 }
 
-TEST_F(ConversionTest, TheChainConvertsTheSampleExportUpToTheConditionTwins) {
+TEST_F(ConversionTest, TheChainConvertsTheSampleExportWithItsConditionTwins) {
   writeSample();
+  // The installation's condition type of the sample's rate change.
+  store("conditn", {{"cd_code", text("5")}, {"cd_name", text("เปลี่ยนอัตราดอกเบี้ย")}, {"tps", qint64(1)}, {"tps_", qint64(5)}});
   exchange::OfficeUpload(*db, root(), QStringLiteral("DEMO")).replaceAll();
   auto c = conversion();
   for (const exchange::ChainStep& step : exchange::chainSteps()) {
     SCOPED_TRACE(step.button.toStdString());
-    if (step.button == QLatin1String("cmdCnn"))
-      continue; // the conditions' own derivation makes the twins
     step.run(c);
   }
   const data::Record first = rows("loan_rec").first();
@@ -332,6 +333,19 @@ TEST_F(ConversionTest, TheChainConvertsTheSampleExportUpToTheConditionTwins) {
   EXPECT_EQ(calendar.first().text(QStringLiteral("rid_it")), QStringLiteral("XYZW06603/0000101"));
   EXPECT_EQ(calendar.last().decimal(QStringLiteral("dueamount")), baht("120000.00"));
   EXPECT_EQ(rows("loan_set").first().text(QStringLiteral("mindex")), key);
-  EXPECT_EQ(count("loan_cnn"), 0);
-  EXPECT_THROW(c.conditionTwins(), data::DataError) << "the sample's condition needs its twin derivation";
+  // The condition's twin, dated from its start, carries the new keys; the
+  // next contract card run applies it: the rate cut of 1 January 2025.
+  ASSERT_EQ(count("loan_cnn"), 1);
+  const data::Record condition = rows("loan_cnd").first();
+  const data::Record twin = rows("loan_cnn").first();
+  EXPECT_EQ(twin.text(QStringLiteral("rid")), condition.text(QStringLiteral("rid")));
+  EXPECT_EQ(twin.date(QStringLiteral("date")), QDate(2025, 1, 1));
+  EXPECT_EQ(twin.text(QStringLiteral("mindex1")), condition.text(QStringLiteral("mindex")).trimmed() + QStringLiteral("20250101"));
+  EXPECT_EQ(twin.text(QStringLiteral("rid_it")), condition.text(QStringLiteral("rid")).trimmed() + QStringLiteral("01"));
+  ledger::CardEngine engine(*db);
+  const ledger::CardRunResult run = engine.compute(condition.text(QStringLiteral("mindex")).trimmed(), {2025, 6, 30});
+  ASSERT_TRUE(run.ok());
+  ASSERT_FALSE(run.rows.isEmpty());
+  EXPECT_EQ(run.rows.last().rate_n, baht("1.00"));
+  EXPECT_THROW(c.conditionTwins(), data::DataError) << "a second run of the twin step refuses";
 }
