@@ -239,10 +239,14 @@ public:
   void empty() override { m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.storageName())); }
   void end() override {
     // A cache left larger costs only memory: a failure here is not the batch's.
-    if (m_cacheRaised)
+    // Inside a caller's transaction it stays raised until the next batch
+    // ends outside one: shrinking it there would push the transaction's
+    // changed pages out to the file.
+    if (m_cacheRaised && sqlite3_get_autocommit(m_handle) != 0)
       sqlite3_exec(m_handle, (QByteArrayLiteral("PRAGMA cache_size = ") + QByteArray::number(m_cacheSize)).constData(),
                    nullptr, nullptr, nullptr);
-    m_cacheRaised = false;
+    if (sqlite3_get_autocommit(m_handle) != 0)
+      m_cacheRaised = false;
     m_batchRows = 0;
   }
   void null() override { m_cells.push_back(Cell::of(Cell::Null, qint64(0))); }
@@ -298,13 +302,13 @@ public:
     // the rows themselves. The cache is raised for the batch only.
     m_batchRows += m_buffered;
     if (!m_cacheRaised && m_batchRows >= LongBatch) {
-      sqlite3_stmt* s = nullptr;
-      if (sqlite3_prepare_v2(m_handle, "PRAGMA cache_size", -1, &s, nullptr) == SQLITE_OK &&
-          sqlite3_step(s) == SQLITE_ROW)
-        m_cacheSize = sqlite3_column_int64(s, 0);
-      sqlite3_finalize(s);
-      pragma("PRAGMA cache_size = -65536");
-      m_cacheRaised = true;
+      m_cacheSize = pragmaValue("PRAGMA cache_size");
+      // A cache the caller made larger already is left as it is, never shrunk.
+      const qint64 kib = m_cacheSize < 0 ? -m_cacheSize : m_cacheSize * pragmaValue("PRAGMA page_size") / 1024;
+      if (kib < RaisedCacheKiB) {
+        pragma("PRAGMA cache_size = -" + QByteArray::number(RaisedCacheKiB));
+        m_cacheRaised = true;
+      }
     }
     int row = 0;
     for (int level = m_levels - 1; level >= 0; --level)
@@ -346,6 +350,7 @@ private:
     }
   };
   static constexpr int LongBatch = 4096;
+  static constexpr qint64 RaisedCacheKiB = 65536;
 
   void ascii(const char* text, int len) {
     m_cells.push_back(Cell::text(m_bytes.size(), len));
@@ -354,6 +359,15 @@ private:
   void pragma(const QByteArray& sql) {
     if (sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
       sqliteFailed(m_handle, writeFailed);
+  }
+  // The value a reading pragma gives; 0 when it gives none.
+  qint64 pragmaValue(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      value = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return value;
   }
 
   sqlite3_stmt* statement(int level) {

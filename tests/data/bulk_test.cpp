@@ -331,3 +331,45 @@ TEST_F(BulkTest, AFailureInTheEngineRollsTheWholeBatchBack) {
   EXPECT_EQ(writer.commit(), 1);
   EXPECT_EQ(count(), 1);
 }
+
+// A long batch raises SQLite's page cache for itself. Inside a caller's
+// transaction the cache stays raised until that transaction has ended, so
+// the transaction's changed pages are not pushed out to the file half way;
+// a cache the caller made larger is never shrunk.
+TEST_F(BulkTest, ALongBatchNeverShrinksThePageCacheInsideATransaction) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the page cache is SQLite's";
+  const auto cacheSize = [this] {
+    QSqlQuery q = db->exec(QStringLiteral("PRAGMA cache_size"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+  };
+  const auto longBatch = [this](BulkWriter& writer) {
+    writer.begin(true);
+    for (int i = 0; i < 5000; ++i) {
+      writer << QStringLiteral("r%1").arg(i) << QString() << QString() << Decimal::fromUnits(i, 2) << Decimal() << qint64(i)
+             << false << QDate(2005, 1, 1) << QDateTime();
+      writer.endRow();
+    }
+    EXPECT_EQ(writer.commit(), 5000);
+  };
+  db->exec(QStringLiteral("PRAGMA cache_size = -2000"));
+  BulkWriter writer(*db, everyType());
+  {
+    data::Transaction outer(*db);
+    longBatch(writer);
+    EXPECT_EQ(cacheSize(), -65536) << "still inside the caller's transaction";
+    outer.commit();
+  }
+  longBatch(writer);
+  EXPECT_EQ(cacheSize(), -2000) << "restored once no transaction is open";
+
+  db->exec(QStringLiteral("PRAGMA cache_size = -131072"));
+  {
+    data::Transaction outer(*db);
+    longBatch(writer);
+    EXPECT_EQ(cacheSize(), -131072);
+    outer.commit();
+  }
+  longBatch(writer);
+  EXPECT_EQ(cacheSize(), -131072);
+}
