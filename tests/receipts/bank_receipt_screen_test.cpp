@@ -361,6 +361,14 @@ TEST_F(BankReceiptScreenTest, TheHiddenSaveWritesThePickedReceiptWithItsTotalsKe
   // The receipt stays picked, as stored.
   EXPECT_EQ(text("txtRcp_no"), QStringLiteral("2557/0000099"));
   EXPECT_TRUE(enabled("cmdCancel"));
+
+  // Saved as a counter receipt, it leaves the list and nothing is picked.
+  set("ck1", false);
+  click("cmdSave");
+  EXPECT_EQ(stored(first).value(QStringLiteral("stu")).toLongLong(), 0);
+  EXPECT_EQ(list()->rowCount(), 2);
+  EXPECT_TRUE(text("txtRid").isEmpty());
+  EXPECT_FALSE(enabled("cmdSave"));
 }
 
 // A save that must not be stored says why, stores nothing and keeps what
@@ -420,6 +428,7 @@ TEST_F(BankReceiptScreenTest, TheHiddenSaveKeepsAnotherUsersChange) {
 // amount received goes to interest first, never more than the amount, the
 // rest to principal; or the amount is made from the principal to pay.
 TEST_F(BankReceiptScreenTest, TheHiddenSplitsDivideTheAmountAgainstTheCardRow) {
+  EXPECT_FALSE(enabled("cmdPay"));
   clickReceipt("123405701/00001");
   EXPECT_FALSE(enabled("cmdPay"));
   EXPECT_FALSE(enabled("cmdCapital"));

@@ -239,6 +239,7 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
   listReceipts(QStringLiteral("date"));
   if (!m_rows.isEmpty())
     m_list->setCurrentCell(int(m_rows.size()) - 1, 0);
+  cardRan(false);
   setPicked(false);
 }
 
@@ -576,14 +577,15 @@ void BankReceiptScreen::saveReceipt() {
   saveEdit();
   if (state() == ui::RecordState::Editing)
     return; // refused or failed: everything typed stays
-  // The receipt as stored now, picked again.
+  // The receipt as stored now, picked again; one no longer a bank receipt has left the list.
   listReceipts(m_order);
   for (int r = 0; r < m_rows.size(); ++r)
     if (m_rows[r].rowno() == picked) {
       pick(r);
-      break;
+      control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+      return;
     }
-  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+  cancelPick();
 }
 
 std::optional<ui::CheckFailure> BankReceiptScreen::check() { return receiptBoxesMissing(fields()); }
@@ -701,7 +703,7 @@ void BankReceiptScreen::emptyPick() {
 }
 
 void BankReceiptScreen::setPicked(bool picked) {
-  // Nothing is ever saved, added or deleted here.
+  // Nothing is added or deleted here; the save stands behind the hidden cmdSave.
   for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
     button(QString::fromLatin1(name))->setVisible(false);
   button(QStringLiteral("cmdFind"))->setEnabled(!picked);
