@@ -6,11 +6,18 @@
 #include "ui/outside_tables.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
+#include "common/thai_calendar.h"
+#include "data/buffer.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "ledger/receipt_profiles.h"
 #include "ledger/statement_queries.h"
+#include "platform/file_error.h"
+#include "platform/tablefile/work_table.h"
+#include "receipts/receipt_lists.h"
+#include "receipts/receipt_numbers.h"
+#include "receipts/receipt_row.h"
 #include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_builders.h"
@@ -19,6 +26,8 @@
 #include "ui/row_presenter.h"
 #include "ui/screen_window.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,8 +47,23 @@ namespace msg = common::messages;
 namespace {
 
 const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
+const QString NotFoundRid = ContractNotFound; // the same words for a record number no receipt holds
 const QString NotFound = QStringLiteral("ค้นหารหัสบันทึกไม่พบ");
 const QString NotFoundTitle = QStringLiteral("ใส่รหัสใหม่");
+const QString NoPick = QStringLiteral("ยังไม่ได้เลือกใบเสร็จ กรุณาเลือกใบเสร็จจากรายการก่อน");
+const QString NoReceiptDate = QStringLiteral("วันที่ใบเสร็จไม่ได้ป้อน กรุณาป้อนวันที่ใบเสร็จ");
+
+// What the save writes back into the picked receipt: field and control.
+const QList<QPair<const char*, const char*>>& savedControls() {
+  static const QList<QPair<const char*, const char*>> saved{
+      {"rid", "txtRid"},       {"mdate", "txtmdate"},     {"ref_id", "txtRef_id"},   {"pindex", "txtPindex"},
+      {"projname", "txtProjname"}, {"projcode", "txtProjcode"}, {"code", "txtCode"}, {"rentno", "txtRentno"},
+      {"mindex", "txtMindex"}, {"item", "txtItem"},       {"rcpno", "txtRcp_no"},    {"rcpno1", "txtRcp_no1"},
+      {"date", "txtRcp_date"}, {"ldate", "txtLdate"},     {"pay", "txtPay"},         {"int", "txtInt"},
+      {"charge", "txtCharge"}, {"pother", "txtPother"},   {"pint_1", "txtPint_1"},   {"pint_2", "txtPint_2"},
+      {"pcap_1", "txtPcap_1"}, {"pcap_2", "txtPcap_2"}};
+  return saved;
+}
 
 ui::CycleOptions cycle() {
   ui::CycleOptions o;
@@ -145,7 +169,7 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
           beside(unbound("txtrate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("สัญญา"), {
-          unbound("cboprojcode", "โครงการ", FieldKind::Text, false, 5),
+          unbound("cboprojcode", "โครงการ", FieldKind::Combo),
           beside(unbound("txtProjcode", "", FieldKind::Text, false, 5)),
           beside(unbound("txtProjname", "", FieldKind::Text, false, 50)),
           unbound("txtP_code", "รหัสจังหวัด", FieldKind::Text, true, 4),
@@ -176,6 +200,10 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
   for (const auto& c : listColumns())
     headers << QString::fromUtf8(c.first);
   m_list = ui::makeSideList(QStringLiteral("Grid1"), headers, this);
+  m_projectList = ui::makeSideList(QStringLiteral("lstProj"),
+                                   {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"),
+                                    QStringLiteral("แผนปี")},
+                                   this);
   m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"),
                                  {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
                                   QStringLiteral("วันที่")},
@@ -183,7 +211,10 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
   // The list leads the screen, its buttons and the printed label under it, then the picked receipt.
   fieldLayout()->insertWidget(0, m_list);
   fieldLayout()->insertWidget(1, m_printed);
-  fieldLayout()->addWidget(m_contracts);
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(m_projectList);
+  lists->addWidget(m_contracts);
+  fieldLayout()->addLayout(lists);
   m_list->setVisible(true);
   connect(m_list, &QTableWidget::cellClicked, this, &BankReceiptScreen::listClicked);
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {
@@ -193,15 +224,22 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
     fields().setValue(QStringLiteral("txtRentdate"), m_contractRows[r].value(QStringLiteral("rentdate")));
     control(QStringLiteral("txtRentno"))->setFocus(Qt::OtherFocusReason);
   });
+  connect(m_projectList, &QTableWidget::cellClicked, this, [this](int r, int) {
+    if (r < 0 || r >= m_projects.size())
+      return;
+    takeProject(fields(), m_projects[r]);
+    control(QStringLiteral("cboprojcode"))->setFocus(Qt::OtherFocusReason);
+  });
 
   buildButtons();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
+  dropBuffer();
   emptyPick();
   fields().setValue(QStringLiteral("txtCname"), context.session.PcName);
   listReceipts(QStringLiteral("date"));
   if (!m_rows.isEmpty())
     m_list->setCurrentCell(int(m_rows.size()) - 1, 0);
+  cardRan(false);
   setPicked(false);
 }
 
@@ -240,7 +278,12 @@ void BankReceiptScreen::buildButtons() {
                  {"Mycommandbuttom12", "แก้", nullptr, false},
                  {"Mycommandbuttom1", "ดูประมวล", &BankReceiptScreen::showCard, true},
                  {"cmdProcess", "ประมวลผล ขำระเงินเก่า", &BankReceiptScreen::processCard, false},
-                 {"Command2", "ประมวลผล ขำระเงิน", &BankReceiptScreen::processExtendedCard, false}};
+                 {"Command2", "ประมวลผล ขำระเงิน", &BankReceiptScreen::processExtendedCard, false},
+                 {"cmdPay", "คำนวณเงินที่จ่าย", &BankReceiptScreen::splitAmount, false},
+                 {"cmdCapital", "คำนวณเงินชำระ", &BankReceiptScreen::splitPrincipal, false},
+                 {"Command1", "พิมพ์ลูกหนี้รายตัว", &BankReceiptScreen::printCard, false},
+                 {"cmdPrint11", "รายงานการชำระหนี้ผ่านธนาคาร", &BankReceiptScreen::printBankPayments, false},
+                 {"cmdPrint1", "รายงานการชำระหนี้ตามวันที่ใบเสร็จ", &BankReceiptScreen::printReceiptsByDate, false}};
   int at = 0;
   for (const auto& b : buttons) {
     auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
@@ -280,6 +323,9 @@ void BankReceiptScreen::buildButtons() {
           [this] { listReceipts(QStringLiteral("mindex")); });
   connect(button(QStringLiteral("Mycommandbuttom6")), &QPushButton::clicked, this,
           [this] { listReceipts(QStringLiteral("projcode")); });
+  button(QStringLiteral("cmdSave"))->setText(QStringLiteral("บันทึกการแก้ไข"));
+  disconnect(button(QStringLiteral("cmdSave")), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdSave")), &QPushButton::clicked, this, &BankReceiptScreen::saveReceipt);
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &BankReceiptScreen::cancelPick);
   disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
@@ -292,6 +338,18 @@ void BankReceiptScreen::connectHandlers() {
   m_hooks->onEnter(c("txtRentno"), [this] {
     m_contractRows = fillContractList(m_contracts, context().db, fields().text(QStringLiteral("txtProjname")));
     m_contracts->setVisible(true);
+    m_projectList->setVisible(false);
+  });
+  auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
+  m_hooks->onEnter(project, [this, project] {
+    m_projects = projectRows(context().db);
+    offerProjects(project, m_projectList, m_projects);
+    m_projectList->setVisible(true);
+    m_contracts->setVisible(false);
+  });
+  connect(project, &QComboBox::activated, this, [this](int index) {
+    if (index >= 1 && index <= m_projects.size())
+      takeProject(fields(), m_projects[index - 1]);
   });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
   for (const char* name : {"txtRentdate", "txtLdate"})
@@ -333,8 +391,11 @@ void BankReceiptScreen::listClicked(int row, int column) {
 void BankReceiptScreen::pick(int row) {
   if (row < 0 || row >= m_rows.size())
     return;
-  const data::Record& receipt = m_rows[row];
+  const data::Record receipt = m_rows[row];
   m_picked = receipt.rowno();
+  // The save's buffer holds the picked receipt as read now, so another user's change meanwhile is asked about.
+  loadRows(QStringLiteral("_rowno = ? AND stu = ?"), {receipt.rowno(), 1});
+  pickRow(0);
   // The contract first: the receipt's own project, number and key stand over its.
   const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))
                             .first(QStringLiteral("mindex = ?"), {receipt.text(QStringLiteral("mindex"))});
@@ -360,6 +421,7 @@ void BankReceiptScreen::pick(int row) {
   m_printed->setVisible(receipt.value(QStringLiteral("s_print")).toLongLong() != 0);
   listReceipts(m_order);
   m_list->setCurrentCell(row, 0);
+  cardRan(false);
   setPicked(true);
 }
 
@@ -421,10 +483,11 @@ void BankReceiptScreen::markPrinted() {
 
 void BankReceiptScreen::processCard() {
   // The receipt's own split, the remaining principal and the penalty rate keep what the pick showed.
-  (void)runCardIntoBoxes(
+  const auto shown = runCardIntoBoxes(
       fields(), context().prompter,
       [this](const QString& key, const QDate& payDate, const QDate& receiptDate) -> std::optional<ledger::BalanceBoxes> {
         const ledger::CardRunResult result = m_run.run(key, payDate);
+        m_card = m_run.card();
         if (!result.ok())
           throw CardRefused{*result.refusal};
         const auto read = ledger::bankReceiptReadBack(m_run.card(), key, receiptDate);
@@ -434,15 +497,17 @@ void BankReceiptScreen::processCard() {
       },
       {QStringLiteral("txtCapital"), QStringLiteral("txtCredit"), QStringLiteral("txtPint_1"), QStringLiteral("txtPint_2"),
        QStringLiteral("txtRate_nc")});
+  cardRan(shown && shown->hasRow);
 }
 
 void BankReceiptScreen::processExtendedCard() {
-  (void)runCardIntoBoxes(
+  const auto shown = runCardIntoBoxes(
       fields(), context().prompter,
       [this](const QString& key, const QDate& payDate, const QDate&) -> std::optional<ledger::BalanceBoxes> {
         const auto openings = ui::attachCourtOpenings(context());
         ledger::CardEngine engine(context().db, ledger::bankScreenCardProfile(ledger::courtOpeningsIn(context().db)));
         const ledger::CardRunResult result = engine.run(key, payDate);
+        m_card = engine.card();
         if (!result.ok())
           throw CardRefused{*result.refusal};
         engine.storeCard();
@@ -451,6 +516,158 @@ void BankReceiptScreen::processExtendedCard() {
           return std::nullopt;
         return ledger::bankScreenBoxes(row);
       });
+  cardRan(shown && shown->hasRow);
+}
+
+void BankReceiptScreen::cardRan(bool withRow) {
+  // Nothing to split before a card row was read for the shown receipt.
+  button(QStringLiteral("cmdPay"))->setEnabled(withRow);
+  button(QStringLiteral("cmdCapital"))->setEnabled(withRow);
+}
+
+void BankReceiptScreen::splitAmount() {
+  const auto a = [this](const char* name) { return fields().value(QString::fromLatin1(name)).value<Decimal>(); };
+  splitInvoiceIntoBoxes(fields(), {a("txt_principle"), a("txt_totint"), a("txt_pay"), a("txt_charge"), a("txt_credit")},
+                        false);
+}
+
+void BankReceiptScreen::splitPrincipal() {
+  const auto a = [this](const char* name) { return fields().value(QString::fromLatin1(name)).value<Decimal>(); };
+  splitInvoiceIntoBoxes(fields(), {a("txt_principle"), a("txt_totint"), a("txt_pay"), a("txt_charge"), a("txt_credit")},
+                        true);
+}
+
+void BankReceiptScreen::printCard() { printContractCard(context(), fields(), m_card); }
+
+void BankReceiptScreen::printBankPayments() { printList(false); }
+
+void BankReceiptScreen::printReceiptsByDate() { printList(true); }
+
+void BankReceiptScreen::printList(bool byReceiptDate) {
+  // The fiscal year is the receipt date's, so a list needs one.
+  const QDate date = fields().value(QStringLiteral("txtRcp_date")).toDate();
+  if (!date.isValid()) {
+    context().prompter.stop(NoReceiptDate, msg::CheckTitle);
+    control(QStringLiteral("txtRcp_date"))->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  try {
+    const auto yearRun = openYearRun(context(), yearRunListFields());
+    if (!yearRun)
+      return;
+    const data::Table balances = yearRun->table();
+    const int year = common::byear(date);
+    if (byReceiptDate)
+      printReceiptReport(context(), QStringLiteral("rep_rec_total_2"), receiptDateList(context().db, year, &balances));
+    else
+      printReceiptReport(context(), QStringLiteral("rep_rec_total_1"), bankPaymentList(context().db, year, &balances));
+  } catch (const platform::FileError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
+}
+
+void BankReceiptScreen::saveReceipt() {
+  if (!m_picked || state() != ui::RecordState::Editing) {
+    context().prompter.stop(NoPick, msg::CheckTitle);
+    return;
+  }
+  const qint64 picked = *m_picked;
+  saveEdit();
+  if (state() == ui::RecordState::Editing)
+    return; // refused or failed: everything typed stays
+  // The receipt as stored now, picked again; one no longer a bank receipt has left the list.
+  listReceipts(m_order);
+  for (int r = 0; r < m_rows.size(); ++r)
+    if (m_rows[r].rowno() == picked) {
+      pick(r);
+      control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  cancelPick();
+}
+
+std::optional<ui::CheckFailure> BankReceiptScreen::check() { return receiptBoxesMissing(fields()); }
+
+QList<data::LockedCheck> BankReceiptScreen::lockedChecks(bool) {
+  data::Database& db = context().db;
+  const QString rid = fields().text(QStringLiteral("txtRid"));
+  const QString mindex = fields().text(QStringLiteral("txtMindex"));
+  // The record number names a stored receipt and no other row holds it or
+  // the receipt number; the receipt stays with a stored contract.
+  QList<data::LockedCheck> checks{
+      {QStringLiteral("loan_rcp"), rid,
+       [&db, rid] { return data::Table(db, QStringLiteral("loan_rcp")).count(QStringLiteral("rid = ?"), {rid}) == 0; },
+       NotFoundRid, QStringLiteral("txtRid")}};
+  checks << receiptSaveChecks(db, rid, fields().text(QStringLiteral("txtRcp_no")), m_picked.value_or(0),
+                              recordNumberStoredMessage());
+  checks << data::LockedCheck{
+      QStringLiteral("loan_rec"), mindex,
+      [&db, mindex] {
+        return mindex.isEmpty() || data::Table(db, QStringLiteral("loan_rec")).count(QStringLiteral("mindex = ?"), {mindex}) == 0;
+      },
+      ContractNotFound, QStringLiteral("txtRentno")};
+  return checks;
+}
+
+void BankReceiptScreen::writeRecord(int row) {
+  // Only what differs from the row as read is written, so a box shown in
+  // another form than stored never counts as a change.
+  data::Record r = table().row(row);
+  const auto put = [&r](const QString& field, const QVariant& value) {
+    if (const data::Field* f = r.schema().field(field); f && !data::sameValue(*f, r.value(field), value))
+      r.setValue(field, value);
+  };
+  for (const auto& [field, control] : savedControls())
+    put(QString::fromLatin1(field), fields().value(QString::fromLatin1(control)));
+  put(QStringLiteral("stu"), qint64(fields().value(QStringLiteral("ck1")).toBool() ? 1 : 0));
+  table().setRecord(row, r);
+}
+
+void BankReceiptScreen::writeDirect() {
+  // The totals and keys the receipt derives are made from what is stored
+  // now, under the save's lock, so another user's change to a part counts.
+  const int row = nrec();
+  const data::Record mine = table().row(row);
+  const data::Record read = [this, row] {
+    data::Record r = table().row(row);
+    for (int f = 0; f < r.schema().fields.size(); ++f)
+      r.setValue(f, table().oldValue(row, r.schema().fields[f].name));
+    return r;
+  }();
+  data::Table receipts(context().db, QStringLiteral("loan_rcp"));
+  auto stored = receipts.byRowno(mine.rowno());
+  if (!stored)
+    throw data::DataError(data::DataError::Kind::Failed, NotFoundRid);
+  // Answered No: the other user's row stands as it is, stamp and all.
+  if (changeDropped(table(), row, *stored))
+    return;
+  const auto d = [&stored](const char* f) { return stored->value(QString::fromLatin1(f)).value<Decimal>(); };
+  const Decimal pay = d("pay");
+  // The balance after the receipt moves with its principal: the balance
+  // before it (as read) less the principal now paid.
+  const Decimal readPay = read.value(QStringLiteral("pay")).value<Decimal>();
+  if (pay != readPay)
+    stored->setValue(QStringLiteral("bcapital"),
+                     QVariant::fromValue(read.value(QStringLiteral("bcapital")).value<Decimal>() + readPay - pay));
+  stored->setValue(QStringLiteral("pcapital"), QVariant::fromValue(pay));
+  stored->setValue(QStringLiteral("payment"), QVariant::fromValue(pay + d("int") + d("charge") + d("pother")));
+  const ReceiptKeys keys =
+      receiptKeys(QString(), QString(), stored->text(QStringLiteral("mindex")), stored->value(QStringLiteral("date")).toDate(),
+                  int(stored->value(QStringLiteral("item")).toLongLong()), stored->text(QStringLiteral("rcpno")));
+  stored->setValue(QStringLiteral("mindex1"), keys.mindex1);
+  stored->setValue(QStringLiteral("mindex_1"), keys.mindex_1);
+  stored->setValue(QStringLiteral("mindex_2"), keys.mindex_2);
+  stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
+  stored->setValue(QStringLiteral("cuserid"), context().session.pcUserID);
+  stored->setValue(QStringLiteral("cname"), fields().text(QStringLiteral("txtCname")));
+  receipts.update(*stored);
+}
+
+void BankReceiptScreen::dropBuffer() {
+  loadRows(QStringLiteral("1 = 0"));
+  setreadonly(false);
 }
 
 QString BankReceiptScreen::pickedRid() const {
@@ -459,7 +676,7 @@ QString BankReceiptScreen::pickedRid() const {
 
 void BankReceiptScreen::showCard() {
   if (context().rows)
-    context().rows->show(QStringLiteral("ดูประมวล"), ledger::statementRows(context().db, m_run.card()));
+    context().rows->show(QStringLiteral("ดูประมวล"), ledger::statementRows(context().db, m_card));
 }
 
 void BankReceiptScreen::cancelPick() {
@@ -471,6 +688,8 @@ void BankReceiptScreen::cancelPick() {
     fields().setValue(it.key(), it.value());
   // The receipt picked last is no longer picked: nothing it shows is on the screen.
   m_picked.reset();
+  dropBuffer();
+  cardRan(false);
   m_entering = false;
   setPicked(false);
   listReceipts(m_order);
@@ -484,7 +703,7 @@ void BankReceiptScreen::emptyPick() {
 }
 
 void BankReceiptScreen::setPicked(bool picked) {
-  // Nothing is ever saved, added or deleted here.
+  // Nothing is added or deleted here; the save stands behind the hidden cmdSave.
   for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
     button(QString::fromLatin1(name))->setVisible(false);
   button(QStringLiteral("cmdFind"))->setEnabled(!picked);

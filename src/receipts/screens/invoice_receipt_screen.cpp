@@ -349,21 +349,12 @@ void InvoiceReceiptScreen::printCard() {
   }
 }
 
-void InvoiceReceiptScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
-  for (const auto& a : amounts)
-    fields().setValue(QString::fromLatin1(a.first), QVariant::fromValue(a.second));
-}
-
 void InvoiceReceiptScreen::splitAmount() {
-  const PaymentSplit s = splitInvoiceAmount(amount("txtPamount"), balances());
-  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
-              {"txtPay", s.principal}, {"txtAmount", s.principalPaid}});
+  splitInvoiceIntoBoxes(fields(), balances(), false);
 }
 
 void InvoiceReceiptScreen::splitPrincipal() {
-  const PaymentSplit s = invoiceSplitFromPrincipal(amount("txtAmount"), balances());
-  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
-              {"txtPay", s.principal}, {"txtPamount", s.amount}});
+  splitInvoiceIntoBoxes(fields(), balances(), true);
 }
 
 void InvoiceReceiptScreen::writeRecord(int row) {

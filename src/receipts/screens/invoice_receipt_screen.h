@@ -48,7 +48,6 @@ private:
   void fillReceiptsGrid();
   void emptyRecord();
   void showLists(const QStringList& names);
-  void setAmounts(const QList<QPair<const char*, common::Decimal>>& amounts);
 
   ledger::CardEngine m_run;
   QList<QTableWidget*> m_lists; // lstLoan_adv, lstLoan_rec, lstLoan_rcp

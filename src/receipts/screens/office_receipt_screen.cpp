@@ -197,12 +197,7 @@ void OfficeReceiptScreen::connectHandlers() {
         m_projects << QStringList{r.text(QStringLiteral("projcode")), r.text(QStringLiteral("projname")),
                                   r.text(QStringLiteral("jwat")), r.text(QStringLiteral("plan"))};
       }
-    const QString chosen = project->currentData().toString();
-    project->clear();
-    project->addItem(QString(), QString());
-    for (const QStringList& p : m_projects)
-      project->addItem(p[0] + QStringLiteral(" ") + p[1], p[0]);
-    project->setCurrentIndex(std::max(0, project->findData(chosen)));
+    offerProjects(project, nullptr, m_projects);
     showProjects(m_projects);
     showLists({QStringLiteral("lstProj")});
   });
@@ -241,13 +236,7 @@ void OfficeReceiptScreen::connectHandlers() {
 }
 
 void OfficeReceiptScreen::officeProjects() {
-  m_shownProjects.clear();
-  for (const data::Record& r : data::Table(context().db, QStringLiteral("projitms"))
-                                   .select(QStringLiteral("pj_pv_code = ?"), {fields().text(QStringLiteral("txtPv_code"))},
-                                           QStringLiteral("pj_code")))
-    m_shownProjects << QStringList{r.text(QStringLiteral("pj_code")), r.text(QStringLiteral("pj_name")),
-                                   r.text(QStringLiteral("pj_pv_name")), r.text(QStringLiteral("pj_canc_yr"))};
-  showProjects(m_shownProjects);
+  showProjects(projectRows(context().db, fields().text(QStringLiteral("txtPv_code"))));
 }
 
 void OfficeReceiptScreen::showProjects(const QList<QStringList>& projects) {
@@ -261,12 +250,7 @@ void OfficeReceiptScreen::showProjects(const QList<QStringList>& projects) {
 void OfficeReceiptScreen::projectListPicked(int row) {
   if (row < 0 || row >= m_shownProjects.size())
     return;
-  const QStringList p = m_shownProjects[row];
-  fields().setValue(QStringLiteral("cboprojcode"), p[0]);
-  fields().setValue(QStringLiteral("txtProjcode"), p[0]);
-  fields().setValue(QStringLiteral("txtProjname"), p[1]);
-  fields().setValue(QStringLiteral("txtProvince"), p[2]);
-  fields().setValue(QStringLiteral("txtPlan"), p[3]);
+  takeProject(fields(), m_shownProjects[row]);
   focus(QStringLiteral("cboprojcode"));
 }
 

@@ -2,13 +2,17 @@
 
 #include "common/messages.h"
 #include "common/prompter.h"
+#include "data/buffer.h"
 #include "data/table.h"
+#include "ledger/statement_queries.h"
+#include "ui/report_printer.h"
 #include "platform/file_error.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
 #include "ui/grid/side_list.h"
 #include "ui/fields/field_set.h"
 
+#include <QComboBox>
 #include <QDateTime>
 
 namespace receipts {
@@ -233,6 +237,40 @@ QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, con
   return rows;
 }
 
+QList<QStringList> projectRows(data::Database& db, const std::optional<QString>& pvCode) {
+  QList<QStringList> projects;
+  const data::Table table(db, QStringLiteral("projitms"));
+  const QList<data::Record> rows = pvCode ? table.select(QStringLiteral("pj_pv_code = ?"), {*pvCode}, QStringLiteral("pj_code"))
+                                          : table.select({}, {}, QStringLiteral("pj_code"));
+  for (const data::Record& r : rows)
+    projects << QStringList{r.text(QStringLiteral("pj_code")), r.text(QStringLiteral("pj_name")),
+                            r.text(QStringLiteral("pj_pv_name")), r.text(QStringLiteral("pj_canc_yr"))};
+  return projects;
+}
+
+void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>& projects) {
+  const QString chosen = box->currentData().toString();
+  box->clear();
+  box->addItem(QString(), QString());
+  for (const QStringList& p : projects)
+    box->addItem(p[0] + QStringLiteral(" ") + p[1], p[0]);
+  box->setCurrentIndex(std::max(0, box->findData(chosen)));
+  if (!list)
+    return;
+  data::ResultTable shown;
+  for (const QStringList& p : projects)
+    shown.rows << QVariantList(p.cbegin(), p.cend());
+  ui::fillSideList(list, shown);
+}
+
+void takeProject(ui::FieldSet& fields, const QStringList& project) {
+  fields.setValue(QStringLiteral("cboprojcode"), project[0]);
+  fields.setValue(QStringLiteral("txtProjcode"), project[0]);
+  fields.setValue(QStringLiteral("txtProjname"), project[1]);
+  fields.setValue(QStringLiteral("txtProvince"), project[2]);
+  fields.setValue(QStringLiteral("txtPlan"), project[3]);
+}
+
 QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }
 
 std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, const std::optional<data::Record>& contract,
@@ -264,6 +302,72 @@ void proposeRecordNumber(ui::FieldSet& fields, data::Database& db, const QString
   } catch (const data::DataError& e) {
     prompter.stop(e.message(), msg::CheckTitle);
   }
+}
+
+void splitInvoiceIntoBoxes(ui::FieldSet& fields, const SplitBalances& balances, bool fromPrincipal) {
+  const auto amount = [&fields](const char* name) {
+    return fields.value(QString::fromLatin1(name)).value<Decimal>();
+  };
+  const PaymentSplit s = fromPrincipal ? invoiceSplitFromPrincipal(amount("txtAmount"), balances)
+                                       : splitInvoiceAmount(amount("txtPamount"), balances);
+  const QList<QPair<const char*, Decimal>> parts{{"txtInt", s.interest},
+                                                 {"txtPint_1", s.carried},
+                                                 {"txtPint_2", s.current},
+                                                 {"txtPay", s.principal},
+                                                 fromPrincipal ? qMakePair("txtPamount", s.amount)
+                                                               : qMakePair("txtAmount", s.principalPaid)};
+  for (const auto& p : parts)
+    fields.setValue(QString::fromLatin1(p.first), QVariant::fromValue(p.second));
+}
+
+void printReceiptReport(ui::ScreenContext& context, const QString& layout, const data::ResultTable& rows,
+                        const QVariantMap& values) {
+  if (!context.printer) {
+    context.prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน"), msg::CheckTitle);
+    return;
+  }
+  ui::ReportJob job;
+  job.layout = layout;
+  job.rows = rows;
+  job.values = values;
+  const common::Session& s = context.session;
+  job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+  job.header.rows << QVariantList{s.tcompany, s.tprovince, s.gcode};
+  context.printer->print(job);
+}
+
+void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, const QList<ledger::CardRow>& card) {
+  const QString key = fields.text(QStringLiteral("txtMindex"));
+  if (key.isEmpty()) {
+    context.prompter.stop(ledger::refusals::noContract, msg::CheckTitle);
+    return;
+  }
+  QList<ledger::CardRow> rows;
+  for (const ledger::CardRow& r : card)
+    if (r.mindex.trimmed() == key)
+      rows << r;
+  if (rows.isEmpty()) {
+    context.prompter.stop(QStringLiteral("ไม่พบการ์ดลูกหนี้ของสัญญานี้ กรุณากดปุ่ม ประมวลผล ขำระเงิน ก่อนพิมพ์"),
+                          msg::CheckTitle);
+    return;
+  }
+  try {
+    printReceiptReport(context, QStringLiteral("rep_detail22"), ledger::statementRows(context.db, rows),
+                       {{QStringLiteral("mprinciple"), fields.value(QStringLiteral("txtPrinciple"))},
+                        {QStringLiteral("x_date"), fields.value(QStringLiteral("txtPay_date"))}});
+  } catch (const data::DataError& e) {
+    context.prompter.stop(e.message(), msg::CheckTitle);
+  }
+}
+
+bool changeDropped(const data::TableBuffer& buffer, int row, const data::Record& stored) {
+  const data::Record& mine = buffer.row(row);
+  const QList<data::Field>& fields = mine.schema().fields;
+  for (int f = 0; f < fields.size(); ++f)
+    if (!data::sameValue(fields[f], mine.value(f), buffer.oldValue(row, fields[f].name)) &&
+        !data::sameValue(fields[f], mine.value(f), stored.value(f)))
+      return true;
+  return false;
 }
 
 } // namespace receipts

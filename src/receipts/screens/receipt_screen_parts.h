@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/result.h"
 #include "ledger/rcp_ad.h"
 #include "ledger/receipt_profiles.h"
 #include "ui/record/record_screen.h"
+
+#include "receipts/payment_split.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +20,9 @@ class Prompter;
 namespace data {
 class Database;
 class Record;
-}
+class TableBuffer;
+} // namespace data
+class QComboBox;
 class QTableWidget;
 
 namespace ui {
@@ -116,6 +121,16 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // project name, plan year and record date; the contracts shown.
 QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname);
 
+// The projects of projitms in code order, each as code, name, office name
+// and plan year; only those of office `pvCode` when one is given.
+[[nodiscard]] QList<QStringList> projectRows(data::Database& db, const std::optional<QString>& pvCode = std::nullopt);
+// Offers `projects` in the project box `box`, keeping the code it shows,
+// and, when given, in the project list `list`.
+void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>& projects);
+// Takes `project` (as projectRows() gives it) into the project box and the
+// project-code, project-name, province-name and plan fields.
+void takeProject(ui::FieldSet& fields, const QStringList& project);
+
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
 
@@ -134,5 +149,28 @@ QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, con
 // Proposes the next record number of office `gcode` into txtRid; a month
 // whose numbers ran out shows its message instead.
 void proposeRecordNumber(ui::FieldSet& fields, data::Database& db, const QString& gcode, common::Prompter& prompter);
+
+// The invoice split into a screen's boxes: of the amount received
+// (txtPamount) into txtInt, txtPint_1, txtPint_2, txtPay and the principal
+// paid txtAmount; or, `fromPrincipal`, worked back from the principal to
+// pay (txtAmount) into the same parts and the amount txtPamount.
+void splitInvoiceIntoBoxes(ui::FieldSet& fields, const SplitBalances& balances, bool fromPrincipal);
+
+// Prints `layout` with `rows` and `values` through the context's printer,
+// with printer choice and preview, the office's name, province and code as
+// its header; a stop message when no printer is installed.
+void printReceiptReport(ui::ScreenContext& context, const QString& layout, const data::ResultTable& rows,
+                        const QVariantMap& values = {});
+
+// Prints the card of the contract shown (txtMindex) on rep_detail22 from
+// `card`, the rows the screen's last card run made, with the amount lent
+// (mprinciple) and the payment date (x_date). Refuses, with a message,
+// without a contract or without card rows of it.
+void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, const QList<ledger::CardRow>& card);
+
+// Whether the save of buffer row `row` kept nothing of this screen's
+// change (the user answered No to the changed-by-another-user question):
+// a field this screen changed holds another value in `stored`.
+[[nodiscard]] bool changeDropped(const data::TableBuffer& buffer, int row, const data::Record& stored);
 
 } // namespace receipts

@@ -17,16 +17,24 @@ const QString YearRunLacks = QStringLiteral("แฟ้ม %1 ไม่มีช�
 
 } // namespace
 
+std::unique_ptr<platform::WorkTable> openYearRun(ui::ScreenContext& context, const QStringList& needed) {
+  const QString path = ui::dataFolderTableFile(context, QStringLiteral("wexas_y.dbf"));
+  auto yearRun = std::make_unique<platform::WorkTable>(context.db, path, QStringLiteral("wexas_y"),
+                                                       data::schema::rcpM().fields);
+  for (const QString& field : needed)
+    if (!yearRun->schema().field(field)) {
+      context.prompter.stop(YearRunLacks.arg(QDir::toNativeSeparators(path), field));
+      return nullptr;
+    }
+  return yearRun;
+}
+
 std::optional<ui::ReportJob> receiptSlipJob(ui::ScreenContext& context, const QString& rid, SlipForm form) {
   try {
-    const QString path = ui::dataFolderTableFile(context, QStringLiteral("wexas_y.dbf"));
-    const platform::WorkTable yearRun(context.db, path, QStringLiteral("wexas_y"), data::schema::rcpM().fields);
-    for (const QString& field : yearBalanceFields())
-      if (!yearRun.schema().field(field)) {
-        context.prompter.stop(YearRunLacks.arg(QDir::toNativeSeparators(path), field));
-        return std::nullopt;
-      }
-    const ReceiptSlip slip = receiptSlip(context.db, rid, form, yearRun.table());
+    const auto yearRun = openYearRun(context, yearBalanceFields());
+    if (!yearRun)
+      return std::nullopt;
+    const ReceiptSlip slip = receiptSlip(context.db, rid, form, yearRun->table());
     if (!slip.ok()) {
       context.prompter.stop(*slip.refusal);
       return std::nullopt;

@@ -4,13 +4,26 @@
 #include "ui/report_printer.h"
 #include "ui/screen_context.h"
 
+#include <memory>
 #include <optional>
 
 class QWidget;
 
+namespace platform {
+class WorkTable;
+}
+
 // Printing a receipt onto the pre-printed receipt forms, for every screen
 // that has the slip buttons.
 namespace receipts {
+
+// The fund's year-run table wexas_y.dbf of the data folder (the name in
+// any case; a missing file reads as an empty table), in the card table's
+// layout, for as long as the result lives. Nothing, after a stop message
+// naming the file and the field, when it lacks one of `needed`. Throws
+// platform::FileError naming a damaged file, data::DataError when the
+// database refuses.
+[[nodiscard]] std::unique_ptr<platform::WorkTable> openYearRun(ui::ScreenContext& context, const QStringList& needed);
 
 // The print job of the slip of the receipt with record number `rid` on
 // `form`: the receipt's row and the values mcapital1 and mcapital, the
