@@ -480,12 +480,14 @@ TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
     std::function<std::unique_ptr<requests::RequestScreen>()> open;
     QList<const char*> emptied;
     QList<const char*> kept;
+    QList<QPair<const char*, const char*>> reset; // boxes set back to a first choice
   };
   const QList<Case> cases{
       {"intake", 2,
        [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::IntakeScreen>()); },
        {"txtRid", "txtRef_id", "txtFarmer", "txtFirstname", "txtAge", "txtF_nation"},
-       {"txtF_amphur"}},
+       {"txtF_amphur"},
+       {{"Opt0", "1"}}},
       {"details", 1,
        [this] {
          auto s = open<requests::DetailsScreen>();
@@ -494,16 +496,19 @@ TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
        },
        {"txtRef_id", "txtFarmer", "txtFirstname", "txtProjname", "txtPlant1", "txtPrinciple", "txtY11", "txtS13",
         "txtTitleno", "txtLamphur", "edtRemarks", "txtBank1", "txtDebt1"},
-       {"txtRid", "txtProjcode1", "txtD_name", "txtLjwat", "txtActivity1", "txtIncome1"}},
+       {"txtRid", "txtProjcode1", "txtD_name", "txtLjwat", "txtActivity1", "txtIncome1"},
+       {{"opt1", "1"}}},
       {"analysis", 2,
        [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::AnalysisScreen>()); },
        {"txtRid", "txtRef_id", "txtFarmer", "txtProjName", "Opt1", "Opt4", "Opt7", "txtLoan0", "txtAyear", "txtPlant1",
         "txtY11"},
-       {"txtProcessDetail", "txtS13"}},
+       {"txtProcessDetail", "txtS13"},
+       {}},
       {"approval", 2,
        [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::ApprovalScreen>()); },
        {"txtRid", "txtRef_id", "txtFarmer", "txtProjName", "Opt1", "Opt4", "Opt7", "txtLoan0"},
-       {"txtProcessDetail", "txtAyear", "Opt0", "txtLoan1"}},
+       {"txtProcessDetail", "txtAyear", "Opt0", "txtLoan1"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -522,6 +527,8 @@ TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
       EXPECT_TRUE(empty(box)) << box << " is emptied";
     for (const char* box : c.kept)
       EXPECT_FALSE(empty(box)) << box << " keeps its value";
+    for (const auto& [box, choice] : c.reset)
+      EXPECT_EQ(text(box), QString::fromLatin1(choice)) << box;
     EXPECT_FALSE(enabled("cmdCancel"));
   }
   EXPECT_EQ(request(QStringLiteral("12346802/00001")).text(QStringLiteral("firstname")), QStringLiteral("สมชาย"))
