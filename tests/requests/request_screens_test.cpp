@@ -9,10 +9,14 @@
 #include "requests/screens/details_screen.h"
 #include "requests/screens/intake_screen.h"
 #include "requests/transfer.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -70,10 +74,12 @@ public:
     return screen;
   }
   void clickRow(requests::RequestList* list, int row, int column = 1) { emit list->clicked(list->cell(row, column)); }
-  void choose(const char* combo, const char* code) {
-    set(combo, QString::fromLatin1(code));
-    auto* box = qobject_cast<QComboBox*>(w(combo));
-    emit box->activated(box->currentIndex());
+  // Presses an option button as the user does.
+  void choose(const char* group, const char* code) {
+    auto* options = qobject_cast<ui::OptionGroup*>(w(group));
+    ASSERT_TRUE(options) << group;
+    ASSERT_TRUE(options->button(QString::fromLatin1(code))) << group << " " << code;
+    options->button(QString::fromLatin1(code))->click();
   }
 
   // Receives the member's request at the counter; the record number.
@@ -408,4 +414,174 @@ TEST_F(RequestScreensTest, TheMemberListFollowsTheTypedIdAndAClickTakesTheMember
   EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
   enter("txtAge");
   EXPECT_FALSE(members->isVisible());
+}
+
+TEST_F(RequestScreensTest, AfterANewRequestIsSavedTheIntakeProposesTheNextNumberAndCancelThenAddStartsIt) {
+  const QString prefix = requests::recordPrefix(Office, QDate::currentDate());
+  auto intake = open<requests::IntakeScreen>();
+  click("cmdAddnew");
+  enter("txtRid");
+  enter("txtmdate");
+  set("txtFarmer", MemberId);
+  leave("txtFarmer");
+  enter("txtRef_id");
+  leave("txtRef_id");
+  click("cmdadd");
+  ASSERT_EQ(messages(), QString());
+  ASSERT_EQ(Table(*db, QStringLiteral("loan_req")).count(), 1);
+
+  EXPECT_EQ(text("txtRid"), prefix + QStringLiteral("00002")) << "the next record number stands proposed";
+  EXPECT_FALSE(ui::isFieldReadOnly(w("txtRid")));
+  EXPECT_TRUE(text("txtFarmer").isEmpty());
+  EXPECT_TRUE(text("txtFirstname").isEmpty());
+  EXPECT_FALSE(intake->entering());
+  EXPECT_FALSE(enabled("cmdadd"));
+  EXPECT_FALSE(enabled("cmdCancel"));
+  EXPECT_FALSE(enabled("cmdAddnew"));
+  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdPrint1"));
+
+  leave("txtRid");
+  ASSERT_TRUE(enabled("cmdCancel")) << "leaving the record-number box offers Cancel";
+  prompter.script(Answer::Yes);
+  click("cmdCancel");
+  EXPECT_TRUE(enabled("cmdAddnew"));
+  EXPECT_TRUE(text("txtRid").isEmpty());
+  click("cmdAddnew");
+  EXPECT_TRUE(intake->entering());
+  enter("txtRid");
+  EXPECT_EQ(text("txtRid"), prefix + QStringLiteral("00002"));
+}
+
+// Each screen's Cancel, answered Yes, empties its own boxes and keeps the rest.
+TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
+  storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),
+               {{"stu", qint64(2)},       {"qstu1", qint64(1)},  {"qstu4", qint64(2)},  {"qstu7", qint64(1)},
+                {"y_n", qint64(3)},       {"stu1", qint64(2)},   {"sex", QStringLiteral("นาย")},
+                {"firstname", QStringLiteral("สมชาย")},          {"projname", QStringLiteral("โครงการทดสอบ")},
+                {"projcode1", QStringLiteral("01")},             {"d_name", QStringLiteral("ธกส.")},
+                {"processdetail", QStringLiteral("ปลูกข้าว")},    {"plant1", QStringLiteral("ข้าว")},
+                {"loan0", money("40000.00")},  {"loan1", money("35000.00")}, {"ayear", qint64(5)},
+                {"y11", money("1000.00")},     {"s13", money("900.00")},     {"ljwat", QStringLiteral("เชียงใหม่")},
+                {"lamphur", QStringLiteral("เมือง")}, {"titleno", QStringLiteral("1234")},
+                {"remarks", QStringLiteral("หมายเหตุ")}, {"age", money("45")}, {"f_nation", QStringLiteral("ไทย")},
+                {"f_amphur", QStringLiteral("เมือง")}});
+  insert("loan_reqc", {{"ref_id", QStringLiteral("68/00001")}, {"bank1", QStringLiteral("ธกส.")},
+                       {"debt1", money("1000.00")}, {"activity1", QStringLiteral("ทำนา")}, {"income1", money("500.00")}});
+  const auto empty = [this](const char* box) {
+    const QVariant v = value(box);
+    if (v.canConvert<common::Decimal>() && v.userType() == qMetaTypeId<common::Decimal>())
+      return v.value<common::Decimal>().isZero();
+    return text(box).isEmpty() || text(box) == QStringLiteral("0");
+  };
+  struct Case {
+    const char* screen;
+    qint64 stage; // the request's stu, so that the screen lists it
+    std::function<std::unique_ptr<requests::RequestScreen>()> open;
+    QList<const char*> emptied;
+    QList<const char*> kept;
+    QList<QPair<const char*, const char*>> reset; // boxes set back to a first choice
+  };
+  const QList<Case> cases{
+      {"intake", 2,
+       [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::IntakeScreen>()); },
+       {"txtRid", "txtRef_id", "txtFarmer", "txtFirstname", "txtAge", "txtF_nation"},
+       {"txtF_amphur"},
+       {{"Opt0", "1"}}},
+      {"details", 1,
+       [this] {
+         auto s = open<requests::DetailsScreen>();
+         fieldSets << &s->financeFields();
+         return std::unique_ptr<requests::RequestScreen>(std::move(s));
+       },
+       {"txtRef_id", "txtFarmer", "txtFirstname", "txtProjname", "txtPlant1", "txtPrinciple", "txtY11", "txtS13",
+        "txtTitleno", "txtLamphur", "edtRemarks", "txtBank1", "txtDebt1"},
+       {"txtRid", "txtProjcode1", "txtD_name", "txtLjwat", "txtActivity1", "txtIncome1"},
+       {{"opt1", "1"}}},
+      {"analysis", 2,
+       [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::AnalysisScreen>()); },
+       {"txtRid", "txtRef_id", "txtFarmer", "txtProjName", "Opt1", "Opt4", "Opt7", "txtLoan0", "txtAyear", "txtPlant1",
+        "txtY11"},
+       {"txtProcessDetail", "txtS13"},
+       {}},
+      {"approval", 2,
+       [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::ApprovalScreen>()); },
+       {"txtRid", "txtRef_id", "txtFarmer", "txtProjName", "Opt1", "Opt4", "Opt7", "txtLoan0"},
+       {"txtProcessDetail", "txtAyear", "Opt0", "txtLoan1"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    fieldSets.clear();
+    Record stored = request(QStringLiteral("12346802/00001"));
+    stored.setValue(QStringLiteral("stu"), c.stage);
+    Table(*db, QStringLiteral("loan_req")).update(stored);
+    auto screen = c.open();
+    ASSERT_EQ(screen->table().size(), 1);
+    clickRow(screen->list(), 0);
+    for (const char* box : c.emptied + c.kept)
+      ASSERT_FALSE(empty(box)) << box << " is loaded";
+    prompter.script(Answer::Yes);
+    click("cmdCancel");
+    for (const char* box : c.emptied)
+      EXPECT_TRUE(empty(box)) << box << " is emptied";
+    for (const char* box : c.kept)
+      EXPECT_FALSE(empty(box)) << box << " keeps its value";
+    for (const auto& [box, choice] : c.reset)
+      EXPECT_EQ(text(box), QString::fromLatin1(choice)) << box;
+    EXPECT_FALSE(enabled("cmdCancel"));
+  }
+  EXPECT_EQ(request(QStringLiteral("12346802/00001")).text(QStringLiteral("firstname")), QStringLiteral("สมชาย"))
+      << "Cancel stores nothing";
+}
+
+TEST_F(RequestScreensTest, OptionGroupsShowTheStoredChoiceAndNoneForZero) {
+  storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),
+               {{"stu", qint64(2)}, {"qstu1", qint64(2)}, {"qstu2", qint64(1)}, {"qstu3", qint64(1)}, {"qstu4", qint64(0)},
+                {"qstu7", qint64(1)}});
+  auto analysis = open<requests::AnalysisScreen>();
+  clickRow(analysis->list(), 0);
+  auto* kind = qobject_cast<ui::OptionGroup*>(w("Opt1"));
+  ASSERT_TRUE(kind);
+  EXPECT_TRUE(kind->button(QStringLiteral("2"))->isChecked());
+  EXPECT_FALSE(kind->isEnabled()) << "the borrowing type is only shown";
+  auto* feasible = qobject_cast<ui::OptionGroup*>(w("Opt4"));
+  EXPECT_FALSE(feasible->button(QStringLiteral("1"))->isChecked());
+  EXPECT_FALSE(feasible->button(QStringLiteral("2"))->isChecked());
+  choose("Opt4", "2");
+  choose("Opt5", "1");
+  choose("Opt6", "1");
+  click("cmdEdit");
+  EXPECT_EQ(request(QStringLiteral("12346802/00001")).integer(QStringLiteral("qstu4")), 2) << messages().toStdString();
+}
+
+TEST_F(RequestScreensTest, EachPrintHasItsOwnDesignButtonForAdministratorsOnly) {
+  const auto designButtons = [](QWidget* screen) {
+    QStringList layouts;
+    for (QPushButton* b : screen->findChildren<QPushButton*>())
+      if (b->objectName().startsWith(QStringLiteral("cmdDesign_")) && !b->isHidden())
+        layouts << b->objectName().mid(10);
+    layouts.sort();
+    return layouts;
+  };
+  const QStringList forms{QStringLiteral("loan_req1"),   QStringLiteral("loan_req2"),   QStringLiteral("loan_req3"),
+                          QStringLiteral("loan_req_s1"), QStringLiteral("loan_req_s2"), QStringLiteral("loan_req_s3")};
+  session.role = common::Role::Administrator;
+  {
+    auto analysis = open<requests::AnalysisScreen>();
+    QStringList all = QStringList(forms) << QStringLiteral("loan_req_anal1");
+    all.sort();
+    EXPECT_EQ(designButtons(analysis.get()), all);
+  }
+  {
+    auto approval = open<requests::ApprovalScreen>();
+    EXPECT_EQ(designButtons(approval.get()), forms);
+  }
+  {
+    auto intake = open<requests::IntakeScreen>();
+    EXPECT_EQ(designButtons(intake.get()), (QStringList{QStringLiteral("frm_loan_cus1"), QStringLiteral("loan_req_anal0")}));
+  }
+  session.role = common::Role::Staff;
+  auto analysis = open<requests::AnalysisScreen>();
+  EXPECT_TRUE(designButtons(analysis.get()).isEmpty());
 }

@@ -10,7 +10,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/grid_size.h"
-#include "ui/report/report_designer.h"
+#include "ui/report/print_layouts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -648,23 +648,11 @@ void MemberScreen::guarded(const std::function<void()>& action) {
 }
 
 void MemberScreen::printReport(const QString& layout, const data::ResultTable& rows) {
-  if (!context().printer) {
-    context().prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งเครื่องพิมพ์รายงาน พิมพ์ไม่ได้"));
-    return;
-  }
-  ui::ReportJob job;
-  job.layout = layout;
-  job.rows = rows;
-  job.values.insert(QStringLiteral("tcompany"), context().session.tcompany);
-  job.values.insert(QStringLiteral("tprovince"), context().session.tprovince);
-  context().printer->print(job);
+  ui::printLayouts(context(), {layout}, rows);
 }
 
 void MemberScreen::designReport(const QString& layout, const data::ResultTable& rows) {
-  ui::ReportJob job;
-  job.layout = layout;
-  job.rows = rows;
-  ui::editReportLayout(context().session, context().prompter, context().root, job, this);
+  ui::designLayout(context(), layout, rows, this);
 }
 
 void MemberScreen::printMemberRecord(const QString& farmer) {

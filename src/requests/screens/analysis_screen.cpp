@@ -6,7 +6,8 @@
 #include "requests/request_records.h"
 #include "requests/screens/request_fields.h"
 
-#include <QComboBox>
+#include "ui/fields/option_group.h"
+
 #include <QPushButton>
 
 namespace requests {
@@ -33,15 +34,15 @@ AnalysisScreen::AnalysisScreen(ui::ScreenContext& context, QWidget* parent)
   disconnect(save, &QPushButton::clicked, this, nullptr);
   connect(save, &QPushButton::clicked, this, [this] { guarded([this] { confirm(); }); });
   const auto refId = [this] { return fields().text(n("txtRef_id")); };
-  addCommand("cmdprint", "พิมพ์คำขอกู้เงิน",
-             [this, refId] { printLayouts(RequestForms, requestRecord(this->context().db, refId())); });
-  addCommand("cmdPrint1", "พิมพ์คำขอกู้เงิน (ผู้กู้)",
-             [this, refId] { printLayouts(IntakeForms, requestRecord(this->context().db, refId())); });
-  addCommand("cmdPrint2", "พิมพ์เอกสารประกอบคำขอกู้เงิน", [this, refId] {
-    printLayouts({n("loan_req_anal1")}, requestRecord(this->context().db, refId()));
-  });
-  addDesignCommand("cmdDesign", n("loan_req_anal1"), [this, refId] { return requestRecord(this->context().db, refId()); });
-  connect(qobject_cast<QComboBox*>(control(n("Opt7"))), &QComboBox::activated, this, [this] { resultChosen(); });
+  const auto request = [this, refId] { return requestRecord(this->context().db, refId()); };
+  addCommand("cmdprint", "พิมพ์คำขอกู้เงิน", [this, request] { printLayouts(RequestForms, request()); });
+  addDesignCommands(RequestForms, request);
+  addCommand("cmdPrint1", "พิมพ์คำขอกู้เงิน (ผู้กู้)", [this, request] { printLayouts(IntakeForms, request()); });
+  addDesignCommands(IntakeForms, request);
+  addCommand("cmdPrint2", "พิมพ์เอกสารประกอบคำขอกู้เงิน",
+             [this, request] { printLayouts({n("loan_req_anal1")}, request()); });
+  addDesignCommands({n("loan_req_anal1")}, request);
+  connect(qobject_cast<ui::OptionGroup*>(control(n("Opt7"))), &ui::OptionGroup::chosen, this, [this] { resultChosen(); });
   fields().clear();
   fields().setValue(n("txtCname"), context.session.PcName);
   idle();
@@ -99,10 +100,20 @@ void AnalysisScreen::confirm() {
 void AnalysisScreen::cancelPressed() {
   if (m_loaded < 0)
     return;
-  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
-    fields().clear();
-  fields().setValue(n("txtCname"), context().session.PcName);
+  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
+  // Going idle shows the list's current row again: the emptying comes after it.
   idle();
+  if (yes) {
+    // The process description and the net incomes before debt service stay.
+    QStringList boxes{n("txtRid"),    n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
+                      n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0"),
+                      n("txtAyear"),  n("txtApay"),  n("txtPlant1"), n("txtAnimal"),   n("txtFish")};
+    boxes << AnalysisOptions;
+    for (int year = 1; year <= 5; ++year)
+      for (int row = 1; row <= 8; ++row)
+        boxes << QStringLiteral("txtY%1%2").arg(year).arg(row);
+    emptyBoxes(boxes);
+  }
 }
 
 } // namespace requests

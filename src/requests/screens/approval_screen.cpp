@@ -10,7 +10,8 @@
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 
-#include <QComboBox>
+#include "ui/fields/option_group.h"
+
 #include <QPushButton>
 
 namespace requests {
@@ -69,12 +70,12 @@ ApprovalScreen::ApprovalScreen(ui::ScreenContext& context, QWidget* parent)
   connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveDecision(); }); });
   addCommand("cmdSanya", "ยืนยันการโอนเข้าหนังสือสัญญา", [this] { transfer(); });
   const auto refId = [this] { return fields().text(n("txtRef_id")); };
-  addCommand("cmdprin", "พิมพ์คำขอกู้เงิน",
-             [this, refId] { printLayouts(RequestForms, requestRecord(this->context().db, refId())); });
-  addCommand("Mycommandbuttom1", "พิมพ์คำขอกู้เงิน (ผู้กู้)",
-             [this, refId] { printLayouts(IntakeForms, requestRecord(this->context().db, refId())); });
-  addDesignCommand("cmdDesign", n("loan_req1"), [this, refId] { return requestRecord(this->context().db, refId()); });
-  connect(qobject_cast<QComboBox*>(control(n("Opt0"))), &QComboBox::activated, this, [this] { decisionChosen(); });
+  const auto request = [this, refId] { return requestRecord(this->context().db, refId()); };
+  addCommand("cmdprin", "พิมพ์คำขอกู้เงิน", [this, request] { printLayouts(RequestForms, request()); });
+  addDesignCommands(RequestForms, request);
+  addCommand("Mycommandbuttom1", "พิมพ์คำขอกู้เงิน (ผู้กู้)", [this, request] { printLayouts(IntakeForms, request()); });
+  addDesignCommands(IntakeForms, request);
+  connect(qobject_cast<ui::OptionGroup*>(control(n("Opt0"))), &ui::OptionGroup::chosen, this, [this] { decisionChosen(); });
   for (const char* date : {"txtYn_d", "txtYn_d1"})
     hooks().onEnter(control(n(date)), [this, date] {
       // The machine date is proposed only into an empty box: a stored date stays.
@@ -137,8 +138,8 @@ void ApprovalScreen::saveDecision() {
     showRefusal(*refused);
     return;
   }
-  for (const char* name : {"txtRid", "txtmdate", "txtProjName", "txtFarmer", "txtSex", "txtFirstname", "txtLastname"})
-    fields().setValue(n(name), QVariant());
+  emptyBoxes({n("txtRid"), n("txtmdate"), n("txtProjName"), n("txtFarmer"), n("txtSex"), n("txtFirstname"),
+              n("txtLastname")});
   m_loaded = -1;
   m_saveOn = false;
   reloadList();
@@ -161,10 +162,9 @@ void ApprovalScreen::cancelPressed() {
   if (m_loaded < 0)
     return;
   if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
-    for (const char* name : {"txtRid", "txtmdate", "txtRef_id", "txtProjName", "txtFarmer", "txtSex", "txtFirstname",
-                             "txtLastname", "Opt1", "Opt2", "Opt3", "Opt4", "Opt5", "Opt6", "Opt7", "txtLoan0",
-                             "txtRate0", "txtYear0", "txtPay0"})
-      fields().setValue(n(name), QVariant());
+    emptyBoxes(QStringList{n("txtRid"), n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
+                           n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0")}
+               << AnalysisOptions);
     list()->setLoaded({});
   }
   m_loaded = -1;

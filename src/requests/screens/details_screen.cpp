@@ -54,7 +54,7 @@ QList<FieldSpec> identityHeader() {
 }
 
 QList<FieldSpec> pageOne(data::Database& db, const QString& office) {
-  FieldSpec history = bound("opt1", "สถานะการกู้", "stu1", FieldKind::Combo);
+  FieldSpec history = bound("opt1", "สถานะการกู้", "stu1", FieldKind::Option);
   history.choices = [] {
     return QList<ui::Choice>{{n("1"), QStringLiteral("ไม่เคยกู้")}, {n("2"), QStringLiteral("เคยกู้แล้ว")}};
   };
@@ -123,6 +123,13 @@ QList<FieldSpec> pageTwo(data::Database& db) {
                                                   m.text(n("lastname"))};
     return list;
   };
+  // The district list is offered for choosing; nothing takes a value from it.
+  const auto districts = [&db] {
+    QList<ui::Choice> list;
+    for (const data::Record& r : codes::districts(db))
+      list << ui::Choice{r.text(n("am_code")), r.text(n("am_name")) + QLatin1Char(' ') + r.text(n("am_pv_name"))};
+    return list;
+  };
   const auto subDistricts = [&db] {
     QList<ui::Choice> list;
     for (const data::Record& r : data::Table(db, n("tumbones")).select())
@@ -141,6 +148,7 @@ QList<FieldSpec> pageTwo(data::Database& db) {
       beside(bound("txtWa", "วา", "wa", FieldKind::Amount)),
       bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo"),
       picker("cbotbone", "ตำบล", subDistricts),
+      beside(picker("cboAphur", "อำเภอ", districts)),
       bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true),
       beside(bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true)),
       beside(bound("txtLjwat", "จังหวัด", "ljwat", FieldKind::Text, true)),
@@ -293,7 +301,7 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
 
 void DetailsScreen::setPickersEnabled(bool enabled) {
   for (const char* name : {"cboprojcode", "cboProj", "cboBorw", "cboLoan", "cboCus", "cboObj", "cboLtype", "cbotbone",
-                           "cboInsure", "cboCard_id1", "cboCard_id2", "cboCard_id3"})
+                           "cboAphur", "cboInsure", "cboCard_id1", "cboCard_id2", "cboCard_id3"})
     control(n(name))->setEnabled(enabled);
 }
 
@@ -466,7 +474,6 @@ void DetailsScreen::loadRequest(int row) {
   pickRow(row);
   const data::Record& r = table().row(row);
   fields().setValue(n("txtFarmer"), r.text(n("farmer")));
-  showOption("opt1", r.integer(n("stu1")));
   m_transferred = isTransferred(r);
   m_finances.load(n("ref_id = ?"), {r.text(n("ref_id")).trimmed()});
   m_finance.fromRecord(m_finances.size() > 0 ? m_finances.row(0) : data::Record(m_finances.schema()));
@@ -493,16 +500,44 @@ void DetailsScreen::save() {
   idle();
 }
 
+namespace {
+
+// What Cancel empties on pages 1 to 3; the identity header stays.
+QStringList cancelledBoxes() {
+  QStringList boxes{n("txtRef_id"),   n("txtFarmer"),   n("txtSex"),     n("txtFirstname"), n("txtLastname"),
+                    n("cboprojcode"), n("txtProjcode"), n("txtProjname"), n("txtPlan"),
+                    n("cboBorw"),     n("txtTypeplan"), n("txtPo_name"),
+                    n("cboProj"),     n("txtCode"),     n("txtPt_name"),
+                    n("cboLoan"),     n("txtType"),     n("txtPl_name"),
+                    n("txtPlant1"),   n("txtAnimal"),   n("txtFish"),    n("txtPrinciple"),
+                    n("cboLtype"),    n("txtLtype"),    n("txtTitleno"),  n("txtGroup"),     n("txtPlang"),
+                    n("txtRai"),      n("txtNgan"),     n("txtWa"),       n("txtLamphur"),   n("edtRemarks")};
+  for (int year = 1; year <= 5; ++year) {
+    for (int row = 1; row <= 8; ++row)
+      boxes << QStringLiteral("txtY%1%2").arg(year).arg(row);
+    boxes << QStringLiteral("txtS%1%2").arg(year).arg(3);
+  }
+  return boxes;
+}
+
+} // namespace
+
 void DetailsScreen::cancelPressed() {
   if (m_loaded < 0)
     return;
-  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
-    for (const char* name : {"txtRef_id", "txtFarmer", "txtSex", "txtFirstname", "txtLastname", "cboprojcode",
-                             "txtProjcode", "txtProjname", "txtPlan", "edtRemarks"})
-      fields().setValue(n(name), QVariant());
-  }
+  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
+  // Going idle shows the list's current row again: the emptying comes after it.
   m_loaded = -1;
   idle();
+  if (yes) {
+    emptyBoxes(cancelledBoxes());
+    fields().setValue(n("opt1"), n("1"));
+    // Page 4's lenders; their totals follow.
+    for (int i = 1; i <= 6; ++i)
+      for (const char* stem : {"txtBank", "txtDebt", "txtUnpaid"})
+        m_finance.setValue(QString::fromLatin1(stem) + QString::number(i), QVariant());
+    list()->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 } // namespace requests

@@ -34,9 +34,12 @@ QList<ui::Choice> decisions() {
 }
 
 // The boxes Add and a completed save empty.
-const char* const EntryBoxes[] = {"txtRid",   "txtmdate", "txtRef_id", "txtRef_name", "txtcmonth", "txtItem",
-                                  "txtFarmer", "txtSex",  "txtFirstname", "txtLastname", "txtAddress", "txtNo",
-                                  "txtMoo",   "txtTbone", "txtAphur",  "txtJwat",     "txtPostal"};
+const QStringList EntryBoxes{
+    QStringLiteral("txtRid"),     QStringLiteral("txtmdate"),  QStringLiteral("txtRef_id"),    QStringLiteral("txtRef_name"),
+    QStringLiteral("txtcmonth"),  QStringLiteral("txtItem"),   QStringLiteral("txtFarmer"),    QStringLiteral("txtSex"),
+    QStringLiteral("txtFirstname"), QStringLiteral("txtLastname"), QStringLiteral("txtAddress"), QStringLiteral("txtNo"),
+    QStringLiteral("txtMoo"),     QStringLiteral("txtTbone"),  QStringLiteral("txtAphur"),     QStringLiteral("txtJwat"),
+    QStringLiteral("txtPostal")};
 
 } // namespace
 
@@ -48,7 +51,7 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
                  common::datethai(QDate::currentDate()));
   ui::FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
-  ui::FieldSpec decision = bound("Opt0", "สถานะ", "y_n", FieldKind::Combo, true);
+  ui::FieldSpec decision = bound("Opt0", "สถานะ", "y_n", FieldKind::Option, true);
   decision.choices = decisions;
   using ui::beside;
   using ui::inGroup;
@@ -127,13 +130,12 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
   addCommand("cmdPrint", "พิมพ์เอกสารประกอบคำขอกู้เงิน", [this] {
     printLayouts({QStringLiteral("loan_req_anal0")}, requestAnnex(this->context().db, farmerDigits()));
   });
+  addDesignCommands({QStringLiteral("loan_req_anal0")}, [this] { return requestAnnex(this->context().db, farmerDigits()); });
   addCommand("cmdPrint2", "พิมพ์รายละเอียดสมาชิกผู้กู้", [this] {
     printLayouts({QStringLiteral("frm_loan_cus1")}, members::memberRecords(this->context().db, farmerDigits()));
   });
-  addDesignCommand("cmdDesign1", QStringLiteral("loan_req_anal0"),
-                   [this] { return requestAnnex(this->context().db, farmerDigits()); });
-  addDesignCommand("cmdDesign2", QStringLiteral("frm_loan_cus1"),
-                   [this] { return members::memberRecords(this->context().db, farmerDigits()); });
+  addDesignCommands({QStringLiteral("frm_loan_cus1")},
+                    [this] { return members::memberRecords(this->context().db, farmerDigits()); });
   connectHandlers();
   fields().clear();
   showFixed();
@@ -158,22 +160,22 @@ void IntakeScreen::showFixed() {
 
 void IntakeScreen::applyButtons() {
   keepCycleButtons({QStringLiteral("cmdAddnew"), QStringLiteral("cmdCancel"), QStringLiteral("cmdExit")});
-  button(QStringLiteral("cmdAddnew"))->setEnabled(!m_entry && m_loaded < 0);
-  button(QStringLiteral("cmdCancel"))->setEnabled(m_entry || m_loaded >= 0);
+  button(QStringLiteral("cmdAddnew"))->setEnabled(!m_entry && !m_proposing && m_loaded < 0);
+  button(QStringLiteral("cmdCancel"))->setEnabled(m_entry || m_loaded >= 0 || (m_proposing && m_proposalLeft));
   button(QStringLiteral("cmdExit"))->setEnabled(!m_entry);
   control(QStringLiteral("cmdadd"))->setEnabled(m_saveOn);
   for (const char* name : {"cmdPrint1", "cmdPrint", "cmdPrint2"})
     control(QString::fromLatin1(name))->setEnabled(m_printOn);
   list()->setEnabled(!m_entry);
-  // The applicant's boxes take typing only during an entry.
+  // The applicant's boxes take typing from Add until Cancel.
   for (const char* name : {"txtRid", "txtmdate", "txtRef_id", "txtFarmer", "txtF_nation", "txtRef_name1"})
-    ui::setFieldReadOnly(control(QString::fromLatin1(name)), !m_entry);
+    ui::setFieldReadOnly(control(QString::fromLatin1(name)), !m_entry && !m_proposing);
 }
 
 void IntakeScreen::connectHandlers() {
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   hooks().onEnter(c("txtRid"), [this] {
-    if (m_entry)
+    if (m_entry || m_proposing)
       guarded([this] {
         fields().setValue(QStringLiteral("txtRid"),
                           nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
@@ -181,9 +183,16 @@ void IntakeScreen::connectHandlers() {
   });
   hooks().onEnter(c("txtmdate"), [this] {
     // The machine date is proposed only into an empty box, so a typed date survives a return to it.
-    if (m_entry && !fields().value(QStringLiteral("txtmdate")).toDate().isValid())
+    if ((m_entry || m_proposing) && !fields().value(QStringLiteral("txtmdate")).toDate().isValid())
       fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate());
   });
+  for (const char* box : {"txtRid", "txtmdate"})
+    hooks().onLeave(c(box), [this] {
+      if (m_proposing && !m_proposalLeft) {
+        m_proposalLeft = true;
+        applyButtons();
+      }
+    });
   hooks().onEnter(c("txtRef_id"), [this] {
     if (!m_entry)
       return;
@@ -301,10 +310,10 @@ void IntakeScreen::startEntry() {
   if (m_entry)
     return;
   addRecord();
-  for (const char* name : EntryBoxes)
-    fields().setValue(QString::fromLatin1(name), QVariant());
+  emptyBoxes(EntryBoxes);
   showFixed();
   m_entry = true;
+  m_proposing = false;
   m_loaded = -1;
   m_saveOn = true;
   list()->setLoaded({});
@@ -315,10 +324,20 @@ void IntakeScreen::startEntry() {
 void IntakeScreen::clearEntry() {
   cancelRecord();
   m_members->hide();
-  for (const char* name : EntryBoxes)
-    fields().setValue(QString::fromLatin1(name), QVariant());
+  emptyBoxes(EntryBoxes);
   fields().setValue(QStringLiteral("txtAge"), QVariant());
   showFixed();
+}
+
+void IntakeScreen::proposeNext() {
+  m_proposing = true;
+  m_proposalLeft = false;
+  applyButtons();
+  guarded([this] {
+    fields().setValue(QStringLiteral("txtRid"),
+                      nextRecordNumber(context().db, context().session.gcode, QDate::currentDate()));
+  });
+  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
 }
 
 void IntakeScreen::save() {
@@ -348,13 +367,13 @@ void IntakeScreen::save() {
   m_printOn = true;
   reloadList();
   if (added) {
-    m_loaded = -1;
     clearEntry();
-  } else {
-    for (int i = 0; i < table().size(); ++i)
-      if (table().row(i).text(QStringLiteral("rid")) == rid)
-        m_loaded = i;
+    proposeNext();
+    return;
   }
+  for (int i = 0; i < table().size(); ++i)
+    if (table().row(i).text(QStringLiteral("rid")) == rid)
+      m_loaded = i;
   applyButtons();
 }
 
@@ -362,6 +381,7 @@ void IntakeScreen::loadRequest(int row) {
   if (m_entry || row < 0 || row >= table().size())
     return;
   m_loaded = row;
+  m_proposing = false;
   pickRow(row);
   cancelRecord();
   const data::Record& r = table().row(row);
@@ -394,9 +414,10 @@ void IntakeScreen::pickForPrinting(int row) {
   fields().setValue(QStringLiteral("txtmdate"), r.date(QStringLiteral("mdate")));
   fields().setValue(QStringLiteral("txtFarmer"), r.text(QStringLiteral("farmer")));
   fields().setValue(QStringLiteral("txtRef_id"), r.text(QStringLiteral("ref_id")));
-  showOption("Opt0", r.integer(QStringLiteral("y_n")));
+  fields().setValue(QStringLiteral("Opt0"), r.value(QStringLiteral("y_n")));
   m_search->setLoaded(r.text(QStringLiteral("rid")));
   m_entry = false;
+  m_proposing = false;
   m_loaded = -1;
   m_saveOn = false;
   m_printOn = true;
@@ -405,24 +426,20 @@ void IntakeScreen::pickForPrinting(int row) {
 }
 
 void IntakeScreen::cancelPressed() {
-  if (!m_entry && m_loaded < 0)
+  if (!m_entry && !m_proposing && m_loaded < 0)
     return;
-  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
-  if (yes) {
+  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
     clearEntry();
-    for (const char* name : {"txtF_nation", "txtYn_d"})
-      fields().setValue(QString::fromLatin1(name), QVariant());
+    emptyBoxes({QStringLiteral("txtF_nation"), QStringLiteral("txtYn_d")});
+    fields().setValue(QStringLiteral("Opt0"), QString::number(Waiting));
     m_loaded = -1;
-    m_entry = false;
     list()->setLoaded({});
+    list()->setFocus(Qt::OtherFocusReason);
   }
+  m_entry = false;
+  m_proposing = false;
   m_saveOn = false;
-  if (yes)
-    applyButtons();
-  else {
-    m_entry = false;
-    applyButtons();
-  }
+  applyButtons();
 }
 
 } // namespace requests

@@ -17,6 +17,7 @@ public:
   explicit IntakeScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
 
   [[nodiscard]] bool entering() const { return m_entry; }
+  [[nodiscard]] bool proposing() const { return m_proposing; }
   [[nodiscard]] RequestList* searchList() const { return m_search; }
   [[nodiscard]] QTableWidget* memberList() const { return m_members; }
 
@@ -37,12 +38,17 @@ private:
   [[nodiscard]] QString farmerDigits() const;
   [[nodiscard]] data::Record boxes() const;
   void clearEntry();
+  void proposeNext();
 
   void followTypedId();        // each key in txtFarmer moves lstCus to the first member beginning so
   void takeListedMember();     // a click in lstCus, or leaving it
   RequestList* m_search = nullptr;
   QTableWidget* m_members = nullptr;
   bool m_entry = false;
+  // A new request was saved: the record-number box proposes the next
+  // number, and Cancel, then Add, starts the next request.
+  bool m_proposing = false;
+  bool m_proposalLeft = false; // the record-number or date box was left since
   bool m_saveOn = false;
   bool m_printOn = false;
 };

@@ -12,7 +12,7 @@ using ui::inGroup;
 
 ui::FieldSpec optionGroup(const char* control, const char* label, const char* field, const QStringList& captions,
                           bool readOnly) {
-  FieldSpec s = bound(control, label, field, FieldKind::Combo, readOnly);
+  FieldSpec s = bound(control, label, field, FieldKind::Option, readOnly);
   s.choices = [captions] {
     QList<ui::Choice> list;
     for (int i = 0; i < captions.size(); ++i)

@@ -14,15 +14,15 @@ namespace requests {
 [[nodiscard]] QList<ui::FieldSpec> requestSummaryFields();
 
 // The analysis answers Opt1 to Opt7 (qstu1 to qstu7), each a choice of
-// its two captions; none shows no choice.
+// its two option buttons; a stored 0 shows no choice.
 [[nodiscard]] QList<ui::FieldSpec> analysisFields();
 
-// The option combos of a screen: a stored 0 shows no choice.
+// The analysis option groups.
 inline const QStringList AnalysisOptions{QStringLiteral("Opt1"), QStringLiteral("Opt2"), QStringLiteral("Opt3"),
                                          QStringLiteral("Opt4"), QStringLiteral("Opt5"), QStringLiteral("Opt6"),
                                          QStringLiteral("Opt7")};
 
-// A choice among numbered captions (1, 2 …) for a combo standing for an option group.
+// An option group of numbered buttons: the first stores 1, the next 2 …
 [[nodiscard]] ui::FieldSpec optionGroup(const char* control, const char* label, const char* field,
                                         const QStringList& captions, bool readOnly = false);
 

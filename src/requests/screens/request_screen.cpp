@@ -8,9 +8,8 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/grid_size.h"
-#include "ui/report/report_designer.h"
+#include "ui/report/print_layouts.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -153,24 +152,15 @@ data::Record RequestScreen::typed() const {
   return r;
 }
 
-void RequestScreen::showOption(const char* control, qint64 value) {
-  fields().setValue(QString::fromLatin1(control), value == 0 ? QString() : QString::number(value));
-}
-
 void RequestScreen::showRow(int row) {
   RecordScreen::showRow(row);
-  const data::Record& r = table().row(row);
-  for (const ui::FieldSpec& spec : fields().specs())
-    if (spec.kind == ui::FieldKind::Combo && !spec.field.isEmpty() &&
-        r.schema().field(spec.field)->type == data::FieldType::Integer) {
-      // Showing a stored 0 added it to the choices: it stands for no choice.
-      auto* combo = qobject_cast<QComboBox*>(fields().control(spec.control));
-      if (const int zero = combo->findData(QStringLiteral("0")); zero > 0)
-        combo->removeItem(zero);
-      showOption(spec.control.toLatin1().constData(), r.integer(spec.field));
-    }
   if (fields().declared(QStringLiteral("txtFarmer")) && fields().declared(QStringLiteral("txtFarmer"))->field.isEmpty())
-    fields().setValue(QStringLiteral("txtFarmer"), r.text(QStringLiteral("farmer")));
+    fields().setValue(QStringLiteral("txtFarmer"), table().row(row).text(QStringLiteral("farmer")));
+}
+
+void RequestScreen::emptyBoxes(const QStringList& controls) {
+  for (const QString& name : controls)
+    fields().setValue(name, QVariant());
 }
 
 void RequestScreen::showRefusal(const Refusal& refusal) {
@@ -187,28 +177,15 @@ data::ConflictResolver RequestScreen::resolver() {
 }
 
 void RequestScreen::printLayouts(const QStringList& layouts, const data::ResultTable& rows) {
-  if (!context().printer) {
-    context().prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งเครื่องพิมพ์รายงาน พิมพ์ไม่ได้"));
-    return;
-  }
-  for (const QString& layout : layouts) {
-    ui::ReportJob job;
-    job.layout = layout;
-    job.rows = rows;
-    job.values.insert(QStringLiteral("tcompany"), context().session.tcompany);
-    job.values.insert(QStringLiteral("tprovince"), context().session.tprovince);
-    context().printer->print(job);
-  }
+  ui::printLayouts(context(), layouts, rows);
 }
 
-void RequestScreen::addDesignCommand(const char* name, const QString& layout, std::function<data::ResultTable()> rows) {
-  QPushButton* b = addCommand(name, "แก้", [this, layout, rows = std::move(rows)] {
-    ui::ReportJob job;
-    job.layout = layout;
-    job.rows = rows();
-    ui::editReportLayout(context().session, context().prompter, context().root, job, this);
-  });
-  b->setVisible(context().session.isAdministrator());
+void RequestScreen::addDesignCommands(const QStringList& layouts, const std::function<data::ResultTable()>& rows) {
+  for (const QString& layout : layouts) {
+    QPushButton* b = addCommand(QStringLiteral("cmdDesign_%1").arg(layout).toLatin1().constData(), "แก้",
+                                [this, layout, rows] { ui::designLayout(context(), layout, rows(), this); });
+    b->setVisible(context().session.isAdministrator());
+  }
 }
 
 void RequestScreen::guarded(const std::function<void()>& action) {

@@ -85,21 +85,21 @@ protected:
   // The boxes as a loan_req record over the loaded row (an empty row when
   // none is loaded).
   [[nodiscard]] data::Record typed() const;
-  // A combo standing for an option group: 0 shows no choice.
-  void showOption(const char* control, qint64 value);
   void showRefusal(const Refusal& refusal);
   [[nodiscard]] data::ConflictResolver resolver();
   // Prints the layouts one after the other with these rows.
   void printLayouts(const QStringList& layouts, const data::ResultTable& rows);
-  // A button "แก้" that opens a layout in the layout designer with the rows
-  // `rows` gives; shown to administrators only.
-  void addDesignCommand(const char* name, const QString& layout, std::function<data::ResultTable()> rows);
+  // A button "แก้" for each layout, named cmdDesign_ and the layout's name,
+  // that opens the layout in the layout designer with the rows `rows`
+  // gives; shown to administrators only.
+  void addDesignCommands(const QStringList& layouts, const std::function<data::ResultTable()>& rows);
+  // Empties the boxes named: blank text, zero amounts, no choice.
+  void emptyBoxes(const QStringList& controls);
   // Runs an action; a table that cannot be read stops it with its message.
   void guarded(const std::function<void()>& action);
   [[nodiscard]] ui::FocusHooks& hooks() { return *m_hooks; }
   [[nodiscard]] QHBoxLayout* commandBar() const { return m_bar; }
-  // Shows the row's bound fields, its national ID in the masked box and an
-  // option stored as 0 as no choice.
+  // Shows the row's bound fields and its national ID in the masked box.
   void showRow(int row) override;
 
   int m_loaded = -1;

@@ -4,6 +4,7 @@
 #include "ui/fields/date_edit.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_width.h"
+#include "ui/fields/option_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,8 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
         combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
     return combo;
   }
+  case FieldKind::Option:
+    return new OptionGroup(declared.choices ? declared.choices() : QList<Choice>{});
   case FieldKind::Check:
     return new QCheckBox;
   case FieldKind::Integer: {
@@ -262,6 +265,8 @@ QVariant FieldSet::value(const QString& name) const {
     return d->date();
   if (auto* c = qobject_cast<QComboBox*>(w))
     return c->currentData().toString();
+  if (auto* o = qobject_cast<OptionGroup*>(w))
+    return o->code();
   if (auto* b = qobject_cast<QCheckBox*>(w))
     return b->isChecked();
   if (auto* m = qobject_cast<QPlainTextEdit*>(w))
@@ -299,7 +304,9 @@ void FieldSet::setValue(const QString& name, const QVariant& value) {
       i = c->count() - 1;
     }
     c->setCurrentIndex(i < 0 ? 0 : i);
-  } else if (auto* b = qobject_cast<QCheckBox*>(w))
+  } else if (auto* o = qobject_cast<OptionGroup*>(w))
+    o->setCode(value.toString());
+  else if (auto* b = qobject_cast<QCheckBox*>(w))
     b->setChecked(value.toBool());
   else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
     m->setPlainText(value.toString());

@@ -24,6 +24,7 @@ enum class FieldKind {
   Date,     // typed day/month/year, shown as a long Thai date
   Memo,     // several lines
   Combo,    // a choice among codes
+  Option,   // option buttons, one a code; none chosen for a code no button carries
   Check,    // yes/no
 };
 
@@ -39,7 +40,7 @@ struct FieldSpec {
   QString mask;                 // input mask of a Masked field
   int width = 0;                // characters; 0 takes the bound field's width
   bool alwaysReadOnly = false;  // read-only in every state
-  std::function<QList<Choice>()> choices; // a Combo's codes, read when the control is built or refilled
+  std::function<QList<Choice>()> choices; // a Combo's or Option's codes, read when the control is built or refilled
   QString group;                // the titled frame it sits in; consecutive fields of one title share it
   bool sameLine = false;        // beside the field declared before it, on that field's line
 };
@@ -87,7 +88,7 @@ public:
   [[nodiscard]] const QList<FieldSpec>& specs() const { return m_specs; }
   [[nodiscard]] const FieldSpec* declared(const QString& control) const;
 
-  // The control's value: QString (Text, Masked, Memo, the Combo's code),
+  // The control's value: QString (Text, Masked, Memo, the Combo's or Option's code),
   // common::Decimal (Amount), qint64 (Integer), QDate (Date), bool (Check).
   [[nodiscard]] QVariant value(const QString& control) const;
   void setValue(const QString& control, const QVariant& value);

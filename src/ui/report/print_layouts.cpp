@@ -1,0 +1,31 @@
+#include "ui/report/print_layouts.h"
+
+#include "ui/report/report_designer.h"
+#include "ui/report_printer.h"
+#include "ui/screen_context.h"
+
+namespace ui {
+
+void printLayouts(ScreenContext& context, const QStringList& layouts, const data::ResultTable& rows) {
+  if (!context.printer) {
+    context.prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งเครื่องพิมพ์รายงาน พิมพ์ไม่ได้"));
+    return;
+  }
+  for (const QString& layout : layouts) {
+    ReportJob job;
+    job.layout = layout;
+    job.rows = rows;
+    job.values.insert(QStringLiteral("tcompany"), context.session.tcompany);
+    job.values.insert(QStringLiteral("tprovince"), context.session.tprovince);
+    context.printer->print(job);
+  }
+}
+
+void designLayout(ScreenContext& context, const QString& layout, const data::ResultTable& rows, QWidget* parent) {
+  ReportJob job;
+  job.layout = layout;
+  job.rows = rows;
+  editReportLayout(context.session, context.prompter, context.root, job, parent);
+}
+
+} // namespace ui
