@@ -69,32 +69,14 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
                         QStringLiteral("txtRate_nc")};
   declareFields(
       contractSearchGroup() +
-      inGroup(QStringLiteral("การบันทึก"), {
-          bound("txtRid", "เลขที่บันทึก", "rid"),
-          beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
-          bound("txtRef_id", "ใบแจ้งหนี้", "ref_id"),
-          beside(bound("txtPindex", "", "pindex")),
-          bound("txtProjname", "โครงการ", "projname"),
-          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
-          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
-          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
-          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
-          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
-      }) +
-      inGroup(QStringLiteral("สัญญา"), {
-          bound("txtRentno", "สัญญาเลขที่", "rentno"),
-          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
-          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-      }) +
+      inGroup(QStringLiteral("การบันทึก"), recordNumberFields() +
+                                            QList<FieldSpec>{bound("txtRef_id", "ใบแจ้งหนี้", "ref_id"),
+                                                             beside(bound("txtPindex", "", "pindex"))} +
+                                            projectFields()) +
+      inGroup(QStringLiteral("สัญญา"), contractNumberFields(true)) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("งาน")) +
       borrowerGroup() +
-      inGroup(QStringLiteral("ใบเสร็จ"), {
-          bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
-          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
-          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
-          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
-          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
-          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+      inGroup(QStringLiteral("ใบเสร็จ"), receiptNumberFields() + QList<FieldSpec>{
           unbound("txtDate", "ถึงวันที่คงค้าง", FieldKind::Date),
           beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date)),
           unbound("txtCname", "ชื่อ-ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
@@ -108,16 +90,11 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
-      inGroup(QStringLiteral("การชำระเงิน"), {
+      inGroup(QStringLiteral("การชำระเงิน"), QList<FieldSpec>{
           amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
           beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
           beside(amountBox("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
-          amountBox("txtPay", "เงินต้น", "pay", false),
-          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
-          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(amountBox("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
-      }),
+      } + paymentPartFields("ดอกเบี้ยรับ")),
       arrangement);
   ui::setOpensMaximised(this);
 
@@ -132,7 +109,7 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
   connectHandlers();
   loadRows(QStringLiteral("1 = 0"));
   addRecord();
-  emptyRecord();
+  emptyRecord(false);
   fillReceiptsGrid();
   focus(QStringLiteral("txtRid"));
 }
@@ -204,9 +181,7 @@ void InvoiceReceiptScreen::connectHandlers() {
   });
   on->onEnter(c("txtCapital"), [this] {
     countReceipts();
-    const Decimal credit = amount("txtCredit");
-    fields().setValue(QStringLiteral("txtCapital"),
-                      QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+    showPrincipalLeft();
   });
   enableSplitsOnFocus();
 }
@@ -290,8 +265,6 @@ void InvoiceReceiptScreen::contractNumberLeft() {
 
 void InvoiceReceiptScreen::countReceipts() {
   const ContractReceipts found = listContractReceipts(m_lists[2]);
-  m_mcount = found.count;
-  m_mpay = found.principalPaid;
   fields().setValue(QStringLiteral("txtItem"), qint64(m_mcount + 1));
   fields().setValue(QStringLiteral("txtLdate"), m_mcount == 0 ? fields().value(QStringLiteral("txtLoandate")) : found.last);
 }
@@ -335,23 +308,12 @@ void InvoiceReceiptScreen::printCard() {
       rows << r;
   if (!context().printer)
     return;
-  try {
-    ui::ReportJob job;
-    job.layout = QStringLiteral("rep_detail22");
-    job.rows = ledger::statementRows(context().db, rows);
-    job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
-    job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
-    job.values.insert(QStringLiteral("mprinciple"), fields().value(QStringLiteral("txtPrinciple")));
-    job.values.insert(QStringLiteral("x_date"), fields().value(QStringLiteral("txtPay_date")));
-    context().printer->print(job);
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message(), msg::CheckTitle);
-  }
-}
-
-void InvoiceReceiptScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
-  for (const auto& a : amounts)
-    fields().setValue(QString::fromLatin1(a.first), QVariant::fromValue(a.second));
+  ui::ReportJob job;
+  job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+  job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
+  job.values.insert(QStringLiteral("mprinciple"), fields().value(QStringLiteral("txtPrinciple")));
+  job.values.insert(QStringLiteral("x_date"), fields().value(QStringLiteral("txtPay_date")));
+  printStatement(job, rows);
 }
 
 void InvoiceReceiptScreen::splitAmount() {
@@ -366,37 +328,6 @@ void InvoiceReceiptScreen::splitPrincipal() {
               {"txtPay", s.principal}, {"txtPamount", s.amount}});
 }
 
-void InvoiceReceiptScreen::writeRecord(int row) {
-  data::Record r = table().row(row);
-  fields().toRecord(r);
-  const QString pvCode = context().session.gcode.trimmed();
-  const ReceiptKeys keys =
-      receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), fields().text(QStringLiteral("txtMindex")),
-                  fields().value(QStringLiteral("txtRcp_date")).toDate(),
-                  int(fields().value(QStringLiteral("txtItem")).toLongLong()), fields().text(QStringLiteral("txtRcp_no")));
-  // The office screen's balance fields (code, payment, pcap_*, bcapital…) stay empty on an invoice receipt.
-  const QList<QPair<const char*, QVariant>> derived{
-      {"pv_code", pvCode},
-      {"prentno", keys.prentno},
-      {"mindex1", keys.mindex1},
-      {"mindex_2", keys.mindex_2},
-      {"rate_s", fields().value(QStringLiteral("txtRate"))},
-      {"rate", fields().value(QStringLiteral("txtRate"))},
-      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
-      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
-      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
-      {"s_flag", qint64(0)},
-      {"stu", qint64(0)}};
-  for (const auto& d : derived)
-    r.setValue(QString::fromLatin1(d.first), d.second);
-  table().setRecord(row, r);
-}
-
-void InvoiceReceiptScreen::writeDirect() {
-  stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
-                fields().text(QStringLiteral("txtCname")), ContractNotFound);
-}
-
 void InvoiceReceiptScreen::saveReceipt() {
   if (state() != ui::RecordState::Adding)
     return;
@@ -404,9 +335,7 @@ void InvoiceReceiptScreen::saveReceipt() {
   QList<QPair<QString, QVariant>> shown;
   for (const FieldSpec& spec : fields().specs())
     shown << qMakePair(spec.control, fields().value(spec.control));
-  m_saved = false;
-  saveNew();
-  if (!m_saved)
+  if (!saveReceiptNew())
     return;
   for (const auto& v : shown)
     fields().setValue(v.first, v.second);
@@ -418,36 +347,10 @@ void InvoiceReceiptScreen::saveReceipt() {
   focus(QStringLiteral("txtRid"));
 }
 
-void InvoiceReceiptScreen::afterSave() { m_saved = true; }
-
-void InvoiceReceiptScreen::cancelReceipt() {
-  cancelRecord();
-  addRecord();
-  emptyRecord();
-  button(QStringLiteral("cmdpay"))->setEnabled(false);
-  button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  focus(QStringLiteral("txtRid"));
-}
-
-void InvoiceReceiptScreen::emptyRecord() {
+void InvoiceReceiptScreen::emptyRecord(bool) {
   // The typed searches and the proposed record number outlive a cancel.
-  QHash<QString, QVariant> kept;
-  for (const char* name : {"EdtName", "edtRentno", "txtRid"})
-    kept.insert(QString::fromLatin1(name), fields().value(QString::fromLatin1(name)));
-  fields().clear();
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-    fields().setValue(it.key(), it.value());
-  const common::Session& s = context().session;
-  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
-  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
-  fields().setValue(QStringLiteral("txtProvince"), s.tprovince);
-  fields().setValue(QStringLiteral("txtCname"), s.PcName);
-  fields().setValue(QStringLiteral("txtItem"), qint64(0));
-  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
-  m_contract.reset();
-  m_shown.reset();
-  m_mpay = Decimal();
-  m_mcount = 0;
+  emptyReceipt({QStringLiteral("EdtName"), QStringLiteral("edtRentno"), QStringLiteral("txtRid")});
+  fields().setValue(QStringLiteral("txtProvince"), context().session.tprovince);
   // The invoice list keeps its state; the others hide.
   for (int i = 1; i < m_lists.size(); ++i)
     m_lists[i]->setVisible(false);

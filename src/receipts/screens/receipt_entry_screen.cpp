@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
@@ -18,6 +19,12 @@ namespace receipts {
 
 using common::Decimal;
 namespace msg = common::messages;
+
+namespace {
+
+const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
+
+} // namespace
 
 ReceiptEntryScreen::ReceiptEntryScreen(ui::ScreenContext& context, QWidget* parent)
     : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), receiptIssueCycle(), parent),
@@ -157,6 +164,8 @@ ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QT
                                r.value(QStringLiteral("charge")).value<Decimal>().toString()};
   }
   ui::fillSideList(list, shown);
+  m_mcount = found.count;
+  m_mpay = found.principalPaid;
   return found;
 }
 
@@ -195,6 +204,93 @@ void ReceiptEntryScreen::saveRefused(const ui::CheckFailure& failure) {
   // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
   if (failure.control == QStringLiteral("txtRid"))
     proposeRecordNumber();
+}
+
+void ReceiptEntryScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  const QString pvCode = context().session.gcode.trimmed();
+  const ReceiptKeys keys =
+      receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), fields().text(QStringLiteral("txtMindex")),
+                  fields().value(QStringLiteral("txtRcp_date")).toDate(),
+                  int(fields().value(QStringLiteral("txtItem")).toLongLong()), fields().text(QStringLiteral("txtRcp_no")));
+  const QList<QPair<const char*, QVariant>> derived{
+      {"pv_code", pvCode},
+      {"prentno", keys.prentno},
+      {"mindex1", keys.mindex1},
+      {"mindex_2", keys.mindex_2},
+      {"rate_s", fields().value(QStringLiteral("txtRate"))},
+      {"rate", fields().value(QStringLiteral("txtRate"))},
+      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
+      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
+      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
+      {"s_flag", qint64(0)},
+      {"stu", qint64(0)}};
+  for (const auto& d : derived + receiptRowValues(keys))
+    r.setValue(QString::fromLatin1(d.first), d.second);
+  table().setRecord(row, r);
+}
+
+void ReceiptEntryScreen::writeDirect() {
+  stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
+                fields().text(QStringLiteral("txtCname")), ContractNotFound);
+}
+
+void ReceiptEntryScreen::afterSave() { m_saved = true; }
+
+bool ReceiptEntryScreen::saveReceiptNew() {
+  m_saved = false;
+  saveNew();
+  return m_saved;
+}
+
+void ReceiptEntryScreen::cancelReceipt() {
+  cancelRecord();
+  addRecord();
+  emptyRecord(true);
+  button(QStringLiteral("cmdpay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void ReceiptEntryScreen::emptyReceipt(const QStringList& kept) {
+  QHash<QString, QVariant> values;
+  for (const QString& name : kept)
+    values.insert(name, fields().value(name));
+  fields().clear();
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    fields().setValue(it.key(), it.value());
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+  fields().setValue(QStringLiteral("txtItem"), qint64(0));
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  m_contract.reset();
+  m_shown.reset();
+  m_mpay = Decimal();
+  m_mcount = 0;
+}
+
+void ReceiptEntryScreen::showPrincipalLeft() {
+  const Decimal credit = amount("txtCredit");
+  fields().setValue(QStringLiteral("txtCapital"),
+                    QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+}
+
+void ReceiptEntryScreen::printStatement(ui::ReportJob job, const QList<ledger::CardRow>& rows) {
+  try {
+    job.layout = QStringLiteral("rep_detail22");
+    job.rows = ledger::statementRows(context().db, rows);
+    context().printer->print(job);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
+}
+
+void ReceiptEntryScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
+  for (const auto& a : amounts)
+    fields().setValue(QString::fromLatin1(a.first), QVariant::fromValue(a.second));
 }
 
 void ReceiptEntryScreen::proposeRecordNumber() {

@@ -180,6 +180,54 @@ QList<ui::FieldSpec> contractSearchGroup() {
                       ui::beside(ui::unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12))});
 }
 
+QList<ui::FieldSpec> recordNumberFields() {
+  return {ui::bound("txtRid", "เลขที่บันทึก", "rid"),
+          ui::beside(ui::bound("txtmdate", "วันที่บันทึก", "mdate", ui::FieldKind::Date))};
+}
+
+QList<ui::FieldSpec> projectFields() {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  using ui::unbound;
+  return {bound("txtProjname", "โครงการ", "projname"),
+          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
+          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
+          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
+          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2))};
+}
+
+QList<ui::FieldSpec> contractNumberFields(bool dateReadOnly) {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  return {bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(ui::unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, dateReadOnly)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true))};
+}
+
+QList<ui::FieldSpec> receiptNumberFields() {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  return {bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
+          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
+          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
+          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
+          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
+          beside(ui::unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date))};
+}
+
+QList<ui::FieldSpec> paymentPartFields(const char* currentLabel) {
+  using ui::beside;
+  return {amountBox("txtPay", "เงินต้น", "pay", false),
+          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
+          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountBox("txtPint_2", currentLabel, "pint_2", false))};
+}
+
 QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
   using ui::beside;
   using ui::FieldKind;

@@ -100,6 +100,17 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 
 // The contract-search group: the name and contract-number search boxes.
 [[nodiscard]] QList<ui::FieldSpec> contractSearchGroup();
+// The record number and record date of a new receipt.
+[[nodiscard]] QList<ui::FieldSpec> recordNumberFields();
+// The project name and code, the office's codes, province and plan year.
+[[nodiscard]] QList<ui::FieldSpec> projectFields();
+// The contract number, its date (read-only when `dateReadOnly`) and key.
+[[nodiscard]] QList<ui::FieldSpec> contractNumberFields(bool dateReadOnly);
+// The receipt's numbers, date, item, last date and payment date.
+[[nodiscard]] QList<ui::FieldSpec> receiptNumberFields();
+// The parts of the amount paid: principal, interest, penalty, carried and
+// current interest (captioned `currentLabel`).
+[[nodiscard]] QList<ui::FieldSpec> paymentPartFields(const char* currentLabel);
 // A contract's read-only details: its three codes with their names (the
 // project category captioned `categoryLabel`), loan date, amount lent,
 // rates, edit date and remarks.
