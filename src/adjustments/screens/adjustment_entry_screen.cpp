@@ -1,7 +1,6 @@
 #include "adjustments/screens/adjustment_entry_screen.h"
 
 #include "ledger/court_openings.h"
-#include "platform/file_error.h"
 #include "ui/outside_tables.h"
 #include "adjustments/adjustment_split.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
@@ -12,7 +11,9 @@
 #include "data/table.h"
 #include "ledger/adjustment_profiles.h"
 #include "receipts/receipt_numbers.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/screen_commands.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
@@ -40,20 +41,6 @@ namespace {
 const QString NoKind = QStringLiteral("ไม่ได้เลือกสถานะการแปลงสัญญา");
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
 
-ui::CycleOptions cycle() {
-  ui::CycleOptions o;
-  o.pending = ui::PendingFrom::Save;
-  o.cancel = ui::CancelKind::Discarding;
-  o.exitQuestion = msg::ExitWork;
-  o.addAgainAfterSave = true;
-  o.hasEditButton = false;
-  return o;
-}
-
-FieldSpec money(const char* control, const char* label, bool readOnly = true) {
-  return unbound(control, label, FieldKind::Amount, readOnly);
-}
-
 // Every box a run of the visible button fills; the hidden run fills the
 // same but the amount to split.
 const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_credit"),  QStringLiteral("txt_pay"),
@@ -72,7 +59,7 @@ bool keptAfterSave(const QString& control) {
 } // namespace
 
 AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), adjustmentCycle(true), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp1_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบปรับปรุงหนี้"),
@@ -114,23 +101,23 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
           unbound("txtRcp_no", "ใบเสร็จเลขที่", FieldKind::Text, false, LabelLength),
           beside(unbound("txtRcp_date", "วันที่ใบเสร็จ", FieldKind::Date)),
           beside(kind),
-          money("txtPay", "เงินต้น", false),
-          beside(money("txtInt", "ดอกเบี้ย", false)),
-          beside(money("txtCharge", "ค่าปรับ", false)),
-          money("txtAmount", "จำนวนเงินต้นที่ชำระ", false),
-          beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ", false)),
-          beside(money("txtPamount", "จำนวนเงินที่ชำระ", false)),
-          money("txtPint_1", "ดอกเบี้ยค้างรับ", false),
-          beside(money("txtPint_2", "ดอกเบี้ยรับ", false)),
+          amountField("txtPay", "เงินต้น", "", false),
+          beside(amountField("txtInt", "ดอกเบี้ย", "", false)),
+          beside(amountField("txtCharge", "ค่าปรับ", "", false)),
+          amountField("txtAmount", "จำนวนเงินต้นที่ชำระ", "", false),
+          beside(amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
+          beside(amountField("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
+          amountField("txtPint_1", "ดอกเบี้ยค้างรับ", "", false),
+          beside(amountField("txtPint_2", "ดอกเบี้ยรับ", "", false)),
           unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
       inGroup(QStringLiteral("ยอดก่อนปรับปรุงหนี้"),
-              QList<FieldSpec>{beside(money("txtCredit", "เงินต้นคงเหลือ"))} + balancePanelFields(QStringLiteral("txtRate_nc"))),
+              QList<FieldSpec>{beside(amountField("txtCredit", "เงินต้นคงเหลือ"))} + balancePanelFields(QStringLiteral("txtRate_nc"))),
       arrangement);
   ui::setOpensMaximised(this);
 
-  placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
+  ui::placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
                 {{"cmdProcess", "ประมวลผลก่อนปรับปรุงหนี้", [this] { processCard(); }},
                  {"Command2", "ประมวลผล ก่อนปรับปรุงหนี้", [this] { processHiddenCard(); }, nullptr, false},
                  {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
@@ -389,59 +376,38 @@ void AdjustmentEntryScreen::documentPicked(int row) {
   setEntering(true);
 }
 
-void AdjustmentEntryScreen::showBoxes(const ledger::BalanceBoxes& boxes, const QStringList& names) {
-  showBalances(fields(), boxes, names);
-}
-
 void AdjustmentEntryScreen::processCard() {
-  const QString key = fields().text(QStringLiteral("txtMindex"));
-  const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
-  const QDate documentDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  m_shown.reset();
-  try {
+  runCard(RunBoxes, [this](const QString& key, const QDate& payDate, const QDate& documentDate) {
     const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, payDate);
-    if (!result.ok()) {
-      showBoxes(ledger::BalanceBoxes{}, RunBoxes);
-      context().prompter.stop(*result.refusal, msg::CheckTitle);
-      return;
-    }
-  } catch (const data::DataError& e) {
-    showBoxes(ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  } catch (const platform::FileError& e) {
-    showBoxes(ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  showBoxes(ledger::adjustmentEntryBoxes(ledger::lastRowUpTo(m_run.card(), documentDate)), RunBoxes);
-  m_shown = ShownRun{key, payDate, documentDate};
+    if (!result.ok())
+      throw receipts::CardRefused{*result.refusal};
+    return ledger::adjustmentEntryBoxes(ledger::lastRowUpTo(m_run.card(), documentDate));
+  });
 }
 
 void AdjustmentEntryScreen::processHiddenCard() {
+  QStringList names = RunBoxes;
+  names.removeAll(QStringLiteral("txtPamount"));
+  runCard(names, [this](const QString& key, const QDate& payDate, const QDate& documentDate) {
+    ledger::CardEngine engine(context().db, ledger::adjustmentEntryCardProfile());
+    const ledger::CardRunResult result = engine.run(key, payDate);
+    if (!result.ok())
+      throw receipts::CardRefused{*result.refusal};
+    engine.storeCard();
+    return ledger::adjustmentEntryReadBack(engine.card(), key, documentDate);
+  });
+}
+
+void AdjustmentEntryScreen::runCard(
+    const QStringList& names,
+    const std::function<ledger::BalanceBoxes(const QString& key, const QDate& payDate, const QDate& documentDate)>& run) {
   const QString key = fields().text(QStringLiteral("txtMindex"));
   const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
   const QDate documentDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  QStringList names = RunBoxes;
-  names.removeAll(QStringLiteral("txtPamount"));
   m_shown.reset();
-  try {
-    ledger::CardEngine engine(context().db, ledger::adjustmentEntryCardProfile());
-    const ledger::CardRunResult result = engine.run(key, payDate);
-    if (!result.ok()) {
-      showBoxes(ledger::BalanceBoxes{}, names);
-      context().prompter.stop(*result.refusal, msg::CheckTitle);
-      return;
-    }
-    engine.storeCard();
-    showBoxes(ledger::adjustmentEntryReadBack(engine.card(), key, documentDate), names);
-  } catch (const data::DataError& e) {
-    showBoxes(ledger::BalanceBoxes{}, names);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  m_shown = ShownRun{key, payDate, documentDate};
+  if (showRunBalances(fields(), context().prompter, names, [&] { return run(key, payDate, documentDate); }))
+    m_shown = ShownRun{key, payDate, documentDate};
 }
 
 Decimal AdjustmentEntryScreen::amount(const char* name) const {
@@ -450,18 +416,14 @@ Decimal AdjustmentEntryScreen::amount(const char* name) const {
 
 void AdjustmentEntryScreen::splitTotal() {
   const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), splitBalances(fields()));
-  for (const auto& [name, value] : {std::pair{"txtPay", s.principal}, std::pair{"txtAmount", s.principalSettled},
-                                    std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
-                                    std::pair{"txtPint_1", s.carried}, std::pair{"txtPint_2", s.current}})
-    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+  ui::setAmounts(fields(), {{"txtPay", s.principal}, {"txtAmount", s.principalSettled}, {"txtInt", s.interest},
+                            {"txtCharge", s.penalty}, {"txtPint_1", s.carried}, {"txtPint_2", s.current}});
 }
 
 void AdjustmentEntryScreen::splitPrincipal() {
   const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
-  for (const auto& [name, value] : {std::pair{"txtPay", s.principal}, std::pair{"txtPamount", s.total},
-                                    std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
-                                    std::pair{"txtPint_1", s.carried}, std::pair{"txtPint_2", s.current}})
-    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+  ui::setAmounts(fields(), {{"txtPay", s.principal}, {"txtPamount", s.total}, {"txtInt", s.interest},
+                            {"txtCharge", s.penalty}, {"txtPint_1", s.carried}, {"txtPint_2", s.current}});
 }
 
 std::optional<ui::CheckFailure> AdjustmentEntryScreen::check() {

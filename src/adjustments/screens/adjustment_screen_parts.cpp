@@ -1,12 +1,11 @@
 #include "adjustments/screens/adjustment_screen_parts.h"
 
+#include "common/messages.h"
 #include "data/table.h"
-#include "ui/controls/controls.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/fields/field_builders.h"
 #include "ui/grid/side_list.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 
 namespace adjustments {
 
@@ -122,39 +121,43 @@ QList<ui::FieldSpec> balancePanelFields(const QString& rateNcControl) {
   using ui::beside;
   using ui::FieldKind;
   using ui::unbound;
-  const auto money = [](const char* control, const char* label) { return unbound(control, label, FieldKind::Amount, true); };
   ui::FieldSpec rateNc = unbound("", "", FieldKind::Amount, true);
   rateNc.control = rateNcControl;
-  return {money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยในงวด")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+  return {amountField("txt_principle", "เงินต้นคงเหลือ"),
+          beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(amountField("txt_interest", "ดอกเบี้ยในงวด")),
+          beside(amountField("txt_totint", "รวมดอกเบี้ย")),
+          amountField("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
           unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
           beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
-          money("txtUnpaid", ""),
-          beside(money("txtDinterest", "")),
+          amountField("txtUnpaid", ""),
+          beside(amountField("txtDinterest", "")),
           beside(unbound("txtRate_n", "% ดอกเบี้ย", FieldKind::Amount, true)),
           beside(rateNc)};
 }
 
-void placeCommands(QWidget* screen, ui::FieldSet& fields, QPushButton* cancel, const QList<Command>& commands) {
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : screen->findChildren<QHBoxLayout*>())
-    if (l->indexOf(cancel) >= 0)
-      bar = l;
-  int at = 0;
-  for (const Command& c : commands) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), screen);
-    QObject::connect(button, &QPushButton::clicked, screen, c.action);
-    if (c.beside)
-      fields.addBeside(QString::fromLatin1(c.beside), button);
-    else
-      bar->insertWidget(at++, button);
-    button->setVisible(c.shown);
-  }
+ui::CycleOptions adjustmentCycle(bool addAgainAfterSave) {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::Save;
+  o.cancel = ui::CancelKind::Discarding;
+  o.exitQuestion = common::messages::ExitWork;
+  o.addAgainAfterSave = addAgainAfterSave;
+  o.hasEditButton = false;
+  return o;
+}
+
+ui::FieldSpec amountField(const char* control, const char* label, const char* field, bool readOnly) {
+  return field[0] ? ui::bound(control, label, field, ui::FieldKind::Amount, readOnly)
+                  : ui::unbound(control, label, ui::FieldKind::Amount, readOnly);
+}
+
+bool showRunBalances(ui::FieldSet& fields, common::Prompter& prompter, const QStringList& names,
+                     const std::function<ledger::BalanceBoxes()>& run) {
+  return receipts::runReporting(
+      prompter, [&] { showBalances(fields, run(), names); },
+      [&] { showBalances(fields, ledger::BalanceBoxes{}, names); });
 }
 
 std::optional<data::Record> contractBeginning(data::Database& db, const QString& typed, bool openOnly) {

@@ -318,14 +318,14 @@ void InvoiceReceiptScreen::printCard() {
 
 void InvoiceReceiptScreen::splitAmount() {
   const PaymentSplit s = splitInvoiceAmount(amount("txtPamount"), balances());
-  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
-              {"txtPay", s.principal}, {"txtAmount", s.principalPaid}});
+  ui::setAmounts(fields(), {{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
+                           {"txtPay", s.principal}, {"txtAmount", s.principalPaid}});
 }
 
 void InvoiceReceiptScreen::splitPrincipal() {
   const PaymentSplit s = invoiceSplitFromPrincipal(amount("txtAmount"), balances());
-  setAmounts({{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
-              {"txtPay", s.principal}, {"txtPamount", s.amount}});
+  ui::setAmounts(fields(), {{"txtInt", s.interest}, {"txtPint_1", s.carried}, {"txtPint_2", s.current},
+                           {"txtPay", s.principal}, {"txtPamount", s.amount}});
 }
 
 void InvoiceReceiptScreen::saveReceipt() {

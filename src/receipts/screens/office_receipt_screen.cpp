@@ -331,10 +331,10 @@ bool OfficeReceiptScreen::boxesFilled() {
 void OfficeReceiptScreen::showSplit(const PaymentSplit& s, const char* amountBox) {
   // A split from the amount fills in the principal paid; one from the principal, the amount.
   const bool fromAmount = qstrcmp(amountBox, "txtPamount") == 0;
-  setAmounts({{"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
-              {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
-              {fromAmount ? "txtAmount" : "txtPamount", fromAmount ? s.principalPaid : s.amount},
-              {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}});
+  ui::setAmounts(fields(), {{"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
+                           {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
+                           {fromAmount ? "txtAmount" : "txtPamount", fromAmount ? s.principalPaid : s.amount},
+                           {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}});
 }
 
 void OfficeReceiptScreen::splitAmount() {
@@ -363,11 +363,11 @@ void OfficeReceiptScreen::computeInterest() {
   const Decimal typed = amount("txtAmount");
   // Principal paid ahead leaves no unpaid instalment to take.
   const Decimal principal = typed > Decimal() ? typed : std::max(amount("txtUnpaid"), Decimal());
-  setAmounts({{"txtPinterest", interest},
-              {"txtAmount", principal},
-              {"txtPay", principal},
-              {"txtInt", interest + amount("txtDinterest")},
-              {"txtPamount", principal + interest + amount("txtDinterest")}});
+  ui::setAmounts(fields(), {{"txtPinterest", interest},
+                           {"txtAmount", principal},
+                           {"txtPay", principal},
+                           {"txtInt", interest + amount("txtDinterest")},
+                           {"txtPamount", principal + interest + amount("txtDinterest")}});
 }
 
 void OfficeReceiptScreen::printCard() {

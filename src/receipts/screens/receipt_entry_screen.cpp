@@ -39,23 +39,10 @@ QWidget* ReceiptEntryScreen::control(const QString& name) const {
 }
 
 void ReceiptEntryScreen::placeCommands(const QList<Command>& commands) {
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
-  int at = 0;
-  for (const Command& c : commands) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), this);
-    if (c.run)
-      connect(button, &QPushButton::clicked, this, c.run);
-    if (c.beside) {
-      fields().addBeside(QString::fromLatin1(c.beside), button);
-      button->setEnabled(false);
-    } else {
-      bar->insertWidget(at++, button);
-    }
-    button->setVisible(c.shown);
-  }
+  const QList<QPushButton*> made = ui::placeCommands(this, fields(), button(QStringLiteral("cmdCancel")), commands);
+  for (int i = 0; i < commands.size(); ++i)
+    if (commands[i].beside)
+      made[i]->setEnabled(false);
   disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ReceiptEntryScreen::exitReceipts);
 }
@@ -286,11 +273,6 @@ void ReceiptEntryScreen::printStatement(ui::ReportJob job, const QList<ledger::C
   } catch (const data::DataError& e) {
     context().prompter.stop(e.message(), msg::CheckTitle);
   }
-}
-
-void ReceiptEntryScreen::setAmounts(const QList<QPair<const char*, Decimal>>& amounts) {
-  for (const auto& a : amounts)
-    fields().setValue(QString::fromLatin1(a.first), QVariant::fromValue(a.second));
 }
 
 void ReceiptEntryScreen::proposeRecordNumber() {

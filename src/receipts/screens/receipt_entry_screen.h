@@ -4,6 +4,7 @@
 #include "receipts/payment_split.h"
 #include "receipts/receipt_row.h"
 #include "receipts/screens/receipt_screen_parts.h"
+#include "ui/controls/screen_commands.h"
 #include "ui/record/record_screen.h"
 #include "ui/report_printer.h"
 
@@ -48,16 +49,10 @@ protected:
   void saveRefused(const ui::CheckFailure& failure) override;
   [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
-  // A command button of the screen: in the cycle's bar, before its cancel
-  // and exit, or beside the field `beside` (disabled until the screen
-  // enables it).
-  struct Command {
-    const char* name;
-    const char* caption;
-    std::function<void()> run; // none: the button is placed unconnected
-    const char* beside = nullptr;
-    bool shown = true;
-  };
+  // The screen's command buttons, in the cycle's bar before its cancel and
+  // exit or beside a box (disabled until the screen enables them); Exit
+  // then asks as exitReceipts() does.
+  using Command = ui::ScreenCommand;
   void placeCommands(const QList<Command>& commands);
   // Cancel runs `cancel` instead of the cycle's own.
   void replaceCancel(const std::function<void()>& cancel);
@@ -128,7 +123,6 @@ protected:
   void focus(const QString& name);
   [[nodiscard]] ui::FocusHooks* hooks() const { return m_hooks; }
   [[nodiscard]] common::Decimal amount(const char* control) const;
-  void setAmounts(const QList<QPair<const char*, common::Decimal>>& amounts);
   // The split's balances: txtCapital, txt_totint, txt_pay, txt_charge, txt_credit.
   [[nodiscard]] SplitBalances balances() const;
 

@@ -44,27 +44,33 @@ bool ShownRun::shows(const ui::FieldSet& fields, const QString& contractKey) con
          receiptDate == fields.value(QStringLiteral("txtRcp_date")).toDate();
 }
 
+bool runReporting(common::Prompter& prompter, const std::function<void()>& run, const std::function<void()>& failed) {
+  QString message;
+  try {
+    run();
+    return true;
+  } catch (const CardRefused& r) {
+    message = r.message;
+  } catch (const data::DataError& e) {
+    message = e.message();
+  } catch (const platform::FileError& e) {
+    message = e.message();
+  }
+  failed();
+  prompter.stop(message, msg::CheckTitle);
+  return false;
+}
+
 std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter, const CardReader& read,
                                          const QStringList& untouched) {
   const QString key = fields.text(QStringLiteral("txtMindex"));
   const QDate payDate = fields.value(QStringLiteral("txtPay_date")).toDate();
   const QDate receiptDate = fields.value(QStringLiteral("txtRcp_date")).toDate();
   std::optional<ledger::BalanceBoxes> boxes;
-  try {
-    boxes = read(key, payDate, receiptDate);
-  } catch (const CardRefused& r) {
-    showBalanceBoxes(fields, {}, true, untouched);
-    prompter.stop(r.message, msg::CheckTitle);
+  if (!runReporting(
+          prompter, [&] { boxes = read(key, payDate, receiptDate); },
+          [&] { showBalanceBoxes(fields, {}, true, untouched); }))
     return std::nullopt;
-  } catch (const data::DataError& e) {
-    showBalanceBoxes(fields, {}, true, untouched);
-    prompter.stop(e.message(), msg::CheckTitle);
-    return std::nullopt;
-  } catch (const platform::FileError& e) {
-    showBalanceBoxes(fields, {}, true, untouched);
-    prompter.stop(e.message(), msg::CheckTitle);
-    return std::nullopt;
-  }
   showBalanceBoxes(fields, boxes ? *boxes : ledger::BalanceBoxes{}, !boxes, untouched);
   if (!boxes)
     prompter.stop(noCardRowMessage(), msg::CheckTitle);

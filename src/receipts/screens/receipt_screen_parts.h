@@ -41,6 +41,10 @@ struct CardRefused {
   QString message;
 };
 
+// Runs `run`; when it throws CardRefused, a data error or a file error,
+// runs `failed` and then shows the message. Whether `run` went through.
+bool runReporting(common::Prompter& prompter, const std::function<void()>& run, const std::function<void()>& failed);
+
 // The run whose balances a screen shows: its contract, dates and whether a
 // card row was read.
 struct ShownRun {
