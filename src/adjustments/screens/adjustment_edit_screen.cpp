@@ -131,7 +131,7 @@ QWidget* AdjustmentEditScreen::control(const QString& name) const {
 
 void AdjustmentEditScreen::buildLists() {
   auto* row = new QHBoxLayout;
-  m_documents = ui::makeSideList(QStringLiteral("Grid1"), documentListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")), this);
+  m_documents = ui::makeSideList(QStringLiteral("Grid1"), receipts::receiptListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")), this);
   m_projects = ui::makeSideList(QStringLiteral("lstProj"), {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"),
                                                              QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}, this);
   m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"), {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"),
@@ -191,11 +191,7 @@ void AdjustmentEditScreen::connectHandlers() {
     m_contractRows = data::Table(context().db, QStringLiteral("loan_rec"))
                          .select(QStringLiteral("projname = ? AND (finish_flag IS NULL OR finish_flag = ?)"),
                                  {fields().text(QStringLiteral("txtProjname")), false}, QStringLiteral("rentno"));
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_contracts, shown);
+    receipts::showContracts(m_contracts, m_contractRows);
     m_contracts->setVisible(true);
     m_projects->setVisible(false);
   });
@@ -221,7 +217,7 @@ void AdjustmentEditScreen::showDocuments() {
   QList<data::Record> rows;
   for (int i = 0; i < table().size(); ++i)
     rows << table().row(i);
-  fillDocumentList(m_documents, rows);
+  receipts::fillReceiptList(m_documents, rows);
   // The shown document's row stands out.
   const QString rid = fields().text(QStringLiteral("txtRid"));
   for (int r = 0; r < m_documents->rowCount(); ++r)

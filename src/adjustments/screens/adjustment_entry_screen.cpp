@@ -151,7 +151,7 @@ void AdjustmentEntryScreen::buildLists() {
     row->addWidget(l);
     return l;
   };
-  m_documents = list("Grid1", documentListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")));
+  m_documents = list("Grid1", receipts::receiptListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")));
   m_search = list("Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
                             QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")});
   m_contracts = list("lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
@@ -244,11 +244,7 @@ void AdjustmentEntryScreen::connectHandlers() {
                          : data::Table(context().db, QStringLiteral("loan_rec"))
                                .select(QStringLiteral("projname = ? AND ") + OpenContracts, {projname, false},
                                        QStringLiteral("rentno"));
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_contracts, shown);
+    receipts::showContracts(m_contracts, m_contractRows);
     m_contracts->setVisible(true);
     m_earlier->setVisible(false);
   });
@@ -340,13 +336,7 @@ void AdjustmentEntryScreen::showEarlierRows() {
   const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_rcp"))
                                        .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))},
                                                QStringLiteral("date, rid"));
-  data::ResultTable shown;
-  for (const data::Record& r : rows)
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
-  ui::fillSideList(m_earlier, shown);
+  receipts::showContractReceipts(m_earlier, rows);
   m_earlier->setVisible(true);
 }
 
@@ -509,7 +499,7 @@ void AdjustmentEntryScreen::saveDocument() {
   m_contract = contract;
   ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
   setEntering(false);
-  fillDocumentList(m_documents, m_documentRows = adjustmentDocuments(context().db));
+  receipts::fillReceiptList(m_documents, m_documentRows = adjustmentDocuments(context().db));
   focus(QStringLiteral("txtRid"));
 }
 
@@ -540,7 +530,7 @@ void AdjustmentEntryScreen::emptyDocument() {
     list->setVisible(false);
   button(QStringLiteral("cmdpay"))->setEnabled(false);
   button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  fillDocumentList(m_documents, m_documentRows = adjustmentDocuments(context().db));
+  receipts::fillReceiptList(m_documents, m_documentRows = adjustmentDocuments(context().db));
   setEntering(false);
 }
 

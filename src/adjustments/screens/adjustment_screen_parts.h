@@ -35,11 +35,6 @@ inline const QString NumberStored = QStringLiteral("รหัสนี้มี�
 // field name).
 [[nodiscard]] QList<data::Record> adjustmentDocuments(data::Database& db, const QString& order = QStringLiteral("rid"));
 
-// The document list's captions and rows: record number, record date,
-// project code and name, contract number, document date, label, the three
-// parts, the sequence and the contract key.
-[[nodiscard]] QStringList documentListCaptions(const QString& itemCaption, const QString& keyCaption);
-void fillDocumentList(QTableWidget* list, const QList<data::Record>& documents);
 
 // Fills the contract and member boxes the screen has (txtSex, txtFirstname,
 // txtLastname, txtFarmer, txtRentdate, txtLoandate, txtPrinciple, txtRate,
@@ -49,7 +44,7 @@ void fillDocumentList(QTableWidget* list, const QList<data::Record>& documents);
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record* contract);
 
 // The boxes a card read-back fills, by control name, with the value each
-// takes from the boxes.
+// takes from the boxes: those of a receipt's run and the amount to settle.
 [[nodiscard]] QList<QPair<const char*, common::Decimal ledger::BalanceBoxes::*>> balanceBoxMembers();
 
 // Sets every box of `names` the screen has from `boxes` (dates included).

@@ -127,13 +127,8 @@ void InvoiceReceiptScreen::buildLists() {
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
 
   // The receipts grid only displays: every digit-led receipt, the one just saved included.
-  m_receipts = ui::makeSideList(
-      QStringLiteral("Grid1"),
-      {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
-       QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
-       QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ"),
-       QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")},
-      this);
+  m_receipts = ui::makeSideList(QStringLiteral("Grid1"),
+                                receiptListCaptions(QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")), this);
   fieldLayout()->addWidget(m_receipts);
   m_receipts->setVisible(true);
   m_receipts->setEnabled(false);
@@ -270,19 +265,9 @@ void InvoiceReceiptScreen::countReceipts() {
 }
 
 void InvoiceReceiptScreen::fillReceiptsGrid() {
-  data::ResultTable shown;
-  for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rcp"))
-                                   .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
-                                           QStringLiteral("rid"))) {
-    QVariantList row;
-    for (const char* f : {"rid", "mdate", "projcode", "projname", "rentno", "date", "rcpno"})
-      row << r.value(QString::fromLatin1(f));
-    for (const char* f : {"pay", "int", "charge"})
-      row << r.value(QString::fromLatin1(f)).value<Decimal>().toString();
-    row << r.value(QStringLiteral("item")) << r.value(QStringLiteral("mindex"));
-    shown.rows << row;
-  }
-  ui::fillSideList(m_receipts, shown);
+  fillReceiptList(m_receipts, data::Table(context().db, QStringLiteral("loan_rcp"))
+                                  .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
+                                          QStringLiteral("rid")));
 }
 
 void InvoiceReceiptScreen::processCard() {

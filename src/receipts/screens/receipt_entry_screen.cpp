@@ -141,16 +141,11 @@ ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QT
                                        .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))});
   ContractReceipts found;
   found.count = int(rows.size());
-  data::ResultTable shown;
   for (const data::Record& r : rows) {
     found.principalPaid = found.principalPaid + r.value(QStringLiteral("pcapital")).value<Decimal>();
     found.last = r.value(QStringLiteral("date")).toDate();
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
   }
-  ui::fillSideList(list, shown);
+  showContractReceipts(list, rows);
   m_mcount = found.count;
   m_mpay = found.principalPaid;
   return found;

@@ -16,10 +16,7 @@ namespace receipts {
 using common::Decimal;
 namespace msg = common::messages;
 
-namespace {
-
-// The balance boxes, by control name, with the value each takes from the card row.
-QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
+QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxMembers() {
   using B = ledger::BalanceBoxes;
   return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
           {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
@@ -28,7 +25,57 @@ QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
           {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
 }
 
-} // namespace
+const QList<ContractCode>& contractCodes() {
+  static const QList<ContractCode> codes{{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
+                                         {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
+                                         {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
+  return codes;
+}
+
+std::optional<data::Record> codeRow(data::Database& db, const ContractCode& c, const QString& code) {
+  return data::Table(db, QString::fromLatin1(c.table))
+      .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(c.codeField)), {code});
+}
+
+QStringList receiptListCaptions(const QString& itemCaption, const QString& keyCaption) {
+  return {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
+          QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
+          QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"),
+          QStringLiteral("ค่าปรับ"), itemCaption, keyCaption};
+}
+
+void fillReceiptList(QTableWidget* list, const QList<data::Record>& receipts) {
+  data::ResultTable shown;
+  const auto amount = [](const data::Record& r, const char* field) {
+    return r.value(QString::fromLatin1(field)).value<Decimal>().toString();
+  };
+  for (const data::Record& r : receipts)
+    shown.rows << QVariantList{r.value(QStringLiteral("rid")),      r.value(QStringLiteral("mdate")),
+                               r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                               r.value(QStringLiteral("rentno")),   r.value(QStringLiteral("date")),
+                               r.value(QStringLiteral("rcpno")),    amount(r, "pay"),
+                               amount(r, "int"),                    amount(r, "charge"),
+                               r.value(QStringLiteral("item")),     r.value(QStringLiteral("mindex"))};
+  ui::fillSideList(list, shown);
+}
+
+void showContracts(QTableWidget* list, const QList<data::Record>& contracts) {
+  data::ResultTable shown;
+  for (const data::Record& r : contracts)
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                               r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+  ui::fillSideList(list, shown);
+}
+
+void showContractReceipts(QTableWidget* list, const QList<data::Record>& receipts) {
+  data::ResultTable shown;
+  for (const data::Record& r : receipts)
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
+                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
+  ui::fillSideList(list, shown);
+}
 
 QString noCardRowMessage() {
   return QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
@@ -79,7 +126,7 @@ std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter&
 
 void showBalanceBoxes(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, bool empty,
                       const QStringList& untouched) {
-  for (const auto& box : balanceBoxes()) {
+  for (const auto& box : balanceBoxMembers()) {
     const QString name = QString::fromLatin1(box.first);
     if (!untouched.contains(name))
       fields.setValue(name, empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
@@ -105,12 +152,6 @@ ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read) {
 }
 
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract) {
-  const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
-    const auto r = data::Table(db, QString::fromLatin1(table))
-                       .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(codeField)), {code});
-    return r ? QPair<QString, QString>{r->text(QString::fromLatin1(codeField)), r->text(QString::fromLatin1(nameField))}
-             : QPair<QString, QString>{};
-  };
   const QList<QPair<const char*, const char*>> copied{
       {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
       {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
@@ -121,20 +162,10 @@ void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& 
       {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
   for (const auto& c : copied)
     fields.setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
-  const struct {
-    const char* table;
-    const char* codeField;
-    const char* nameField;
-    const char* contractField;
-    const char* codeControl;
-    const char* nameControl;
-  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
-               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
-               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
-  for (const auto& c : codes) {
-    const auto found = codeRow(c.table, c.codeField, c.nameField, contract.text(QString::fromLatin1(c.contractField)));
-    fields.setValue(QString::fromLatin1(c.codeControl), found.first);
-    fields.setValue(QString::fromLatin1(c.nameControl), found.second);
+  for (const ContractCode& c : contractCodes()) {
+    const auto found = codeRow(db, c, contract.text(QString::fromLatin1(c.contractField)));
+    fields.setValue(QString::fromLatin1(c.codeControl), found ? found->text(QString::fromLatin1(c.codeField)) : QString());
+    fields.setValue(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
   }
 }
 
@@ -274,16 +305,12 @@ QList<ui::FieldSpec> borrowerGroup() {
 
 QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname) {
   QList<data::Record> rows;
-  data::ResultTable shown;
   for (const data::Record& r : data::Table(db, QStringLiteral("loan_rec"))
                                    .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
                                            QStringLiteral("rentno")))
-    if (r.text(QStringLiteral("projname")).startsWith(projname)) {
+    if (r.text(QStringLiteral("projname")).startsWith(projname))
       rows << r;
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    }
-  ui::fillSideList(list, shown);
+  showContracts(list, rows);
   return rows;
 }
 

@@ -131,6 +131,36 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // project name, plan year and record date; the contracts shown.
 QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname);
 
+// The boxes a card run fills before payment, by control name, with the
+// value each takes from the card row's boxes.
+[[nodiscard]] QList<QPair<const char*, common::Decimal ledger::BalanceBoxes::*>> balanceBoxMembers();
+
+// A code of a contract shown with its name: the code table with its code
+// and name fields, the contract's field, and the code and name boxes.
+struct ContractCode {
+  const char* table;
+  const char* codeField;
+  const char* nameField;
+  const char* contractField;
+  const char* codeControl;
+  const char* nameControl;
+};
+// The contract's three codes: loan kind, project category and loan type.
+[[nodiscard]] const QList<ContractCode>& contractCodes();
+// The row of `c`'s code table for `code`.
+[[nodiscard]] std::optional<data::Record> codeRow(data::Database& db, const ContractCode& c, const QString& code);
+
+// A list of loan_rcp rows: its captions (the last two `itemCaption` and
+// `keyCaption`) and its rows: record number, record date, project code and
+// name, contract number, receipt date and number, principal, interest,
+// penalty, item and contract key.
+[[nodiscard]] QStringList receiptListCaptions(const QString& itemCaption, const QString& keyCaption);
+void fillReceiptList(QTableWidget* list, const QList<data::Record>& receipts);
+// Shows contracts in a contract list: number, project name, plan year and record date.
+void showContracts(QTableWidget* list, const QList<data::Record>& contracts);
+// Shows a contract's receipts: contract and receipt number, date, principal, interest and penalty.
+void showContractReceipts(QTableWidget* list, const QList<data::Record>& receipts);
+
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
 
