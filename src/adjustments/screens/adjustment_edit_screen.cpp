@@ -377,17 +377,14 @@ void AdjustmentEditScreen::saveDocument() {
   if (state() != ui::RecordState::Editing)
     return;
   const int row = nrec();
-  QList<QPair<QString, QVariant>> typed;
-  for (const ui::FieldSpec& spec : fields().specs())
-    typed << qMakePair(spec.control, fields().value(spec.control));
+  const receipts::FieldValues typed = receipts::fieldValues(fields());
   saveEdit();
   if (state() == ui::RecordState::Editing)
     return; // refused or failed: the cycle kept what was typed
   // The same document may be changed and saved again.
   pickRow(row);
   showCommands();
-  for (const auto& [control, value] : typed)
-    fields().setValue(control, value);
+  receipts::setFieldValues(fields(), typed);
   button(QStringLiteral("cmdCancel"))->setEnabled(false);
   showDocuments();
 }
@@ -396,12 +393,7 @@ void AdjustmentEditScreen::cancelDocument() {
   if (state() == ui::RecordState::Editing)
     cancelRecord();
   // The balances of the last run stay; everything else is emptied.
-  QList<QPair<QString, QVariant>> kept;
-  for (const QString& name : RunBoxes + QStringList{QStringLiteral("txtPv_code"), QStringLiteral("txtP_code")})
-    kept << qMakePair(name, fields().value(name));
-  fields().clear();
-  for (const auto& [control, value] : kept)
-    fields().setValue(control, value);
+  receipts::clearFieldsBut(fields(), RunBoxes + QStringList{QStringLiteral("txtPv_code"), QStringLiteral("txtP_code")});
   fields().setValue(QStringLiteral("txtCname"), context().session.PcName);
   button(QStringLiteral("cmdProcess"))->setEnabled(false);
   button(QStringLiteral("cmdCancel"))->setEnabled(false);

@@ -165,13 +165,6 @@ void AdjustmentEntryScreen::buildLists() {
     if (column <= 2)
       documentPicked(r);
   });
-  connect(m_search, &QTableWidget::cellClicked, this, [this](int r, int column) {
-    if (column >= 4 || r < 0 || r >= m_searchRows.size())
-      return;
-    contractPicked(m_searchRows[r]);
-    m_search->setVisible(false);
-    focus(QStringLiteral("txtRentno"));
-  });
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {
     if (r < 0 || r >= m_contractRows.size())
       return;
@@ -212,30 +205,8 @@ void AdjustmentEntryScreen::connectHandlers() {
   });
   m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
 
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(c(name));
-    const QString column = qstrcmp(name, "EdtName") == 0 ? QStringLiteral("name") : QStringLiteral("rentno");
-    const auto select = [this, column](const QString& typed) {
-      m_search->clearSelection();
-      for (int r = 0; r < m_searchRows.size(); ++r)
-        if (m_searchRows[r].text(column).startsWith(typed.trimmed())) {
-          m_search->selectRow(r);
-          return;
-        }
-    };
-    m_hooks->onEnter(search, [this, column, search, select] {
-      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(OpenContracts, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_searchRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_search, shown);
-      m_search->setVisible(true);
-      select(search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, select);
-  }
+  receipts::attachContractSearch(fields(), *m_hooks, context().db, m_search, OpenContracts,
+                                 [this](const data::Record& r) { contractPicked(r); });
 
   m_hooks->onEnter(c("txtRentno"), [this] {
     const QString projname = fields().text(QStringLiteral("txtProjname"));
@@ -484,18 +455,14 @@ void AdjustmentEntryScreen::afterSave() { m_saved = true; }
 void AdjustmentEntryScreen::saveDocument() {
   if (state() != ui::RecordState::Adding)
     return;
-  QList<QPair<QString, QVariant>> kept;
-  for (const ui::FieldSpec& spec : fields().specs())
-    if (keptAfterSave(spec.control))
-      kept << qMakePair(spec.control, fields().value(spec.control));
+  const receipts::FieldValues kept = receipts::fieldValues(fields(), keptAfterSave);
   const std::optional<data::Record> contract = m_contract;
   m_saved = false;
   saveNew();
   if (!m_saved)
     return;
   // The cycle has drawn the next number; the next document starts from this one.
-  for (const auto& [control, value] : kept)
-    fields().setValue(control, value);
+  receipts::setFieldValues(fields(), kept);
   m_contract = contract;
   ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
   setEntering(false);
@@ -516,9 +483,7 @@ void AdjustmentEntryScreen::exitDocuments() {
 }
 
 void AdjustmentEntryScreen::emptyDocument() {
-  const QString rid = fields().text(QStringLiteral("txtRid"));
-  fields().clear();
-  fields().setValue(QStringLiteral("txtRid"), rid);
+  receipts::clearFieldsBut(fields(), {QStringLiteral("txtRid")});
   const common::Session& s = context().session;
   fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
   fields().setValue(QStringLiteral("txtP_code"), s.pcode);

@@ -77,7 +77,7 @@ private:
   QTableWidget* m_search = nullptr;       // Grid2
   QTableWidget* m_contracts = nullptr;    // lstLoan_rec
   QTableWidget* m_earlier = nullptr;      // lstLoan_rcp
-  QList<data::Record> m_documentRows, m_searchRows, m_contractRows;
+  QList<data::Record> m_documentRows, m_contractRows;
   bool m_saved = false;
 };
 

@@ -317,13 +317,10 @@ void InvoiceReceiptScreen::saveReceipt() {
   if (state() != ui::RecordState::Adding)
     return;
   // The screen keeps the receipt just saved on show; the cycle readies the next one underneath.
-  QList<QPair<QString, QVariant>> shown;
-  for (const FieldSpec& spec : fields().specs())
-    shown << qMakePair(spec.control, fields().value(spec.control));
+  const FieldValues shown = fieldValues(fields());
   if (!saveReceiptNew())
     return;
-  for (const auto& v : shown)
-    fields().setValue(v.first, v.second);
+  setFieldValues(fields(), shown);
   m_mcount = 0;
   m_mpay = Decimal();
   fillReceiptsGrid();

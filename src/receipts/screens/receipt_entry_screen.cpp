@@ -75,43 +75,7 @@ void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptie
 
 void ReceiptEntryScreen::attachContractSearch(QTableWidget* grid, const QString& filter,
                                               const std::function<void(const data::Record&)>& picked) {
-  m_search = grid;
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(control(QString::fromLatin1(name)));
-    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
-                                                                                   : QStringLiteral("rentno");
-    m_hooks->onEnter(search, [this, column, search, filter] {
-      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(filter, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_searchRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_search, shown);
-      m_search->setVisible(true);
-      searchTyped(column, search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
-  }
-  connect(grid, &QTableWidget::cellClicked, this, [this, picked](int row, int column) {
-    // The key column only makes its row current.
-    if (column >= 4 || row < 0 || row >= m_searchRows.size())
-      return;
-    picked(m_searchRows[row]);
-    m_search->setVisible(false);
-    focus(QStringLiteral("txtRentno"));
-  });
-}
-
-void ReceiptEntryScreen::searchTyped(const QString& column, const QString& typed) {
-  const QString start = typed.trimmed();
-  m_search->clearSelection();
-  m_search->setCurrentCell(-1, -1);
-  for (int r = 0; r < m_searchRows.size(); ++r)
-    if (m_searchRows[r].text(column).startsWith(start)) {
-      m_search->selectRow(r);
-      return;
-    }
+  receipts::attachContractSearch(fields(), *m_hooks, context().db, grid, filter, picked);
 }
 
 QList<ReceiptEntryScreen::SideList> ReceiptEntryScreen::contractSideLists() {
@@ -236,12 +200,7 @@ void ReceiptEntryScreen::cancelReceipt() {
 }
 
 void ReceiptEntryScreen::emptyReceipt(const QStringList& kept) {
-  QHash<QString, QVariant> values;
-  for (const QString& name : kept)
-    values.insert(name, fields().value(name));
-  fields().clear();
-  for (auto it = values.cbegin(); it != values.cend(); ++it)
-    fields().setValue(it.key(), it.value());
+  clearFieldsBut(fields(), kept);
   const common::Session& s = context().session;
   fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
   fields().setValue(QStringLiteral("txtP_code"), s.pcode);

@@ -133,11 +133,7 @@ protected:
   int m_mcount = 0;       // how many receipts the contract has
 
 private:
-  void searchTyped(const QString& column, const QString& typed);
-
   ui::FocusHooks* m_hooks = nullptr;
-  QTableWidget* m_search = nullptr;
-  QList<data::Record> m_searchRows;
   QString m_ridBeforeLeave;
   bool m_saved = false;
 };

@@ -6,10 +6,15 @@
 #include "platform/file_error.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 #include "ui/fields/field_set.h"
 
 #include <QDateTime>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <memory>
 
 namespace receipts {
 
@@ -312,6 +317,72 @@ QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, con
       rows << r;
   showContracts(list, rows);
   return rows;
+}
+
+void attachContractSearch(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* grid,
+                          const QString& filter, const std::function<void(const data::Record&)>& picked) {
+  auto rows = std::make_shared<QList<data::Record>>();
+  for (const char* name : {"EdtName", "edtRentno"}) {
+    auto* search = qobject_cast<QLineEdit*>(fields.control(QString::fromLatin1(name)));
+    const QString column = qstrcmp(name, "EdtName") == 0 ? QStringLiteral("name") : QStringLiteral("rentno");
+    const auto select = [grid, rows, column](const QString& typed) {
+      const QString start = typed.trimmed();
+      grid->clearSelection();
+      grid->setCurrentCell(-1, -1);
+      for (int r = 0; r < rows->size(); ++r)
+        if ((*rows)[r].text(column).startsWith(start)) {
+          grid->selectRow(r);
+          return;
+        }
+    };
+    hooks.onEnter(search, [&db, grid, rows, column, search, filter, select] {
+      *rows = data::Table(db, QStringLiteral("loan_rec")).select(filter, {false}, column);
+      data::ResultTable shown;
+      for (const data::Record& r : *rows)
+        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
+                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                                   r.value(QStringLiteral("mindex"))};
+      ui::fillSideList(grid, shown);
+      grid->setVisible(true);
+      select(search->text());
+    });
+    QObject::connect(search, &QLineEdit::textEdited, grid, select);
+  }
+  QWidget* rentno = fields.control(QStringLiteral("txtRentno"));
+  QObject::connect(grid, &QTableWidget::cellClicked, grid, [grid, rows, picked, rentno](int row, int column) {
+    // The key column only makes its row current.
+    if (column >= 4 || row < 0 || row >= rows->size())
+      return;
+    picked((*rows)[row]);
+    grid->setVisible(false);
+    rentno->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+FieldValues fieldValues(const ui::FieldSet& fields, const QStringList& names) {
+  FieldValues values;
+  for (const QString& name : names)
+    values << qMakePair(name, fields.value(name));
+  return values;
+}
+
+FieldValues fieldValues(const ui::FieldSet& fields, const std::function<bool(const QString& control)>& kept) {
+  FieldValues values;
+  for (const ui::FieldSpec& spec : fields.specs())
+    if (!kept || kept(spec.control))
+      values << qMakePair(spec.control, fields.value(spec.control));
+  return values;
+}
+
+void setFieldValues(ui::FieldSet& fields, const FieldValues& values) {
+  for (const auto& [control, value] : values)
+    fields.setValue(control, value);
+}
+
+void clearFieldsBut(ui::FieldSet& fields, const QStringList& kept) {
+  const FieldValues values = fieldValues(fields, kept);
+  fields.clear();
+  setFieldValues(fields, values);
 }
 
 QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }

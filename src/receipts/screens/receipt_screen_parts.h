@@ -18,6 +18,9 @@ namespace data {
 class Database;
 class Record;
 }
+namespace ui {
+class FocusHooks;
+}
 class QTableWidget;
 
 namespace ui {
@@ -160,6 +163,26 @@ void fillReceiptList(QTableWidget* list, const QList<data::Record>& receipts);
 void showContracts(QTableWidget* list, const QList<data::Record>& contracts);
 // Shows a contract's receipts: contract and receipt number, date, principal, interest and penalty.
 void showContractReceipts(QTableWidget* list, const QList<data::Record>& receipts);
+
+// Connects the name and contract-number search boxes EdtName and edtRentno
+// to the search grid `grid` over the contracts of `filter` (a condition
+// bound to false): entering a box lists them by name or number, typing
+// selects the first row that begins with the text, a click on one of the
+// first four columns hands its contract to `picked`, hides the grid and
+// moves to txtRentno.
+void attachContractSearch(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* grid,
+                          const QString& filter, const std::function<void(const data::Record&)>& picked);
+
+// Boxes' values by control, as a screen keeps them across an emptying.
+using FieldValues = QList<QPair<QString, QVariant>>;
+// The values of the boxes `names`.
+[[nodiscard]] FieldValues fieldValues(const ui::FieldSet& fields, const QStringList& names);
+// The values of every box `kept` accepts (every box without it).
+[[nodiscard]] FieldValues fieldValues(const ui::FieldSet& fields,
+                                      const std::function<bool(const QString& control)>& kept = {});
+void setFieldValues(ui::FieldSet& fields, const FieldValues& values);
+// Empties every box but those of `kept`.
+void clearFieldsBut(ui::FieldSet& fields, const QStringList& kept);
 
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
