@@ -34,8 +34,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
-
 // Every lookup of the screen offers the contracts not closed, and no others.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
 
@@ -107,9 +105,7 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
   replaceCancel([this] { cancelReceipt(); });
   buildLists();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
-  addRecord();
-  emptyRecord(false);
+  openEmpty();
   fillReceiptsGrid();
   focus(QStringLiteral("txtRid"));
 }
@@ -213,7 +209,7 @@ void InvoiceReceiptScreen::invoiceKeyLeft() {
                             .first(QStringLiteral("mindex = ? AND ") + OpenContracts,
                                    {line->text(QStringLiteral("mindex")), false});
   if (!contract) {
-    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    context().prompter.stop(contractNotFoundMessage(), msg::CheckTitle);
     return;
   }
   takeContract(*contract);
@@ -246,7 +242,7 @@ void InvoiceReceiptScreen::contractNumberLeft() {
     contract = contracts.first(QStringLiteral("rentno = ? AND ") + OpenContracts, {rentno, false},
                                QStringLiteral("mindex"));
   if (!contract) {
-    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    context().prompter.stop(contractNotFoundMessage(), msg::CheckTitle);
     return;
   }
   takeContract(*contract);

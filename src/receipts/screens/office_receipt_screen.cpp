@@ -41,7 +41,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
 const QString NoContractPicked = QStringLiteral("ยังไม่ได้เลือกสัญญา กรุณาเลือกสัญญาก่อนพิมพ์การ์ดลูกหนี้");
 const QString NoCardToPrint = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงินของสัญญานี้ ไม่มีการ์ดลูกหนี้ให้พิมพ์");
 const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
@@ -125,9 +124,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
 
   buildLists();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
-  addRecord();
-  emptyRecord(false);
+  openEmpty();
   officeProjects();
   focus(QStringLiteral("txtRid"));
 }
@@ -266,7 +263,7 @@ void OfficeReceiptScreen::contractNumberLeft() {
                                       : data::Table(context().db, QStringLiteral("loan_rec"))
                                             .first(QStringLiteral("mindex = ? AND ") + OpenContracts, {key, false});
   if (!contract) {
-    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    context().prompter.stop(contractNotFoundMessage(), msg::CheckTitle);
     return;
   }
   m_contract = *contract;

@@ -20,12 +20,6 @@ namespace receipts {
 using common::Decimal;
 namespace msg = common::messages;
 
-namespace {
-
-const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
-
-} // namespace
-
 ReceiptEntryScreen::ReceiptEntryScreen(ui::ScreenContext& context, QWidget* parent)
     : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), receiptIssueCycle(), parent),
       m_hooks(new ui::FocusHooks(this)) {}
@@ -179,7 +173,7 @@ void ReceiptEntryScreen::writeRecord(int row) {
 
 void ReceiptEntryScreen::writeDirect() {
   stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
-                fields().text(QStringLiteral("txtCname")), ContractNotFound);
+                fields().text(QStringLiteral("txtCname")), contractNotFoundMessage());
 }
 
 void ReceiptEntryScreen::afterSave() { m_saved = true; }
@@ -188,6 +182,12 @@ bool ReceiptEntryScreen::saveReceiptNew() {
   m_saved = false;
   saveNew();
   return m_saved;
+}
+
+void ReceiptEntryScreen::openEmpty() {
+  loadRows(QStringLiteral("1 = 0"));
+  addRecord();
+  emptyRecord(false);
 }
 
 void ReceiptEntryScreen::cancelReceipt() {

@@ -103,6 +103,8 @@ protected:
 
   // The row fields a screen derives beyond writeRecord()'s own, given the receipt's keys.
   [[nodiscard]] virtual QList<QPair<const char*, QVariant>> receiptRowValues(const ReceiptKeys&) const { return {}; }
+  // Opens with no stored rows shown and a new, empty receipt.
+  void openEmpty();
   // Empties the receipt for the next one, after a save or (`cancelled`) a cancel.
   virtual void emptyRecord(bool cancelled) = 0;
   // What every screen's emptying shares: the boxes but `kept` emptied, the

@@ -385,6 +385,8 @@ void clearFieldsBut(ui::FieldSet& fields, const QStringList& kept) {
   setFieldValues(fields, values);
 }
 
+QString contractNotFoundMessage() { return QStringLiteral("รหัสนี้ไม่มีในระบบ"); }
+
 QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }
 
 std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, const std::optional<data::Record>& contract,

@@ -184,6 +184,9 @@ void setFieldValues(ui::FieldSet& fields, const FieldValues& values);
 // Empties every box but those of `kept`.
 void clearFieldsBut(ui::FieldSet& fields, const QStringList& kept);
 
+// The message for a contract that is not (or no longer) stored.
+[[nodiscard]] QString contractNotFoundMessage();
+
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
 
