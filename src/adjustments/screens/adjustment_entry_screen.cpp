@@ -388,19 +388,12 @@ void AdjustmentEntryScreen::splitPrincipal() {
 }
 
 std::optional<ui::CheckFailure> AdjustmentEntryScreen::check() {
-  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
-  if (empty("txtRid"))
-    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
-  if (empty("txtFirstname"))
-    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
-  if (empty("txtFarmer"))
-    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
-  if (empty("txtRentno"))
-    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  if (auto missing = receipts::receiptBoxesMissing(fields()))
+    return missing;
   // A document needs the contract it names, found and shown.
   if (!m_contract || m_contract->text(QStringLiteral("mindex")) != fields().text(QStringLiteral("txtMindex")))
     return ui::CheckFailure{QStringLiteral("txtRentno"), ContractNotFound};
-  if (empty("opt1"))
+  if (fields().text(QStringLiteral("opt1")).isEmpty())
     return ui::CheckFailure{QStringLiteral("opt1"), NoKind};
   return std::nullopt;
 }
