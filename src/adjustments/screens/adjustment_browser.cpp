@@ -2,6 +2,7 @@
 
 #include "adjustments/adjustment_document.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "data/office_settings.h"
@@ -112,7 +113,7 @@ AdjustmentBrowser::AdjustmentBrowser(ui::ScreenContext& context, QWidget* parent
   arrangement.hidden = {QStringLiteral("txtCname")};
   column->addWidget(m_fields.layOut(specs, arrangement));
   m_fields.setReadOnly(false);
-  m_list = ui::makeSideList(QStringLiteral("Grid1"), documentListCaptions(QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")), this);
+  m_list = ui::makeSideList(QStringLiteral("Grid1"), receipts::receiptListCaptions(QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")), this);
   m_list->setVisible(true);
   column->addWidget(m_list, 1);
   connect(m_list, &QTableWidget::cellClicked, this, [this](int r, int) { showDocument(r); });
@@ -155,7 +156,7 @@ QWidget* AdjustmentBrowser::control(const QString& name) const {
 void AdjustmentBrowser::fillList() {
   const int current = m_list->currentRow();
   m_rows = adjustmentDocuments(m_context.db, m_order);
-  fillDocumentList(m_list, m_rows);
+  receipts::fillReceiptList(m_list, m_rows);
   for (int r = 0; r < m_rows.size(); ++r)
     for (int c = 0; c < 10; ++c)
       if (QTableWidgetItem* item = m_list->item(r, c))

@@ -1,7 +1,6 @@
 #include "adjustments/screens/adjustment_edit_screen.h"
 
 #include "ledger/court_openings.h"
-#include "platform/file_error.h"
 #include "ui/outside_tables.h"
 #include "adjustments/adjustment_document.h"
 #include "adjustments/adjustment_split.h"
@@ -12,7 +11,9 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "ledger/adjustment_profiles.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/screen_commands.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
@@ -37,20 +38,6 @@ namespace msg = common::messages;
 
 namespace {
 
-ui::CycleOptions cycle() {
-  ui::CycleOptions o;
-  o.pending = ui::PendingFrom::Save;
-  o.cancel = ui::CancelKind::Discarding;
-  o.exitQuestion = msg::ExitWork;
-  o.hasEditButton = false;
-  return o;
-}
-
-FieldSpec money(const char* control, const char* label, const char* field = "", bool readOnly = true) {
-  return field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
-                  : unbound(control, label, FieldKind::Amount, readOnly);
-}
-
 // The boxes the card runs of the screen fill.
 const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_credit"),   QStringLiteral("txt_pay"),
                            QStringLiteral("txt_interest"),  QStringLiteral("txt_totint"),   QStringLiteral("txt_charge"),
@@ -60,7 +47,7 @@ const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_
 } // namespace
 
 AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), adjustmentCycle(false), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp1_ed"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การแก้ไขปรับปรุงหนี้  หรือ ปิดสัญญา"),
@@ -108,19 +95,19 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
           }(),
           beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
           beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
-          money("txtPay", "เงินต้น", "pay", false),
-          beside(money("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(money("txtCharge", "ค่าปรับ", "charge", false)),
-          money("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
-          beside(money("txtAmount", "จำนวนเงินต้นต้องชำระ", "", false)),
-          beside(money("txtPamount", "จำนวนเงินชำระ", "", false)),
+          amountField("txtPay", "เงินต้น", "pay", false),
+          beside(amountField("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountField("txtCharge", "ค่าปรับ", "charge", false)),
+          amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
+          beside(amountField("txtAmount", "จำนวนเงินต้นต้องชำระ", "", false)),
+          beside(amountField("txtPamount", "จำนวนเงินชำระ", "", false)),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
       inGroup(QStringLiteral("ยอดจากการประมวลผล"), balancePanelFields(QStringLiteral("txtrate_nc"))),
       arrangement);
   ui::setOpensMaximised(this);
 
-  placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
+  ui::placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
                 {{"cmdProcess", "ประมวลผล ขำระเงิน", [this] { processCard(); }},
                  {"Command2", "ประมวลผล ขำระเงิน", [this] { processHiddenCard(); }, nullptr, false},
                  {"Mycommandbuttom2", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
@@ -144,7 +131,7 @@ QWidget* AdjustmentEditScreen::control(const QString& name) const {
 
 void AdjustmentEditScreen::buildLists() {
   auto* row = new QHBoxLayout;
-  m_documents = ui::makeSideList(QStringLiteral("Grid1"), documentListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")), this);
+  m_documents = ui::makeSideList(QStringLiteral("Grid1"), receipts::receiptListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")), this);
   m_projects = ui::makeSideList(QStringLiteral("lstProj"), {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"),
                                                              QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}, this);
   m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"), {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"),
@@ -204,11 +191,7 @@ void AdjustmentEditScreen::connectHandlers() {
     m_contractRows = data::Table(context().db, QStringLiteral("loan_rec"))
                          .select(QStringLiteral("projname = ? AND (finish_flag IS NULL OR finish_flag = ?)"),
                                  {fields().text(QStringLiteral("txtProjname")), false}, QStringLiteral("rentno"));
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_contracts, shown);
+    receipts::showContracts(m_contracts, m_contractRows);
     m_contracts->setVisible(true);
     m_projects->setVisible(false);
   });
@@ -234,7 +217,7 @@ void AdjustmentEditScreen::showDocuments() {
   QList<data::Record> rows;
   for (int i = 0; i < table().size(); ++i)
     rows << table().row(i);
-  fillDocumentList(m_documents, rows);
+  receipts::fillReceiptList(m_documents, rows);
   // The shown document's row stands out.
   const QString rid = fields().text(QStringLiteral("txtRid"));
   for (int r = 0; r < m_documents->rowCount(); ++r)
@@ -292,22 +275,8 @@ void AdjustmentEditScreen::showRun(const std::function<ledger::BalanceBoxes(cons
   const QString key = fields().text(QStringLiteral("txtMindex"));
   const QDate asOf = fields().value(QStringLiteral("txtPay_date")).toDate();
   m_shown.reset();
-  try {
-    showBalances(fields(), run(key, asOf), RunBoxes);
-  } catch (const QString& refusal) {
-    showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(refusal, msg::CheckTitle);
-    return;
-  } catch (const data::DataError& e) {
-    showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  } catch (const platform::FileError& e) {
-    showBalances(fields(), ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  m_shown = ShownRun{key, asOf};
+  if (showRunBalances(fields(), context().prompter, RunBoxes, [&] { return run(key, asOf); }))
+    m_shown = ShownRun{key, asOf};
 }
 
 void AdjustmentEditScreen::processCard() {
@@ -315,7 +284,7 @@ void AdjustmentEditScreen::processCard() {
     const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, asOf);
     if (!result.ok())
-      throw *result.refusal;
+      throw receipts::CardRefused{*result.refusal};
     return ledger::adjustmentEditBoxes(ledger::lastRowOn(m_run.card(), key, asOf));
   });
 }
@@ -325,7 +294,7 @@ void AdjustmentEditScreen::processHiddenCard() {
     ledger::CardEngine engine(context().db, ledger::adjustmentEditCardProfile());
     const ledger::CardRunResult result = engine.run(key, asOf);
     if (!result.ok())
-      throw *result.refusal;
+      throw receipts::CardRefused{*result.refusal};
     engine.storeCard();
     return ledger::adjustmentEditReadBack(engine.card(), key, fields().value(QStringLiteral("txtRcp_date")).toDate(),
                                           fields().text(QStringLiteral("txtRcp_no")));
@@ -338,16 +307,14 @@ Decimal AdjustmentEditScreen::amount(const char* name) const {
 
 void AdjustmentEditScreen::splitTotal() {
   const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), splitBalances(fields()));
-  for (const auto& [name, value] : {std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
-                                    std::pair{"txtPay", s.principal}, std::pair{"txtAmount", s.principalSettled}})
-    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+  ui::setAmounts(fields(), {{"txtInt", s.interest}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
+                            {"txtAmount", s.principalSettled}});
 }
 
 void AdjustmentEditScreen::splitPrincipal() {
   const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
-  for (const auto& [name, value] : {std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
-                                    std::pair{"txtPay", s.principal}, std::pair{"txtPamount", s.total}})
-    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+  ui::setAmounts(fields(), {{"txtInt", s.interest}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
+                            {"txtPamount", s.total}});
 }
 
 std::optional<ui::CheckFailure> AdjustmentEditScreen::check() {
@@ -410,17 +377,14 @@ void AdjustmentEditScreen::saveDocument() {
   if (state() != ui::RecordState::Editing)
     return;
   const int row = nrec();
-  QList<QPair<QString, QVariant>> typed;
-  for (const ui::FieldSpec& spec : fields().specs())
-    typed << qMakePair(spec.control, fields().value(spec.control));
+  const receipts::FieldValues typed = receipts::fieldValues(fields());
   saveEdit();
   if (state() == ui::RecordState::Editing)
     return; // refused or failed: the cycle kept what was typed
   // The same document may be changed and saved again.
   pickRow(row);
   showCommands();
-  for (const auto& [control, value] : typed)
-    fields().setValue(control, value);
+  receipts::setFieldValues(fields(), typed);
   button(QStringLiteral("cmdCancel"))->setEnabled(false);
   showDocuments();
 }
@@ -429,12 +393,7 @@ void AdjustmentEditScreen::cancelDocument() {
   if (state() == ui::RecordState::Editing)
     cancelRecord();
   // The balances of the last run stay; everything else is emptied.
-  QList<QPair<QString, QVariant>> kept;
-  for (const QString& name : RunBoxes + QStringList{QStringLiteral("txtPv_code"), QStringLiteral("txtP_code")})
-    kept << qMakePair(name, fields().value(name));
-  fields().clear();
-  for (const auto& [control, value] : kept)
-    fields().setValue(control, value);
+  receipts::clearFieldsBut(fields(), RunBoxes + QStringList{QStringLiteral("txtPv_code"), QStringLiteral("txtP_code")});
   fields().setValue(QStringLiteral("txtCname"), context().session.PcName);
   button(QStringLiteral("cmdProcess"))->setEnabled(false);
   button(QStringLiteral("cmdCancel"))->setEnabled(false);

@@ -1,7 +1,6 @@
 #include "adjustments/screens/adjustment_entry_screen.h"
 
 #include "ledger/court_openings.h"
-#include "platform/file_error.h"
 #include "ui/outside_tables.h"
 #include "adjustments/adjustment_split.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
@@ -12,7 +11,9 @@
 #include "data/table.h"
 #include "ledger/adjustment_profiles.h"
 #include "receipts/receipt_numbers.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
+#include "ui/controls/screen_commands.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
@@ -40,20 +41,6 @@ namespace {
 const QString NoKind = QStringLiteral("ไม่ได้เลือกสถานะการแปลงสัญญา");
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
 
-ui::CycleOptions cycle() {
-  ui::CycleOptions o;
-  o.pending = ui::PendingFrom::Save;
-  o.cancel = ui::CancelKind::Discarding;
-  o.exitQuestion = msg::ExitWork;
-  o.addAgainAfterSave = true;
-  o.hasEditButton = false;
-  return o;
-}
-
-FieldSpec money(const char* control, const char* label, bool readOnly = true) {
-  return unbound(control, label, FieldKind::Amount, readOnly);
-}
-
 // Every box a run of the visible button fills; the hidden run fills the
 // same but the amount to split.
 const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_credit"),  QStringLiteral("txt_pay"),
@@ -72,7 +59,7 @@ bool keptAfterSave(const QString& control) {
 } // namespace
 
 AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget* parent)
-    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), cycle(), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rcp")), adjustmentCycle(true), parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp1_ad"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   setWindowTitle(common::screenTitle(QStringLiteral("การออกใบปรับปรุงหนี้"),
@@ -114,23 +101,23 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
           unbound("txtRcp_no", "ใบเสร็จเลขที่", FieldKind::Text, false, LabelLength),
           beside(unbound("txtRcp_date", "วันที่ใบเสร็จ", FieldKind::Date)),
           beside(kind),
-          money("txtPay", "เงินต้น", false),
-          beside(money("txtInt", "ดอกเบี้ย", false)),
-          beside(money("txtCharge", "ค่าปรับ", false)),
-          money("txtAmount", "จำนวนเงินต้นที่ชำระ", false),
-          beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ", false)),
-          beside(money("txtPamount", "จำนวนเงินที่ชำระ", false)),
-          money("txtPint_1", "ดอกเบี้ยค้างรับ", false),
-          beside(money("txtPint_2", "ดอกเบี้ยรับ", false)),
+          amountField("txtPay", "เงินต้น", "", false),
+          beside(amountField("txtInt", "ดอกเบี้ย", "", false)),
+          beside(amountField("txtCharge", "ค่าปรับ", "", false)),
+          amountField("txtAmount", "จำนวนเงินต้นที่ชำระ", "", false),
+          beside(amountField("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
+          beside(amountField("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
+          amountField("txtPint_1", "ดอกเบี้ยค้างรับ", "", false),
+          beside(amountField("txtPint_2", "ดอกเบี้ยรับ", "", false)),
           unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date),
           unbound("txtCname", "", FieldKind::Text, true, 70),
       }) +
       inGroup(QStringLiteral("ยอดก่อนปรับปรุงหนี้"),
-              QList<FieldSpec>{beside(money("txtCredit", "เงินต้นคงเหลือ"))} + balancePanelFields(QStringLiteral("txtRate_nc"))),
+              QList<FieldSpec>{beside(amountField("txtCredit", "เงินต้นคงเหลือ"))} + balancePanelFields(QStringLiteral("txtRate_nc"))),
       arrangement);
   ui::setOpensMaximised(this);
 
-  placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
+  ui::placeCommands(this, fields(), button(QStringLiteral("cmdCancel")),
                 {{"cmdProcess", "ประมวลผลก่อนปรับปรุงหนี้", [this] { processCard(); }},
                  {"Command2", "ประมวลผล ก่อนปรับปรุงหนี้", [this] { processHiddenCard(); }, nullptr, false},
                  {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
@@ -164,7 +151,7 @@ void AdjustmentEntryScreen::buildLists() {
     row->addWidget(l);
     return l;
   };
-  m_documents = list("Grid1", documentListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")));
+  m_documents = list("Grid1", receipts::receiptListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")));
   m_search = list("Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
                             QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")});
   m_contracts = list("lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
@@ -177,13 +164,6 @@ void AdjustmentEntryScreen::buildLists() {
     // The record number, record date and project code columns take the document.
     if (column <= 2)
       documentPicked(r);
-  });
-  connect(m_search, &QTableWidget::cellClicked, this, [this](int r, int column) {
-    if (column >= 4 || r < 0 || r >= m_searchRows.size())
-      return;
-    contractPicked(m_searchRows[r]);
-    m_search->setVisible(false);
-    focus(QStringLiteral("txtRentno"));
   });
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {
     if (r < 0 || r >= m_contractRows.size())
@@ -225,30 +205,8 @@ void AdjustmentEntryScreen::connectHandlers() {
   });
   m_hooks->onLeave(c("txtmdate"), [this] { setEntering(true); });
 
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(c(name));
-    const QString column = qstrcmp(name, "EdtName") == 0 ? QStringLiteral("name") : QStringLiteral("rentno");
-    const auto select = [this, column](const QString& typed) {
-      m_search->clearSelection();
-      for (int r = 0; r < m_searchRows.size(); ++r)
-        if (m_searchRows[r].text(column).startsWith(typed.trimmed())) {
-          m_search->selectRow(r);
-          return;
-        }
-    };
-    m_hooks->onEnter(search, [this, column, search, select] {
-      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(OpenContracts, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_searchRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_search, shown);
-      m_search->setVisible(true);
-      select(search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, select);
-  }
+  receipts::attachContractSearch(fields(), *m_hooks, context().db, m_search, OpenContracts,
+                                 [this](const data::Record& r) { contractPicked(r); });
 
   m_hooks->onEnter(c("txtRentno"), [this] {
     const QString projname = fields().text(QStringLiteral("txtProjname"));
@@ -257,11 +215,7 @@ void AdjustmentEntryScreen::connectHandlers() {
                          : data::Table(context().db, QStringLiteral("loan_rec"))
                                .select(QStringLiteral("projname = ? AND ") + OpenContracts, {projname, false},
                                        QStringLiteral("rentno"));
-    data::ResultTable shown;
-    for (const data::Record& r : m_contractRows)
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    ui::fillSideList(m_contracts, shown);
+    receipts::showContracts(m_contracts, m_contractRows);
     m_contracts->setVisible(true);
     m_earlier->setVisible(false);
   });
@@ -353,13 +307,7 @@ void AdjustmentEntryScreen::showEarlierRows() {
   const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_rcp"))
                                        .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))},
                                                QStringLiteral("date, rid"));
-  data::ResultTable shown;
-  for (const data::Record& r : rows)
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
-  ui::fillSideList(m_earlier, shown);
+  receipts::showContractReceipts(m_earlier, rows);
   m_earlier->setVisible(true);
 }
 
@@ -389,59 +337,38 @@ void AdjustmentEntryScreen::documentPicked(int row) {
   setEntering(true);
 }
 
-void AdjustmentEntryScreen::showBoxes(const ledger::BalanceBoxes& boxes, const QStringList& names) {
-  showBalances(fields(), boxes, names);
-}
-
 void AdjustmentEntryScreen::processCard() {
-  const QString key = fields().text(QStringLiteral("txtMindex"));
-  const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
-  const QDate documentDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  m_shown.reset();
-  try {
+  runCard(RunBoxes, [this](const QString& key, const QDate& payDate, const QDate& documentDate) {
     const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, payDate);
-    if (!result.ok()) {
-      showBoxes(ledger::BalanceBoxes{}, RunBoxes);
-      context().prompter.stop(*result.refusal, msg::CheckTitle);
-      return;
-    }
-  } catch (const data::DataError& e) {
-    showBoxes(ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  } catch (const platform::FileError& e) {
-    showBoxes(ledger::BalanceBoxes{}, RunBoxes);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  showBoxes(ledger::adjustmentEntryBoxes(ledger::lastRowUpTo(m_run.card(), documentDate)), RunBoxes);
-  m_shown = ShownRun{key, payDate, documentDate};
+    if (!result.ok())
+      throw receipts::CardRefused{*result.refusal};
+    return ledger::adjustmentEntryBoxes(ledger::lastRowUpTo(m_run.card(), documentDate));
+  });
 }
 
 void AdjustmentEntryScreen::processHiddenCard() {
+  QStringList names = RunBoxes;
+  names.removeAll(QStringLiteral("txtPamount"));
+  runCard(names, [this](const QString& key, const QDate& payDate, const QDate& documentDate) {
+    ledger::CardEngine engine(context().db, ledger::adjustmentEntryCardProfile());
+    const ledger::CardRunResult result = engine.run(key, payDate);
+    if (!result.ok())
+      throw receipts::CardRefused{*result.refusal};
+    engine.storeCard();
+    return ledger::adjustmentEntryReadBack(engine.card(), key, documentDate);
+  });
+}
+
+void AdjustmentEntryScreen::runCard(
+    const QStringList& names,
+    const std::function<ledger::BalanceBoxes(const QString& key, const QDate& payDate, const QDate& documentDate)>& run) {
   const QString key = fields().text(QStringLiteral("txtMindex"));
   const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
   const QDate documentDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  QStringList names = RunBoxes;
-  names.removeAll(QStringLiteral("txtPamount"));
   m_shown.reset();
-  try {
-    ledger::CardEngine engine(context().db, ledger::adjustmentEntryCardProfile());
-    const ledger::CardRunResult result = engine.run(key, payDate);
-    if (!result.ok()) {
-      showBoxes(ledger::BalanceBoxes{}, names);
-      context().prompter.stop(*result.refusal, msg::CheckTitle);
-      return;
-    }
-    engine.storeCard();
-    showBoxes(ledger::adjustmentEntryReadBack(engine.card(), key, documentDate), names);
-  } catch (const data::DataError& e) {
-    showBoxes(ledger::BalanceBoxes{}, names);
-    context().prompter.stop(e.message(), msg::CheckTitle);
-    return;
-  }
-  m_shown = ShownRun{key, payDate, documentDate};
+  if (showRunBalances(fields(), context().prompter, names, [&] { return run(key, payDate, documentDate); }))
+    m_shown = ShownRun{key, payDate, documentDate};
 }
 
 Decimal AdjustmentEntryScreen::amount(const char* name) const {
@@ -450,34 +377,23 @@ Decimal AdjustmentEntryScreen::amount(const char* name) const {
 
 void AdjustmentEntryScreen::splitTotal() {
   const AdjustmentSplit s = adjustments::splitTotal(amount("txtPamount"), splitBalances(fields()));
-  for (const auto& [name, value] : {std::pair{"txtPay", s.principal}, std::pair{"txtAmount", s.principalSettled},
-                                    std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
-                                    std::pair{"txtPint_1", s.carried}, std::pair{"txtPint_2", s.current}})
-    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+  ui::setAmounts(fields(), {{"txtPay", s.principal}, {"txtAmount", s.principalSettled}, {"txtInt", s.interest},
+                            {"txtCharge", s.penalty}, {"txtPint_1", s.carried}, {"txtPint_2", s.current}});
 }
 
 void AdjustmentEntryScreen::splitPrincipal() {
   const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
-  for (const auto& [name, value] : {std::pair{"txtPay", s.principal}, std::pair{"txtPamount", s.total},
-                                    std::pair{"txtInt", s.interest}, std::pair{"txtCharge", s.penalty},
-                                    std::pair{"txtPint_1", s.carried}, std::pair{"txtPint_2", s.current}})
-    fields().setValue(QString::fromLatin1(name), QVariant::fromValue(value));
+  ui::setAmounts(fields(), {{"txtPay", s.principal}, {"txtPamount", s.total}, {"txtInt", s.interest},
+                            {"txtCharge", s.penalty}, {"txtPint_1", s.carried}, {"txtPint_2", s.current}});
 }
 
 std::optional<ui::CheckFailure> AdjustmentEntryScreen::check() {
-  const auto empty = [this](const char* name) { return fields().text(QString::fromLatin1(name)).isEmpty(); };
-  if (empty("txtRid"))
-    return ui::CheckFailure{QStringLiteral("txtRid"), msg::MissingCode};
-  if (empty("txtFirstname"))
-    return ui::CheckFailure{QString(), QStringLiteral("ชื่อเกษตรกรไม่ได้ป้อน กรุณาป้อนชื่อ")};
-  if (empty("txtFarmer"))
-    return ui::CheckFailure{QString(), QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย")};
-  if (empty("txtRentno"))
-    return ui::CheckFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขสัญญาไม่ได้ป้อน กรุณาป้อนเลขสัญญา")};
+  if (auto missing = receipts::receiptBoxesMissing(fields()))
+    return missing;
   // A document needs the contract it names, found and shown.
   if (!m_contract || m_contract->text(QStringLiteral("mindex")) != fields().text(QStringLiteral("txtMindex")))
     return ui::CheckFailure{QStringLiteral("txtRentno"), ContractNotFound};
-  if (empty("opt1"))
+  if (fields().text(QStringLiteral("opt1")).isEmpty())
     return ui::CheckFailure{QStringLiteral("opt1"), NoKind};
   return std::nullopt;
 }
@@ -532,22 +448,18 @@ void AdjustmentEntryScreen::afterSave() { m_saved = true; }
 void AdjustmentEntryScreen::saveDocument() {
   if (state() != ui::RecordState::Adding)
     return;
-  QList<QPair<QString, QVariant>> kept;
-  for (const ui::FieldSpec& spec : fields().specs())
-    if (keptAfterSave(spec.control))
-      kept << qMakePair(spec.control, fields().value(spec.control));
+  const receipts::FieldValues kept = receipts::fieldValues(fields(), keptAfterSave);
   const std::optional<data::Record> contract = m_contract;
   m_saved = false;
   saveNew();
   if (!m_saved)
     return;
   // The cycle has drawn the next number; the next document starts from this one.
-  for (const auto& [control, value] : kept)
-    fields().setValue(control, value);
+  receipts::setFieldValues(fields(), kept);
   m_contract = contract;
   ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
   setEntering(false);
-  fillDocumentList(m_documents, m_documentRows = adjustmentDocuments(context().db));
+  receipts::fillReceiptList(m_documents, m_documentRows = adjustmentDocuments(context().db));
   focus(QStringLiteral("txtRid"));
 }
 
@@ -564,9 +476,7 @@ void AdjustmentEntryScreen::exitDocuments() {
 }
 
 void AdjustmentEntryScreen::emptyDocument() {
-  const QString rid = fields().text(QStringLiteral("txtRid"));
-  fields().clear();
-  fields().setValue(QStringLiteral("txtRid"), rid);
+  receipts::clearFieldsBut(fields(), {QStringLiteral("txtRid")});
   const common::Session& s = context().session;
   fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
   fields().setValue(QStringLiteral("txtP_code"), s.pcode);
@@ -578,7 +488,7 @@ void AdjustmentEntryScreen::emptyDocument() {
     list->setVisible(false);
   button(QStringLiteral("cmdpay"))->setEnabled(false);
   button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  fillDocumentList(m_documents, m_documentRows = adjustmentDocuments(context().db));
+  receipts::fillReceiptList(m_documents, m_documentRows = adjustmentDocuments(context().db));
   setEntering(false);
 }
 

@@ -4,6 +4,7 @@
 #include "ledger/rcp_ad.h"
 #include "ui/record/record_screen.h"
 
+#include <functional>
 #include <optional>
 
 class QTableWidget;
@@ -52,7 +53,11 @@ private:
 
   void buildLists();
   void connectHandlers();
-  void showBoxes(const ledger::BalanceBoxes& boxes, const QStringList& names);
+  // Runs `run` over the shown contract and dates and shows its boxes of
+  // `names`; the run is the shown one once it went through.
+  void runCard(const QStringList& names,
+               const std::function<ledger::BalanceBoxes(const QString& key, const QDate& payDate,
+                                                        const QDate& documentDate)>& run);
   void contractPicked(const data::Record& contract);
   void contractNumberLeft();
   void documentPicked(int row);
@@ -72,7 +77,7 @@ private:
   QTableWidget* m_search = nullptr;       // Grid2
   QTableWidget* m_contracts = nullptr;    // lstLoan_rec
   QTableWidget* m_earlier = nullptr;      // lstLoan_rcp
-  QList<data::Record> m_documentRows, m_searchRows, m_contractRows;
+  QList<data::Record> m_documentRows, m_contractRows;
   bool m_saved = false;
 };
 

@@ -1,12 +1,11 @@
 #include "adjustments/screens/adjustment_screen_parts.h"
 
+#include "common/messages.h"
 #include "data/table.h"
-#include "ui/controls/controls.h"
+#include "receipts/screens/receipt_screen_parts.h"
 #include "ui/fields/field_builders.h"
 #include "ui/grid/side_list.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 
 namespace adjustments {
 
@@ -14,28 +13,6 @@ using common::Decimal;
 
 QList<data::Record> adjustmentDocuments(data::Database& db, const QString& order) {
   return data::Table(db, QStringLiteral("loan_rcp")).select(QStringLiteral("s_flag = ?"), {1}, order + QStringLiteral(", rid"));
-}
-
-QStringList documentListCaptions(const QString& itemCaption, const QString& keyCaption) {
-  return {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
-          QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
-          QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"),
-          QStringLiteral("ค่าปรับ"), itemCaption, keyCaption};
-}
-
-void fillDocumentList(QTableWidget* list, const QList<data::Record>& documents) {
-  data::ResultTable shown;
-  const auto amount = [](const data::Record& r, const char* field) {
-    return r.value(QString::fromLatin1(field)).value<Decimal>().toString();
-  };
-  for (const data::Record& r : documents)
-    shown.rows << QVariantList{r.value(QStringLiteral("rid")),      r.value(QStringLiteral("mdate")),
-                               r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                               r.value(QStringLiteral("rentno")),   r.value(QStringLiteral("date")),
-                               r.value(QStringLiteral("rcpno")),    amount(r, "pay"),
-                               amount(r, "int"),                    amount(r, "charge"),
-                               r.value(QStringLiteral("item")),     r.value(QStringLiteral("mindex"))};
-  ui::fillSideList(list, shown);
 }
 
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record* contract) {
@@ -51,34 +28,17 @@ void showContract(ui::FieldSet& fields, data::Database& db, const data::Record* 
       {"txtPlan", "plan"},         {"txtEditdate", "editdate"},   {"edtRemarks", "remarks"}};
   for (const auto& c : copied)
     setIfThere(QString::fromLatin1(c.first), empty ? QVariant() : contract->value(QString::fromLatin1(c.second)));
-  const struct {
-    const char* table;
-    const char* codeField;
-    const char* nameField;
-    const char* contractField;
-    const char* codeControl;
-    const char* nameControl;
-  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
-               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
-               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
-  for (const auto& c : codes) {
+  // The contract's code stands even when its code table lacks it.
+  for (const receipts::ContractCode& c : receipts::contractCodes()) {
     const QString code = empty ? QString() : contract->text(QString::fromLatin1(c.contractField));
-    const auto found = code.isEmpty() ? std::nullopt
-                                      : data::Table(db, QString::fromLatin1(c.table))
-                                            .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(c.codeField)), {code});
+    const auto found = code.isEmpty() ? std::nullopt : receipts::codeRow(db, c, code);
     setIfThere(QString::fromLatin1(c.codeControl), code);
     setIfThere(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
   }
 }
 
 QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxMembers() {
-  using B = ledger::BalanceBoxes;
-  return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},   {"txt_pay", &B::txt_pay},
-          {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},   {"txt_charge", &B::txt_charge},
-          {"txt_totloan", &B::txt_totloan},     {"txtCapital", &B::txtCapital},   {"txtCredit", &B::txtCredit},
-          {"txtPint_1", &B::txtPint_1},         {"txtPint_2", &B::txtPint_2},     {"txtUnpaid", &B::txtUnpaid},
-          {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},     {"txtRate_nc", &B::txtRate_nc},
-          {"txtPamount", &B::txtPamount}};
+  return receipts::balanceBoxMembers() << qMakePair("txtPamount", &ledger::BalanceBoxes::txtPamount);
 }
 
 void showBalances(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, const QStringList& names) {
@@ -122,39 +82,43 @@ QList<ui::FieldSpec> balancePanelFields(const QString& rateNcControl) {
   using ui::beside;
   using ui::FieldKind;
   using ui::unbound;
-  const auto money = [](const char* control, const char* label) { return unbound(control, label, FieldKind::Amount, true); };
   ui::FieldSpec rateNc = unbound("", "", FieldKind::Amount, true);
   rateNc.control = rateNcControl;
-  return {money("txt_principle", "เงินต้นคงเหลือ"),
-          beside(money("txt_credit", "เงินต้นครบกำหนดชำระ")),
-          money("txt_pay", "ดอกเบี้ยค้างรับ"),
-          beside(money("txt_interest", "ดอกเบี้ยในงวด")),
-          beside(money("txt_totint", "รวมดอกเบี้ย")),
-          money("txt_charge", "ค่าปรับค้างรับ"),
-          beside(money("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
+  return {amountField("txt_principle", "เงินต้นคงเหลือ"),
+          beside(amountField("txt_credit", "เงินต้นครบกำหนดชำระ")),
+          amountField("txt_pay", "ดอกเบี้ยค้างรับ"),
+          beside(amountField("txt_interest", "ดอกเบี้ยในงวด")),
+          beside(amountField("txt_totint", "รวมดอกเบี้ย")),
+          amountField("txt_charge", "ค่าปรับค้างรับ"),
+          beside(amountField("txt_totloan", "รวมต้องชำระทั้งสิ้น")),
           unbound("txtDate", "วันที่ประมวล", FieldKind::Date, true),
           beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date, true)),
-          money("txtUnpaid", ""),
-          beside(money("txtDinterest", "")),
+          amountField("txtUnpaid", ""),
+          beside(amountField("txtDinterest", "")),
           beside(unbound("txtRate_n", "% ดอกเบี้ย", FieldKind::Amount, true)),
           beside(rateNc)};
 }
 
-void placeCommands(QWidget* screen, ui::FieldSet& fields, QPushButton* cancel, const QList<Command>& commands) {
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : screen->findChildren<QHBoxLayout*>())
-    if (l->indexOf(cancel) >= 0)
-      bar = l;
-  int at = 0;
-  for (const Command& c : commands) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), screen);
-    QObject::connect(button, &QPushButton::clicked, screen, c.action);
-    if (c.beside)
-      fields.addBeside(QString::fromLatin1(c.beside), button);
-    else
-      bar->insertWidget(at++, button);
-    button->setVisible(c.shown);
-  }
+ui::CycleOptions adjustmentCycle(bool addAgainAfterSave) {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::Save;
+  o.cancel = ui::CancelKind::Discarding;
+  o.exitQuestion = common::messages::ExitWork;
+  o.addAgainAfterSave = addAgainAfterSave;
+  o.hasEditButton = false;
+  return o;
+}
+
+ui::FieldSpec amountField(const char* control, const char* label, const char* field, bool readOnly) {
+  return field[0] ? ui::bound(control, label, field, ui::FieldKind::Amount, readOnly)
+                  : ui::unbound(control, label, ui::FieldKind::Amount, readOnly);
+}
+
+bool showRunBalances(ui::FieldSet& fields, common::Prompter& prompter, const QStringList& names,
+                     const std::function<ledger::BalanceBoxes()>& run) {
+  return receipts::runReporting(
+      prompter, [&] { showBalances(fields, run(), names); },
+      [&] { showBalances(fields, ledger::BalanceBoxes{}, names); });
 }
 
 std::optional<data::Record> contractBeginning(data::Database& db, const QString& typed, bool openOnly) {

@@ -5,6 +5,7 @@
 #include "data/result.h"
 #include "ledger/rcp_ad.h"
 #include "ui/fields/field_set.h"
+#include "ui/record/record_screen.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,6 +17,9 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 
+namespace common {
+class Prompter;
+}
 namespace data {
 class Database;
 }
@@ -31,11 +35,6 @@ inline const QString NumberStored = QStringLiteral("รหัสนี้มี�
 // field name).
 [[nodiscard]] QList<data::Record> adjustmentDocuments(data::Database& db, const QString& order = QStringLiteral("rid"));
 
-// The document list's captions and rows: record number, record date,
-// project code and name, contract number, document date, label, the three
-// parts, the sequence and the contract key.
-[[nodiscard]] QStringList documentListCaptions(const QString& itemCaption, const QString& keyCaption);
-void fillDocumentList(QTableWidget* list, const QList<data::Record>& documents);
 
 // Fills the contract and member boxes the screen has (txtSex, txtFirstname,
 // txtLastname, txtFarmer, txtRentdate, txtLoandate, txtPrinciple, txtRate,
@@ -45,7 +44,7 @@ void fillDocumentList(QTableWidget* list, const QList<data::Record>& documents);
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record* contract);
 
 // The boxes a card read-back fills, by control name, with the value each
-// takes from the boxes.
+// takes from the boxes: those of a receipt's run and the amount to settle.
 [[nodiscard]] QList<QPair<const char*, common::Decimal ledger::BalanceBoxes::*>> balanceBoxMembers();
 
 // Sets every box of `names` the screen has from `boxes` (dates included).
@@ -60,17 +59,20 @@ void showBalances(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, const
 // boxes a card run fills that are not shown.
 [[nodiscard]] QList<ui::FieldSpec> balancePanelFields(const QString& rateNcControl);
 
-// One command button of a screen: placed beside a laid out box, or in the
-// screen's command bar (before the cycle's cancel) when `beside` is empty.
-struct Command {
-  const char* name;
-  const char* caption;
-  std::function<void()> action;
-  const char* beside = nullptr;
-  bool shown = true;
-};
-// Creates the buttons; `cancel` names the bar they join.
-void placeCommands(QWidget* screen, ui::FieldSet& fields, QPushButton* cancel, const QList<Command>& commands);
+// The record cycle of both adjustment screens: a discarding cancel, the exit
+// question, no edit button; a save that readies the next document when
+// `addAgainAfterSave`.
+[[nodiscard]] ui::CycleOptions adjustmentCycle(bool addAgainAfterSave);
+
+// An amount box, bound to `field` when one is named, read-only unless told.
+[[nodiscard]] ui::FieldSpec amountField(const char* control, const char* label, const char* field = "",
+                                        bool readOnly = true);
+
+// Runs the card run `run` and shows the boxes of `names` from what it
+// returns; a refusal (receipts::CardRefused), a failed read or a missing
+// file empties them and shows its message. Whether the run went through.
+bool showRunBalances(ui::FieldSet& fields, common::Prompter& prompter, const QStringList& names,
+                     const std::function<ledger::BalanceBoxes()>& run);
 
 // The contract a typed contract number names: the first, in contract-number
 // order, whose number begins with it (only those not closed when

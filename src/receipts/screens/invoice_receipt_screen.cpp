@@ -34,8 +34,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
-
 // Every lookup of the screen offers the contracts not closed, and no others.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
 
@@ -69,32 +67,14 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
                         QStringLiteral("txtRate_nc")};
   declareFields(
       contractSearchGroup() +
-      inGroup(QStringLiteral("การบันทึก"), {
-          bound("txtRid", "เลขที่บันทึก", "rid"),
-          beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
-          bound("txtRef_id", "ใบแจ้งหนี้", "ref_id"),
-          beside(bound("txtPindex", "", "pindex")),
-          bound("txtProjname", "โครงการ", "projname"),
-          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
-          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
-          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
-          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
-          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
-      }) +
-      inGroup(QStringLiteral("สัญญา"), {
-          bound("txtRentno", "สัญญาเลขที่", "rentno"),
-          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true)),
-          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-      }) +
+      inGroup(QStringLiteral("การบันทึก"), recordNumberFields() +
+                                            QList<FieldSpec>{bound("txtRef_id", "ใบแจ้งหนี้", "ref_id"),
+                                                             beside(bound("txtPindex", "", "pindex"))} +
+                                            projectFields()) +
+      inGroup(QStringLiteral("สัญญา"), contractNumberFields(true)) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("งาน")) +
       borrowerGroup() +
-      inGroup(QStringLiteral("ใบเสร็จ"), {
-          bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
-          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
-          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
-          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
-          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
-          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+      inGroup(QStringLiteral("ใบเสร็จ"), receiptNumberFields() + QList<FieldSpec>{
           unbound("txtDate", "ถึงวันที่คงค้าง", FieldKind::Date),
           beside(unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date)),
           unbound("txtCname", "ชื่อ-ผู้ออกใบเสร็จ", FieldKind::Text, true, 70),
@@ -108,16 +88,11 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
-      inGroup(QStringLiteral("การชำระเงิน"), {
+      inGroup(QStringLiteral("การชำระเงิน"), QList<FieldSpec>{
           amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false),
           beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
           beside(amountBox("txtPamount", "จำนวนเงินที่ชำระ", "", false)),
-          amountBox("txtPay", "เงินต้น", "pay", false),
-          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
-          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(amountBox("txtPint_2", "ดอกเบี้ยรับ", "pint_2", false)),
-      }),
+      } + paymentPartFields("ดอกเบี้ยรับ")),
       arrangement);
   ui::setOpensMaximised(this);
 
@@ -130,9 +105,7 @@ InvoiceReceiptScreen::InvoiceReceiptScreen(ui::ScreenContext& context, QWidget* 
   replaceCancel([this] { cancelReceipt(); });
   buildLists();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
-  addRecord();
-  emptyRecord();
+  openEmpty();
   fillReceiptsGrid();
   focus(QStringLiteral("txtRid"));
 }
@@ -150,13 +123,8 @@ void InvoiceReceiptScreen::buildLists() {
   connect(m_lists[1], &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
 
   // The receipts grid only displays: every digit-led receipt, the one just saved included.
-  m_receipts = ui::makeSideList(
-      QStringLiteral("Grid1"),
-      {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
-       QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
-       QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ"),
-       QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")},
-      this);
+  m_receipts = ui::makeSideList(QStringLiteral("Grid1"),
+                                receiptListCaptions(QStringLiteral("ครั้งที่"), QStringLiteral("ลำดับที่")), this);
   fieldLayout()->addWidget(m_receipts);
   m_receipts->setVisible(true);
   m_receipts->setEnabled(false);
@@ -204,9 +172,7 @@ void InvoiceReceiptScreen::connectHandlers() {
   });
   on->onEnter(c("txtCapital"), [this] {
     countReceipts();
-    const Decimal credit = amount("txtCredit");
-    fields().setValue(QStringLiteral("txtCapital"),
-                      QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+    showPrincipalLeft();
   });
   enableSplitsOnFocus();
 }
@@ -243,7 +209,7 @@ void InvoiceReceiptScreen::invoiceKeyLeft() {
                             .first(QStringLiteral("mindex = ? AND ") + OpenContracts,
                                    {line->text(QStringLiteral("mindex")), false});
   if (!contract) {
-    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    context().prompter.stop(contractNotFoundMessage(), msg::CheckTitle);
     return;
   }
   takeContract(*contract);
@@ -276,7 +242,7 @@ void InvoiceReceiptScreen::contractNumberLeft() {
     contract = contracts.first(QStringLiteral("rentno = ? AND ") + OpenContracts, {rentno, false},
                                QStringLiteral("mindex"));
   if (!contract) {
-    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    context().prompter.stop(contractNotFoundMessage(), msg::CheckTitle);
     return;
   }
   takeContract(*contract);
@@ -290,26 +256,14 @@ void InvoiceReceiptScreen::contractNumberLeft() {
 
 void InvoiceReceiptScreen::countReceipts() {
   const ContractReceipts found = listContractReceipts(m_lists[2]);
-  m_mcount = found.count;
-  m_mpay = found.principalPaid;
   fields().setValue(QStringLiteral("txtItem"), qint64(m_mcount + 1));
   fields().setValue(QStringLiteral("txtLdate"), m_mcount == 0 ? fields().value(QStringLiteral("txtLoandate")) : found.last);
 }
 
 void InvoiceReceiptScreen::fillReceiptsGrid() {
-  data::ResultTable shown;
-  for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rcp"))
-                                   .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
-                                           QStringLiteral("rid"))) {
-    QVariantList row;
-    for (const char* f : {"rid", "mdate", "projcode", "projname", "rentno", "date", "rcpno"})
-      row << r.value(QString::fromLatin1(f));
-    for (const char* f : {"pay", "int", "charge"})
-      row << r.value(QString::fromLatin1(f)).value<Decimal>().toString();
-    row << r.value(QStringLiteral("item")) << r.value(QStringLiteral("mindex"));
-    shown.rows << row;
-  }
-  ui::fillSideList(m_receipts, shown);
+  fillReceiptList(m_receipts, data::Table(context().db, QStringLiteral("loan_rcp"))
+                                  .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
+                                          QStringLiteral("rid")));
 }
 
 void InvoiceReceiptScreen::processCard() {
@@ -335,18 +289,12 @@ void InvoiceReceiptScreen::printCard() {
       rows << r;
   if (!context().printer)
     return;
-  try {
-    ui::ReportJob job;
-    job.layout = QStringLiteral("rep_detail22");
-    job.rows = ledger::statementRows(context().db, rows);
-    job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
-    job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
-    job.values.insert(QStringLiteral("mprinciple"), fields().value(QStringLiteral("txtPrinciple")));
-    job.values.insert(QStringLiteral("x_date"), fields().value(QStringLiteral("txtPay_date")));
-    context().printer->print(job);
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message(), msg::CheckTitle);
-  }
+  ui::ReportJob job;
+  job.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+  job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
+  job.values.insert(QStringLiteral("mprinciple"), fields().value(QStringLiteral("txtPrinciple")));
+  job.values.insert(QStringLiteral("x_date"), fields().value(QStringLiteral("txtPay_date")));
+  printStatement(job, rows);
 }
 
 void InvoiceReceiptScreen::splitAmount() {
@@ -357,50 +305,14 @@ void InvoiceReceiptScreen::splitPrincipal() {
   splitInvoiceIntoBoxes(fields(), balances(), true);
 }
 
-void InvoiceReceiptScreen::writeRecord(int row) {
-  data::Record r = table().row(row);
-  fields().toRecord(r);
-  const QString pvCode = context().session.gcode.trimmed();
-  const ReceiptKeys keys =
-      receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), fields().text(QStringLiteral("txtMindex")),
-                  fields().value(QStringLiteral("txtRcp_date")).toDate(),
-                  int(fields().value(QStringLiteral("txtItem")).toLongLong()), fields().text(QStringLiteral("txtRcp_no")));
-  // The office screen's balance fields (code, payment, pcap_*, bcapital…) stay empty on an invoice receipt.
-  const QList<QPair<const char*, QVariant>> derived{
-      {"pv_code", pvCode},
-      {"prentno", keys.prentno},
-      {"mindex1", keys.mindex1},
-      {"mindex_2", keys.mindex_2},
-      {"rate_s", fields().value(QStringLiteral("txtRate"))},
-      {"rate", fields().value(QStringLiteral("txtRate"))},
-      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
-      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
-      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
-      {"s_flag", qint64(0)},
-      {"stu", qint64(0)}};
-  for (const auto& d : derived)
-    r.setValue(QString::fromLatin1(d.first), d.second);
-  table().setRecord(row, r);
-}
-
-void InvoiceReceiptScreen::writeDirect() {
-  stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
-                fields().text(QStringLiteral("txtCname")), ContractNotFound);
-}
-
 void InvoiceReceiptScreen::saveReceipt() {
   if (state() != ui::RecordState::Adding)
     return;
   // The screen keeps the receipt just saved on show; the cycle readies the next one underneath.
-  QList<QPair<QString, QVariant>> shown;
-  for (const FieldSpec& spec : fields().specs())
-    shown << qMakePair(spec.control, fields().value(spec.control));
-  m_saved = false;
-  saveNew();
-  if (!m_saved)
+  const FieldValues shown = fieldValues(fields());
+  if (!saveReceiptNew())
     return;
-  for (const auto& v : shown)
-    fields().setValue(v.first, v.second);
+  setFieldValues(fields(), shown);
   m_mcount = 0;
   m_mpay = Decimal();
   fillReceiptsGrid();
@@ -409,36 +321,10 @@ void InvoiceReceiptScreen::saveReceipt() {
   focus(QStringLiteral("txtRid"));
 }
 
-void InvoiceReceiptScreen::afterSave() { m_saved = true; }
-
-void InvoiceReceiptScreen::cancelReceipt() {
-  cancelRecord();
-  addRecord();
-  emptyRecord();
-  button(QStringLiteral("cmdpay"))->setEnabled(false);
-  button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  focus(QStringLiteral("txtRid"));
-}
-
-void InvoiceReceiptScreen::emptyRecord() {
+void InvoiceReceiptScreen::emptyRecord(bool) {
   // The typed searches and the proposed record number outlive a cancel.
-  QHash<QString, QVariant> kept;
-  for (const char* name : {"EdtName", "edtRentno", "txtRid"})
-    kept.insert(QString::fromLatin1(name), fields().value(QString::fromLatin1(name)));
-  fields().clear();
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-    fields().setValue(it.key(), it.value());
-  const common::Session& s = context().session;
-  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
-  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
-  fields().setValue(QStringLiteral("txtProvince"), s.tprovince);
-  fields().setValue(QStringLiteral("txtCname"), s.PcName);
-  fields().setValue(QStringLiteral("txtItem"), qint64(0));
-  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
-  m_contract.reset();
-  m_shown.reset();
-  m_mpay = Decimal();
-  m_mcount = 0;
+  emptyReceipt({QStringLiteral("EdtName"), QStringLiteral("edtRentno"), QStringLiteral("txtRid")});
+  fields().setValue(QStringLiteral("txtProvince"), context().session.tprovince);
   // The invoice list keeps its state; the others hide.
   for (int i = 1; i < m_lists.size(); ++i)
     m_lists[i]->setVisible(false);

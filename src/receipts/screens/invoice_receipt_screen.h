@@ -23,16 +23,13 @@ public:
 
 public slots:
   void saveReceipt();    // cmdAdd
-  void cancelReceipt();  // cmdCancel
   void processCard();    // cmdProcess
   void splitAmount();    // cmdpay
   void splitPrincipal(); // cmdCapital
   void printCard();      // Command1
 
 protected:
-  void writeRecord(int row) override;
-  void writeDirect() override;
-  void afterSave() override;
+  void emptyRecord(bool cancelled) override;
 
 private:
   void buildLists();
@@ -46,7 +43,6 @@ private:
   void takeContract(const data::Record& contract);
   void countReceipts();
   void fillReceiptsGrid();
-  void emptyRecord();
   void showLists(const QStringList& names);
 
   ledger::CardEngine m_run;
@@ -55,9 +51,6 @@ private:
   QTableWidget* m_receipts = nullptr; // Grid1
   QList<data::Record> m_invoiceRows;
   QList<data::Record> m_contractRows;
-  common::Decimal m_mpay;
-  int m_mcount = 0;
-  bool m_saved = false;
 };
 
 } // namespace receipts

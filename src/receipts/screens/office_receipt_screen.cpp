@@ -41,7 +41,6 @@ namespace msg = common::messages;
 
 namespace {
 
-const QString ContractNotFound = QStringLiteral("รหัสนี้ไม่มีในระบบ");
 const QString NoContractPicked = QStringLiteral("ยังไม่ได้เลือกสัญญา กรุณาเลือกสัญญาก่อนพิมพ์การ์ดลูกหนี้");
 const QString NoCardToPrint = QStringLiteral("ยังไม่ได้ประมวลผลก่อนชำระเงินของสัญญานี้ ไม่มีการ์ดลูกหนี้ให้พิมพ์");
 const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
@@ -68,22 +67,10 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
                         QStringLiteral("txtBook"),  QStringLiteral("txtSbook"), QStringLiteral("txtPinterest")};
   declareFields(
       contractSearchGroup() +
-      inGroup(QStringLiteral("การบันทึก"), {
-          bound("txtRid", "เลขที่บันทึก", "rid"),
-          beside(bound("txtmdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
-          unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo),
-          bound("txtProjname", "โครงการ", "projname"),
-          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
-          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
-          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
-          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
-          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
-      }) +
-      inGroup(QStringLiteral("สัญญา"), {
-          bound("txtRentno", "สัญญาเลขที่", "rentno"),
-          beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
-          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-      }) +
+      inGroup(QStringLiteral("การบันทึก"), recordNumberFields() +
+                                            QList<FieldSpec>{unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo)} +
+                                            projectFields()) +
+      inGroup(QStringLiteral("สัญญา"), contractNumberFields(false)) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
       inGroup(QStringLiteral("สัญญา"), {
           unbound("txtLmoo", "ทีตั้งที่ดิน หมู่", FieldKind::Text, true, 2),
@@ -93,13 +80,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           beside(unbound("txtTitleno", "เลขที่", FieldKind::Text, true, 20)),
       }) +
       borrowerGroup() +
-      inGroup(QStringLiteral("ใบเสร็จ"), {
-          bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
-          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
-          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
-          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
-          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
-          beside(unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date)),
+      inGroup(QStringLiteral("ใบเสร็จ"), receiptNumberFields() + QList<FieldSpec>{
           unbound("txtDue_date", "วันที่คำนวณ", FieldKind::Date),
           beside(unbound("txtDate", "", FieldKind::Date, true)),
           beside(unbound("txtRef_id", "ใบแจ้งหนี้", FieldKind::Text, false, 25)),
@@ -116,15 +97,11 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
           beside(unbound("txtRate_n", "", FieldKind::Amount, true, 6)),
           beside(unbound("txtRate_nc", "", FieldKind::Amount, true, 6)),
       }) +
-      inGroup(QStringLiteral("การชำระเงิน"), {
+      inGroup(QStringLiteral("การชำระเงิน"), QList<FieldSpec>{
           amountBox("txtPamount", "จำนวนเงินที่ชำระ", "payment", false),
           beside(amountBox("txtCapital", "จำนวนเงินต้นคงเหลือ", "", false)),
           beside(amountBox("txtAmount", "จำนวนเงินต้นที่ชำระ", "pcapital", false)),
-          amountBox("txtPay", "เงินต้น", "pay", false),
-          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
-          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
-          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
-          beside(amountBox("txtPint_2", "ดอกเบี้ยครบชำระ", "pint_2", false)),
+      } + paymentPartFields("ดอกเบี้ยครบชำระ") + QList<FieldSpec>{
           beside(amountBox("txtPother", "อื้นๆ", "pother", false)),
           amountBox("txtDcap_rem", "เงินต้นคงเหลือ"),
           beside(amountBox("txtInt_rem", "ดอกเบี้ยคงเหลือ")),
@@ -147,9 +124,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
 
   buildLists();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
-  addRecord();
-  emptyRecord(false);
+  openEmpty();
   officeProjects();
   focus(QStringLiteral("txtRid"));
 }
@@ -227,11 +202,7 @@ void OfficeReceiptScreen::connectHandlers() {
     fields().setValue(QStringLiteral("txtRcp_no"),
                       officeReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
   });
-  on->onEnter(c("txtCapital"), [this] {
-    const Decimal credit = amount("txtCredit");
-    fields().setValue(QStringLiteral("txtCapital"),
-                      QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
-  });
+  on->onEnter(c("txtCapital"), [this] { showPrincipalLeft(); });
   enableSplitsOnFocus();
 }
 
@@ -276,7 +247,7 @@ void OfficeReceiptScreen::contractNumberLeft() {
                                       : data::Table(context().db, QStringLiteral("loan_rec"))
                                             .first(QStringLiteral("mindex = ? AND ") + OpenContracts, {key, false});
   if (!contract) {
-    context().prompter.stop(ContractNotFound, msg::CheckTitle);
+    context().prompter.stop(contractNotFoundMessage(), msg::CheckTitle);
     return;
   }
   m_contract = *contract;
@@ -293,10 +264,7 @@ void OfficeReceiptScreen::contractNumberLeft() {
 }
 
 void OfficeReceiptScreen::countReceipts() {
-  const ContractReceipts found = listContractReceipts(m_lists[2]);
-  m_mcount = found.count;
-  m_mpay = found.principalPaid;
-  m_ldate = found.last;
+  m_ldate = listContractReceipts(m_lists[2]).last;
   fields().setValue(QStringLiteral("txtLdate"), m_ldate);
 }
 
@@ -344,13 +312,10 @@ bool OfficeReceiptScreen::boxesFilled() {
 void OfficeReceiptScreen::showSplit(const PaymentSplit& s, const char* amountBox) {
   // A split from the amount fills in the principal paid; one from the principal, the amount.
   const bool fromAmount = qstrcmp(amountBox, "txtPamount") == 0;
-  const QList<QPair<const char*, Decimal>> results{
-      {"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
-      {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
-      {fromAmount ? "txtAmount" : "txtPamount", fromAmount ? s.principalPaid : s.amount},
-      {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}};
-  for (const auto& r : results)
-    fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
+  ui::setAmounts(fields(), {{"txtPother", s.excess},  {"txtInt", s.interest},   {"txtPint_1", s.carried},
+                           {"txtPint_2", s.current}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
+                           {fromAmount ? "txtAmount" : "txtPamount", fromAmount ? s.principalPaid : s.amount},
+                           {"txtDcap_rem", s.principalLeft}, {"txtInt_rem", s.interestLeft}});
 }
 
 void OfficeReceiptScreen::splitAmount() {
@@ -379,13 +344,11 @@ void OfficeReceiptScreen::computeInterest() {
   const Decimal typed = amount("txtAmount");
   // Principal paid ahead leaves no unpaid instalment to take.
   const Decimal principal = typed > Decimal() ? typed : std::max(amount("txtUnpaid"), Decimal());
-  const QList<QPair<const char*, Decimal>> results{{"txtPinterest", interest},
-                                                   {"txtAmount", principal},
-                                                   {"txtPay", principal},
-                                                   {"txtInt", interest + amount("txtDinterest")},
-                                                   {"txtPamount", principal + interest + amount("txtDinterest")}};
-  for (const auto& r : results)
-    fields().setValue(QString::fromLatin1(r.first), QVariant::fromValue(r.second));
+  ui::setAmounts(fields(), {{"txtPinterest", interest},
+                           {"txtAmount", principal},
+                           {"txtPay", principal},
+                           {"txtInt", interest + amount("txtDinterest")},
+                           {"txtPamount", principal + interest + amount("txtDinterest")}});
 }
 
 void OfficeReceiptScreen::printCard() {
@@ -406,106 +369,44 @@ void OfficeReceiptScreen::printCard() {
     context().prompter.stop(NoPrinter, msg::CheckTitle);
     return;
   }
-  try {
-    ui::ReportJob job;
-    job.layout = QStringLiteral("rep_detail22");
-    job.rows = ledger::statementRows(context().db, rows);
-    context().printer->print(job);
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message(), msg::CheckTitle);
-  }
+  printStatement({}, rows);
 }
 
-void OfficeReceiptScreen::writeRecord(int row) {
-  data::Record r = table().row(row);
-  fields().toRecord(r);
-  const QString pvCode = context().session.gcode.trimmed();
-  const QString mindex = fields().text(QStringLiteral("txtMindex"));
-  const QDate date = fields().value(QStringLiteral("txtRcp_date")).toDate();
-  const int item = int(fields().value(QStringLiteral("txtItem")).toLongLong());
-  const ReceiptKeys keys = receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), mindex, date, item,
-                                       fields().text(QStringLiteral("txtRcp_no")));
-  const Decimal paid = amount("txtAmount");
-  const PrincipalParts parts = principalParts(paid, amount("txtUnpaid"), amount("txt_principle"));
-  const QList<QPair<const char*, QVariant>> derived{
-      {"pv_code", pvCode},
-      {"code", fields().text(QStringLiteral("txtCode"))},
-      {"prentno", keys.prentno},
-      {"mindex1", keys.mindex1},
-      {"mindex_1", keys.mindex_1},
-      {"mindex_2", keys.mindex_2},
-      {"ldate", m_ldate},
-      {"pcharge", fields().value(QStringLiteral("txtCharge"))},
-      {"pcap_1", QVariant::fromValue(parts.againstUnpaid)},
-      {"pcap_2", QVariant::fromValue(parts.beyondUnpaid)},
-      {"bcapital", QVariant::fromValue(parts.balanceAfter)},
-      {"rate_s", fields().value(QStringLiteral("txtRate"))},
-      {"rate", fields().value(QStringLiteral("txtRate"))},
-      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
-      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
-      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
-      {"s_flag", qint64(0)},
-      {"stu", qint64(0)},
-      {"s_print", qint64(0)}};
-  for (const auto& d : derived)
-    r.setValue(QString::fromLatin1(d.first), d.second);
-  table().setRecord(row, r);
-}
-
-void OfficeReceiptScreen::writeDirect() {
-  stampContract(context().db, m_contract->rowno(), context().session.pcUserID, fields().text(QStringLiteral("txtCname")),
-                ContractNotFound);
+QList<QPair<const char*, QVariant>> OfficeReceiptScreen::receiptRowValues(const ReceiptKeys& keys) const {
+  auto& f = const_cast<OfficeReceiptScreen*>(this)->fields();
+  const PrincipalParts parts = principalParts(amount("txtAmount"), amount("txtUnpaid"), amount("txt_principle"));
+  return {{"code", f.text(QStringLiteral("txtCode"))},
+          {"mindex_1", keys.mindex_1},
+          {"ldate", m_ldate},
+          {"pcharge", f.value(QStringLiteral("txtCharge"))},
+          {"pcap_1", QVariant::fromValue(parts.againstUnpaid)},
+          {"pcap_2", QVariant::fromValue(parts.beyondUnpaid)},
+          {"bcapital", QVariant::fromValue(parts.balanceAfter)},
+          {"s_print", qint64(0)}};
 }
 
 void OfficeReceiptScreen::afterSave() {
-  m_saved = true;
+  ReceiptEntryScreen::afterSave();
   emptyRecord(false);
 }
 
 void OfficeReceiptScreen::saveReceipt() {
-  if (state() != ui::RecordState::Adding)
-    return;
-  m_saved = false;
-  saveNew();
-  if (!m_saved)
+  if (state() != ui::RecordState::Adding || !saveReceiptNew())
     return;
   // The cycle has readied the next receipt; the screen may close again.
   setEntering(false);
   focus(QStringLiteral("txtRid"));
 }
 
-void OfficeReceiptScreen::cancelReceipt() {
-  cancelRecord();
-  addRecord();
-  emptyRecord(true);
-  fields().setValue(QStringLiteral("txtDcap_rem"), QVariant());
-  fields().setValue(QStringLiteral("txtInt_rem"), QVariant());
-  button(QStringLiteral("cmdpay"))->setEnabled(false);
-  button(QStringLiteral("cmdCapital"))->setEnabled(false);
-  focus(QStringLiteral("txtRid"));
-}
-
-void OfficeReceiptScreen::emptyRecord(bool keepSearch) {
-  // The remaining-balance boxes and the typed search name outlive a save.
-  QHash<QString, QVariant> kept;
-  for (const char* name : {"txtDcap_rem", "txtInt_rem", "EdtName", "txtHead", "txtRef_id", "txtRid"})
-    kept.insert(QString::fromLatin1(name), fields().value(QString::fromLatin1(name)));
-  if (keepSearch)
-    kept.insert(QStringLiteral("edtRentno"), fields().value(QStringLiteral("edtRentno")));
-  fields().clear();
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-    fields().setValue(it.key(), it.value());
-  const common::Session& s = context().session;
-  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
-  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
-  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+void OfficeReceiptScreen::emptyRecord(bool cancelled) {
+  // The remaining-balance boxes and the typed search name outlive a save;
+  // a cancel keeps the typed contract number too, and empties the remaining balances.
+  QStringList kept{QStringLiteral("EdtName"), QStringLiteral("txtHead"), QStringLiteral("txtRef_id"),
+                   QStringLiteral("txtRid")};
+  kept << (cancelled ? QStringList{QStringLiteral("edtRentno")}
+                     : QStringList{QStringLiteral("txtDcap_rem"), QStringLiteral("txtInt_rem")});
+  emptyReceipt(kept);
   fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
-  fields().setValue(QStringLiteral("txtItem"), qint64(0));
-  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
-  m_contract.reset();
-  m_shown.reset();
-  m_mpay = Decimal();
-  m_mcount = 0;
   m_ldate = QDate();
   showLists({});
   setEntering(false);

@@ -22,7 +22,6 @@ public:
 
 public slots:
   void saveReceipt();    // cmdAdd
-  void cancelReceipt();  // cmdCancel
   void processCard();    // cmdProcess
   void processHiddenCard(); // Command2, never shown: the receipt-issue card-run profile
   void splitAmount();    // cmdpay, and Mycommandbuttom9 (never shown)
@@ -32,9 +31,9 @@ public slots:
   void printCard();      // Command1, never shown: the card of the screen's last run, without a run
 
 protected:
-  void writeRecord(int row) override;
-  void writeDirect() override;
+  [[nodiscard]] QList<QPair<const char*, QVariant>> receiptRowValues(const ReceiptKeys& keys) const override;
   void afterSave() override;
+  void emptyRecord(bool cancelled) override;
 
 private:
   using Boxes = ledger::BalanceBoxes;
@@ -51,7 +50,6 @@ private:
   void copyContract(const data::Record& contract);
   void contractNumberLeft();
   void countReceipts();
-  void emptyRecord(bool keepSearch);
   void showLists(const QStringList& names);
   // Whether the boxes hold a card row to work from; a message when not.
   [[nodiscard]] bool boxesFilled();
@@ -64,10 +62,7 @@ private:
   QList<QStringList> m_projects;      // the combo's rows: code, name, province, plan year
   QList<QStringList> m_shownProjects; // the project list's rows
   QList<data::Record> m_contractRows;
-  common::Decimal m_mpay;
-  int m_mcount = 0;
   QDate m_ldate;
-  bool m_saved = false;
 };
 
 } // namespace receipts

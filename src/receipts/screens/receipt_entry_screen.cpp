@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
@@ -32,23 +33,10 @@ QWidget* ReceiptEntryScreen::control(const QString& name) const {
 }
 
 void ReceiptEntryScreen::placeCommands(const QList<Command>& commands) {
-  QHBoxLayout* bar = nullptr;
-  for (QHBoxLayout* l : findChildren<QHBoxLayout*>())
-    if (l->indexOf(button(QStringLiteral("cmdCancel"))) >= 0)
-      bar = l;
-  int at = 0;
-  for (const Command& c : commands) {
-    auto* button = new ui::mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), this);
-    if (c.run)
-      connect(button, &QPushButton::clicked, this, c.run);
-    if (c.beside) {
-      fields().addBeside(QString::fromLatin1(c.beside), button);
-      button->setEnabled(false);
-    } else {
-      bar->insertWidget(at++, button);
-    }
-    button->setVisible(c.shown);
-  }
+  const QList<QPushButton*> made = ui::placeCommands(this, fields(), button(QStringLiteral("cmdCancel")), commands);
+  for (int i = 0; i < commands.size(); ++i)
+    if (commands[i].beside)
+      made[i]->setEnabled(false);
   disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ReceiptEntryScreen::exitReceipts);
 }
@@ -81,43 +69,7 @@ void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptie
 
 void ReceiptEntryScreen::attachContractSearch(QTableWidget* grid, const QString& filter,
                                               const std::function<void(const data::Record&)>& picked) {
-  m_search = grid;
-  for (const char* name : {"EdtName", "edtRentno"}) {
-    auto* search = qobject_cast<QLineEdit*>(control(QString::fromLatin1(name)));
-    const QString column = QString::fromLatin1(name) == QStringLiteral("EdtName") ? QStringLiteral("name")
-                                                                                   : QStringLiteral("rentno");
-    m_hooks->onEnter(search, [this, column, search, filter] {
-      m_searchRows = data::Table(context().db, QStringLiteral("loan_rec")).select(filter, {false}, column);
-      data::ResultTable shown;
-      for (const data::Record& r : m_searchRows)
-        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
-                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
-                                   r.value(QStringLiteral("mindex"))};
-      ui::fillSideList(m_search, shown);
-      m_search->setVisible(true);
-      searchTyped(column, search->text());
-    });
-    connect(search, &QLineEdit::textEdited, this, [this, column](const QString& t) { searchTyped(column, t); });
-  }
-  connect(grid, &QTableWidget::cellClicked, this, [this, picked](int row, int column) {
-    // The key column only makes its row current.
-    if (column >= 4 || row < 0 || row >= m_searchRows.size())
-      return;
-    picked(m_searchRows[row]);
-    m_search->setVisible(false);
-    focus(QStringLiteral("txtRentno"));
-  });
-}
-
-void ReceiptEntryScreen::searchTyped(const QString& column, const QString& typed) {
-  const QString start = typed.trimmed();
-  m_search->clearSelection();
-  m_search->setCurrentCell(-1, -1);
-  for (int r = 0; r < m_searchRows.size(); ++r)
-    if (m_searchRows[r].text(column).startsWith(start)) {
-      m_search->selectRow(r);
-      return;
-    }
+  receipts::attachContractSearch(fields(), *m_hooks, context().db, grid, filter, picked);
 }
 
 QList<ReceiptEntryScreen::SideList> ReceiptEntryScreen::contractSideLists() {
@@ -147,16 +99,13 @@ ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QT
                                        .select(QStringLiteral("mindex = ?"), {fields().text(QStringLiteral("txtMindex"))});
   ContractReceipts found;
   found.count = int(rows.size());
-  data::ResultTable shown;
   for (const data::Record& r : rows) {
     found.principalPaid = found.principalPaid + r.value(QStringLiteral("pcapital")).value<Decimal>();
     found.last = r.value(QStringLiteral("date")).toDate();
-    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
-                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
-                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
   }
-  ui::fillSideList(list, shown);
+  showContractReceipts(list, rows);
+  m_mcount = found.count;
+  m_mpay = found.principalPaid;
   return found;
 }
 
@@ -195,6 +144,89 @@ void ReceiptEntryScreen::saveRefused(const ui::CheckFailure& failure) {
   // A record number stored meanwhile gives way to a fresh proposal, even after a pick.
   if (failure.control == QStringLiteral("txtRid"))
     proposeRecordNumber();
+}
+
+void ReceiptEntryScreen::writeRecord(int row) {
+  data::Record r = table().row(row);
+  fields().toRecord(r);
+  const QString pvCode = context().session.gcode.trimmed();
+  const ReceiptKeys keys =
+      receiptKeys(pvCode, fields().text(QStringLiteral("txtRentno")), fields().text(QStringLiteral("txtMindex")),
+                  fields().value(QStringLiteral("txtRcp_date")).toDate(),
+                  int(fields().value(QStringLiteral("txtItem")).toLongLong()), fields().text(QStringLiteral("txtRcp_no")));
+  const QList<QPair<const char*, QVariant>> derived{
+      {"pv_code", pvCode},
+      {"prentno", keys.prentno},
+      {"mindex1", keys.mindex1},
+      {"mindex_2", keys.mindex_2},
+      {"rate_s", fields().value(QStringLiteral("txtRate"))},
+      {"rate", fields().value(QStringLiteral("txtRate"))},
+      {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
+      {"rate_c", fields().value(QStringLiteral("txtRate_c"))},
+      {"rate_nc", fields().value(QStringLiteral("txtRate_nc"))},
+      {"s_flag", qint64(0)},
+      {"stu", qint64(0)}};
+  for (const auto& d : derived + receiptRowValues(keys))
+    r.setValue(QString::fromLatin1(d.first), d.second);
+  table().setRecord(row, r);
+}
+
+void ReceiptEntryScreen::writeDirect() {
+  stampContract(context().db, m_contract->rowno(), context().session.pcUserID,
+                fields().text(QStringLiteral("txtCname")), contractNotFoundMessage());
+}
+
+void ReceiptEntryScreen::afterSave() { m_saved = true; }
+
+bool ReceiptEntryScreen::saveReceiptNew() {
+  m_saved = false;
+  saveNew();
+  return m_saved;
+}
+
+void ReceiptEntryScreen::openEmpty() {
+  loadRows(QStringLiteral("1 = 0"));
+  addRecord();
+  emptyRecord(false);
+}
+
+void ReceiptEntryScreen::cancelReceipt() {
+  cancelRecord();
+  addRecord();
+  emptyRecord(true);
+  button(QStringLiteral("cmdpay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  focus(QStringLiteral("txtRid"));
+}
+
+void ReceiptEntryScreen::emptyReceipt(const QStringList& kept) {
+  clearFieldsBut(fields(), kept);
+  const common::Session& s = context().session;
+  fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
+  fields().setValue(QStringLiteral("txtP_code"), s.pcode);
+  fields().setValue(QStringLiteral("txtCname"), s.PcName);
+  fields().setValue(QStringLiteral("txtItem"), qint64(0));
+  ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
+  m_contract.reset();
+  m_shown.reset();
+  m_mpay = Decimal();
+  m_mcount = 0;
+}
+
+void ReceiptEntryScreen::showPrincipalLeft() {
+  const Decimal credit = amount("txtCredit");
+  fields().setValue(QStringLiteral("txtCapital"),
+                    QVariant::fromValue(credit > Decimal() ? credit : amount("txtPrinciple") - m_mpay));
+}
+
+void ReceiptEntryScreen::printStatement(ui::ReportJob job, const QList<ledger::CardRow>& rows) {
+  try {
+    job.layout = QStringLiteral("rep_detail22");
+    job.rows = ledger::statementRows(context().db, rows);
+    context().printer->print(job);
+  } catch (const data::DataError& e) {
+    context().prompter.stop(e.message(), msg::CheckTitle);
+  }
 }
 
 void ReceiptEntryScreen::proposeRecordNumber() {

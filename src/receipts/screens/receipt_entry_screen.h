@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ledger/card_row.h"
 #include "receipts/payment_split.h"
+#include "receipts/receipt_row.h"
 #include "receipts/screens/receipt_screen_parts.h"
+#include "ui/controls/screen_commands.h"
 #include "ui/record/record_screen.h"
+#include "ui/report_printer.h"
 
 #include <functional>
 #include <optional>
@@ -30,24 +34,25 @@ public:
   [[nodiscard]] QWidget* control(const QString& name) const;
 
 public slots:
-  void exitReceipts(); // cmdExit
+  void exitReceipts();  // cmdExit
+  void cancelReceipt(); // cmdCancel
 
 protected:
   std::optional<ui::CheckFailure> check() override;
+  // The receipt row from the boxes, with the keys, the office, the rates
+  // and the flags every receipt screen derives, then receiptRowValues().
+  void writeRecord(int row) override;
+  // Stamps the receipt's contract with the user and the time.
+  void writeDirect() override;
+  void afterSave() override;
   QList<data::LockedCheck> lockedChecks(bool adding) override;
   void saveRefused(const ui::CheckFailure& failure) override;
   [[nodiscard]] std::optional<QString> closeRefusal() const override;
 
-  // A command button of the screen: in the cycle's bar, before its cancel
-  // and exit, or beside the field `beside` (disabled until the screen
-  // enables it).
-  struct Command {
-    const char* name;
-    const char* caption;
-    std::function<void()> run; // none: the button is placed unconnected
-    const char* beside = nullptr;
-    bool shown = true;
-  };
+  // The screen's command buttons, in the cycle's bar before its cancel and
+  // exit or beside a box (disabled until the screen enables them); Exit
+  // then asks as exitReceipts() does.
+  using Command = ui::ScreenCommand;
   void placeCommands(const QList<Command>& commands);
   // Cancel runs `cancel` instead of the cycle's own.
   void replaceCancel(const std::function<void()>& cancel);
@@ -76,8 +81,8 @@ protected:
   QList<QTableWidget*> addSideLists(const QList<SideList>& lists);
 
   // The contract's receipts of every kind, by its key txtMindex, shown in
-  // `list`: how many, the principal they paid and the date of the last in
-  // stored order.
+  // `list`: how many, the principal they paid (both kept in m_mcount and
+  // m_mpay) and the date of the last in stored order.
   struct ContractReceipts {
     int count = 0;
     common::Decimal principalPaid;
@@ -96,6 +101,25 @@ protected:
   // Makes the record number read-only once a contract is picked for it.
   void keepRecordNumber();
 
+  // The row fields a screen derives beyond writeRecord()'s own, given the receipt's keys.
+  [[nodiscard]] virtual QList<QPair<const char*, QVariant>> receiptRowValues(const ReceiptKeys&) const { return {}; }
+  // Opens with no stored rows shown and a new, empty receipt.
+  void openEmpty();
+  // Empties the receipt for the next one, after a save or (`cancelled`) a cancel.
+  virtual void emptyRecord(bool cancelled) = 0;
+  // What every screen's emptying shares: the boxes but `kept` emptied, the
+  // office and user boxes filled, the item 0, the record number open again,
+  // no contract, run or receipts counted, and the screen ready.
+  void emptyReceipt(const QStringList& kept);
+  // The cycle's save of the new receipt; whether it stored it.
+  bool saveReceiptNew();
+  // The principal left (txtCapital): the card's principal left, or without
+  // one the amount lent less the principal the contract's receipts paid.
+  void showPrincipalLeft();
+  // Prints the card rows `rows` on the statement layout with `job`'s header
+  // and values; a failed read shows its message.
+  void printStatement(ui::ReportJob job, const QList<ledger::CardRow>& rows);
+
   void proposeRecordNumber();
   void setEntering(bool entering);
   void focus(const QString& name);
@@ -107,14 +131,13 @@ protected:
   std::optional<ShownRun> m_shown;
   std::optional<data::Record> m_contract; // the contract the receipt belongs to
   bool m_entering = false;
+  common::Decimal m_mpay; // the principal the contract's receipts paid
+  int m_mcount = 0;       // how many receipts the contract has
 
 private:
-  void searchTyped(const QString& column, const QString& typed);
-
   ui::FocusHooks* m_hooks = nullptr;
-  QTableWidget* m_search = nullptr;
-  QList<data::Record> m_searchRows;
   QString m_ridBeforeLeave;
+  bool m_saved = false;
 };
 
 } // namespace receipts

@@ -9,21 +9,23 @@
 #include "platform/file_error.h"
 #include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 #include "ui/fields/field_set.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <memory>
 
 namespace receipts {
 
 using common::Decimal;
 namespace msg = common::messages;
 
-namespace {
-
-// The balance boxes, by control name, with the value each takes from the card row.
-QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
+QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxMembers() {
   using B = ledger::BalanceBoxes;
   return {{"txt_principle", &B::txt_principle}, {"txt_credit", &B::txt_credit},     {"txt_pay", &B::txt_pay},
           {"txt_interest", &B::txt_interest},   {"txt_totint", &B::txt_totint},     {"txt_charge", &B::txt_charge},
@@ -32,7 +34,57 @@ QList<QPair<const char*, Decimal ledger::BalanceBoxes::*>> balanceBoxes() {
           {"txtDinterest", &B::txtDinterest},   {"txtRate_n", &B::txtRate_n},       {"txtRate_nc", &B::txtRate_nc}};
 }
 
-} // namespace
+const QList<ContractCode>& contractCodes() {
+  static const QList<ContractCode> codes{{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
+                                         {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
+                                         {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
+  return codes;
+}
+
+std::optional<data::Record> codeRow(data::Database& db, const ContractCode& c, const QString& code) {
+  return data::Table(db, QString::fromLatin1(c.table))
+      .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(c.codeField)), {code});
+}
+
+QStringList receiptListCaptions(const QString& itemCaption, const QString& keyCaption) {
+  return {QStringLiteral("รหัสบันทึก"), QStringLiteral("วันที่บันทึก"), QStringLiteral("รหัสโครงการ"),
+          QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ใบเสร็จ"),
+          QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"),
+          QStringLiteral("ค่าปรับ"), itemCaption, keyCaption};
+}
+
+void fillReceiptList(QTableWidget* list, const QList<data::Record>& receipts) {
+  data::ResultTable shown;
+  const auto amount = [](const data::Record& r, const char* field) {
+    return r.value(QString::fromLatin1(field)).value<Decimal>().toString();
+  };
+  for (const data::Record& r : receipts)
+    shown.rows << QVariantList{r.value(QStringLiteral("rid")),      r.value(QStringLiteral("mdate")),
+                               r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                               r.value(QStringLiteral("rentno")),   r.value(QStringLiteral("date")),
+                               r.value(QStringLiteral("rcpno")),    amount(r, "pay"),
+                               amount(r, "int"),                    amount(r, "charge"),
+                               r.value(QStringLiteral("item")),     r.value(QStringLiteral("mindex"))};
+  ui::fillSideList(list, shown);
+}
+
+void showContracts(QTableWidget* list, const QList<data::Record>& contracts) {
+  data::ResultTable shown;
+  for (const data::Record& r : contracts)
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
+                               r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
+  ui::fillSideList(list, shown);
+}
+
+void showContractReceipts(QTableWidget* list, const QList<data::Record>& receipts) {
+  data::ResultTable shown;
+  for (const data::Record& r : receipts)
+    shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("rcpno")),
+                               r.value(QStringLiteral("date")), r.value(QStringLiteral("pay")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("int")).value<Decimal>().toString(),
+                               r.value(QStringLiteral("charge")).value<Decimal>().toString()};
+  ui::fillSideList(list, shown);
+}
 
 QString noCardRowMessage() {
   return QStringLiteral("ไม่พบรายการในการ์ดลูกหนี้ของสัญญานี้ ณ วันที่ใบเสร็จ ไม่สามารถคำนวณยอดก่อนชำระเงินได้");
@@ -48,27 +100,33 @@ bool ShownRun::shows(const ui::FieldSet& fields, const QString& contractKey) con
          receiptDate == fields.value(QStringLiteral("txtRcp_date")).toDate();
 }
 
+bool runReporting(common::Prompter& prompter, const std::function<void()>& run, const std::function<void()>& failed) {
+  QString message;
+  try {
+    run();
+    return true;
+  } catch (const CardRefused& r) {
+    message = r.message;
+  } catch (const data::DataError& e) {
+    message = e.message();
+  } catch (const platform::FileError& e) {
+    message = e.message();
+  }
+  failed();
+  prompter.stop(message, msg::CheckTitle);
+  return false;
+}
+
 std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter, const CardReader& read,
                                          const QStringList& untouched) {
   const QString key = fields.text(QStringLiteral("txtMindex"));
   const QDate payDate = fields.value(QStringLiteral("txtPay_date")).toDate();
   const QDate receiptDate = fields.value(QStringLiteral("txtRcp_date")).toDate();
   std::optional<ledger::BalanceBoxes> boxes;
-  try {
-    boxes = read(key, payDate, receiptDate);
-  } catch (const CardRefused& r) {
-    showBalanceBoxes(fields, {}, true, untouched);
-    prompter.stop(r.message, msg::CheckTitle);
+  if (!runReporting(
+          prompter, [&] { boxes = read(key, payDate, receiptDate); },
+          [&] { showBalanceBoxes(fields, {}, true, untouched); }))
     return std::nullopt;
-  } catch (const data::DataError& e) {
-    showBalanceBoxes(fields, {}, true, untouched);
-    prompter.stop(e.message(), msg::CheckTitle);
-    return std::nullopt;
-  } catch (const platform::FileError& e) {
-    showBalanceBoxes(fields, {}, true, untouched);
-    prompter.stop(e.message(), msg::CheckTitle);
-    return std::nullopt;
-  }
   showBalanceBoxes(fields, boxes ? *boxes : ledger::BalanceBoxes{}, !boxes, untouched);
   if (!boxes)
     prompter.stop(noCardRowMessage(), msg::CheckTitle);
@@ -77,7 +135,7 @@ std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter&
 
 void showBalanceBoxes(ui::FieldSet& fields, const ledger::BalanceBoxes& boxes, bool empty,
                       const QStringList& untouched) {
-  for (const auto& box : balanceBoxes()) {
+  for (const auto& box : balanceBoxMembers()) {
     const QString name = QString::fromLatin1(box.first);
     if (!untouched.contains(name))
       fields.setValue(name, empty ? QVariant() : QVariant::fromValue(boxes.*box.second));
@@ -103,12 +161,6 @@ ledger::BalanceBoxes boxesFrom(const ledger::ReadBack& read) {
 }
 
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& contract) {
-  const auto codeRow = [&db](const char* table, const char* codeField, const char* nameField, const QString& code) {
-    const auto r = data::Table(db, QString::fromLatin1(table))
-                       .first(QStringLiteral("%1 = ?").arg(QString::fromLatin1(codeField)), {code});
-    return r ? QPair<QString, QString>{r->text(QString::fromLatin1(codeField)), r->text(QString::fromLatin1(nameField))}
-             : QPair<QString, QString>{};
-  };
   const QList<QPair<const char*, const char*>> copied{
       {"txtProjcode", "projcode"}, {"txtProjname", "projname"}, {"txtRentno", "rentno"},
       {"txtRentdate", "rentdate"}, {"txtPlan", "plan"},         {"txtSex", "sex"},
@@ -119,20 +171,10 @@ void showContract(ui::FieldSet& fields, data::Database& db, const data::Record& 
       {"txtLamphur", "lamphur"},   {"txtLtype", "ltype"},       {"txtTitleno", "titleno"}};
   for (const auto& c : copied)
     fields.setValue(QString::fromLatin1(c.first), contract.value(QString::fromLatin1(c.second)));
-  const struct {
-    const char* table;
-    const char* codeField;
-    const char* nameField;
-    const char* contractField;
-    const char* codeControl;
-    const char* nameControl;
-  } codes[] = {{"pjobjs", "po_code", "po_name", "typeplan", "txtTypeplan", "txtPo_name"},
-               {"pjtypes", "pt_code", "pt_name", "code", "txtCode", "txtPt_name"},
-               {"pjloans", "pl_code", "pl_name", "type", "txtType", "txtPl_name"}};
-  for (const auto& c : codes) {
-    const auto found = codeRow(c.table, c.codeField, c.nameField, contract.text(QString::fromLatin1(c.contractField)));
-    fields.setValue(QString::fromLatin1(c.codeControl), found.first);
-    fields.setValue(QString::fromLatin1(c.nameControl), found.second);
+  for (const ContractCode& c : contractCodes()) {
+    const auto found = codeRow(db, c, contract.text(QString::fromLatin1(c.contractField)));
+    fields.setValue(QString::fromLatin1(c.codeControl), found ? found->text(QString::fromLatin1(c.codeField)) : QString());
+    fields.setValue(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
   }
 }
 
@@ -184,6 +226,54 @@ QList<ui::FieldSpec> contractSearchGroup() {
                       ui::beside(ui::unbound("edtRentno", "ค้นหาเลขที่สัญญา", FieldKind::Text, false, 12))});
 }
 
+QList<ui::FieldSpec> recordNumberFields() {
+  return {ui::bound("txtRid", "เลขที่บันทึก", "rid"),
+          ui::beside(ui::bound("txtmdate", "วันที่บันทึก", "mdate", ui::FieldKind::Date))};
+}
+
+QList<ui::FieldSpec> projectFields() {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  using ui::unbound;
+  return {bound("txtProjname", "โครงการ", "projname"),
+          bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true),
+          beside(bound("txtPv_code", "รหัสสำนักงาน", "pv_code", FieldKind::Text, true)),
+          beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),
+          unbound("txtProvince", "จังหวัด", FieldKind::Text, true, 50),
+          beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2))};
+}
+
+QList<ui::FieldSpec> contractNumberFields(bool dateReadOnly) {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  return {bound("txtRentno", "สัญญาเลขที่", "rentno"),
+          beside(ui::unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, dateReadOnly)),
+          beside(bound("txtMindex", "", "mindex", FieldKind::Text, true))};
+}
+
+QList<ui::FieldSpec> receiptNumberFields() {
+  using ui::beside;
+  using ui::bound;
+  using ui::FieldKind;
+  return {bound("txtRcp_no", "ใบเสร็จเลขที่", "rcpno", FieldKind::Text, false),
+          beside(bound("txtRcp_no1", "", "rcpno1", FieldKind::Text, true)),
+          beside(bound("txtRcp_date", "วันที่ใบเสร็จ", "date", FieldKind::Date)),
+          bound("txtItem", "ครั้งที่", "item", FieldKind::Integer, true),
+          beside(bound("txtLdate", "", "ldate", FieldKind::Date, true)),
+          beside(ui::unbound("txtPay_date", "วันที่ชำระ", FieldKind::Date))};
+}
+
+QList<ui::FieldSpec> paymentPartFields(const char* currentLabel) {
+  using ui::beside;
+  return {amountBox("txtPay", "เงินต้น", "pay", false),
+          beside(amountBox("txtInt", "ดอกเบี้ย", "int", false)),
+          beside(amountBox("txtCharge", "ค่าปรับ", "charge", false)),
+          amountBox("txtPint_1", "ดอกเบี้ยค้างรับ", "pint_1", false),
+          beside(amountBox("txtPint_2", currentLabel, "pint_2", false))};
+}
+
 QList<ui::FieldSpec> contractDetailFields(const char* categoryLabel) {
   using ui::beside;
   using ui::FieldKind;
@@ -224,16 +314,12 @@ QList<ui::FieldSpec> borrowerGroup() {
 
 QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname) {
   QList<data::Record> rows;
-  data::ResultTable shown;
   for (const data::Record& r : data::Table(db, QStringLiteral("loan_rec"))
                                    .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
                                            QStringLiteral("rentno")))
-    if (r.text(QStringLiteral("projname")).startsWith(projname)) {
+    if (r.text(QStringLiteral("projname")).startsWith(projname))
       rows << r;
-      shown.rows << QVariantList{r.value(QStringLiteral("rentno")), r.value(QStringLiteral("projname")),
-                                 r.value(QStringLiteral("plan")), r.value(QStringLiteral("mdate"))};
-    }
-  ui::fillSideList(list, shown);
+  showContracts(list, rows);
   return rows;
 }
 
@@ -270,6 +356,74 @@ void takeProject(ui::FieldSet& fields, const QStringList& project) {
   fields.setValue(QStringLiteral("txtProvince"), project[2]);
   fields.setValue(QStringLiteral("txtPlan"), project[3]);
 }
+
+void attachContractSearch(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* grid,
+                          const QString& filter, const std::function<void(const data::Record&)>& picked) {
+  auto rows = std::make_shared<QList<data::Record>>();
+  for (const char* name : {"EdtName", "edtRentno"}) {
+    auto* search = qobject_cast<QLineEdit*>(fields.control(QString::fromLatin1(name)));
+    const QString column = qstrcmp(name, "EdtName") == 0 ? QStringLiteral("name") : QStringLiteral("rentno");
+    const auto select = [grid, rows, column](const QString& typed) {
+      const QString start = typed.trimmed();
+      grid->clearSelection();
+      grid->setCurrentCell(-1, -1);
+      for (int r = 0; r < rows->size(); ++r)
+        if ((*rows)[r].text(column).startsWith(start)) {
+          grid->selectRow(r);
+          return;
+        }
+    };
+    hooks.onEnter(search, [&db, grid, rows, column, search, filter, select] {
+      *rows = data::Table(db, QStringLiteral("loan_rec")).select(filter, {false}, column);
+      data::ResultTable shown;
+      for (const data::Record& r : *rows)
+        shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
+                                   r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
+                                   r.value(QStringLiteral("mindex"))};
+      ui::fillSideList(grid, shown);
+      grid->setVisible(true);
+      select(search->text());
+    });
+    QObject::connect(search, &QLineEdit::textEdited, grid, select);
+  }
+  QWidget* rentno = fields.control(QStringLiteral("txtRentno"));
+  QObject::connect(grid, &QTableWidget::cellClicked, grid, [grid, rows, picked, rentno](int row, int column) {
+    // The key column only makes its row current.
+    if (column >= 4 || row < 0 || row >= rows->size())
+      return;
+    picked((*rows)[row]);
+    grid->setVisible(false);
+    rentno->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+FieldValues fieldValues(const ui::FieldSet& fields, const QStringList& names) {
+  FieldValues values;
+  for (const QString& name : names)
+    values << qMakePair(name, fields.value(name));
+  return values;
+}
+
+FieldValues fieldValues(const ui::FieldSet& fields, const std::function<bool(const QString& control)>& kept) {
+  FieldValues values;
+  for (const ui::FieldSpec& spec : fields.specs())
+    if (!kept || kept(spec.control))
+      values << qMakePair(spec.control, fields.value(spec.control));
+  return values;
+}
+
+void setFieldValues(ui::FieldSet& fields, const FieldValues& values) {
+  for (const auto& [control, value] : values)
+    fields.setValue(control, value);
+}
+
+void clearFieldsBut(ui::FieldSet& fields, const QStringList& kept) {
+  const FieldValues values = fieldValues(fields, kept);
+  fields.clear();
+  setFieldValues(fields, values);
+}
+
+QString contractNotFoundMessage() { return QStringLiteral("รหัสนี้ไม่มีในระบบ"); }
 
 QString recordNumberStoredMessage() { return QStringLiteral("รหัสนี้มีในระบบแล้ว"); }
 

@@ -23,6 +23,9 @@ class Record;
 class TableBuffer;
 } // namespace data
 class QComboBox;
+namespace ui {
+class FocusHooks;
+}
 class QTableWidget;
 
 namespace ui {
@@ -45,6 +48,10 @@ namespace receipts {
 struct CardRefused {
   QString message;
 };
+
+// Runs `run`; when it throws CardRefused, a data error or a file error,
+// runs `failed` and then shows the message. Whether `run` went through.
+bool runReporting(common::Prompter& prompter, const std::function<void()>& run, const std::function<void()>& failed);
 
 // The run whose balances a screen shows: its contract, dates and whether a
 // card row was read.
@@ -105,6 +112,17 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 
 // The contract-search group: the name and contract-number search boxes.
 [[nodiscard]] QList<ui::FieldSpec> contractSearchGroup();
+// The record number and record date of a new receipt.
+[[nodiscard]] QList<ui::FieldSpec> recordNumberFields();
+// The project name and code, the office's codes, province and plan year.
+[[nodiscard]] QList<ui::FieldSpec> projectFields();
+// The contract number, its date (read-only when `dateReadOnly`) and key.
+[[nodiscard]] QList<ui::FieldSpec> contractNumberFields(bool dateReadOnly);
+// The receipt's numbers, date, item, last date and payment date.
+[[nodiscard]] QList<ui::FieldSpec> receiptNumberFields();
+// The parts of the amount paid: principal, interest, penalty, carried and
+// current interest (captioned `currentLabel`).
+[[nodiscard]] QList<ui::FieldSpec> paymentPartFields(const char* currentLabel);
 // A contract's read-only details: its three codes with their names (the
 // project category captioned `categoryLabel`), loan date, amount lent,
 // rates, edit date and remarks.
@@ -130,6 +148,59 @@ void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>&
 // Takes `project` (as projectRows() gives it) into the project box and the
 // project-code, project-name, province-name and plan fields.
 void takeProject(ui::FieldSet& fields, const QStringList& project);
+
+// The boxes a card run fills before payment, by control name, with the
+// value each takes from the card row's boxes.
+[[nodiscard]] QList<QPair<const char*, common::Decimal ledger::BalanceBoxes::*>> balanceBoxMembers();
+
+// A code of a contract shown with its name: the code table with its code
+// and name fields, the contract's field, and the code and name boxes.
+struct ContractCode {
+  const char* table;
+  const char* codeField;
+  const char* nameField;
+  const char* contractField;
+  const char* codeControl;
+  const char* nameControl;
+};
+// The contract's three codes: loan kind, project category and loan type.
+[[nodiscard]] const QList<ContractCode>& contractCodes();
+// The row of `c`'s code table for `code`.
+[[nodiscard]] std::optional<data::Record> codeRow(data::Database& db, const ContractCode& c, const QString& code);
+
+// A list of loan_rcp rows: its captions (the last two `itemCaption` and
+// `keyCaption`) and its rows: record number, record date, project code and
+// name, contract number, receipt date and number, principal, interest,
+// penalty, item and contract key.
+[[nodiscard]] QStringList receiptListCaptions(const QString& itemCaption, const QString& keyCaption);
+void fillReceiptList(QTableWidget* list, const QList<data::Record>& receipts);
+// Shows contracts in a contract list: number, project name, plan year and record date.
+void showContracts(QTableWidget* list, const QList<data::Record>& contracts);
+// Shows a contract's receipts: contract and receipt number, date, principal, interest and penalty.
+void showContractReceipts(QTableWidget* list, const QList<data::Record>& receipts);
+
+// Connects the name and contract-number search boxes EdtName and edtRentno
+// to the search grid `grid` over the contracts of `filter` (a condition
+// bound to false): entering a box lists them by name or number, typing
+// selects the first row that begins with the text, a click on one of the
+// first four columns hands its contract to `picked`, hides the grid and
+// moves to txtRentno.
+void attachContractSearch(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* grid,
+                          const QString& filter, const std::function<void(const data::Record&)>& picked);
+
+// Boxes' values by control, as a screen keeps them across an emptying.
+using FieldValues = QList<QPair<QString, QVariant>>;
+// The values of the boxes `names`.
+[[nodiscard]] FieldValues fieldValues(const ui::FieldSet& fields, const QStringList& names);
+// The values of every box `kept` accepts (every box without it).
+[[nodiscard]] FieldValues fieldValues(const ui::FieldSet& fields,
+                                      const std::function<bool(const QString& control)>& kept = {});
+void setFieldValues(ui::FieldSet& fields, const FieldValues& values);
+// Empties every box but those of `kept`.
+void clearFieldsBut(ui::FieldSet& fields, const QStringList& kept);
+
+// The message for a contract that is not (or no longer) stored.
+[[nodiscard]] QString contractNotFoundMessage();
 
 // The screen's "number exists" message for a record number already stored.
 [[nodiscard]] QString recordNumberStoredMessage();
