@@ -60,8 +60,7 @@ bool isPayment(const QString& rcpno) {
   return std::none_of(NotPayments.begin(), NotPayments.end(), [&](const QString& p) { return rcpno.startsWith(p); });
 }
 
-// A value as a free query gives it: a Decimal as its exact text, which
-// every field type reads (a whole-number field would not read the Decimal).
+// A value as a free query gives it: a Decimal as its exact text.
 QVariant shown(const QVariant& value) {
   if (value.metaType() == QMetaType::fromType<Decimal>())
     return value.value<Decimal>().toString();
@@ -352,7 +351,7 @@ QList<data::Record> workCopyRows(const QString& path) {
     data::Record row(schema);
     for (const data::Field& f : schema.fields)
       if (file.schema->field(f.name))
-        row.setValue(f.name, shown(r.value(f.name)));
+        row.setValue(f.name, r.value(f.name));
     rows << row;
   }
   return rows;

@@ -197,6 +197,14 @@ QVariant normalize(const Field& field, const QVariant& value) {
   case FieldType::Integer: {
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
       return QVariant::fromValue(value.toLongLong());
+    // Table files carry every number as a Decimal, whose text QVariant does not give.
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+      try {
+        return QVariant::fromValue(value.value<Decimal>().toUnits(0, common::Round::Exact));
+      } catch (const common::DecimalError&) {
+        badValue(field, value);
+      }
+    }
     if (value.isNull() || value.toString().trimmed().isEmpty())
       return QVariant::fromValue<qint64>(0);
     bool ok = false;
