@@ -209,12 +209,13 @@ struct BufferSaver {
       QList<qint64> planned;
       for (const auto& [i, plan] : plans[bi])
         planned << b->m_rows[i].current.rowno();
-      const QHash<qint64, Record> stored =
-          unchanged ? QHash<qint64, Record>() : table.byRownos(planned, Table::RowLock::ForWrite);
+      QHash<qint64, Record> stored;
+      if (!unchanged)
+        stored = table.byRownos(planned, Table::RowLock::ForWrite);
       QSet<int> gone; // deleted here and by another user
       for (const auto& [i, plan] : plans[bi]) {
         if (unchanged)
-          break;
+          break; // every row is as the questions saw it
         const auto now = stored.constFind(b->m_rows[i].current.rowno());
         if (now == stored.constEnd() || now->isMarked()) {
           if (!b->m_rows[i].deleted)
