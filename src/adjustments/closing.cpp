@@ -4,8 +4,6 @@
 #include "data/record.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "data/transaction.h"
-#include "data/value_limits.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
 
@@ -62,8 +60,7 @@ bool isPayment(const QString& rcpno) {
   return std::none_of(NotPayments.begin(), NotPayments.end(), [&](const QString& p) { return rcpno.startsWith(p); });
 }
 
-// A value as a free query gives it: a Decimal as its exact text, which
-// every field type reads (a whole-number field would not read the Decimal).
+// A value as a free query gives it: a Decimal as its exact text.
 QVariant shown(const QVariant& value) {
   if (value.metaType() == QMetaType::fromType<Decimal>())
     return value.value<Decimal>().toString();
@@ -102,12 +99,7 @@ QHash<QString, QList<int>> rowsByField(const data::TableBuffer& b, const QString
   return rows;
 }
 
-[[noreturn]] void rowGone(const QString& table) {
-  throw data::DataError(data::DataError::Kind::Conflict,
-                        QStringLiteral("ข้อมูลในตาราง %1 ถูกลบโดยผู้ใช้อื่นแล้ว").arg(table));
-}
-
-// The columns the closing reads of each table: keys first, then those it
+// The columns the closing shows of each table: keys first, then those it
 // writes.
 struct Columns {
   QStringList keys;
@@ -130,89 +122,24 @@ Columns columnsOf(const QString& table) {
 
 } // namespace
 
-struct ClosingSet::Rows {
-  const data::TableSchema* schema = nullptr;
-  QList<data::Field> fields; // keys, then the written ones from `firstWritten` on
-  int firstWritten = 0;
-  struct Row {
-    qint64 rowno = 0;
-    QVariantList original; // as read
-    QVariantList current;
-  };
-  QList<Row> rows;
-
-  [[nodiscard]] int column(const QString& name) const {
-    for (int c = 0; c < fields.size(); ++c)
-      if (fields[c].name == name)
-        return c;
-    throw std::invalid_argument("column not read by the closing: " + name.toStdString());
-  }
-  [[nodiscard]] bool isChanged(const Row& row) const {
-    for (int c = firstWritten; c < fields.size(); ++c)
-      if (!data::sameValue(fields[c], row.original[c], row.current[c]))
-        return true;
-    return false;
-  }
-  [[nodiscard]] QHash<QString, QList<int>> byColumn(const QString& name) const {
-    QHash<QString, QList<int>> found;
-    const int c = column(name);
-    for (int i = 0; i < rows.size(); ++i)
-      found[rows[i].current[c].toString()] << i;
-    return found;
-  }
-  // Every stored unmarked row's columns by its row number; on PostgreSQL
-  // inside a transaction, `locked` holds the rows until it ends.
-  [[nodiscard]] QHash<qint64, QVariantList> stored(data::Database& db, bool locked) const {
-    QStringList names;
-    for (const data::Field& f : fields)
-      names << data::quoted(f.name);
-    QString sql = QStringLiteral("SELECT _rowno, %1 FROM %2 WHERE _deleted = 0")
-                      .arg(names.join(QStringLiteral(", ")), schema->storageName());
-    if (locked && db.engine() == data::Engine::Postgres)
-      sql += QStringLiteral(" FOR UPDATE");
-    data::FastQuery q(db, sql);
-    q.exec();
-    QHash<qint64, QVariantList> result;
-    while (q.next()) {
-      QVariantList values;
-      values.reserve(fields.size());
-      for (int c = 0; c < fields.size(); ++c) {
-        const data::Field& f = fields[c];
-        switch (f.type) {
-        case data::FieldType::Decimal:
-          values << QVariant::fromValue(q.decimal(c + 1, f.decimals).rounded(f.decimals, common::Round::Exact));
-          break;
-        case data::FieldType::Logical:
-          values << QVariant(q.integer(c + 1) != 0);
-          break;
-        default:
-          values << QVariant(q.text(c + 1));
-        }
-      }
-      result.insert(q.integer(0), values);
-    }
-    return result;
-  }
-};
-
 namespace {
 
 // A value checked against its field before anything is set, so a step that
 // meets one its table cannot hold changes nothing.
 struct PlannedValue {
   int row;
-  int column;
+  int field;
   QVariant value;
 };
 
-PlannedValue planned(const ClosingSet::Rows& t, int row, const QString& field, const Decimal& value) {
-  const int c = t.column(field);
-  return {row, c, data::normalize(t.fields[c], QVariant::fromValue(value))};
+PlannedValue planned(const data::TableBuffer& b, int row, const QString& field, const Decimal& value) {
+  const int f = b.schema().indexOf(field);
+  return {row, f, data::normalize(b.schema().fields[f], QVariant::fromValue(value))};
 }
 
-void apply(ClosingSet::Rows& t, const QList<PlannedValue>& plan) {
+void apply(data::TableBuffer& b, const QList<PlannedValue>& plan) {
   for (const PlannedValue& p : plan)
-    t.rows[p.row].current[p.column] = p.value;
+    b.setValue(p.row, p.field, p.value);
 }
 
 } // namespace
@@ -265,29 +192,19 @@ ClosingSet::ClosingSet(data::Database& db) : m_db(db) {}
 
 ClosingSet::~ClosingSet() = default;
 
-ClosingSet::Rows& ClosingSet::rows(const QString& table) {
+data::TableBuffer& ClosingSet::buffer(const QString& table) {
   m_open = true;
-  auto& t = m_tables[table];
-  if (t)
-    return *t;
-  t = std::make_unique<Rows>();
-  t->schema = &data::tableSchema(table);
-  const Columns columns = columnsOf(table);
-  for (const QString& name : columns.keys + columns.written)
-    t->fields << *t->schema->field(name);
-  t->firstWritten = int(columns.keys.size());
-  const QHash<qint64, QVariantList> stored = t->stored(m_db, false);
-  QList<qint64> order = stored.keys();
-  std::sort(order.begin(), order.end());
-  t->rows.reserve(order.size());
-  for (qint64 rowno : order)
-    t->rows << Rows::Row{rowno, stored.value(rowno), stored.value(rowno)};
-  return *t;
+  auto& b = m_buffers[table];
+  if (!b) {
+    b = std::make_unique<data::TableBuffer>(m_db, table);
+    b->load();
+  }
+  return *b;
 }
 
 int ClosingSet::takeYearEndBalances(const ClosingLedger& ledger) {
-  Rows& rec = rows(QStringLiteral("loan_rec"));
-  const auto byKey = rec.byColumn(QStringLiteral("mindex"));
+  data::TableBuffer& rec = buffer(QStringLiteral("loan_rec"));
+  const auto byKey = rowsByField(rec, QStringLiteral("mindex"));
   QList<PlannedValue> plan;
   int contracts = 0;
   for (const ClosingPeriodEnd& end : ledger.periodEnds) {
@@ -303,12 +220,12 @@ int ClosingSet::takeYearEndBalances(const ClosingLedger& ledger) {
 }
 
 int ClosingSet::takePaymentSplits(const ClosingLedger& ledger) {
-  Rows& rcp = rows(QStringLiteral("loan_rcp"));
+  data::TableBuffer& rcp = buffer(QStringLiteral("loan_rcp"));
   QHash<QPair<QString, QString>, QList<int>> byNumber;
-  const int key = rcp.column(QStringLiteral("mindex"));
-  const int number = rcp.column(QStringLiteral("rcpno"));
-  for (int i = 0; i < rcp.rows.size(); ++i)
-    byNumber[qMakePair(rcp.rows[i].current[key].toString(), rcp.rows[i].current[number].toString())] << i;
+  const int key = rcp.schema().indexOf(QStringLiteral("mindex"));
+  const int number = rcp.schema().indexOf(QStringLiteral("rcpno"));
+  for (int i = 0; i < rcp.size(); ++i)
+    byNumber[qMakePair(rcp.row(i).value(key).toString(), rcp.row(i).value(number).toString())] << i;
 
   QList<PlannedValue> plan;
   QSet<int> changed;
@@ -329,7 +246,7 @@ int ClosingSet::takePaymentSplits(const ClosingLedger& ledger) {
 }
 
 data::ResultTable ClosingSet::takePrincipalRepaid() {
-  Rows& rec = rows(QStringLiteral("loan_rec"));
+  data::TableBuffer& rec = buffer(QStringLiteral("loan_rec"));
   // The stored rows: splits still pending in this set count once saved.
   std::map<QString, Decimal> totals;
   data::FastQuery q(m_db, QStringLiteral("SELECT mindex, pcapital FROM loan_rcp"));
@@ -337,7 +254,7 @@ data::ResultTable ClosingSet::takePrincipalRepaid() {
   while (q.next())
     totals[q.text(0)] += q.decimal(1, 2).rounded(2, common::Round::Exact);
 
-  const auto byKey = rec.byColumn(QStringLiteral("mindex"));
+  const auto byKey = rowsByField(rec, QStringLiteral("mindex"));
   QList<PlannedValue> plan;
   data::ResultTable shownTotals;
   shownTotals.columns = QStringList{QStringLiteral("mindex"), QStringLiteral("rpay")};
@@ -351,14 +268,14 @@ data::ResultTable ClosingSet::takePrincipalRepaid() {
 }
 
 int ClosingSet::closeRepaidContracts() {
-  Rows& rec = rows(QStringLiteral("loan_rec"));
-  const int balance = rec.column(QStringLiteral("dcapital"));
-  const int flag = rec.column(Flag);
+  data::TableBuffer& rec = buffer(QStringLiteral("loan_rec"));
+  const int balance = rec.schema().indexOf(QStringLiteral("dcapital"));
+  const int flag = rec.schema().indexOf(Flag);
   int closed = 0;
-  for (Rows::Row& row : rec.rows) {
-    if (!row.current[balance].value<Decimal>().isZero() || row.current[flag].toBool())
+  for (int i = 0; i < rec.size(); ++i) {
+    if (!rec.row(i).value(balance).value<Decimal>().isZero() || rec.row(i).value(flag).toBool())
       continue;
-    row.current[flag] = true;
+    rec.setValue(i, flag, true);
     ++closed;
   }
   return closed;
@@ -367,146 +284,42 @@ int ClosingSet::closeRepaidContracts() {
 int ClosingSet::markClosedRows(const QString& table) {
   if (!ClosingTables.contains(table) || table == QStringLiteral("loan_rec"))
     throw std::invalid_argument("not a table of a closed contract's rows: " + table.toStdString());
-  Rows& t = rows(table);
+  data::TableBuffer& b = buffer(table);
   const QSet<QString> closed = closedKeys(m_db);
-  const int key = t.column(QStringLiteral("mindex"));
-  const int flag = t.column(Flag);
+  const int key = b.schema().indexOf(QStringLiteral("mindex"));
+  const int flag = b.schema().indexOf(Flag);
   int marked = 0;
-  for (Rows::Row& row : t.rows) {
-    if (!closed.contains(row.current[key].toString()) || row.current[flag].toBool())
+  for (int i = 0; i < b.size(); ++i) {
+    if (!closed.contains(b.row(i).value(key).toString()) || b.row(i).value(flag).toBool())
       continue;
-    row.current[flag] = true;
+    b.setValue(i, flag, true);
     ++marked;
   }
   return marked;
 }
 
 data::ResultTable ClosingSet::contents(const QString& table) {
-  const Rows& t = rows(table);
-  data::ResultTable result;
-  for (const data::Field& f : t.fields)
-    result.columns << f.name;
-  for (const Rows::Row& row : t.rows) {
-    QVariantList values;
-    for (const QVariant& v : row.current)
-      values << shown(v);
-    result.rows << values;
-  }
-  return result;
+  const data::TableBuffer& b = buffer(table);
+  const Columns columns = columnsOf(table);
+  QList<data::Record> rows;
+  rows.reserve(b.size());
+  for (int i = 0; i < b.size(); ++i)
+    rows << b.row(i);
+  return resultOf(rows, columns.keys + columns.written);
 }
 
 void ClosingSet::save(const data::ConflictResolver& resolve) {
-  struct Plan {
-    Rows* table;
-    int row;
-    QVariantList seen;   // the stored columns the questions were asked against
-    QList<int> written;  // columns this save writes
-  };
-  struct Answer {
-    QVariant theirs;
-    bool keepMine = true;
-  };
-  QHash<QString, Answer> answers; // kept across attempts: one question per field and stored value
-  QList<Rows*> tables;
-  for (const QString& name : ClosingTables)
-    if (const auto t = m_tables.find(name); t != m_tables.end())
-      tables << t->second.get();
-
-  // Another user may write between the questions and the write; then ask
-  // again about what changed, a few times at most.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    QList<Plan> plans;
-    for (Rows* t : tables) {
-      QList<int> changed;
-      for (int i = 0; i < t->rows.size(); ++i)
-        if (t->isChanged(t->rows[i]))
-          changed << i;
-      if (changed.isEmpty())
-        continue;
-      const QHash<qint64, QVariantList> stored = t->stored(m_db, false);
-      for (int i : changed) {
-        const Rows::Row& row = t->rows[i];
-        const auto now = stored.constFind(row.rowno);
-        if (now == stored.constEnd())
-          rowGone(t->schema->name);
-        Plan plan{t, i, *now, {}};
-        bool theirs = false;
-        for (int c = t->firstWritten; c < t->fields.size() && !theirs; ++c) {
-          const data::Field& f = t->fields[c];
-          const QVariant& old = row.original[c];
-          const QVariant& mine = row.current[c];
-          const QVariant& their = (*now)[c];
-          if (data::sameValue(f, old, mine))
-            continue; // not changed here: the stored value stays, whoever wrote it
-          if (data::sameValue(f, old, their) || data::sameValue(f, mine, their)) {
-            plan.written << c;
-            continue;
-          }
-          const QString key = QStringLiteral("%1/%2/%3").arg(t->schema->name).arg(row.rowno).arg(c);
-          const auto asked = answers.constFind(key);
-          if (asked == answers.constEnd() || !data::sameValue(f, asked->theirs, their))
-            answers.insert(key, {their, !resolve || resolve({t->schema->name, i, f.name, mine, their})});
-          if (answers.value(key).keepMine)
-            plan.written << c;
-          else
-            theirs = true;
-        }
-        if (theirs)
-          plan.written.clear();
-        plans << plan;
-      }
-    }
-
-    data::Transaction transaction(m_db);
-    bool stale = false;
-    for (Rows* t : tables) {
-      if (stale)
-        break;
-      bool planned = false;
-      for (const Plan& p : plans)
-        planned = planned || p.table == t;
-      if (!planned)
-        continue;
-      const QHash<qint64, QVariantList> now = t->stored(m_db, true);
-      for (const Plan& p : plans) {
-        if (p.table != t)
-          continue;
-        const auto found = now.constFind(t->rows[p.row].rowno);
-        if (found == now.constEnd())
-          rowGone(t->schema->name);
-        for (int c = t->firstWritten; c < t->fields.size() && !stale; ++c)
-          stale = !data::sameValue(t->fields[c], p.seen[c], (*found)[c]);
-      }
-    }
-    if (stale)
-      continue;
-    for (const Plan& p : plans) {
-      if (p.written.isEmpty())
-        continue;
-      const Rows::Row& row = p.table->rows[p.row];
-      QStringList sets;
-      QVariantList params;
-      for (int c : p.written) {
-        data::checkStorable(m_db.engine(), p.table->schema->name, p.table->fields[c], row.current[c]);
-        sets << data::quoted(p.table->fields[c].name) + QStringLiteral(" = ?");
-        params << row.current[c];
-      }
-      params << row.rowno;
-      m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE _rowno = ?")
-                    .arg(p.table->schema->storageName(), sets.join(QStringLiteral(", "))),
-                params);
-    }
-    transaction.commit();
-    m_tables.clear();
-    m_open = false;
-    return;
-  }
-  throw data::DataError(data::DataError::Kind::Conflict,
-                        QStringLiteral("ข้อมูลถูกเปลี่ยนโดยผู้ใช้อื่นระหว่างบันทึก กรุณาบันทึกอีกครั้ง"));
+  QList<data::TableBuffer*> buffers;
+  for (const QString& table : ClosingTables)
+    if (const auto b = m_buffers.find(table); b != m_buffers.end())
+      buffers << b->second.get();
+  data::saveBuffers(m_db, buffers, resolve);
+  m_buffers.clear();
+  m_open = false;
 }
 
 void ClosingSet::discard() {
-  m_tables.clear();
+  m_buffers.clear();
   m_open = false;
 }
 
@@ -538,7 +351,7 @@ QList<data::Record> workCopyRows(const QString& path) {
     data::Record row(schema);
     for (const data::Field& f : schema.fields)
       if (file.schema->field(f.name))
-        row.setValue(f.name, shown(r.value(f.name)));
+        row.setValue(f.name, r.value(f.name));
     rows << row;
   }
   return rows;

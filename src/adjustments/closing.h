@@ -69,11 +69,10 @@ inline const QString YearLedgerFile = QStringLiteral("wexas_y.dbf");
 [[nodiscard]] data::ResultTable storedClosedContracts(data::Database& db);
 
 // The pending change set of the closing over loan_cnd, loan_cnn, loan_duc,
-// loan_rcp and loan_rec: every step writes into the rows read here, and
-// save() stores them in one short transaction while discard() drops them;
-// nothing is held open in the database in between. A table is read when a
-// step first needs it, only its keys and the fields the closing writes, so
-// the whole office's rows fit. A closing mark is only ever set, never
+// loan_rcp and loan_rec: every step writes into the table buffers read
+// here, and save() stores them in one short transaction while discard()
+// drops them; nothing is held open in the database in between. A table is
+// read when a step first needs it. A closing mark is only ever set, never
 // cleared.
 class ClosingSet {
 public:
@@ -111,24 +110,21 @@ public:
   // the fields the closing writes.
   [[nodiscard]] data::ResultTable contents(const QString& table);
 
-  // Stores everything pending in one transaction. Before it, `resolve` (none:
-  // Yes) is asked about each field that another user changed to another
-  // value since the row was read: Yes writes this value, No leaves that
-  // whole row as the other user stored it. A field only the other user
-  // changed is never written. Throws DataError with nothing stored and
-  // everything still pending.
+  // Stores everything pending in one transaction through data::saveBuffers:
+  // before it, `resolve` (none: Yes) is asked about each field that another
+  // user changed to another value since the row was read; Yes writes this
+  // value, No leaves that whole row as the other user stored it, and a
+  // field only the other user changed is never written. Throws DataError
+  // with nothing stored and everything still pending.
   void save(const data::ConflictResolver& resolve);
   // Drops everything pending.
   void discard();
 
-  // The columns read of one table, row by row (for the steps' helpers).
-  struct Rows;
-
 private:
-  Rows& rows(const QString& table);
+  data::TableBuffer& buffer(const QString& table);
 
   data::Database& m_db;
-  std::map<QString, std::unique_ptr<Rows>> m_tables;
+  std::map<QString, std::unique_ptr<data::TableBuffer>> m_buffers;
   bool m_open = false;
 };
 

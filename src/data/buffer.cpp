@@ -6,6 +6,7 @@
 #include "data/value_limits.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <map>
@@ -95,23 +96,13 @@ namespace {
 
 struct StaleRow {}; // another user wrote the row after the questions were asked
 
-std::optional<Record> readForWrite(Database& db, const TableSchema& schema, qint64 rowno) {
-  if (db.engine() == Engine::Sqlite) // BEGIN IMMEDIATE already holds the write lock
-    return Table(db, schema).byRowno(rowno, Marks::Included);
-  QStringList cols{QStringLiteral("_deleted")};
-  for (const Field& f : schema.fields)
-    cols << selectedColumn(db, f);
-  QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE _rowno = ? FOR UPDATE")
-                            .arg(cols.join(QStringLiteral(", ")), schema.storageName()),
-                        {rowno});
-  if (!q.next())
+// On SQLite, a number that changes whenever another connection commits;
+// none on PostgreSQL.
+std::optional<qint64> commitsSeen(Database& db) {
+  if (db.engine() != Engine::Sqlite)
     return std::nullopt;
-  Record r(schema);
-  r.setRowno(rowno);
-  r.setMarked(q.value(0).toLongLong() != 0);
-  for (int i = 0; i < schema.fields.size(); ++i)
-    r.setValue(i, q.value(i + 1));
-  return r;
+  QSqlQuery q = db.exec(QStringLiteral("PRAGMA data_version"));
+  return q.next() ? std::optional<qint64>(q.value(0).toLongLong()) : std::nullopt;
 }
 
 [[noreturn]] void rowGone(const TableSchema& schema) {
@@ -140,6 +131,7 @@ struct BufferSaver {
     bool keepMine = true;
   };
   QHash<QString, Answer> answers; // kept across attempts: one question per field and stored value
+  std::optional<qint64> askedAt;  // commitsSeen() before the questions' reads
 
   void step(SaveStep s) {
     if (saveStepHook)
@@ -150,16 +142,24 @@ struct BufferSaver {
   // field both users changed to different values.
   void ask(const ConflictResolver& resolve) {
     plans.clear();
+    askedAt = commitsSeen(db);
     for (int bi = 0; bi < buffers.size(); ++bi) {
       TableBuffer* b = buffers[bi];
       const TableSchema& schema = *b->m_schema;
-      std::map<int, Plan> planned;
+      QList<int> changed;
+      QList<qint64> rownos;
       for (int i = 0; i < b->size(); ++i) {
         if (b->isNew(i) || !b->isChanged(i))
           continue;
+        changed << i;
+        rownos << b->m_rows[i].current.rowno();
+      }
+      const QHash<qint64, Record> stored = Table(db, schema).byRownos(rownos);
+      std::map<int, Plan> planned;
+      for (int i : changed) {
         const TableBuffer::Row& row = b->m_rows[i];
-        const auto now = Table(db, schema).byRowno(row.current.rowno(), Marks::Included);
-        if (!now || now->isMarked()) {
+        const auto now = stored.constFind(row.current.rowno());
+        if (now == stored.constEnd() || now->isMarked()) {
           if (row.deleted)
             continue;
           rowGone(schema);
@@ -194,13 +194,39 @@ struct BufferSaver {
     }
   }
 
-  // Writes everything planned; throws StaleRow when a row changed since ask().
+  // Writes everything planned; throws StaleRow when a row changed since
+  // ask(). Every planned row of a table is read (and on PostgreSQL locked)
+  // before the first of them is written, unless no other connection has
+  // committed anything since the questions' reads.
   QList<QList<qint64>> write() {
     QList<QList<qint64>> newRownos;
+    const bool unchanged = askedAt && askedAt == commitsSeen(db);
+    QHash<QString, QSqlQuery> updates; // by statement: most rows of a table change the same fields
     for (int bi = 0; bi < buffers.size(); ++bi) {
       TableBuffer* b = buffers[bi];
       const TableSchema& schema = *b->m_schema;
       Table table(db, schema);
+      QList<qint64> planned;
+      for (const auto& [i, plan] : plans[bi])
+        planned << b->m_rows[i].current.rowno();
+      QHash<qint64, Record> stored;
+      if (!unchanged)
+        stored = table.byRownos(planned, Table::RowLock::ForWrite);
+      QSet<int> gone; // deleted here and by another user
+      for (const auto& [i, plan] : plans[bi]) {
+        if (unchanged)
+          break; // every row is as the questions saw it
+        const auto now = stored.constFind(b->m_rows[i].current.rowno());
+        if (now == stored.constEnd() || now->isMarked()) {
+          if (!b->m_rows[i].deleted)
+            rowGone(schema);
+          gone.insert(i);
+          continue;
+        }
+        for (int f = 0; f < schema.fields.size(); ++f)
+          if (!sameValue(schema.fields[f], plan.seen.value(f), now->value(f)))
+            throw StaleRow{};
+      }
       QList<qint64> rownos;
       for (int i = 0; i < b->size(); ++i) {
         const TableBuffer::Row& row = b->m_rows[i];
@@ -210,24 +236,14 @@ struct BufferSaver {
         }
         rownos << row.current.rowno();
         const auto planned = plans[bi].find(i);
-        if (planned == plans[bi].end())
+        if (planned == plans[bi].end() || gone.contains(i))
           continue; // unchanged, or a deleted row another user already removed
-        const Plan& plan = planned->second;
-        const auto now = readForWrite(db, schema, row.current.rowno());
-        if (!now || now->isMarked()) {
-          if (row.deleted)
-            continue;
-          rowGone(schema);
-        }
-        for (int f = 0; f < schema.fields.size(); ++f)
-          if (!sameValue(schema.fields[f], plan.seen.value(f), now->value(f)))
-            throw StaleRow{};
         QStringList sets;
         QVariantList params;
         if (row.deleted) {
           sets << QStringLiteral("_deleted = 1");
         } else {
-          for (int f : plan.fields) {
+          for (int f : planned->second.fields) {
             checkStorable(db.engine(), schema.name, schema.fields[f], row.current.value(f));
             sets << quoted(schema.fields[f].name) + QStringLiteral(" = ?");
             params << row.current.value(f);
@@ -236,8 +252,12 @@ struct BufferSaver {
         if (sets.isEmpty())
           continue;
         params << row.current.rowno();
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE _rowno = ?").arg(schema.storageName(), sets.join(QStringLiteral(", "))),
-                params);
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET %2 WHERE _rowno = ?").arg(schema.storageName(), sets.join(QStringLiteral(", ")));
+        auto update = updates.find(sql);
+        if (update == updates.end())
+          update = updates.insert(sql, db.prepare(sql));
+        db.run(*update, params);
       }
       newRownos << rownos;
     }

@@ -49,6 +49,7 @@ public:
   [[nodiscard]] std::optional<Record> stored(int i) const;
 
   void setValue(int i, const QString& field, const QVariant& value);
+  void setValue(int i, int field, const QVariant& value) { m_rows[i].current.setValue(field, value); }
   void setRecord(int i, const Record& record);
   // Appends a new row (empty fields unless given) and returns its position.
   int append();

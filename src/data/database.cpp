@@ -209,33 +209,49 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(m_connectionName);
 }
 
+namespace {
+
+[[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement) {
+  const QSqlError e = q.lastError();
+  if (isDuplicateError(e))
+    throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), e.text());
+  if (isLockError(e))
+    throw DataError(DataError::Kind::Locked, QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่"),
+                    e.text());
+  throw DataError(DataError::Kind::Failed, QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด"),
+                  e.text() + QStringLiteral(" [") + statement + ']');
+}
+
+} // namespace
+
 QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
-  QSqlQuery q(m_db);
-  q.setForwardOnly(true);
-  bool ok;
   // PostgreSQL cannot prepare statements such as BEGIN or CREATE; without
   // parameters there is nothing to bind anyway.
   if (params.isEmpty()) {
-    ok = q.exec(statement);
-  } else {
-    ok = q.prepare(statement);
-    if (ok) {
-      for (const QVariant& p : params)
-        q.addBindValue(toSql(p));
-      ok = q.exec();
-    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement))
+      statementFailed(q, statement);
+    return q;
   }
-  if (!ok) {
-    const QSqlError e = q.lastError();
-    if (isDuplicateError(e))
-      throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), e.text());
-    if (isLockError(e))
-      throw DataError(DataError::Kind::Locked, QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่"),
-                      e.text());
-    throw DataError(DataError::Kind::Failed, QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด"),
-                    e.text() + QStringLiteral(" [") + statement + ']');
-  }
+  QSqlQuery q = prepare(statement);
+  run(q, params);
   return q;
+}
+
+QSqlQuery Database::prepare(const QString& statement) {
+  QSqlQuery q(m_db);
+  q.setForwardOnly(true);
+  if (!q.prepare(statement))
+    statementFailed(q, statement);
+  return q;
+}
+
+void Database::run(QSqlQuery& query, const QVariantList& params) {
+  for (int i = 0; i < params.size(); ++i)
+    query.bindValue(i, toSql(params[i]));
+  if (!query.exec())
+    statementFailed(query, query.lastQuery());
 }
 
 QVariant toSql(const QVariant& value) {

@@ -75,6 +75,11 @@ public:
   // Prepares and runs one statement with positional (?) parameters,
   // converted by toSql(). Throws DataError on any failure.
   QSqlQuery exec(const QString& statement, const QVariantList& params = {});
+  // The same in two halves, for a statement run many times: prepare()
+  // once, then run() with each set of parameters (as many as the statement
+  // has marks). Both throw DataError as exec() does.
+  [[nodiscard]] QSqlQuery prepare(const QString& statement);
+  void run(QSqlQuery& query, const QVariantList& params);
 
   // Current nesting depth of transactions on this connection (0 = none).
   [[nodiscard]] int transactionDepth() const { return m_depth; }

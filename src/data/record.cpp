@@ -2,6 +2,9 @@
 
 #include "data/database.h"
 
+#include <algorithm>
+#include <array>
+
 namespace data {
 
 namespace {
@@ -126,6 +129,17 @@ QDateTime readDateTime(const Field& field, const QVariant& value, bool strict) {
   return t;
 }
 
+// 10^digits: the least magnitude that needs more whole digits.
+const Decimal& wholeDigitsLimit(int digits) {
+  static const auto limits = [] {
+    std::array<Decimal, 39> powers; // 10^38 is the largest power of ten the mantissa holds
+    for (int d = 0; d < int(powers.size()); ++d)
+      powers[d] = Decimal::fromString(QStringLiteral("1") + QString(d, '0'));
+    return powers;
+  }();
+  return limits[std::clamp(digits, 0, int(limits.size()) - 1)];
+}
+
 const Field& freeColumn(FieldType type) {
   static const Field fields[] = {{QString(), FieldType::Decimal, 0, 0},
                                  {QString(), FieldType::Date, 0, 0},
@@ -140,8 +154,17 @@ QVariant emptyValue(const Field& field) {
   case FieldType::Text:
   case FieldType::Memo:
     return QString();
-  case FieldType::Decimal:
-    return QVariant::fromValue(Decimal().rounded(field.decimals, common::Round::Exact));
+  case FieldType::Decimal: {
+    // Shared copies: every record starts with one per field, most of them
+    // replaced at once by a read.
+    static const auto zeros = [] {
+      std::array<QVariant, Decimal::MaxScale + 1> z;
+      for (int scale = 0; scale <= Decimal::MaxScale; ++scale)
+        z[scale] = QVariant::fromValue(Decimal::fromUnits(0, scale));
+      return z;
+    }();
+    return zeros[std::clamp(field.decimals, 0, Decimal::MaxScale)];
+  }
   case FieldType::Integer:
     return QVariant::fromValue<qint64>(0);
   case FieldType::Logical:
@@ -167,15 +190,21 @@ QVariant normalize(const Field& field, const QVariant& value) {
     } catch (const common::DecimalError&) {
       badValue(field, value);
     }
-    if (field.width > 0) {
-      const int whole = field.width - field.decimals;
-      const Decimal limit = Decimal::fromString(QStringLiteral("1") + QString(whole, '0'));
-      if (d.abs() >= limit)
-        badValue(field, value);
-    }
+    if (field.width > 0 && d.abs() >= wholeDigitsLimit(field.width - field.decimals))
+      badValue(field, value);
     return QVariant::fromValue(d);
   }
   case FieldType::Integer: {
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+      return QVariant::fromValue(value.toLongLong());
+    // Table files carry every number as a Decimal, whose text QVariant does not give.
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+      try {
+        return QVariant::fromValue(value.value<Decimal>().toUnits(0, common::Round::Exact));
+      } catch (const common::DecimalError&) {
+        badValue(field, value);
+      }
+    }
     if (value.isNull() || value.toString().trimmed().isEmpty())
       return QVariant::fromValue<qint64>(0);
     bool ok = false;

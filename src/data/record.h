@@ -14,7 +14,8 @@ namespace data {
 
 // Brings a value into the canonical form of its field: Text trimmed and cut
 // to the field's width in code points, Decimal at exactly the field's
-// decimals, Integer as qint64, Logical as bool, Date/DateTime as QDate /
+// decimals, Integer as qint64 (a Decimal taken only when it is a whole
+// number of the 64-bit range), Logical as bool, Date/DateTime as QDate /
 // QDateTime to the second (null when empty). Accepts the engine's own
 // representations (text, numbers) as well. Throws DataError::BadValue when
 // a number has more decimals than the field (nothing is rounded here) or

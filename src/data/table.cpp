@@ -93,6 +93,34 @@ std::optional<Record> Table::byRowno(qint64 rowno, Marks marks) const {
   return rows.first();
 }
 
+QHash<qint64, Record> Table::byRownos(const QList<qint64>& rownos, RowLock lock) const {
+  QHash<qint64, Record> rows;
+  if (rownos.isEmpty())
+    return rows;
+  // A short last batch repeats its last number, so that one statement
+  // serves every batch.
+  const qsizetype batch = std::min<qsizetype>(500, rownos.size());
+  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowno IN (%3)")
+                    .arg(columnList(*m_db, *m_schema), m_schema->storageName(),
+                         QStringList(batch, QStringLiteral("?")).join(u','));
+  if (lock == RowLock::ForWrite && m_db->engine() == Engine::Postgres)
+    sql += QStringLiteral(" FOR UPDATE");
+  QSqlQuery q = m_db->prepare(sql);
+  rows.reserve(rownos.size());
+  for (qsizetype from = 0; from < rownos.size(); from += batch) {
+    QVariantList params;
+    params.reserve(batch);
+    for (qsizetype i = from; i < from + batch; ++i)
+      params << rownos[std::min(i, rownos.size() - 1)];
+    m_db->run(q, params);
+    while (q.next()) {
+      Record r = readRecord(*m_schema, q);
+      rows.insert(r.rowno(), std::move(r));
+    }
+  }
+  return rows;
+}
+
 qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {
   QString sql = QStringLiteral("SELECT count(*) FROM %1")
                     .arg(marks == Marks::Hidden ? m_schema->name : m_schema->storageName());

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/record.h"
 
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -33,6 +34,13 @@ public:
   [[nodiscard]] std::optional<Record> first(const QString& where = {}, const QVariantList& params = {},
                                             const QString& orderBy = {}) const;
   [[nodiscard]] std::optional<Record> byRowno(qint64 rowno, Marks marks = Marks::Hidden) const;
+  // The stored rows with these `_rowno`s, marked ones included, by row
+  // number; a number not stored has no entry. Read in batches through one
+  // prepared statement. With RowLock::ForWrite, inside a transaction, on
+  // PostgreSQL the rows stay locked against other writers until it ends
+  // (SQLite's write transaction already holds the whole database).
+  enum class RowLock { None, ForWrite };
+  [[nodiscard]] QHash<qint64, Record> byRownos(const QList<qint64>& rownos, RowLock lock = RowLock::None) const;
   [[nodiscard]] qint64 count(const QString& where = {}, const QVariantList& params = {},
                              Marks marks = Marks::Hidden) const;
 

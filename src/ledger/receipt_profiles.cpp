@@ -211,12 +211,18 @@ std::optional<ReadBack> receiptEditReadBack(const QList<CardRow>& card, const QS
   const CardRow* r = lastRow(card, mindex, [&](const CardRow& row) {
     return row.date <= receiptDate && row.rcpno.trimmed() == number;
   });
-  if (!r)
+  // The receipt's own row holds what was left after it; the as-of row holds
+  // that only when the receipt was an event of the run, which leaves out the
+  // payments of the as-of date itself.
+  bool paidBefore = r != nullptr;
+  if (!r) {
     r = lastRow(card, mindex, [](const CardRow& row) { return row.mid == QLatin1String("9"); });
+    paidBefore = r && receiptDate < r->date;
+  }
   if (!r)
     return std::nullopt;
   ReadBack b = common(*r);
-  b.carried = r->pint_0 + storedPint1;
+  b.carried = r->pint_0 + (paidBefore ? storedPint1 : Zero);
   b.interest = r->dinterest - b.carried;
   return b;
 }

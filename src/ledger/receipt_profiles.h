@@ -63,9 +63,12 @@ struct ReadBack {
 
 // The receipt-edit screen: the last card row of contract `mindex` dated on
 // or before `receiptDate` that carries the receipt number `rcpno`; when no
-// row carries it, the as-of row (the last marker row). `storedPint1` is the
-// edited receipt's stored pint_1. txt_credit shows the principal. None when
-// the card holds neither.
+// row carries it, the as-of row (the last marker row). The carried interest
+// is the row's pint_0 plus `storedPint1`, the edited receipt's stored
+// pint_1, which is added to the as-of row only when `receiptDate` is before
+// the as-of date (a receipt of the as-of date is no event of the run, so that
+// row still holds it). txt_credit shows the principal. None when the card
+// holds neither.
 [[nodiscard]] std::optional<ReadBack> receiptEditReadBack(const QList<CardRow>& card, const QString& mindex,
                                                           const QDate& receiptDate, const QString& rcpno,
                                                           const common::Decimal& storedPint1);

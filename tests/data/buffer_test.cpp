@@ -2,6 +2,7 @@
 
 #include "data/buffer.h"
 #include "data/table.h"
+#include "data/transaction.h"
 
 using common::Decimal;
 using data::ConflictQuestion;
@@ -203,6 +204,49 @@ TEST_F(BufferTest, DeletingMarksTheRowAndRevertUndoesPendingChanges) {
   EXPECT_EQ(mine.size(), 0);
   EXPECT_EQ(Table(*db, documents()).count(), 0);
   EXPECT_EQ(Table(*db, documents()).count({}, {}, data::Marks::Included), 1);
+}
+
+// A save of more rows than one read of the stored rows takes.
+TEST_F(BufferTest, ChangesByAnotherUserAreFoundInEveryRowOfALargeSave) {
+  constexpr int Rows = 1200;
+  {
+    data::Transaction t(*db);
+    Table stored(*db, lines());
+    for (int i = 0; i < Rows; ++i) {
+      Record r(lines());
+      r.setValue(QStringLiteral("rid"), QStringLiteral("A%1").arg(i));
+      r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("1.00")));
+      stored.insert(r);
+    }
+    t.commit();
+  }
+  TableBuffer mine(*db, lines());
+  mine.load();
+  ASSERT_EQ(mine.size(), Rows);
+  for (int i = 0; i < Rows; ++i)
+    mine.setValue(i, QStringLiteral("amount"), QVariant::fromValue(baht("2.00")));
+
+  auto other = secondUser();
+  const auto theirChange = [&](int row, const char* field, const QVariant& value) {
+    TableBuffer theirs(*other, lines());
+    theirs.load();
+    theirs.setValue(row, QString::fromLatin1(field), value);
+    data::saveBuffers(*other, {&theirs}, {});
+  };
+  theirChange(Rows - 50, "amount", QVariant::fromValue(baht("3.00")));
+  // After the questions, before the write: only a field this save leaves alone.
+  support::AtSaveStep meanwhile(data::SaveStep::BeforeLock, [&] { theirChange(Rows - 1, "note", QStringLiteral("late")); });
+
+  Answers answers{{true}};
+  data::saveBuffers(*db, {&mine}, answers.resolver());
+  EXPECT_EQ(answers.asked, QStringList{QStringLiteral("t_line.amount")});
+  const QList<Record> stored = Table(*db, lines()).select();
+  ASSERT_EQ(stored.size(), Rows);
+  for (int i = 0; i < Rows; ++i)
+    ASSERT_EQ(stored[i].decimal(QStringLiteral("amount")), baht("2.00")) << "row " << i;
+  EXPECT_EQ(stored[Rows - 1].text(QStringLiteral("note")), QStringLiteral("late")) << "written over after the questions";
+  EXPECT_EQ(mine.value(Rows - 1, QStringLiteral("note")).toString(), QStringLiteral("late"));
+  EXPECT_FALSE(mine.hasChanges());
 }
 
 // Two writers of the same item: a check that the item is not stored yet,

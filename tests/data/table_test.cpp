@@ -144,6 +144,48 @@ TEST_F(DataTest, AppendTakesSameNamedFieldsAndDropsTheRest) {
   EXPECT_EQ(rows[0].text(QStringLiteral("note")), QString());
 }
 
+// Rows read from a table file hold every number as a Decimal, a whole
+// number field included.
+TEST_F(DataTest, AppendedNumbersGoIntoAWholeNumberFieldExactlyOrAreRefusedByName) {
+  struct Case {
+    const char* number;
+    int decimals;
+    std::optional<qint64> stored; // none: refused
+  } const cases[] = {
+      {"12", 0, 12},
+      {"-7", 0, -7},
+      {"40.00", 2, 40},
+      {"9223372036854775807", 0, std::numeric_limits<qint64>::max()},
+      {"12.50", 2, std::nullopt},
+      {"9223372036854775808", 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const data::TableSchema file{QStringLiteral("t_file"),
+                                 {data::text(QStringLiteral("rid"), 15), data::number(QStringLiteral("nitems"), 20, c.decimals)},
+                                 {}};
+    Record source(file);
+    source.setValue(QStringLiteral("rid"), QStringLiteral("F1"));
+    source.setValue(QStringLiteral("nitems"), QVariant::fromValue(Decimal::fromString(QString::fromLatin1(c.number))));
+    Table target(*db, documents());
+    target.zap();
+    if (c.stored) {
+      EXPECT_EQ(target.appendFrom({source}), 1);
+      ASSERT_EQ(target.count(), 1);
+      EXPECT_EQ(target.first()->integer(QStringLiteral("nitems")), *c.stored);
+      continue;
+    }
+    try {
+      target.appendFrom({source});
+      ADD_FAILURE() << "stored as " << target.first()->integer(QStringLiteral("nitems"));
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+      EXPECT_TRUE(e.message().contains(QStringLiteral("nitems"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(target.count(), 0);
+  }
+}
+
 TEST_F(DataTest, BeginsWithSearchBindsTheTypedTextAsAValue) {
   Table t(*db, documents());
   for (const char* rid : {"A0001", "A0002", "B0001", "A'%_"})

@@ -505,7 +505,6 @@ void ReceiptEditScreen::pick(int bufferRow) {
   const data::Record receipt = table().row(bufferRow);
   m_picked = receipt.rowno();
   m_mpint1 = receipt.value(QStringLiteral("pint_1")).value<Decimal>();
-  m_pickedDate = receipt.value(QStringLiteral("date")).toDate();
   m_everPicked = true;
   showPicked(receipt);
   setPhase(Phase::Picked);
@@ -647,13 +646,7 @@ void ReceiptEditScreen::processCard() {
     context().prompter.stop(e.message(), msg::CheckTitle);
     return;
   }
-  // The stored pint_1 is what the receipt paid of the carried interest; it
-  // is added back only where the card took the receipt off, that is when
-  // the receipt, by its stored date, was an event of this run. Otherwise
-  // the row read (the as-of row) still holds that interest.
-  const bool receiptInRun = m_picked != 0 && m_pickedDate.isValid() && m_pickedDate < payDate;
-  const auto read = ledger::receiptEditReadBack(m_engine.card(), key, receiptDate, rcpno,
-                                                receiptInRun ? m_mpint1 : Decimal());
+  const auto read = ledger::receiptEditReadBack(m_engine.card(), key, receiptDate, rcpno, m_mpint1);
   if (!read) {
     emptyBalances();
     context().prompter.stop(NoCardRow, msg::CheckTitle);
@@ -711,7 +704,6 @@ void ReceiptEditScreen::saveReceipt() {
   saveEdit();
   if (state() == ui::RecordState::Editing)
     return; // refused or failed: everything typed stays, and Save with it
-  m_pickedDate = table().row(nrec()).value(QStringLiteral("date")).toDate();
   setPhase(Phase::Saved);
   focus(QStringLiteral("txtRid"));
 }
@@ -799,7 +791,6 @@ void ReceiptEditScreen::cancelReceipt() {
     fields().setValue(name, QVariant());
   m_mpint1 = Decimal();
   m_picked = 0;
-  m_pickedDate = QDate();
   setPhase(Phase::Browsing);
   m_grid->setEnabled(true);
   focus(QStringLiteral("txtRid"));

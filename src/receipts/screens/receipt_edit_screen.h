@@ -110,7 +110,6 @@ private:
   qint64 m_picked = 0;      // rowno of the picked receipt; 0 before a pick
   bool m_everPicked = false;
   common::Decimal m_mpint1; // the picked receipt's stored pint_1
-  QDate m_pickedDate;       // the picked receipt's stored date
   bool m_recordDateLeft = false; // the focus left txtMdate since the last save or Cancel
 };
 
