@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/record.h"
+
 #include "common/decimal.h"
 
 #include <QDate>
@@ -19,6 +21,11 @@ struct ReceiptKeys {
 // takes its last two digits with a leading zero ("04", and "23" for 123).
 [[nodiscard]] ReceiptKeys receiptKeys(const QString& pvCode, const QString& rentno, const QString& mindex,
                                       const QDate& date, int item, const QString& rcpno);
+
+// Rewrites the stored receipt row's keys mindex1, mindex_1 and mindex_2
+// from its own contract key, date, item and receipt number, as an edit
+// that changed any of them must.
+void rekeyReceipt(data::Record& receipt);
 
 struct PrincipalParts {
   common::Decimal againstUnpaid; // pcap_1: paid against the unpaid instalments

@@ -302,6 +302,7 @@ TEST_F(ReceiptEditScreenTest, SaveRewritesThePickedRowAndKeepsThePrincipalPartsW
     EXPECT_EQ(r.value(QStringLiteral("date")).toDate(), date);
     EXPECT_EQ(r.text(QStringLiteral("mindex_2")), Key + date.toString(QStringLiteral("yyyyMMdd")) +
                                                      QStringLiteral("2558/0000009"));
+    EXPECT_EQ(r.text(QStringLiteral("mindex1")), Key + date.toString(QStringLiteral("yyyyMMdd")));
     // What the screen never writes stays as stored; the contract is not stamped.
     EXPECT_EQ(r.text(QStringLiteral("rcpno1")), ReceiptNumber);
     EXPECT_EQ(r.value(QStringLiteral("pother")).value<Decimal>(), baht("7.50"));

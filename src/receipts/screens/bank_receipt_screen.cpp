@@ -653,12 +653,7 @@ void BankReceiptScreen::writeDirect() {
                      QVariant::fromValue(read.value(QStringLiteral("bcapital")).value<Decimal>() + readPay - pay));
   stored->setValue(QStringLiteral("pcapital"), QVariant::fromValue(pay));
   stored->setValue(QStringLiteral("payment"), QVariant::fromValue(pay + d("int") + d("charge") + d("pother")));
-  const ReceiptKeys keys =
-      receiptKeys(QString(), QString(), stored->text(QStringLiteral("mindex")), stored->value(QStringLiteral("date")).toDate(),
-                  int(stored->value(QStringLiteral("item")).toLongLong()), stored->text(QStringLiteral("rcpno")));
-  stored->setValue(QStringLiteral("mindex1"), keys.mindex1);
-  stored->setValue(QStringLiteral("mindex_1"), keys.mindex_1);
-  stored->setValue(QStringLiteral("mindex_2"), keys.mindex_2);
+  rekeyReceipt(*stored);
   stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
   stored->setValue(QStringLiteral("cuserid"), context().session.pcUserID);
   stored->setValue(QStringLiteral("cname"), fields().text(QStringLiteral("txtCname")));

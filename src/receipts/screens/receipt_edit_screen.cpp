@@ -756,10 +756,7 @@ void ReceiptEditScreen::writeDirect() {
     stored->setValue(QStringLiteral("pcap_2"), QVariant::fromValue(parts.beyondUnpaid));
     stored->setValue(QStringLiteral("bcapital"), QVariant::fromValue(amount("txt_principle") - pay));
   }
-  stored->setValue(QStringLiteral("mindex_2"),
-                   receiptKeys(QString(), QString(), stored->text(QStringLiteral("mindex")),
-                               v("date").toDate(), 0, stored->text(QStringLiteral("rcpno")))
-                       .mindex_2);
+  rekeyReceipt(*stored);
   stored->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
   stored->setValue(QStringLiteral("cuserid"), context().session.pcUserID);
   stored->setValue(QStringLiteral("cname"), fields().text(QStringLiteral("txtCname")));
