@@ -114,9 +114,9 @@ def instalments(c):
             for i, a in enumerate(amounts)]
 
 
-def write(name, spec, rows):
+def write(name, layout, rows):
     path = os.path.join(FOLDER, name + ".dbf")
-    table = dbf.Table(path, spec, codepage="cp874", dbf_type="db3")
+    table = dbf.Table(path, layout, codepage="cp874", dbf_type="db3")
     table.open(dbf.READ_WRITE)
     for row in rows:
         table.append(row)

@@ -25,20 +25,20 @@ const QString Title = QStringLiteral("โอนข้อมูล ปิดร�
 
 QList<ui::FieldSpec> fieldSpecs() {
   using ui::FieldKind;
-  auto spec = [](const char* control, const char* label, FieldKind kind, int width, bool readOnly,
+  auto box = [](const char* control, const char* label, FieldKind kind, int width, bool readOnly,
                  const char* mask = "") {
     return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString(), kind,
                          QString::fromLatin1(mask), width, readOnly, {}, QString(), false};
   };
   return ui::inGroup(QStringLiteral("งวดบัญชี"),
                      {
-                         spec("txtPvscode", "รหัสจังหวัด", FieldKind::Text, 4, true),
-                         ui::beside(spec("txtPv_name", "", FieldKind::Text, 30, true)),
-                         spec("txtRef_year", "ปีงบประมาณ ปี พศ.", FieldKind::Masked, 4, false, "9999"),
-                         ui::beside(spec("txtAcc_year", "ปี คศ.", FieldKind::Text, 5, true)),
-                         spec("Text3", "loan_date", FieldKind::Date, 0, false),
-                         spec("Text2", "รายการที่", FieldKind::Integer, 9, true),
-                         ui::beside(spec("Text1", "จำนวน", FieldKind::Integer, 9, true)),
+                         box("txtPvscode", "รหัสจังหวัด", FieldKind::Text, 4, true),
+                         ui::beside(box("txtPv_name", "", FieldKind::Text, 30, true)),
+                         box("txtRef_year", "ปีงบประมาณ ปี พศ.", FieldKind::Masked, 4, false, "9999"),
+                         ui::beside(box("txtAcc_year", "ปี คศ.", FieldKind::Text, 5, true)),
+                         box("Text3", "loan_date", FieldKind::Date, 0, false),
+                         box("Text2", "รายการที่", FieldKind::Integer, 9, true),
+                         ui::beside(box("Text1", "จำนวน", FieldKind::Integer, 9, true)),
                      });
 }
 

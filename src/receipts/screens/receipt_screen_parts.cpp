@@ -406,9 +406,9 @@ FieldValues fieldValues(const ui::FieldSet& fields, const QStringList& names) {
 
 FieldValues fieldValues(const ui::FieldSet& fields, const std::function<bool(const QString& control)>& kept) {
   FieldValues values;
-  for (const ui::FieldSpec& spec : fields.specs())
-    if (!kept || kept(spec.control))
-      values << qMakePair(spec.control, fields.value(spec.control));
+  for (const ui::FieldSpec& field : fields.specs())
+    if (!kept || kept(field.control))
+      values << qMakePair(field.control, fields.value(field.control));
   return values;
 }
 

@@ -48,8 +48,8 @@ ApprovalScreen::ApprovalScreen(ui::ScreenContext& context, QWidget* parent)
                  QString(13, QLatin1Char(' ')) + QStringLiteral("วันที่เครื่อง") + QString(5, QLatin1Char(' ')) +
                  common::datethai(QDate::currentDate()));
   QList<ui::FieldSpec> analysis = analysisFields();
-  for (ui::FieldSpec& spec : analysis)
-    spec.alwaysReadOnly = true;
+  for (ui::FieldSpec& field : analysis)
+    field.alwaysReadOnly = true;
   declareFields(requestSummaryFields() + analysis + decisionFields());
   buildList(ApprovalRows, requestColumns(false), 12, 13, [](const data::Record& r) -> std::optional<QColor> {
     switch (r.integer(QStringLiteral("y_n"))) {
