@@ -1,5 +1,6 @@
 #include "ledger/day_profiles.h"
 
+#include "ledger/event_builder.h"
 #include "ledger/replay.h"
 
 namespace ledger {
@@ -14,6 +15,18 @@ void reducePrincipal(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   s.mzuk_amt1 = excess > common::Decimal() ? excess : common::Decimal();
 }
 
+// A "ปป" receipt's binterest is interest set up again: it raises the
+// interval's interest instead of lowering it as a conversion's does.
+void payReceipt(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  if (e.binterest.isZero() || !e.rcpno.startsWith(labels::reduction)) {
+    contractHandler(Handling::Payment)(e, s, p);
+    return;
+  }
+  CardEvent raised = e;
+  raised.binterest = -e.binterest;
+  contractHandler(Handling::Payment)(raised, s, p);
+}
+
 } // namespace
 
 CardProfile projectDayCardProfile() {
@@ -26,7 +39,9 @@ CardProfile projectDayCardProfile() {
   p.potherFromFiscalYear.reset();
   p.duesDrawReliefPool = false;
   p.rateChangeCarriesPenalty = true;
+  p.reductionsAsReceipts = true;
   p.handlers[size_t(Handling::PrincipalReduction)] = reducePrincipal;
+  p.handlers[size_t(Handling::Payment)] = payReceipt;
   return p;
 }
 

@@ -10,7 +10,9 @@ namespace ledger {
 //
 // Gathering: receipts and documents dated on or before the as-of date; the
 // penalty cancellation on 30 September 1994, after that day's fiscal-year
-// end; a receipt pays its pay and int only, never its other money (pother).
+// end; a receipt pays its pay and int only, never its other money (pother);
+// "ปป" and "ป2." documents are receipts, a "ปป" one with a negative
+// principal raising the interest accrued at its date by that amount.
 // Replay: instalments due never draw on a continuing-reduction pool; a rate
 // change adds the penalty of the interval that ends at it to the penalty
 // balance; a principal reduction above the balance keeps its excess in

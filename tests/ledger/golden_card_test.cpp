@@ -220,5 +220,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "bank_screen_court_document_on_asof", "bank_screen_conversion_document",
                                            "bank_screen_no_court_interest", "project_day_accrual",
                                            "project_day_overdue_penalty", "project_day_reduction_excess",
-                                           "project_day_three_contracts"),
+                                           "project_day_reduction_receipt", "project_day_three_contracts"),
                          [](const auto& info) { return std::string(info.param); });

@@ -374,6 +374,7 @@ void DebtorStatementScreen::printProjectCards(const QString& layout) {
     // Each card prints its own contract's loan amount from the rows' mprinciple.
     ui::ReportJob cards = job(layout, statementRows(m_context.db, m_dayEngine.card()));
     cards.values.insert(QStringLiteral("rdate"), asOf);
+    cards.values.insert(QStringLiteral("x_date"), asOf);
     if (!cards.rows.rows.isEmpty())
       cards.values.insert(QStringLiteral("mprinciple"), cards.rows.value(0, QStringLiteral("mprinciple")));
     hand(std::move(cards));
