@@ -74,7 +74,7 @@ CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf)
   for (const QString& key : keys) {
     CardRunResult one = compute(key, asOf);
     if (one.ok())
-      result.rows += one.rows;
+      result.rows.append(std::move(one.rows));
   }
   m_card = result.rows;
   m_cardStored = false;
