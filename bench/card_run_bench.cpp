@@ -15,7 +15,8 @@
 // The extended card run (the profile of the adjustment and issue screens) is
 // measured the same way under the names ".../extended/...", and the issue
 // screens' card run (extended card kept and written to rcp_m) as
-// issueCardRun.
+// issueCardRun, and the project day run over every contract of the office
+// as projectDayRun.
 
 #include "bench_appender.h"
 #include "data/bulk.h"
@@ -23,6 +24,7 @@
 #include "data/migrate.h"
 #include "data/transaction.h"
 #include "ledger/card_run.h"
+#include "ledger/day_profiles.h"
 #include "ledger/event_builder.h"
 #include "ledger/event_order.h"
 #include "ledger/extended_profile.h"
@@ -321,6 +323,23 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
   }
 }
 
+// The project day run over every contract of the office's one project, the
+// cards kept in memory: time per contract and the resident memory it adds.
+void projectDayRun(benchmark::State& state) {
+  Office& o = office(data::Engine::Sqlite);
+  for (auto _ : state) {
+    ledger::CardEngine card(*o.db, ledger::projectDayCardProfile());
+    const long rssStart = residentKiB();
+    QElapsedTimer timer;
+    timer.start();
+    if (!card.runProject(QStringLiteral("P0001"), AsOf).ok())
+      state.SkipWithError("project run refused");
+    state.counters["ms_per_contract"] = double(timer.nsecsElapsed()) / 1e6 / double(o.contracts);
+    state.counters["card_rows"] = double(card.card().size());
+    state.counters["rss_growth_KiB"] = double(residentKiB() - rssStart);
+  }
+}
+
 // 250,000 rows of the calculation calendar appended in one batch.
 void bulkAppend(benchmark::State& state, data::Engine engine) {
   Office& o = office(engine);
@@ -395,6 +414,11 @@ void registerAll() {
           ->Iterations(1);
     }
   }
+  benchmark::RegisterBenchmark("projectDayRun/sqlite", projectDayRun)
+      ->Unit(benchmark::kSecond)
+      ->UseRealTime()
+      ->Iterations(1)
+      ->Repetitions(2);
   for (const auto& [engine, name] : engines) {
     const data::Engine e = engine;
     benchmark::RegisterBenchmark((std::string("bulkAppend250000CalendarRows/") + name).c_str(),

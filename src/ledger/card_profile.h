@@ -106,6 +106,11 @@ struct CardProfile {
   // Interest-rate conditions of type "Q" act as rate changes (action 5)
   // whatever their stored action code.
   bool typeQIsRateChange = false;
+  // "ปป" and "ป2." documents are receipts ("6") rather than reduction and
+  // extra-interest documents; a receipt with a negative principal pays
+  // nothing, and a "ปป" one carries that principal, unsigned, in binterest
+  // as interest set up again.
+  bool reductionsAsReceipts = false;
   // A receipt's negative principal shows, unsigned, in its row's principle.
   bool negativePrincipalPaid = true;
   // Openings carry the contract's court-interest flag pstu: while it is "1"

@@ -1,5 +1,9 @@
 #include "ledger/card_run.h"
 
+#include "data/result.h"
+
+#include <algorithm>
+
 namespace ledger {
 
 QList<CardRow> computeCard(const ContractSources& sources, const RunDates& dates, const CardProfile& profile) {
@@ -9,19 +13,26 @@ QList<CardRow> computeCard(const ContractSources& sources, const RunDates& dates
 }
 
 CardEngine::CardEngine(data::Database& db, CardProfile profile)
-    : m_profile(std::move(profile)), m_source(db), m_table(db) {}
+    : m_profile(std::move(profile)), m_source(db), m_db(db), m_table(db) {}
+
+namespace {
+
+// Why a run of key (trimmed) as of asOf cannot start, if it cannot.
+std::optional<QString> missingInput(const QString& key, const QDate& asOf, const QString& noKey) {
+  if (key.isEmpty())
+    return noKey;
+  if (!asOf.isValid())
+    return refusals::noDate;
+  return std::nullopt;
+}
+
+} // namespace
 
 CardRunResult CardEngine::compute(const QString& mindex, const QDate& asOf) {
   CardRunResult result;
   const QString key = mindex.trimmed();
-  if (key.isEmpty()) {
-    result.refusal = refusals::noContract;
+  if ((result.refusal = missingInput(key, asOf, refusals::noContract)))
     return result;
-  }
-  if (!asOf.isValid()) {
-    result.refusal = refusals::noDate;
-    return result;
-  }
   const RunDates dates = runDates(asOf);
   std::optional<ContractSources> sources = m_source.read(key, dates, m_profile);
   if (!sources) {
@@ -40,6 +51,33 @@ CardRunResult CardEngine::run(const QString& mindex, const QDate& asOf) {
     m_card = result.rows;
     m_cardStored = false;
   }
+  return result;
+}
+
+CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf) {
+  CardRunResult result;
+  const QString code = projcode.trimmed();
+  if ((result.refusal = missingInput(code, asOf, refusals::noProject)))
+    return result;
+  // Trimmed on both sides: the stored code is blank-filled to its width.
+  const data::ResultTable contracts = data::query(
+      m_db, QStringLiteral("SELECT DISTINCT trim(mindex) AS mindex FROM loan_rec WHERE trim(projcode) = ?"), {code});
+  QStringList keys;
+  for (const QVariantList& row : contracts.rows)
+    keys << row[0].toString();
+  if (keys.isEmpty()) {
+    result.refusal = refusals::unknownProject;
+    return result;
+  }
+  // Code-point order of the keys on every database.
+  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  for (const QString& key : keys) {
+    CardRunResult one = compute(key, asOf);
+    if (one.ok())
+      result.rows.append(std::move(one.rows));
+  }
+  m_card = result.rows;
+  m_cardStored = false;
   return result;
 }
 

@@ -21,6 +21,8 @@ namespace refusals {
 inline const QString noContract = QStringLiteral("ยังไม่ได้เลือกสัญญา กรุณาป้อนเลขที่สัญญาก่อน");
 inline const QString unknownContract = QStringLiteral("ไม่พบสัญญาเลขที่นี้ในทะเบียนสัญญา");
 inline const QString noDate = QStringLiteral("วันที่คำนวณไม่ได้ป้อน กรุณาป้อนวันที่");
+inline const QString noProject = QStringLiteral("ยังไม่ได้เลือกโครงการ กรุณาเลือกรหัสโครงการก่อน");
+inline const QString unknownProject = QStringLiteral("ไม่พบสัญญาของรหัสโครงการนี้ในทะเบียนสัญญา");
 } // namespace refusals
 
 // Runs cards of one profile on one connection: reads the contract's rows,
@@ -40,6 +42,14 @@ public:
   // database fails; the previous card stays then.
   CardRunResult run(const QString& mindex, const QDate& asOf);
 
+  // The cards of every contract whose loan_rec project code equals projcode
+  // exactly (surrounding blanks ignored) as of asOf, contract after contract
+  // in key order, each replayed from its own opening with every event of its
+  // key, whatever project code the event's own row carries. They become the
+  // session's card. Refuses, keeping the previous card, when the code or the
+  // date is empty or no contract carries the code. Throws data::DataError.
+  CardRunResult runProject(const QString& projcode, const QDate& asOf);
+
   // The same card computed without keeping it.
   [[nodiscard]] CardRunResult compute(const QString& mindex, const QDate& asOf);
 
@@ -57,6 +67,7 @@ public:
 private:
   CardProfile m_profile;
   CardSource m_source;
+  data::Database& m_db;
   CardTable m_table;
   QList<CardRow> m_card;
   bool m_cardStored = true; // whether rcp_m holds m_card

@@ -321,12 +321,12 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     if (!counts(d, dates, p))
       continue;
     const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
-    const bool plain = !court && !zov && !d.rcpno.startsWith(labels::reduction);
+    const bool plain = !court && !zov && (p.reductionsAsReceipts || !d.rcpno.startsWith(labels::reduction));
     if (!plain && !(p.courtClearings && (court || zov) && (d.pay > Zero || d.intr > Zero)))
       continue;
     // Court clearings, and documents labelled as set-ups, open the card anew.
     const QChar mid = (court || d.rcpno.startsWith(labels::debtSetUp.trimmed())) ? QLatin1Char('0')
-                      : d.rcpno.startsWith(labels::adjustment2)                ? QLatin1Char('B')
+                      : !p.reductionsAsReceipts && d.rcpno.startsWith(labels::adjustment2) ? QLatin1Char('B')
                                                                                 : QLatin1Char('6');
     out << documentPayment(mid, mindex, d, p);
   }
@@ -354,7 +354,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     marker(c.key, labels::asOf, p.markerTps, c.rate, c.rate, c.rate_c);
   }
   for (const DocumentRow& d : s.documents) {
-    if (!within(d.date, dates, p.reductions) || !d.rcpno.startsWith(labels::reduction))
+    if (p.reductionsAsReceipts || !within(d.date, dates, p.reductions) || !d.rcpno.startsWith(labels::reduction))
       continue;
     CardEvent e = documentEvent(QLatin1Char('A'), mindex, d);
     e.pay = -d.pay;
@@ -417,6 +417,12 @@ CardEvent documentPayment(QChar mid, const QString& mindex, const DocumentRow& d
   e.paycharge = -d.charge;
   if (p.negativePrincipalPaid && d.pay < Zero)
     e.paid = -d.pay;
+  if (p.reductionsAsReceipts && d.pay < Zero) {
+    e.pcapital = Zero;
+    e.payrec = e.payment = Zero;
+    if (d.rcpno.startsWith(labels::reduction))
+      e.binterest = -d.pay;
+  }
   return e;
 }
 

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/table.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -76,39 +77,60 @@ data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card) 
                      "p_charge rate rate_n")
           .split(QLatin1Char(' '));
   data::ResultTable out;
-  out.columns << contractColumns << cardColumns << QStringLiteral("pv_name");
-  if (card.isEmpty())
-    return out;
+  out.columns << contractColumns << cardColumns << QStringLiteral("pv_name") << QStringLiteral("mprinciple");
 
-  // Every row of a card belongs to its one contract.
-  QVariantList contract(contractColumns.size());
-  QVariant province;
-  if (const auto rec = data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"),
-                                                                          {card.first().mindex})) {
-    for (int i = 0; i < contractColumns.size(); ++i)
-      contract[i] = rec->value(contractColumns[i]);
-    if (const auto p = data::Table(db, QStringLiteral("province"))
-                           .first(QStringLiteral("pvscode = ?"), {rec->value(QStringLiteral("pv_code"))}))
-      province = p->value(QStringLiteral("pv_name"));
-  }
+  // One card may hold many contracts' rows (a project's cards): each row
+  // takes its own contract's columns and loan amount.
+  struct Contract {
+    QVariantList columns;
+    QVariant province, principle, projcode;
+  };
+  QHash<QString, Contract> contracts;
+  auto contractOf = [&](const QString& mindex) -> const Contract& {
+    const QString key = mindex.trimmed();
+    auto it = contracts.find(key);
+    if (it != contracts.end())
+      return *it;
+    Contract c;
+    c.columns.resize(contractColumns.size());
+    if (const auto rec = data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {key})) {
+      for (int i = 0; i < contractColumns.size(); ++i)
+        c.columns[i] = rec->value(contractColumns[i]);
+      c.principle = rec->value(QStringLiteral("principle"));
+      c.projcode = rec->value(QStringLiteral("projcode")).toString().trimmed();
+      if (const auto p = data::Table(db, QStringLiteral("province"))
+                             .first(QStringLiteral("pvscode = ?"), {rec->value(QStringLiteral("pv_code"))}))
+        c.province = p->value(QStringLiteral("pv_name"));
+    }
+    return *contracts.insert(key, c);
+  };
   QList<int> positions;
   for (const QString& c : cardColumns)
     positions << int(cardRowFields().indexOf(c));
 
+  // By the contract's project, the contract, then the date; a row keeps its
+  // contract's place whatever project code its own event carried.
   QList<const CardRow*> ordered;
   for (const CardRow& row : card)
     ordered << &row;
-  std::stable_sort(ordered.begin(), ordered.end(), [](const CardRow* a, const CardRow* b) {
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const CardRow* a, const CardRow* b) {
+    const QString pa = contractOf(a->mindex).projcode.toString(), pb = contractOf(b->mindex).projcode.toString();
+    if (pa != pb)
+      return pa.compare(pb) < 0;
+    const QString ka = a->mindex.trimmed(), kb = b->mindex.trimmed();
+    if (ka != kb)
+      return ka.compare(kb) < 0;
     if (a->date.isValid() != b->date.isValid())
       return !a->date.isValid();
     return a->date < b->date;
   });
   for (const CardRow* row : ordered) {
+    const Contract& c = contractOf(row->mindex);
     const QVariantList values = cardRowValues(*row);
-    QVariantList r = contract;
+    QVariantList r = c.columns;
     for (const int p : positions)
       r << values[p];
-    r << province;
+    r << c.province << c.principle;
     out.rows << r;
   }
   return out;

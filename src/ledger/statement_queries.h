@@ -34,11 +34,12 @@ namespace ledger {
 // exactly; nothing for an empty or unknown key.
 [[nodiscard]] std::optional<data::Record> findContract(data::Database& db, const QString& mindex);
 
-// The statement of a card, built from the card in memory: its rows in date
-// order (event order within a date), each with its contract's borrower and
-// address columns (of the contract's first row in stored order) and the
-// province name pv_name; those columns are empty for a contract no longer
-// stored. Card values keep their types (Decimal, QDate).
+// The statement of a card, built from the card in memory: its rows ordered
+// by their contract's project code, contract key and date (event order
+// within a date), each with its contract's borrower and address columns (of
+// the contract's first row in stored order), the province name pv_name and
+// the contract's loan amount mprinciple; those columns are empty for a
+// contract no longer stored. Card values keep their types (Decimal, QDate).
 [[nodiscard]] data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card);
 
 // Which rows a receipt list takes.

@@ -188,6 +188,44 @@ TEST_F(DebtorStatementTest, PrintedStatementHoldsTheCardAndADecodableBarcode) {
   EXPECT_EQ(decoded.trimmed(), QStringLiteral("123400001/2548"));
 }
 
+TEST_F(DebtorStatementTest, HiddenProjectButtonsPrintEveryContractsCardInKeyOrder) {
+  // Stored out of key order, so the print's order is the run's, not the table's.
+  storeContract("P0003", "โครงการสามสัญญา", "00003/2548", "สามารถ");
+  storeContract("P0003", "โครงการสามสัญญา", "00001/2548", "หนึ่งฤทัย");
+  storeContract("P0003", "โครงการสามสัญญา", "00002/2548", "สองเมือง");
+  EXPECT_FALSE(control<QPushButton>("cmdProcess1")->isVisibleTo(screen.get()));
+  pick(2, "");
+  screen->fields().setValue(QStringLiteral("txtmdate"), QDate(2005, 12, 31));
+  control<QPushButton>("cmdprocess2")->click();
+  control<QPushButton>("cmdProcess1")->click();
+  ASSERT_EQ(printer.jobs().size(), 2) << prompter.texts().join(' ').toStdString();
+  EXPECT_EQ(printer.jobs().first().layout, QStringLiteral("rep_detail25"));
+
+  QTemporaryDir dir;
+  ui::ReportJob job = printer.jobs().last();
+  EXPECT_EQ(job.layout, QStringLiteral("rep_detail24"));
+  job.mode = ui::ReportJob::Mode::Pdf;
+  job.pdfFile = dir.filePath(QStringLiteral("cards.pdf"));
+  ui::QtReportPrinter pdf(prompter, QStringLiteral(LOAN_SOURCE_ROOT));
+  ASSERT_TRUE(pdf.print(job)) << prompter.texts().join(' ').toStdString();
+  const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
+  const qsizetype first = text.indexOf(QStringLiteral("หนึ่งฤทัย")), second = text.indexOf(QStringLiteral("สองเมือง")),
+                  third = text.indexOf(QStringLiteral("สามารถ"));
+  EXPECT_GE(first, 0) << text.toStdString();
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_FALSE(text.contains(QStringLiteral("สมชาย")));
+}
+
+TEST_F(DebtorStatementTest, ProjectCardsRefuseWithoutAProjectThatAContractCarries) {
+  pick(0, "");
+  screen->fields().setValue(QStringLiteral("txtProjcode"), QStringLiteral("P0999"));
+  prompter.script(common::Answer::Ok);
+  control<QPushButton>("cmdProcess1")->click();
+  EXPECT_TRUE(printer.jobs().isEmpty());
+  EXPECT_TRUE(prompter.texts().contains(ledger::refusals::unknownProject)) << prompter.texts().join(' ').toStdString();
+}
+
 TEST(DebtorStatementRegistry, TheScreenIsOfferedWithItsThaiCaption) {
   QList<ui::ScreenEntry> entries;
   ledger::registerScreens([&](ui::ScreenEntry e) { entries << e; });

@@ -3,6 +3,7 @@
 #include "ledger/bank_screen_profile.h"
 #include "ledger/card_run.h"
 #include "ledger/court_openings.h"
+#include "ledger/day_profiles.h"
 #include "ledger/extended_profile.h"
 #include "platform/tablefile/table_file.h"
 #include "platform/tablefile/work_table.h"
@@ -23,13 +24,15 @@ namespace {
 //   ; a note, e.g. the hand computation
 //   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
 //   run mindex=<key> asof=<yyyy-mm-dd> [profile=<name>] (the contract card run unless named:
-//                                    extended, or a receipt screen's profile)
+//                                    extended, project_day, or a receipt screen's profile)
+//   run project=<code> asof=...      (the cards of every contract of a project)
 //   row loan_set0 ...                (a row of the court-order table file)
 //   card field=value ...             (the next expected card row, in order)
 struct GoldenCase {
   QString heading;
   QList<QPair<QString, QMap<QString, QString>>> rows;
   QString mindex;
+  QString project;
   QDate asOf;
   QString profile;
   QList<QMap<QString, QString>> cards;
@@ -88,6 +91,7 @@ std::optional<GoldenCase> readCase(const QString& name) {
     } else if (parts.first() == QLatin1String("run")) {
       const auto f = fields(parts, 1);
       c.mindex = f.value(QStringLiteral("mindex"));
+      c.project = f.value(QStringLiteral("project"));
       c.asOf = QDate::fromString(f.value(QStringLiteral("asof")), Qt::ISODate);
       c.profile = f.value(QStringLiteral("profile"));
     } else if (parts.first() == QLatin1String("card")) {
@@ -97,7 +101,7 @@ std::optional<GoldenCase> readCase(const QString& name) {
       return std::nullopt;
     }
   }
-  if (c.mindex.isEmpty() || !c.asOf.isValid() || c.cards.isEmpty()) {
+  if ((c.mindex.isEmpty() && c.project.isEmpty()) || !c.asOf.isValid() || c.cards.isEmpty()) {
     ADD_FAILURE() << name.toStdString() << ": the case needs a run line and expected card rows";
     return std::nullopt;
   }
@@ -155,11 +159,13 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
   const auto profile = c->profile.isEmpty()                    ? std::optional(ledger::contractCardProfile())
                        : c->profile == QLatin1String("extended") ? std::optional(ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)))
                        : c->profile.startsWith(QLatin1String("adjustment_")) ? ledger::adjustmentCardProfile(c->profile)
+                       : c->profile == QLatin1String("project_day") ? std::optional(ledger::projectDayCardProfile())
                        : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
                                                                  : ledger::receiptCardProfile(c->profile);
   ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
   ledger::CardEngine engine(*db, *profile);
-  const ledger::CardRunResult result = engine.run(c->mindex, c->asOf);
+  const ledger::CardRunResult result =
+      c->project.isEmpty() ? engine.run(c->mindex, c->asOf) : engine.runProject(c->project, c->asOf);
   ASSERT_TRUE(result.ok()) << result.refusal->toStdString();
 
   // The card in memory holds the hand-computed values.
@@ -212,5 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "receipt_edit_penalty_above_due", "adjustment_entry_other_money",
                                            "adjustment_edit_before_asof", "bank_screen_cut_code_15",
                                            "bank_screen_court_document_on_asof", "bank_screen_conversion_document",
-                                           "bank_screen_no_court_interest"),
+                                           "bank_screen_no_court_interest", "project_day_accrual",
+                                           "project_day_overdue_penalty", "project_day_reduction_excess",
+                                           "project_day_reduction_receipt", "project_day_three_contracts"),
                          [](const auto& info) { return std::string(info.param); });

@@ -3,6 +3,7 @@
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
+#include "ledger/day_profiles.h"
 #include "ledger/statement_queries.h"
 #include "platform/barcode/barcode.h"
 #include "platform/report/report_layout.h"
@@ -120,7 +121,7 @@ QString cell(const QTableWidget* list, int row, int column) {
 } // namespace
 
 DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_engine(context.db) {
+    : QWidget(parent), m_context(context), m_engine(context.db), m_dayEngine(context.db, projectDayCardProfile()) {
   setObjectName(QStringLiteral("rep_loan_detail"));
   setWindowTitle(common::screenTitle(Title, context.session.tprovince, QDate::currentDate()));
 
@@ -171,6 +172,8 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   QPushButton* cardLayout = button("Command10", "แก้", administrator);
   m_process1 = button("cmdProcess1", "พิมพ์ลูกหนี้รายตัว ตามโครงการ", false);
   m_process2 = button("cmdprocess2", "พิมพ์ลูกหนี้รายตัว ตามโครงการ", false);
+  QPushButton* projectLayout1 = button("Command9", "แก้", false);
+  QPushButton* projectLayout2 = button("Command13", "แก้", false);
   QPushButton* receipts = button("Command3", "รายละเอียดใบเสร็จรับเงิน", true);
   QPushButton* receiptsLayout = button("Command5", "แก้", administrator);
   QPushButton* documents = button("Command1", "รายละเอียดใบเสร็จรับเงิน", false);
@@ -186,6 +189,8 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   m_process2->setEnabled(false);
 
   connect(m_process, &QPushButton::clicked, this, &DebtorStatementScreen::printCard);
+  connect(m_process1, &QPushButton::clicked, this, [this] { printProjectCards(QStringLiteral("rep_detail24")); });
+  connect(m_process2, &QPushButton::clicked, this, [this] { printProjectCards(QStringLiteral("rep_detail25")); });
   connect(receipts, &QPushButton::clicked, this,
           [this] { printReceipts(ReceiptList::ContractReceipts, QStringLiteral("rep_recieve01")); });
   connect(documents, &QPushButton::clicked, this,
@@ -194,6 +199,8 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
           [this] { printReceipts(ReceiptList::ProjectAdjustments, QStringLiteral("rep_recieve02")); });
   connect(monthly, &QPushButton::clicked, this, &DebtorStatementScreen::printMonthlySummary);
   const QList<QPair<QPushButton*, QString>> designers{{cardLayout, QStringLiteral("rep_detail23")},
+                                                       {projectLayout1, QStringLiteral("rep_detail24")},
+                                                       {projectLayout2, QStringLiteral("rep_detail25")},
                                                        {receiptsLayout, QStringLiteral("rep_recieve01")},
                                                        {documentsLayout, QStringLiteral("rep_recieve")},
                                                        {monthlyLayout, QStringLiteral("rep_sum_rec")},
@@ -327,6 +334,15 @@ ui::ReportJob DebtorStatementScreen::job(const QString& layout, data::ResultTabl
   return j;
 }
 
+void DebtorStatementScreen::hand(ui::ReportJob printJob) {
+  m_lastRows = printJob.rows;
+  if (!m_context.printer) {
+    m_context.prompter.stop(NoPrinter);
+    return;
+  }
+  m_context.printer->print(printJob);
+}
+
 void DebtorStatementScreen::printCard() {
   const QString key = m_fields.text(QStringLiteral("txtMindex"));
   const QDate asOf = m_fields.value(QStringLiteral("txtmdate")).toDate();
@@ -340,12 +356,28 @@ void DebtorStatementScreen::printCard() {
     card.values.insert(QStringLiteral("mprinciple"), m_fields.value(QStringLiteral("txtPrinciple")));
     card.values.insert(QStringLiteral("barcode"), m_barcodeText);
     card.values.insert(QStringLiteral("x_date"), asOf);
-    m_lastRows = card.rows;
-    if (!m_context.printer) {
-      m_context.prompter.stop(NoPrinter);
+    hand(std::move(card));
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
+
+void DebtorStatementScreen::printProjectCards(const QString& layout) {
+  const QString projcode = m_fields.text(QStringLiteral("txtProjcode"));
+  const QDate asOf = m_fields.value(QStringLiteral("txtmdate")).toDate();
+  try {
+    const CardRunResult result = m_dayEngine.runProject(projcode, asOf);
+    if (!result.ok()) {
+      m_context.prompter.stop(*result.refusal);
       return;
     }
-    m_context.printer->print(card);
+    // Each card prints its own contract's loan amount from the rows' mprinciple.
+    ui::ReportJob cards = job(layout, statementRows(m_context.db, m_dayEngine.card()));
+    cards.values.insert(QStringLiteral("rdate"), asOf);
+    cards.values.insert(QStringLiteral("x_date"), asOf);
+    if (!cards.rows.rows.isEmpty())
+      cards.values.insert(QStringLiteral("mprinciple"), cards.rows.value(0, QStringLiteral("mprinciple")));
+    hand(std::move(cards));
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());
   }
@@ -363,12 +395,7 @@ void DebtorStatementScreen::printReceipts(ReceiptList kind, const QString& layou
                                                  m_fields.text(QStringLiteral("txtRentno")), from, to));
     list.values.insert(QStringLiteral("date_start"), from);
     list.values.insert(QStringLiteral("date_stop"), to);
-    m_lastRows = list.rows;
-    if (!m_context.printer) {
-      m_context.prompter.stop(NoPrinter);
-      return;
-    }
-    m_context.printer->print(list);
+    hand(std::move(list));
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());
   }
@@ -386,12 +413,7 @@ void DebtorStatementScreen::printMonthlySummary() {
                                 monthlyReceiptSummary(m_context.db, m_fields.text(QStringLiteral("txtProjcode")), from, to));
     summary.values.insert(QStringLiteral("date_start"), from);
     summary.values.insert(QStringLiteral("date_stop"), to);
-    m_lastRows = summary.rows;
-    if (!m_context.printer) {
-      m_context.prompter.stop(NoPrinter);
-      return;
-    }
-    m_context.printer->print(summary);
+    hand(std::move(summary));
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());
   }

@@ -21,7 +21,9 @@ namespace ledger {
 // see the debtor's details and the Code 128 barcode of the office code and
 // contract number (label "barcode"), print the contract's card up to
 // txtmdate with cmdProcess, and print the contract's receipts between
-// txtDate_start and txtDate_stop with Command3. Command1, Command6 and
+// txtDate_start and txtDate_stop with Command3. cmdProcess1 and cmdprocess2
+// (hidden) print the cards of every contract of the project up to txtmdate
+// with rep_detail24 or rep_detail25. Command1, Command6 and
 // Command11 (hidden) print every document of the contract, the project's
 // monthly receipt sums and the project's adjustment documents; the "แก้"
 // buttons open a layout in the layout editor for administrators. The screen
@@ -46,16 +48,20 @@ private:
   void pickContract(int row);
   void leaveContractNumber();
   void printCard();
+  void printProjectCards(const QString& layout);
   void printReceipts(ReceiptList kind, const QString& layout);
   void printMonthlySummary();
   void openDesigner(const QString& layout);
   void hideLists();
   void showBarcode(const QString& text);
   ui::ReportJob job(const QString& layout, data::ResultTable rows) const;
+  // Keeps the job's rows for the layout editor and prints it.
+  void hand(ui::ReportJob printJob);
 
   ui::ScreenContext& m_context;
   ui::FieldSet m_fields;
   CardEngine m_engine;
+  CardEngine m_dayEngine; // the project day run of cmdProcess1 and cmdprocess2
   QComboBox* m_project = nullptr;
   QTableWidget* m_projects = nullptr;
   QTableWidget* m_contracts = nullptr;

@@ -1,0 +1,121 @@
+#include "ledger/card_run.h"
+#include "ledger/day_profiles.h"
+#include "ledger_fixture.h"
+
+namespace {
+
+class ProjectRunTest : public LedgerTest {
+protected:
+  void storeContract(data::Database& into, const QString& project, const QString& rentno) {
+    const QString key = QStringLiteral("1234") + project + rentno;
+    const QMap<QString, QString> common{{"mindex", key}, {"projcode", project}, {"rentno", rentno}};
+    auto with = [&](QMap<QString, QString> extra) {
+      for (auto it = common.cbegin(); it != common.cend(); ++it)
+        extra.insert(it.key(), it.value());
+      return extra;
+    };
+    insert(into, "loan_rec", with({{"rid", key.right(15)}, {"pv_code", "1234"}, {"rentdate", "2005-01-01"},
+                                   {"loandate", "2005-01-01"}, {"principle", "1000"}, {"rate", "5"}, {"code", "02"}}));
+    insert(into, "loan_iss", with({{"item", "1"}, {"loandate", "2005-01-01"}, {"paid", "1000"}}));
+  }
+
+  static QStringList keysOf(const QList<data::Record>& rows) {
+    QStringList keys;
+    for (const data::Record& r : rows)
+      if (!keys.contains(r.value(QStringLiteral("mindex")).toString().trimmed()))
+        keys << r.value(QStringLiteral("mindex")).toString().trimmed();
+    return keys;
+  }
+};
+
+TEST_F(ProjectRunTest, RefusesWithoutAProjectOrDateAndKeepsThePreviousCard) {
+  storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00001/2548"));
+  // A code that only begins like a stored one names no project.
+  storeContract(*db, QStringLiteral("P00011"), QStringLiteral("00002/2548"));
+  ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
+  ASSERT_TRUE(engine.runProject(QStringLiteral(" P0001 "), {2005, 6, 30}).ok());
+  const qsizetype kept = engine.card().size();
+  ASSERT_GT(kept, 0);
+
+  const struct {
+    const char* project;
+    QDate asOf;
+    QString refusal;
+  } cases[] = {
+      {"", {2005, 6, 30}, ledger::refusals::noProject},
+      {"   ", {2005, 6, 30}, ledger::refusals::noProject},
+      {"P0001", {}, ledger::refusals::noDate},
+      {"P9999", {2005, 6, 30}, ledger::refusals::unknownProject},
+      {"P000", {2005, 6, 30}, ledger::refusals::unknownProject},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.project);
+    const ledger::CardRunResult result = engine.runProject(QString::fromLatin1(c.project), c.asOf);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(*result.refusal, c.refusal);
+    EXPECT_EQ(engine.card().size(), kept);
+  }
+}
+
+TEST_F(ProjectRunTest, TwoClerksRunningProjectCardsAtOnceEachSeeOnlyTheirOwnRows) {
+  storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00002/2548"));
+  storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00001/2548"));
+  storeContract(*db, QStringLiteral("P0002"), QStringLiteral("00003/2548"));
+  const std::unique_ptr<data::Database> other = secondUser();
+  ledger::CardEngine mine(*db, ledger::projectDayCardProfile());
+  ledger::CardEngine theirs(*other, ledger::projectDayCardProfile());
+  ASSERT_TRUE(mine.runProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  ASSERT_TRUE(theirs.runProject(QStringLiteral("P0002"), {2005, 6, 30}).ok());
+  mine.storeCard();
+  theirs.storeCard();
+
+  EXPECT_EQ(keysOf(cardRows(*db)),
+            (QStringList{QStringLiteral("1234P000100001/2548"), QStringLiteral("1234P000100002/2548")}));
+  EXPECT_EQ(keysOf(cardRows(*other)), QStringList{QStringLiteral("1234P000200003/2548")});
+}
+
+TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappedPenalty) {
+  // 1,200.00 without interest, penalty 12 %, due in two instalments of 600.00.
+  const QMap<QString, QString> key{{"mindex", "1234P000700001/2548"}, {"projcode", "P0007"}, {"rentno", "00001/2548"}};
+  auto with = [&](QMap<QString, QString> extra) {
+    for (auto it = key.cbegin(); it != key.cend(); ++it)
+      extra.insert(it.key(), it.value());
+    return extra;
+  };
+  insert("loan_rec", with({{"rid", "P000700001/2548"}, {"pv_code", "1234"}, {"rentdate", "2004-10-01"},
+                           {"loandate", "2004-10-01"}, {"principle", "1200"}, {"rate", "0"}, {"rate_c", "12"},
+                           {"code", "02"}}));
+  insert("loan_iss", with({{"item", "1"}, {"loandate", "2004-10-01"}, {"paid", "1200"}}));
+  for (const char* due : {"2005-04-01", "2005-06-01"})
+    insert("loan_duc", with({{"stu", "7"}, {"rcpno", "งวดชำระเงิน"}, {"duedate", due}, {"payrec", "600"},
+                             {"dueamount", "600"}, {"rate_nc", "12"}, {"tps", "7"}}));
+  // 30 days of penalty on 600.00: 600 x 30 x 12 / 36,500 = 5.917 -> 5.92; the receipt's 100.00 is above it.
+  insert("loan_rcp", with({{"rid", "123405811/00001"}, {"rcpno", "2548/0000001"}, {"date", "2005-05-01"},
+                           {"pay", "0"}, {"int", "0"}, {"charge", "100"}, {"rate_nc", "12"}}));
+
+  ledger::CardEngine engine(*db, ledger::petitionDayCardProfile());
+  const ledger::PetitionDayRun day = ledger::runPetitionDay(engine, QStringLiteral("1234P000700001/2548"), {2005, 6, 1});
+  ASSERT_TRUE(day.run.ok()) << day.run.refusal->toStdString();
+  ASSERT_TRUE(day.snapshot.has_value());
+
+  const ledger::CardRow* receipt = nullptr;
+  for (const ledger::CardRow& row : engine.card())
+    if (row.mid == QLatin1String("6"))
+      receipt = &row;
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_EQ(receipt->bcharge, baht("0"));
+  EXPECT_EQ(receipt->a_charge, baht("94.08"));
+
+  // The instalment due on the petition date counts; 31 more days of penalty:
+  // 600 x 31 x 12 / 36,500 = 6.115 -> 6.12.
+  EXPECT_EQ(engine.card().last().mid, QStringLiteral("9"));
+  EXPECT_EQ(day.snapshot->credit, baht("1200.00"));
+  EXPECT_EQ(day.snapshot->bcapital, baht("1200.00"));
+  EXPECT_EQ(day.snapshot->binterest, baht("0"));
+  EXPECT_EQ(day.snapshot->bcharge, baht("6.12"));
+  EXPECT_EQ(day.snapshot->rate_n, baht("0"));
+
+  EXPECT_FALSE(ledger::runPetitionDay(engine, QStringLiteral("1234P0007"), {2005, 6, 1}).snapshot.has_value());
+}
+
+} // namespace
