@@ -123,10 +123,10 @@ void Conversion::officeCodesAndRecordNumbers() {
       continue;
     }
     if (!t.dateField) {
-      const TableRows rows = readRows(m_db, table, {});
+      const TableRows rows = readRows(m_db, table, {QStringLiteral("pv_code")});
       RowPatch patch(m_db, table, {QStringLiteral("pv_code")});
       for (int i = 0; i < rows.size(); ++i)
-        patch.set(rows.rownos[size_t(i)], {m_office});
+        patch.setChanged(rows.rownos[size_t(i)], {m_office}, rows.values[size_t(i)]);
       patch.apply();
       continue;
     }
@@ -160,13 +160,17 @@ void Conversion::projectCodes() {
 void Conversion::contractKeys() {
   data::ExclusiveUse use(m_db, ContractTables);
   for (const QString& table : ContractTables) {
-    const TableRows rows =
-        readRows(m_db, table, {QStringLiteral("pv_code"), QStringLiteral("projcode"), QStringLiteral("rentno")});
+    const TableRows rows = readRows(m_db, table,
+                                    {QStringLiteral("pv_code"), QStringLiteral("projcode"), QStringLiteral("rentno"),
+                                     QStringLiteral("prentno"), QStringLiteral("mindex")});
     RowPatch patch(m_db, table, {QStringLiteral("prentno"), QStringLiteral("mindex")});
-    for (int i = 0; i < rows.size(); ++i)
-      patch.set(rows.rownos[size_t(i)],
-                {contracts::prefixedContractNumber(rows.text(i, 0), rows.text(i, 2)),
-                 contracts::contractKey(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2))});
+    for (int i = 0; i < rows.size(); ++i) {
+      const QVariantList& v = rows.values[size_t(i)];
+      patch.setChanged(rows.rownos[size_t(i)],
+                       {contracts::prefixedContractNumber(rows.text(i, 0), rows.text(i, 2)),
+                        contracts::contractKey(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2))},
+                       {v[3], v[4]});
+    }
     patch.apply();
   }
   use.commit();
@@ -416,10 +420,13 @@ void Conversion::rowKeys() {
                            QStringLiteral("loan_iss"), QStringLiteral("loan_cnn")};
   data::ExclusiveUse use(m_db, tables);
   for (const QString& table : tables) {
-    const TableRows rows = readRows(m_db, table, {QStringLiteral("rid"), QStringLiteral("item")});
+    const TableRows rows =
+        readRows(m_db, table, {QStringLiteral("rid"), QStringLiteral("item"), QStringLiteral("rid_it")});
     RowPatch patch(m_db, table, {QStringLiteral("rid_it")});
     for (int i = 0; i < rows.size(); ++i)
-      patch.set(rows.rownos[size_t(i)], {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong())});
+      patch.setChanged(rows.rownos[size_t(i)],
+                       {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong())},
+                       {rows.values[size_t(i)][2]});
     patch.apply();
   }
   use.commit();

@@ -228,11 +228,28 @@ RowPatch::RowPatch(data::Database& db, const QString& table, const QStringList& 
   }
 }
 
-void RowPatch::set(qint64 rowno, const QVariantList& values) {
+QVariantList RowPatch::canonicalRow(const QVariantList& values) const {
   QVariantList normal;
-  normal.reserve(values.size());
+  normal.reserve(m_fields.size());
   for (int i = 0; i < m_fields.size(); ++i)
     normal << canonical(m_fields[i], values.value(i), m_table.name);
+  return normal;
+}
+
+void RowPatch::setChanged(qint64 rowno, const QVariantList& values, const QVariantList& stored) {
+  QVariantList normal = canonicalRow(values);
+  bool same = stored.size() == normal.size() && !m_position.contains(rowno);
+  for (int i = 0; same && i < m_fields.size(); ++i)
+    same = m_fields[i].type == FieldType::Decimal
+               ? stored[i].metaType() == normal[i].metaType() && stored[i].value<Decimal>() == normal[i].value<Decimal>()
+               : stored[i] == normal[i];
+  if (!same)
+    store(rowno, std::move(normal));
+}
+
+void RowPatch::set(qint64 rowno, const QVariantList& values) { store(rowno, canonicalRow(values)); }
+
+void RowPatch::store(qint64 rowno, QVariantList&& normal) {
   const auto found = m_position.constFind(rowno);
   if (found != m_position.cend()) {
     m_rows[size_t(*found)].second = std::move(normal);

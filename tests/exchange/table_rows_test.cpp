@@ -91,3 +91,42 @@ TEST_F(WholeTableWriteTest, AFailedAppendLeavesEveryIndexWhetherTheCallerGoesOnO
   // The batch holding the refused row stored nothing of it.
   EXPECT_EQ(countWhere(QStringLiteral("rid = ?"), {QStringLiteral("R%1").arg(Rows - 6)}), 0);
 }
+
+TEST_F(ExchangeFixture, APatchOfChangedRowsOnlyStillWritesEveryChangedValue) {
+  struct Case {
+    QVariant storedAmount, newAmount;
+    QString storedKey, newKey;
+    QDate storedDate, newDate;
+  };
+  const QDate d(2004, 5, 1);
+  const QList<Case> cases{
+      {amount("3.00"), amount("3"), QStringLiteral("K1"), QStringLiteral("K1"), d, d},        // nothing changes
+      {amount("3.00"), amount("3.25"), QStringLiteral("K2"), QStringLiteral("K2"), d, d},     // the number only
+      {amount("3.00"), amount("3.00"), QStringLiteral("K3"), QStringLiteral("K3X"), d, d},    // the text only
+      {amount("3.00"), amount("3.00"), QStringLiteral("K4"), QStringLiteral("K4"), d, d.addDays(1)}, // the date only
+      {amount("0"), amount("0.01"), QString(), QStringLiteral("K5"), QDate(), d},             // from empty
+      {amount("1.50"), amount("0"), QStringLiteral("K6"), QString(), d, QDate()},             // to empty
+  };
+  for (const Case& c : cases)
+    store("loan_due", {{"payrec", c.storedAmount}, {"mindex", c.storedKey}, {"duedate", c.storedDate}});
+  const QStringList fields{QStringLiteral("payrec"), QStringLiteral("mindex"), QStringLiteral("duedate")};
+  {
+    data::Transaction t(*db);
+    const exchange::TableRows stored = exchange::readRows(*db, QStringLiteral("loan_due"), fields);
+    exchange::RowPatch patch(*db, QStringLiteral("loan_due"), fields);
+    for (int i = 0; i < stored.size(); ++i) {
+      const Case& c = cases[i];
+      patch.setChanged(stored.rownos[size_t(i)], {c.newAmount, c.newKey, c.newDate}, stored.values[size_t(i)]);
+    }
+    EXPECT_EQ(patch.apply(), cases.size() - 1);
+    t.commit();
+  }
+  const QList<data::Record> after = rows("loan_due", QStringLiteral("_rowno"));
+  ASSERT_EQ(after.size(), cases.size());
+  for (int i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].decimal(QStringLiteral("payrec")), cases[i].newAmount.value<common::Decimal>());
+    EXPECT_EQ(after[i].text(QStringLiteral("mindex")), cases[i].newKey);
+    EXPECT_EQ(after[i].value(QStringLiteral("duedate")).toDate(), cases[i].newDate);
+  }
+}
