@@ -216,10 +216,16 @@ namespace {
 // first from the contract key and `dateField` (stored in mindex1 where the
 // table has it); writes item and, with `itemKeys`, mindex_1. `alsoDate`
 // copies the date field into `date` first (the twins' start date).
-void numberTable(data::Database& db, const QString& table, const QString& dateField, bool itemKeys, bool alsoDate) {
+// `rowKeys` also writes rid_it from rid and the new item, and rate_s from
+// rate (the calendar's), in the same pass over the rows.
+void numberTable(data::Database& db, const QString& table, const QString& dateField, bool itemKeys, bool alsoDate,
+                 bool rowKeys = false) {
   const data::TableSchema& schema = data::tableSchema(table);
   const bool storesKey = schema.field(QStringLiteral("mindex1")) != nullptr;
-  const TableRows rows = readRows(db, table, {QStringLiteral("mindex"), dateField});
+  QStringList read{QStringLiteral("mindex"), dateField};
+  if (rowKeys)
+    read << QStringLiteral("rid") << QStringLiteral("rate");
+  const TableRows rows = readRows(db, table, read);
   std::vector<QString> keys(size_t(rows.size()));
   for (int i = 0; i < rows.size(); ++i)
     keys[size_t(i)] = contracts::dateOrderedKey(rows.text(i, 0), rows.values[size_t(i)][1].toDate());
@@ -232,6 +238,8 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
     fields << QStringLiteral("mindex_1");
   if (alsoDate)
     fields << QStringLiteral("date");
+  if (rowKeys)
+    fields << QStringLiteral("rid_it") << QStringLiteral("rate_s");
   RowPatch patch(db, table, fields);
   for (int i = 0; i < rows.size(); ++i) {
     QVariantList values{items[size_t(i)]};
@@ -241,6 +249,8 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
       values << contracts::itemOrderedKey(rows.text(i, 0), items[size_t(i)]);
     if (alsoDate)
       values << rows.values[size_t(i)][1];
+    if (rowKeys)
+      values << contracts::rowKey(rows.text(i, 2), items[size_t(i)]) << rows.values[size_t(i)][3];
     patch.set(rows.rownos[size_t(i)], values);
   }
   patch.apply();
@@ -346,14 +356,7 @@ void Conversion::calendar() {
 
 void Conversion::calendarItems() {
   data::ExclusiveUse use(m_db, {QStringLiteral("loan_duc")});
-  numberTable(m_db, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false);
-  const TableRows rows =
-      readRows(m_db, QStringLiteral("loan_duc"), {QStringLiteral("rid"), QStringLiteral("item"), QStringLiteral("rate")});
-  RowPatch patch(m_db, QStringLiteral("loan_duc"), {QStringLiteral("rid_it"), QStringLiteral("rate_s")});
-  for (int i = 0; i < rows.size(); ++i)
-    patch.set(rows.rownos[size_t(i)],
-              {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong()), rows.values[size_t(i)][2]});
-  patch.apply();
+  numberTable(m_db, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false, true);
   use.commit();
 }
 
