@@ -307,6 +307,8 @@ void Conversion::calendar() {
   const int colStu = at(QStringLiteral("stu"));
   std::vector<RowImage> rows;
   rows.reserve(size_t(schedule.size() + contracts.size() * 8));
+  // Every row starts as a copy of one empty row, not from each field's own empty value.
+  const RowImage blank(duc);
   const auto keys = [&](RowImage& row, const TableRows& from, int i) {
     for (int f = 0; f < keyCount; ++f)
       row.set(keyColumns[f], from.values[size_t(i)][f]);
@@ -321,7 +323,7 @@ void Conversion::calendar() {
     if (!last.isValid() || last < first)
       last = first;
     for (QDate year = first; year <= last.addYears(1); year = year.addYears(1)) {
-      RowImage row(duc);
+      RowImage row = blank;
       keys(row, contracts, i);
       row.set(colRcpno, contracts::FiscalYearEndLabel);
       row.set(colDuedate, year);
@@ -335,7 +337,7 @@ void Conversion::calendar() {
   }
   for (int i : orderBy(schedule, [&](int r) { return schedule.text(r, 2).trimmed(); })) {
     const QVariantList& s = schedule.values[size_t(i)];
-    RowImage row(duc);
+    RowImage row = blank;
     keys(row, schedule, i);
     row.set(colRcpno, contracts::InstalmentLabel);
     row.set(colDuedate, s[keyCount]);
