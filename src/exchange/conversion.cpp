@@ -123,10 +123,10 @@ void Conversion::officeCodesAndRecordNumbers() {
       continue;
     }
     if (!t.dateField) {
-      const TableRows rows = readRows(m_db, table, {});
+      const TableRows rows = readRows(m_db, table, {QStringLiteral("pv_code")});
       RowPatch patch(m_db, table, {QStringLiteral("pv_code")});
       for (int i = 0; i < rows.size(); ++i)
-        patch.set(rows.rownos[size_t(i)], {m_office});
+        patch.setChanged(rows.rownos[size_t(i)], {m_office}, rows.values[size_t(i)]);
       patch.apply();
       continue;
     }
@@ -160,13 +160,17 @@ void Conversion::projectCodes() {
 void Conversion::contractKeys() {
   data::ExclusiveUse use(m_db, ContractTables);
   for (const QString& table : ContractTables) {
-    const TableRows rows =
-        readRows(m_db, table, {QStringLiteral("pv_code"), QStringLiteral("projcode"), QStringLiteral("rentno")});
+    const TableRows rows = readRows(m_db, table,
+                                    {QStringLiteral("pv_code"), QStringLiteral("projcode"), QStringLiteral("rentno"),
+                                     QStringLiteral("prentno"), QStringLiteral("mindex")});
     RowPatch patch(m_db, table, {QStringLiteral("prentno"), QStringLiteral("mindex")});
-    for (int i = 0; i < rows.size(); ++i)
-      patch.set(rows.rownos[size_t(i)],
-                {contracts::prefixedContractNumber(rows.text(i, 0), rows.text(i, 2)),
-                 contracts::contractKey(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2))});
+    for (int i = 0; i < rows.size(); ++i) {
+      const QVariantList& v = rows.values[size_t(i)];
+      patch.setChanged(rows.rownos[size_t(i)],
+                       {contracts::prefixedContractNumber(rows.text(i, 0), rows.text(i, 2)),
+                        contracts::contractKey(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2))},
+                       {v[3], v[4]});
+    }
     patch.apply();
   }
   use.commit();
@@ -212,10 +216,16 @@ namespace {
 // first from the contract key and `dateField` (stored in mindex1 where the
 // table has it); writes item and, with `itemKeys`, mindex_1. `alsoDate`
 // copies the date field into `date` first (the twins' start date).
-void numberTable(data::Database& db, const QString& table, const QString& dateField, bool itemKeys, bool alsoDate) {
+// `rowKeys` also writes rid_it from rid and the new item, and rate_s from
+// rate (the calendar's), in the same pass over the rows.
+void numberTable(data::Database& db, const QString& table, const QString& dateField, bool itemKeys, bool alsoDate,
+                 bool rowKeys = false) {
   const data::TableSchema& schema = data::tableSchema(table);
   const bool storesKey = schema.field(QStringLiteral("mindex1")) != nullptr;
-  const TableRows rows = readRows(db, table, {QStringLiteral("mindex"), dateField});
+  QStringList read{QStringLiteral("mindex"), dateField};
+  if (rowKeys)
+    read << QStringLiteral("rid") << QStringLiteral("rate");
+  const TableRows rows = readRows(db, table, read);
   std::vector<QString> keys(size_t(rows.size()));
   for (int i = 0; i < rows.size(); ++i)
     keys[size_t(i)] = contracts::dateOrderedKey(rows.text(i, 0), rows.values[size_t(i)][1].toDate());
@@ -228,6 +238,8 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
     fields << QStringLiteral("mindex_1");
   if (alsoDate)
     fields << QStringLiteral("date");
+  if (rowKeys)
+    fields << QStringLiteral("rid_it") << QStringLiteral("rate_s");
   RowPatch patch(db, table, fields);
   for (int i = 0; i < rows.size(); ++i) {
     QVariantList values{items[size_t(i)]};
@@ -237,6 +249,8 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
       values << contracts::itemOrderedKey(rows.text(i, 0), items[size_t(i)]);
     if (alsoDate)
       values << rows.values[size_t(i)][1];
+    if (rowKeys)
+      values << contracts::rowKey(rows.text(i, 2), items[size_t(i)]) << rows.values[size_t(i)][3];
     patch.set(rows.rownos[size_t(i)], values);
   }
   patch.apply();
@@ -293,6 +307,8 @@ void Conversion::calendar() {
   const int colStu = at(QStringLiteral("stu"));
   std::vector<RowImage> rows;
   rows.reserve(size_t(schedule.size() + contracts.size() * 8));
+  // Every row starts as a copy of one empty row, not from each field's own empty value.
+  const RowImage blank(duc);
   const auto keys = [&](RowImage& row, const TableRows& from, int i) {
     for (int f = 0; f < keyCount; ++f)
       row.set(keyColumns[f], from.values[size_t(i)][f]);
@@ -307,7 +323,7 @@ void Conversion::calendar() {
     if (!last.isValid() || last < first)
       last = first;
     for (QDate year = first; year <= last.addYears(1); year = year.addYears(1)) {
-      RowImage row(duc);
+      RowImage row = blank;
       keys(row, contracts, i);
       row.set(colRcpno, contracts::FiscalYearEndLabel);
       row.set(colDuedate, year);
@@ -321,7 +337,7 @@ void Conversion::calendar() {
   }
   for (int i : orderBy(schedule, [&](int r) { return schedule.text(r, 2).trimmed(); })) {
     const QVariantList& s = schedule.values[size_t(i)];
-    RowImage row(duc);
+    RowImage row = blank;
     keys(row, schedule, i);
     row.set(colRcpno, contracts::InstalmentLabel);
     row.set(colDuedate, s[keyCount]);
@@ -342,14 +358,7 @@ void Conversion::calendar() {
 
 void Conversion::calendarItems() {
   data::ExclusiveUse use(m_db, {QStringLiteral("loan_duc")});
-  numberTable(m_db, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false);
-  const TableRows rows =
-      readRows(m_db, QStringLiteral("loan_duc"), {QStringLiteral("rid"), QStringLiteral("item"), QStringLiteral("rate")});
-  RowPatch patch(m_db, QStringLiteral("loan_duc"), {QStringLiteral("rid_it"), QStringLiteral("rate_s")});
-  for (int i = 0; i < rows.size(); ++i)
-    patch.set(rows.rownos[size_t(i)],
-              {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong()), rows.values[size_t(i)][2]});
-  patch.apply();
+  numberTable(m_db, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false, true);
   use.commit();
 }
 
@@ -416,10 +425,13 @@ void Conversion::rowKeys() {
                            QStringLiteral("loan_iss"), QStringLiteral("loan_cnn")};
   data::ExclusiveUse use(m_db, tables);
   for (const QString& table : tables) {
-    const TableRows rows = readRows(m_db, table, {QStringLiteral("rid"), QStringLiteral("item")});
+    const TableRows rows =
+        readRows(m_db, table, {QStringLiteral("rid"), QStringLiteral("item"), QStringLiteral("rid_it")});
     RowPatch patch(m_db, table, {QStringLiteral("rid_it")});
     for (int i = 0; i < rows.size(); ++i)
-      patch.set(rows.rownos[size_t(i)], {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong())});
+      patch.setChanged(rows.rownos[size_t(i)],
+                       {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong())},
+                       {rows.values[size_t(i)][2]});
     patch.apply();
   }
   use.commit();

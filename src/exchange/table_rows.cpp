@@ -116,6 +116,73 @@ QVariant readColumn(const data::FastQuery& q, int column, const Field& field) {
   return {};
 }
 
+// The table's indexes that enforce nothing, dropped while one write
+// touches most of its rows and built once when it is done: SQLite keeps an
+// index up to date row by row, far dearer than one build over the finished
+// rows. Only inside the caller's transaction, on SQLite, and when the rows
+// written are at least half as many as the table holds: a failure rolls
+// the drop back with the rows. With `fields`, only the indexes on one of
+// them are set aside (an UPDATE touches no other).
+class IndexesAside {
+public:
+  IndexesAside(data::Database& db, const data::TableSchema& table, size_t rows, const QList<Field>& fields = {})
+      : m_db(db), m_table(table) {
+    if (db.engine() != data::Engine::Sqlite || db.transactionDepth() == 0 || rows < MinimumRows)
+      return;
+    for (const data::Index& ix : table.indexes) {
+      if (ix.unique)
+        continue;
+      const bool touched = fields.isEmpty() || std::any_of(fields.begin(), fields.end(), [&ix](const Field& f) {
+                             return ix.fields.contains(f.name, Qt::CaseInsensitive);
+                           });
+      if (touched)
+        m_indexes << &ix;
+    }
+    if (m_indexes.isEmpty())
+      return;
+    QSqlQuery count = db.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table.storageName()));
+    const qint64 stored = count.next() ? count.value(0).toLongLong() : 0;
+    // A statement still open on the table would make the drop fail.
+    count.finish();
+    if (qint64(rows) * 2 < stored) {
+      m_indexes.clear();
+      return;
+    }
+    for (const data::Index* ix : m_indexes)
+      db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name(*ix)));
+  }
+  ~IndexesAside() {
+    // A caller that goes on after a failed write must still find its indexes.
+    try {
+      restore();
+    } catch (...) {
+      // The transaction's rollback brings them back.
+    }
+  }
+  IndexesAside(const IndexesAside&) = delete;
+  IndexesAside& operator=(const IndexesAside&) = delete;
+
+  // Builds the indexes set aside again. Throws DataError.
+  void restore() {
+    for (const data::Index* ix : m_indexes) {
+      QStringList cols;
+      for (const QString& f : ix->fields)
+        cols << data::quoted(f);
+      m_db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(name(*ix), m_table.storageName(), cols.join(QStringLiteral(", "))));
+    }
+    m_indexes.clear();
+  }
+
+private:
+  static constexpr size_t MinimumRows = 10000;
+  QString name(const data::Index& ix) const { return m_table.name + QStringLiteral("__") + ix.tag; }
+
+  data::Database& m_db;
+  const data::TableSchema& m_table;
+  QList<const data::Index*> m_indexes;
+};
+
 } // namespace
 
 int TableRows::column(const QString& field) const {
@@ -161,11 +228,28 @@ RowPatch::RowPatch(data::Database& db, const QString& table, const QStringList& 
   }
 }
 
-void RowPatch::set(qint64 rowno, const QVariantList& values) {
+QVariantList RowPatch::canonicalRow(const QVariantList& values) const {
   QVariantList normal;
-  normal.reserve(values.size());
+  normal.reserve(m_fields.size());
   for (int i = 0; i < m_fields.size(); ++i)
     normal << canonical(m_fields[i], values.value(i), m_table.name);
+  return normal;
+}
+
+void RowPatch::setChanged(qint64 rowno, const QVariantList& values, const QVariantList& stored) {
+  QVariantList normal = canonicalRow(values);
+  bool same = stored.size() == normal.size() && !m_position.contains(rowno);
+  for (int i = 0; same && i < m_fields.size(); ++i)
+    same = m_fields[i].type == FieldType::Decimal
+               ? stored[i].metaType() == normal[i].metaType() && stored[i].value<Decimal>() == normal[i].value<Decimal>()
+               : stored[i] == normal[i];
+  if (!same)
+    store(rowno, std::move(normal));
+}
+
+void RowPatch::set(qint64 rowno, const QVariantList& values) { store(rowno, canonicalRow(values)); }
+
+void RowPatch::store(qint64 rowno, QVariantList&& normal) {
   const auto found = m_position.constFind(rowno);
   if (found != m_position.cend()) {
     m_rows[size_t(*found)].second = std::move(normal);
@@ -204,8 +288,10 @@ qint64 RowPatch::apply() {
   for (const Field& f : m_fields)
     assignments << QStringLiteral("%1 = p.%1").arg(data::quoted(f.name));
   const QString target = m_table.storageName();
+  IndexesAside aside(m_db, m_table, m_rows.size(), m_fields);
   m_db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
                 .arg(target, assignments.join(QStringLiteral(", ")), work.storageName()));
+  aside.restore();
   m_db.exec(QStringLiteral("DROP VIEW %1").arg(work.name));
   m_db.exec(QStringLiteral("DROP TABLE %1").arg(work.storageName()));
   return qint64(m_rows.size());
@@ -215,6 +301,7 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
                      const QString& where) {
   if (rows.isEmpty())
     return 0;
+  IndexesAside aside(db, table, size_t(rows.size()));
   data::BulkWriter writer(db, table);
   qint64 stored = 0;
   const data::TableSchema* sourceSchema = nullptr;
@@ -244,6 +331,7 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
     if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
       stored += writer.commit();
   }
+  aside.restore();
   return stored;
 }
 
@@ -267,6 +355,7 @@ void RowImage::set(int field, const QVariant& value) {
 qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows) {
   if (rows.empty())
     return 0;
+  IndexesAside aside(db, table, rows.size());
   data::BulkWriter writer(db, table);
   qint64 stored = 0;
   for (size_t n = 0; n < rows.size(); ++n) {
@@ -278,6 +367,7 @@ qint64 appendImages(data::Database& db, const data::TableSchema& table, const st
     if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
       stored += writer.commit();
   }
+  aside.restore();
   return stored;
 }
 

@@ -45,12 +45,19 @@ public:
   // The row's new values, in the order of the patch's fields. A later set()
   // of the same row replaces the earlier one.
   void set(qint64 rowno, const QVariantList& values);
+  // The same, except that a row whose new values equal `stored` (its
+  // values as read, in the patch's order) is left as it is: rewriting it
+  // would cost as much as a change.
+  void setChanged(qint64 rowno, const QVariantList& values, const QVariantList& stored);
   [[nodiscard]] int size() const { return int(m_rows.size()); }
 
   // Writes every row set so far; returns how many.
   qint64 apply();
 
 private:
+  [[nodiscard]] QVariantList canonicalRow(const QVariantList& values) const;
+  void store(qint64 rowno, QVariantList&& normal);
+
   data::Database& m_db;
   const data::TableSchema& m_table;
   QList<data::Field> m_fields;

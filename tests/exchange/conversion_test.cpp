@@ -170,6 +170,12 @@ TEST_F(CalendarTest, FiscalYearRowsRunFromTheLoanDateToTheYearAfterTheLastInstal
     expected << day(y, 9, 30);
   EXPECT_EQ(years, expected);
   EXPECT_EQ(calendarOf("K1").size(), 12);
+  for (const data::Record& r : calendarOf("K1")) {
+    const bool year = r.text(QStringLiteral("stu")) == QLatin1String("8");
+    EXPECT_EQ(r.decimal(QStringLiteral("rate_s")), baht(year ? "3.00" : "2.00")) << "rate_s follows the row's own rate";
+    EXPECT_EQ(r.text(QStringLiteral("rid_it")),
+              QStringLiteral("K1%1").arg(r.integer(QStringLiteral("item")), 2, 10, QLatin1Char('0')));
+  }
   const QList<data::Record> alone = calendarOf("K2");
   ASSERT_EQ(alone.size(), 2) << "no current schedule: two fiscal-year rows";
   EXPECT_EQ(alone[1].date(QStringLiteral("duedate")), day(1995, 9, 30));
