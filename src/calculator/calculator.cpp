@@ -1,0 +1,482 @@
+#include "calculator/calculator.h"
+
+#include <algorithm>
+#include <map>
+
+namespace calculator {
+
+namespace {
+
+using common::Round;
+
+const QDate OpenStart(1900, 1, 1);
+const QDate OpenEnd(2999, 12, 31);
+
+Decimal money(const Decimal& value) { return value.rounded(2, Round::HalfAwayFromZero); }
+
+// One boundary of a rate-period list, keyed on a date.
+struct Boundary {
+  QDate firstDay;
+  Decimal newRate, oldRate;
+  QString cmdno;
+  int kind = 1;
+};
+using RateList = std::map<QDate, Boundary>;
+
+RateList openList(const Decimal& contractRate) {
+  RateList list;
+  list[OpenStart] = {OpenStart, contractRate, Decimal(), QString(), 1};
+  list[OpenEnd] = {QDate(3000, 1, 1), Decimal(), contractRate, QString(), 1};
+  return list;
+}
+
+// A rate condition replaces every boundary inside its period by its own start and end.
+void applyRateCondition(RateList& list, const Condition& c, int kind) {
+  const QDate start = c.startdate;
+  const QDate end = c.enddate.isValid() ? c.enddate : OpenEnd;
+  std::erase_if(list, [&](const auto& entry) { return entry.first >= start && entry.first <= end; });
+  auto before = list.lower_bound(start);
+  const Decimal oldRate = before == list.begin() ? Decimal() : std::prev(before)->second.newRate;
+  auto after = list.upper_bound(end);
+  const Decimal nextRate = after == list.end() ? c.rate : after->second.oldRate;
+  list[start] = {start, c.rate, oldRate, c.cmdno, kind};
+  list[end] = {end.addDays(1), nextRate, c.rate, c.cmdno, kind};
+}
+
+std::vector<Boundary> closeList(RateList list) {
+  list.erase(OpenStart);
+  list.erase(OpenEnd);
+  std::vector<Boundary> out;
+  for (const auto& [key, boundary] : list)
+    out.push_back(boundary);
+  return out;
+}
+
+int fiscalYear(const QDate& date) { return date.month() >= 10 ? date.year() + 1 : date.year(); }
+
+bool cutCodeHigh(const QString& code) {
+  static const QStringList codes{"01", "03", "04", "05", "06", "12", "13", "14"};
+  return codes.contains(code.trimmed());
+}
+
+// A ledger row as loaded: every field not named is empty or zero.
+Row loadedRow(const QDate& date, const QString& rcpno, int kind, int action = 0,
+              const Decimal& rate = {}) {
+  Row row;
+  row.date = date;
+  row.rcpno = rcpno;
+  row.tps = kind;
+  row.tps_ = action;
+  row.paycharge = rate;
+  return row;
+}
+
+// The third character of the number as the order compares it; numbers are blank-padded.
+QChar thirdChar(const QString& rcpno) { return rcpno.size() > 2 ? rcpno.at(2) : QChar(u' '); }
+
+// The running state of the main debt between events.
+struct State {
+  Decimal before, intrRelief, chrgRelief, credit;
+  Decimal dcapital, dinterest, dcharge, pcapital, pinterest, pcharge;
+  Decimal bcapital, binterest, bcharge;
+  Decimal pot, penPot, overpaid, overpaidPen;
+  Decimal intrPool, convPool, penPool;
+  Decimal zuk1, zuk2, zuk3;
+  Decimal rate, rateC;
+  QDate lastAccrual;
+};
+
+void accrue(State& s, const QDate& date) {
+  const qint64 days = s.lastAccrual.isValid() ? s.lastAccrual.daysTo(date) : 0;
+  s.before = s.bcapital;
+  s.dcapital = s.bcapital;
+  const Decimal interest = accrued(s.bcapital, days, s.rate);
+  s.dinterest = s.binterest + (interest.sign() > 0 ? interest : Decimal());
+  const Decimal penalty = accrued(s.credit, days, s.rateC);
+  s.dcharge = s.bcharge + (penalty.sign() > 0 ? penalty : Decimal());
+  s.lastAccrual = date;
+}
+
+// Draws relief for a due from a pool into a pot; returns the draw.
+Decimal drawRelief(Decimal& source, const Decimal& due, Decimal& pot) {
+  Decimal draw;
+  if (due > source) {
+    draw = source;
+    source = Decimal();
+  } else {
+    draw = due;
+    source -= due;
+  }
+  pot += draw;
+  return draw;
+}
+
+// Applies money against one due; returns the part above the due (zero when it is covered).
+Decimal applyAgainst(const Decimal& due, const Decimal& amount, Decimal& balance, Decimal& paid) {
+  balance = due - amount;
+  if (balance.sign() >= 0) {
+    paid = amount;
+    return Decimal();
+  }
+  const Decimal excess = -balance;
+  paid = due;
+  balance = Decimal();
+  return excess;
+}
+
+// Interest first, then principal; money above the principal due goes back into the pot.
+void applyMoney(State& s, const Decimal& amount) {
+  s.bcapital = s.dcapital;
+  s.binterest = s.dinterest - amount;
+  if (s.binterest.sign() < 0) {
+    s.pinterest = s.dinterest;
+    const Decimal rest = -s.binterest;
+    s.binterest = Decimal();
+    if (const Decimal excess = applyAgainst(s.dcapital, rest, s.bcapital, s.pcapital);
+        excess.sign() > 0)
+      s.pot = excess;
+  } else {
+    s.pinterest = amount;
+    s.pcapital = Decimal();
+  }
+}
+
+// Interest first, then principal, then penalty: the allocation of every event.
+void payment(State& s, const Row& row) {
+  const bool returned = row.tps == 4 && row.rcpno.startsWith(u"บอ");
+  s.intrRelief = Decimal();
+  s.chrgRelief = Decimal();
+  Decimal& source = row.tps_ == 3 ? s.convPool : s.intrPool;
+  s.intrRelief = drawRelief(source, s.dinterest, s.pot);
+  s.zuk2 = s.intrRelief;
+  if (row.tps_ != 3)
+    s.convPool = std::max(Decimal(), s.convPool - s.zuk2);
+  Decimal amount;
+  if (returned && s.pot.sign() < 0 && s.overpaid.sign() > 0) {
+    amount = Decimal();
+  } else {
+    amount = row.tps_ == 3 ? s.pot - s.intrRelief : s.pot;
+    s.pot = Decimal();
+  }
+  applyMoney(s, amount);
+  s.chrgRelief = drawRelief(s.penPool, s.dcharge, s.penPot);
+  s.zuk3 = s.chrgRelief;
+  Decimal penalty;
+  if (returned && s.penPot.sign() < 0 && s.overpaidPen.sign() > 0) {
+    penalty = Decimal();
+  } else {
+    penalty = s.penPot;
+    s.penPot = Decimal();
+  }
+  if (const Decimal excess = applyAgainst(s.dcharge, penalty, s.bcharge, s.pcharge);
+      excess.sign() > 0)
+    s.penPot = excess;
+  if (row.tps != 4) {
+    if (penalty.sign() > 0 && s.dcharge.isZero() && s.pcharge.isZero() && s.bcharge.isZero() &&
+        s.bcapital <= Decimal::fromUnits(1, 2))
+      s.penPot = Decimal();
+    if (s.dcapital.isZero())
+      s.credit = Decimal();
+    else
+      s.credit -= s.pcapital;
+  }
+  if (s.convPool >= s.pcapital) {
+    s.zuk1 = s.pcapital;
+    s.convPool -= s.pcapital;
+  } else {
+    s.zuk1 = s.convPool;
+    s.convPool = Decimal();
+  }
+}
+
+// The rounding points: the main debt's money values to two decimals.
+void roundState(State& s) {
+  for (Decimal* v : {&s.before, &s.intrRelief, &s.dcapital, &s.dinterest, &s.dcharge, &s.pcapital,
+                     &s.pinterest, &s.pcharge, &s.bcapital, &s.binterest, &s.bcharge, &s.pot,
+                     &s.penPot})
+    *v = money(*v);
+}
+
+void receipt(State& s, const Row& row) {
+  const bool returned = row.rcpno.startsWith(u"บอ");
+  const Decimal amount = returned ? row.p_pay + row.p_intr : (row.p_pay + row.p_intr).abs();
+  const Decimal penalty = returned ? row.p_charge : row.p_charge.abs();
+  s.pot += amount;
+  s.penPot += penalty;
+  payment(s, row);
+  roundState(s);
+  if (!returned && s.intrRelief.isZero())
+    s.pcapital = amount - s.pinterest - s.pot;
+  if (s.dcapital.isZero())
+    s.credit = Decimal();
+  else
+    s.credit -= s.pcapital;
+  if (!returned && s.intrRelief.sign() > 0) {
+    s.pcapital = amount + s.intrRelief - s.pinterest - s.pot;
+    s.bcapital = s.dcapital - s.pcapital;
+  }
+}
+
+// An adjustment document applies each part against its own due; the sub-debt is not touched.
+void documentPayment(State& s, const Decimal& pay, const Decimal& intr, const Decimal& charge) {
+  s.intrRelief = Decimal();
+  s.chrgRelief = Decimal();
+  applyAgainst(s.dcapital, pay, s.bcapital, s.pcapital);
+  applyAgainst(s.dinterest, intr, s.binterest, s.pinterest);
+  applyAgainst(s.dcharge, charge, s.bcharge, s.pcharge);
+  s.credit -= s.pcapital;
+}
+
+void writeRow(Row& row, const State& s) {
+  row.principle = money(s.before);
+  row.intrpaid = money(s.intrRelief);
+  row.chrgpaid = money(s.chrgRelief);
+  row.credit = money(s.credit);
+  row.dcapital = money(s.dcapital);
+  row.dinterest = money(s.dinterest);
+  row.dcharge = money(s.dcharge);
+  row.pcapital = money(s.pcapital);
+  row.pinterest = money(s.pinterest);
+  row.pcharge = money(s.pcharge);
+  row.bcapital = money(s.bcapital);
+  row.binterest = money(s.binterest);
+  row.bcharge = money(s.bcharge);
+  row.pintr_01 = Decimal();
+  row.pintr_02 = Decimal();
+  row.a_capital = money(s.pot + s.overpaid);
+  row.a_charge = money(s.penPot + s.overpaidPen);
+  row.zuk_amt1 = money(s.zuk1);
+  row.zuk_amt2 = money(s.zuk2);
+  row.zuk_amt3 = money(s.zuk3);
+}
+
+} // namespace
+
+Decimal accrued(const Decimal& balance, qint64 days, const Decimal& ratePercent) {
+  return Decimal::mulDiv(balance, Decimal(days), ratePercent, Decimal(36500), 12,
+                         Round::HalfAwayFromZero);
+}
+
+std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::optional<QDate> xDate,
+                     std::optional<QDate> yDate, const QDate& today) {
+  QDate runDate = today;
+  for (const auto& d : {xDate, yDate})
+    if (d && d->isValid() && *d > runDate)
+      runDate = *d;
+  QDate loanDate = contract.loandate.isValid() ? contract.loandate : runDate;
+  if (loanDate.year() > 2500)
+    loanDate = QDate(loanDate.year() - 543, loanDate.month(), loanDate.day());
+  const QDate horizon = runDate.addMonths(180);
+
+  std::vector<Row> rows;
+
+  // Rate periods from the conditions, in order of their order date.
+  std::vector<Condition> conditions = inputs.conditions;
+  std::stable_sort(conditions.begin(), conditions.end(),
+                   [](const Condition& a, const Condition& b) { return a.cmddate < b.cmddate; });
+  RateList interest = openList(contract.rate);
+  RateList penalty = openList(contract.rate_c);
+  Decimal lastConditionRate = contract.rate;
+  for (const Condition& c : conditions) {
+    lastConditionRate = c.rate;
+    const QString code = c.types.trimmed();
+    if (code == u"5")
+      applyRateCondition(interest, c, 1);
+    else if (code == u"Q")
+      applyRateCondition(interest, c, 5);
+    else if (code == u"A")
+      applyRateCondition(penalty, c, 1);
+    else if (code == u"U")
+      applyRateCondition(penalty, c, 5);
+  }
+  for (const Boundary& b : closeList(interest))
+    rows.push_back(loadedRow(b.firstDay, b.cmdno, b.kind, 5, b.newRate));
+  for (const Boundary& b : closeList(penalty))
+    rows.push_back(loadedRow(b.firstDay, b.cmdno, b.kind, 11, b.newRate));
+
+  // The penalty runs only on contracts of the 1983-1993 budget years, until 1994.
+  Decimal startPenaltyRate;
+  const QString year2 = contract.rentno.trimmed().right(2);
+  if (year2 >= u"26" && year2 <= u"36") {
+    QDate cancel;
+    for (const Due& d : inputs.dues)
+      if (d.duedate.year() == 1994 && (!cancel.isValid() || d.duedate < cancel))
+        cancel = d.duedate;
+    if (!cancel.isValid())
+      cancel = QDate(1994, loanDate.month(), loanDate.day());
+    if (cancel.isValid() && cancel >= loanDate && cancel <= horizon) {
+      rows.push_back(loadedRow(cancel.addDays(-1), label::PenaltyCancel, 1, 11));
+      startPenaltyRate = contract.rate_c;
+    }
+  }
+
+  // The committees' fixed cuts.
+  const auto hasRateRow = [&](bool exceptCut1) {
+    return std::any_of(rows.begin(), rows.end(), [&](const Row& r) {
+      return r.tps_ == 5 && !(exceptCut1 && r.rcpno == label::Cut1);
+    });
+  };
+  const bool high = cutCodeHigh(contract.code);
+  if (loanDate < QDate(1993, 10, 31) && !contract.rate.isZero() &&
+      !(hasRateRow(false) && lastConditionRate.sign() > 0)) {
+    rows.push_back(loadedRow(QDate(1993, 10, 31), label::Cut1, 1, 5, Decimal(high ? 5 : 3)));
+  }
+  if (loanDate < QDate(2002, 6, 4) && !contract.rate.isZero() && !hasRateRow(true))
+    rows.push_back(loadedRow(QDate(2002, 6, 4), label::Cut2, 1, 5, Decimal(high ? 4 : 2)));
+
+  // Event rows.
+  int issues = 0;
+  for (const Issue& i : inputs.issues) {
+    if (i.paid.sign() <= 0)
+      continue;
+    Row row = loadedRow(i.loandate, label::Issue, 2);
+    row.payment = i.paid;
+    rows.push_back(row);
+    ++issues;
+  }
+  if (issues > 0) {
+    Row& last = rows.back();
+    last.appendflgs = true;
+    last.p_pay = Decimal(issues);
+  }
+  for (const Due& d : inputs.dues) {
+    if (d.duedate > horizon)
+      continue;
+    Row row = loadedRow(d.duedate, label::Due, 3);
+    row.credit = d.payrec;
+    rows.push_back(row);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Receipt& r : inputs.receipts) {
+      const bool document = r.rcpno.startsWith(u"ปน.");
+      if (document != (pass == 1))
+        continue;
+      Row row = loadedRow(r.date, r.rcpno, 4);
+      row.p_pay = r.pay;
+      row.p_intr = r.intr;
+      row.p_charge = r.charge;
+      if (!document) {
+        row.payment = -(r.pay + r.intr);
+        row.paycharge = -r.charge;
+      }
+      rows.push_back(row);
+    }
+  }
+  for (int y = fiscalYear(loanDate); y <= fiscalYear(runDate); ++y)
+    rows.push_back(loadedRow(QDate(y, 9, 30), label::YearEnd, 6));
+  if (xDate && xDate->isValid())
+    rows.push_back(loadedRow(*xDate, label::CalcDate, 8));
+  if (yDate && yDate->isValid())
+    rows.push_back(loadedRow(*yDate, label::CalcDate, 9));
+
+  // A court order stops the committees' cuts after its date.
+  const auto court = std::find_if(rows.begin(), rows.end(),
+                                  [](const Row& r) { return r.rcpno.startsWith(u"ปน.ศาล"); });
+  if (court != rows.end()) {
+    const QDate courtDate = court->date;
+    std::erase_if(rows, [&](const Row& r) {
+      return (r.rcpno == label::Cut1 || r.rcpno == label::Cut2) && r.date > courtDate;
+    });
+  }
+
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.date != b.date)
+      return a.date < b.date;
+    if (a.tps != b.tps)
+      return a.tps < b.tps;
+    return thirdChar(a.rcpno) < thirdChar(b.rcpno);
+  });
+
+  State s;
+  s.rate = contract.rate;
+  s.rateC = startPenaltyRate;
+  bool stop = false;
+  for (Row& row : rows) {
+    s.intrRelief = s.chrgRelief = Decimal();
+    s.zuk1 = s.zuk2 = s.zuk3 = Decimal();
+    bool stopNow = false;
+    switch (row.tps) {
+    case 1:
+    case 5: {
+      accrue(s, row.date);
+      const Decimal rate = row.paycharge.abs();
+      row.payment = Decimal();
+      row.paycharge = Decimal();
+      if (row.tps_ == 5)
+        s.rate = rate;
+      else if (row.tps_ == 11)
+        s.rateC = rate;
+      payment(s, row);
+      break;
+    }
+    case 2:
+      accrue(s, row.date);
+      s.dcapital = s.bcapital + row.payment;
+      payment(s, row);
+      break;
+    case 3:
+      accrue(s, row.date);
+      s.credit += row.credit;
+      payment(s, row);
+      break;
+    case 4:
+      accrue(s, row.date);
+      if (row.rcpno.startsWith(u"ปน.")) {
+        documentPayment(s, row.p_pay, row.p_intr, row.p_charge);
+        roundState(s);
+      } else {
+        receipt(s, row);
+      }
+      break;
+    case 6:
+      accrue(s, row.date);
+      payment(s, row);
+      roundState(s);
+      stopNow = stop;
+      break;
+    case 8:
+      accrue(s, row.date);
+      payment(s, row);
+      stop = true;
+      break;
+    default:
+      accrue(s, row.date);
+      payment(s, row);
+      break;
+    }
+    const bool adjustment = row.rcpno.startsWith(u"ปน.");
+    if (s.pot.sign() > 0 && !adjustment && s.bcapital.sign() <= 0 && s.binterest.sign() <= 0) {
+      s.overpaid += s.pot;
+      s.pot = Decimal();
+    }
+    if (s.penPot.sign() > 0 && !adjustment && s.bcharge.sign() <= 0) {
+      s.overpaidPen += s.penPot;
+      s.penPot = Decimal();
+    }
+    if (!row.rcpno.startsWith(u"บอ")) {
+      for (Decimal* paid : {&s.pcapital, &s.pinterest, &s.pcharge})
+        if (paid->sign() < 0)
+          *paid = Decimal();
+    }
+    writeRow(row, s);
+    if (row.tps == 4) {
+      if (row.rcpno.startsWith(u"ปน")) {
+        s.pot = s.penPot = Decimal();
+      } else if (row.rcpno.startsWith(u"บอ")) {
+        if (!s.pot.isZero()) {
+          s.overpaid = row.a_capital;
+          s.pot = Decimal();
+        }
+        if (!s.penPot.isZero()) {
+          s.overpaidPen = row.a_charge;
+          s.penPot = Decimal();
+        }
+      }
+    }
+    if (stopNow)
+      break;
+  }
+  return rows;
+}
+
+} // namespace calculator
