@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Calculator, GoldenLedger,
                                            "committee_cuts", "committee_cuts_low_code",
                                            "court_order_removes_second_cut",
                                            "cut_changes_interest_rate", "stop_after_year_end",
-                                           "row_kinds_of_one_day"));
+                                           "row_kinds_of_one_day", "interest_rate_conditions",
+                                           "penalty_cancelled_in_1994", "instalment_horizon",
+                                           "receipt_allocation", "receipt_overpaid"));
 
 // A Buddhist-era loan date gives the year ends and the 1994 cancellation of its Gregorian date.
 TEST(Calculator, BuddhistLoanDateIsConverted) {
