@@ -54,6 +54,19 @@ std::vector<Boundary> closeList(RateList list) {
 
 int fiscalYear(const QDate& date) { return date.month() >= 10 ? date.year() + 1 : date.year(); }
 
+// The row kind and action of a condition code that becomes a condition row; {0, 0} otherwise
+// (rate codes change the rate-period lists instead).
+std::pair<int, int> conditionKind(const QString& code) {
+  if (code.size() != 1)
+    return {0, 0};
+  const QChar c = code.at(0);
+  if (c >= u'1' && c <= u'9' && c != u'5')
+    return {1, c.unicode() - u'0'};
+  if (c >= u'M' && c <= u'T' && c != u'Q')
+    return {5, c.unicode() - u'M' + 1};
+  return {0, 0};
+}
+
 bool cutCodeHigh(const QString& code) {
   static const QStringList codes{"01", "03", "04", "05", "06", "12", "13", "14"};
   return codes.contains(code.trimmed());
@@ -218,6 +231,106 @@ void receipt(State& s, const Row& row) {
 }
 
 // An adjustment document applies each part against its own due; the sub-debt is not touched.
+void documentPayment(State& s, const Decimal& pay, const Decimal& intr, const Decimal& charge);
+
+// Takes one part of an adjustment document: a negative part raises the due, a positive
+// one is limited to the due with the rest into the pot.
+Decimal documentPart(const Decimal& part, Decimal& due, Decimal& pot) {
+  if (part.sign() < 0) {
+    due += part.abs();
+    return Decimal();
+  }
+  if (part > due) {
+    pot += part - due;
+    return due;
+  }
+  return part;
+}
+
+void adjustmentDocument(State& s, const Row& row) {
+  Decimal pay;
+  if (row.p_pay.sign() < 0)
+    s.dcapital = s.before + row.p_pay.abs();
+  else
+    pay = documentPart(row.p_pay, s.dcapital, s.pot);
+  const Decimal intr = documentPart(row.p_intr, s.dinterest, s.pot);
+  const Decimal charge = documentPart(row.p_charge, s.dcharge, s.penPot);
+  documentPayment(s, pay, intr, charge);
+  roundState(s);
+}
+
+// Principal alone: the pot goes against the principal due (reduce-principal conditions).
+void principalPayment(State& s) {
+  const Decimal amount = s.pot;
+  s.pot = s.pcapital = s.pinterest = s.pcharge = Decimal();
+  s.binterest = s.dinterest;
+  s.bcharge = s.dcharge;
+  if (const Decimal excess = applyAgainst(s.dcapital, amount, s.bcapital, s.pcapital);
+      excess.sign() > 0)
+    s.pot = excess;
+  if (s.zuk1.sign() >= 0)
+    s.credit -= s.pcapital;
+}
+
+QString remark(int action, const Decimal& amount, const Decimal& rate) {
+  const QString a = amount.toString(2, Round::HalfAwayFromZero);
+  const QString r = rate.toString(2, Round::HalfAwayFromZero);
+  QString text;
+  switch (action) {
+  case 1: case 2: case 3: case 4:
+    text = QStringLiteral("#%1: %2 บาท").arg(action).arg(a);
+    break;
+  case 5: text = QStringLiteral("#5: %1 %").arg(r); break;
+  case 6: text = QStringLiteral("#6: %1/%2 %").arg(a, r); break;
+  case 7: text = QStringLiteral("#7:"); break;
+  case 8: text = QStringLiteral("#8:"); break;
+  case 9: text = QStringLiteral("#9: %1บาท").arg(a); break;
+  case 11: text = QStringLiteral("#11:%1 %").arg(r); break;
+  default: text = QStringLiteral("#%1:").arg(action, 2); break;
+  }
+  return text.left(20);
+}
+
+// The action of a condition or rate row, after the accrual to its date.
+void conditionAction(State& s, const Row& row, const Decimal& amount, const Decimal& rate) {
+  switch (row.tps_) {
+  case 1: {
+    const Decimal limited = std::min(amount, s.dcapital);
+    s.zuk1 = limited;
+    s.pot += limited;
+    principalPayment(s);
+    roundState(s);
+    return;
+  }
+  case 2:
+    s.intrPool += s.dinterest > amount ? amount : s.dinterest;
+    break;
+  case 3:
+    s.convPool += amount;
+    s.pot += amount;
+    break;
+  case 4:
+    s.intrPool += amount;
+    break;
+  case 5:
+    s.rate = rate;
+    break;
+  case 9:
+    s.penPool += s.dcharge > amount ? amount : s.dcharge;
+    break;
+  case 11:
+    s.rateC = rate;
+    break;
+  default:
+    break;
+  }
+  payment(s, row);
+  if (row.tps_ == 8) {
+    s.bcapital += s.binterest;
+    s.binterest = Decimal();
+  }
+}
+
 void documentPayment(State& s, const Decimal& pay, const Decimal& intr, const Decimal& charge) {
   s.intrRelief = Decimal();
   s.chrgRelief = Decimal();
@@ -280,6 +393,12 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
   for (const Condition& c : conditions) {
     lastConditionRate = c.rate;
     const QString code = c.types.trimmed();
+    if (const auto [kind, action] = conditionKind(code); kind != 0) {
+      Row row = loadedRow(c.startdate, c.cmdno, kind, action, c.rate);
+      row.payment = c.amount;
+      rows.push_back(row);
+      continue;
+    }
     if (code == u"5")
       applyRateCondition(interest, c, 1);
     else if (code == u"Q")
@@ -398,15 +517,15 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
     switch (row.tps) {
     case 1:
     case 5: {
+      if (row.tps_ == 6 && row.payment.sign() <= 0)
+        continue;
       accrue(s, row.date);
+      const Decimal amount = row.payment;
       const Decimal rate = row.paycharge.abs();
       row.payment = Decimal();
       row.paycharge = Decimal();
-      if (row.tps_ == 5)
-        s.rate = rate;
-      else if (row.tps_ == 11)
-        s.rateC = rate;
-      payment(s, row);
+      conditionAction(s, row, amount, rate);
+      row.remarks = remark(row.tps_, amount, rate);
       break;
     }
     case 2:
@@ -422,8 +541,7 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
     case 4:
       accrue(s, row.date);
       if (row.rcpno.startsWith(u"ปน.")) {
-        documentPayment(s, row.p_pay, row.p_intr, row.p_charge);
-        roundState(s);
+        adjustmentDocument(s, row);
       } else {
         receipt(s, row);
       }

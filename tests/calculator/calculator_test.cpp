@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Calculator, GoldenLedger,
                                            "cut_changes_interest_rate", "stop_after_year_end",
                                            "row_kinds_of_one_day", "interest_rate_conditions",
                                            "penalty_cancelled_in_1994", "instalment_horizon",
-                                           "receipt_allocation", "receipt_overpaid"));
+                                           "receipt_allocation", "receipt_overpaid",
+                                           "interest_relief_pool", "reduce_principal",
+                                           "split_without_amount"));
 
 // A Buddhist-era loan date gives the year ends and the 1994 cancellation of its Gregorian date.
 TEST(Calculator, BuddhistLoanDateIsConverted) {
