@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace calculator {
 
@@ -87,7 +88,19 @@ Row loadedRow(const QDate& date, const QString& rcpno, int kind, int action = 0,
 // The third character of the number as the order compares it; numbers are blank-padded.
 QChar thirdChar(const QString& rcpno) { return rcpno.size() > 2 ? rcpno.at(2) : QChar(u' '); }
 
-// The running state of the main debt between events.
+// The ledger order: date, row kind, third character of the number; ties keep their order.
+void sortLedger(std::vector<Row>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.date != b.date)
+      return a.date < b.date;
+    if (a.tps != b.tps)
+      return a.tps < b.tps;
+    return thirdChar(a.rcpno) < thirdChar(b.rcpno);
+  });
+}
+
+// The running state between events: the main debt, its pools and totals, and in split
+// mode the sub-debt (a State of its own whose pools, totals and overdue go unused).
 struct State {
   Decimal before, intrRelief, chrgRelief, credit;
   Decimal dcapital, dinterest, dcharge, pcapital, pinterest, pcharge;
@@ -97,6 +110,14 @@ struct State {
   Decimal zuk1, zuk2, zuk3;
   Decimal rate, rateC;
   QDate lastAccrual;
+  std::shared_ptr<State> sub;
+  Decimal subAmount, subBase; // the sub-debt share is subAmount / subBase
+  bool join = false;
+
+  // The sub-debt's share of an amount.
+  [[nodiscard]] Decimal share(const Decimal& amount) const {
+    return Decimal::mulDiv(amount, subAmount, Decimal(1), subBase, 12, Round::HalfAwayFromZero);
+  }
 };
 
 void accrue(State& s, const QDate& date) {
@@ -107,6 +128,14 @@ void accrue(State& s, const QDate& date) {
   s.dinterest = s.binterest + (interest.sign() > 0 ? interest : Decimal());
   const Decimal penalty = accrued(s.credit, days, s.rateC);
   s.dcharge = s.bcharge + (penalty.sign() > 0 ? penalty : Decimal());
+  if (s.sub) {
+    State& d = *s.sub;
+    d.before = d.bcapital;
+    d.dcapital = d.bcapital;
+    const Decimal subInterest = accrued(d.bcapital, days, d.rate);
+    d.dinterest = d.binterest + (subInterest.sign() > 0 ? subInterest : Decimal());
+    d.dcharge = d.bcharge;
+  }
   s.lastAccrual = date;
 }
 
@@ -162,6 +191,11 @@ void payment(State& s, const Row& row) {
   Decimal& source = row.tps_ == 3 ? s.convPool : s.intrPool;
   s.intrRelief = drawRelief(source, s.dinterest, s.pot);
   s.zuk2 = s.intrRelief;
+  if (s.sub) {
+    s.sub->intrRelief = drawRelief(s.intrPool, s.sub->dinterest, s.sub->pot);
+    s.sub->chrgRelief = Decimal();
+    s.zuk2 += s.sub->intrRelief;
+  }
   if (row.tps_ != 3)
     s.convPool = std::max(Decimal(), s.convPool - s.zuk2);
   Decimal amount;
@@ -174,6 +208,10 @@ void payment(State& s, const Row& row) {
   applyMoney(s, amount);
   s.chrgRelief = drawRelief(s.penPool, s.dcharge, s.penPot);
   s.zuk3 = s.chrgRelief;
+  if (s.sub) {
+    s.sub->chrgRelief = drawRelief(s.penPool, s.sub->dcharge, s.sub->penPot);
+    s.zuk3 += s.sub->chrgRelief;
+  }
   Decimal penalty;
   if (returned && s.penPot.sign() < 0 && s.overpaidPen.sign() > 0) {
     penalty = Decimal();
@@ -193,39 +231,69 @@ void payment(State& s, const Row& row) {
     else
       s.credit -= s.pcapital;
   }
-  if (s.convPool >= s.pcapital) {
-    s.zuk1 = s.pcapital;
-    s.convPool -= s.pcapital;
-  } else {
-    s.zuk1 = s.convPool;
-    s.convPool = Decimal();
-  }
+  s.zuk1 = std::min(s.convPool, s.pcapital);
+  s.convPool -= s.zuk1;
+  if (!s.sub)
+    return;
+  State& d = *s.sub;
+  const Decimal amount2 = d.pot;
+  d.pot = Decimal();
+  applyMoney(d, amount2);
+  const Decimal penalty2 = d.penPot;
+  d.penPot = Decimal();
+  d.penPot = applyAgainst(d.dcharge, penalty2, d.bcharge, d.pcharge);
+  if (d.dcapital.isZero())
+    s.credit = Decimal();
+  else
+    s.credit -= d.pcapital;
+  const Decimal covered = std::min(s.convPool, d.pcapital);
+  s.zuk1 += covered;
+  s.convPool -= covered;
 }
+
+// A debt's running money values: what the rounding points round and a join adds back.
+constexpr Decimal State::* DebtValues[] = {
+    &State::before,   &State::intrRelief, &State::dcapital, &State::dinterest, &State::dcharge,
+    &State::pcapital, &State::pinterest,  &State::pcharge,  &State::bcapital,  &State::binterest,
+    &State::bcharge,  &State::pot,        &State::penPot};
 
 // The rounding points: the main debt's money values to two decimals.
 void roundState(State& s) {
-  for (Decimal* v : {&s.before, &s.intrRelief, &s.dcapital, &s.dinterest, &s.dcharge, &s.pcapital,
-                     &s.pinterest, &s.pcharge, &s.bcapital, &s.binterest, &s.bcharge, &s.pot,
-                     &s.penPot})
-    *v = money(*v);
+  for (auto field : DebtValues)
+    s.*field = money(s.*field);
 }
 
 void receipt(State& s, const Row& row) {
   const bool returned = row.rcpno.startsWith(u"บอ");
   const Decimal amount = returned ? row.p_pay + row.p_intr : (row.p_pay + row.p_intr).abs();
   const Decimal penalty = returned ? row.p_charge : row.p_charge.abs();
-  s.pot += amount;
-  s.penPot += penalty;
+  if (s.sub) {
+    // Interest due first, main then sub-debt; what remains by the sub-debt share.
+    Decimal rest = amount;
+    for (State* debt : {&s, s.sub.get()}) {
+      const Decimal taken = rest > debt->dinterest ? debt->dinterest : rest;
+      debt->pot += taken;
+      rest -= taken;
+    }
+    s.sub->pot += s.share(rest);
+    s.pot += rest - s.share(rest);
+    s.sub->penPot += s.share(penalty);
+    s.penPot += penalty - s.share(penalty);
+  } else {
+    s.pot += amount;
+    s.penPot += penalty;
+  }
   payment(s, row);
   roundState(s);
+  const Decimal pots = s.pot + (s.sub ? s.sub->pot : Decimal());
   if (!returned && s.intrRelief.isZero())
-    s.pcapital = amount - s.pinterest - s.pot;
+    s.pcapital = amount - s.pinterest - pots;
   if (s.dcapital.isZero())
     s.credit = Decimal();
   else
     s.credit -= s.pcapital;
   if (!returned && s.intrRelief.sign() > 0) {
-    s.pcapital = amount + s.intrRelief - s.pinterest - s.pot;
+    s.pcapital = amount + s.intrRelief - s.pinterest - pots;
     s.bcapital = s.dcapital - s.pcapital;
   }
 }
@@ -291,23 +359,68 @@ QString remark(int action, const Decimal& amount, const Decimal& rate) {
   return text.left(20);
 }
 
+// Money of a condition: outside split mode all into the main pot, in split mode the
+// sub-debt share into the sub-debt's pot.
+void addByShare(State& s, const Decimal& amount) {
+  if (!s.sub) {
+    s.pot += amount;
+    return;
+  }
+  const Decimal part = s.share(amount);
+  s.sub->pot += part;
+  s.pot += amount - part;
+}
+
+// Splits a sub-debt of `amount` off the main principal balance. A balance of zero or
+// less after the allocation leaves nothing to take a share of: no sub-debt starts.
+void splitOff(State& s, const Decimal& amount, const Decimal& rate) {
+  if (s.bcapital.sign() <= 0)
+    return;
+  s.subAmount = amount;
+  s.subBase = s.bcapital;
+  s.sub = std::make_shared<State>();
+  s.sub->before = amount;
+  s.sub->bcapital = amount;
+  s.sub->rate = rate;
+  s.before -= amount;
+  s.bcapital -= amount;
+}
+
+// Adds every sub-debt value back into the main debt; split mode ends after this row.
+void joinBack(State& s) {
+  if (!s.sub)
+    return;
+  State& d = *s.sub;
+  for (auto field : DebtValues) {
+    s.*field += d.*field;
+    d.*field = Decimal();
+  }
+  s.join = true;
+}
+
 // The action of a condition or rate row, after the accrual to its date.
 void conditionAction(State& s, const Row& row, const Decimal& amount, const Decimal& rate) {
   switch (row.tps_) {
   case 1: {
-    const Decimal limited = std::min(amount, s.dcapital);
+    const Decimal limited = std::min(amount, s.dcapital + (s.sub ? s.sub->dcapital : Decimal()));
     s.zuk1 = limited;
-    s.pot += limited;
+    addByShare(s, limited);
     principalPayment(s);
+    if (s.sub) {
+      principalPayment(*s.sub);
+      s.credit -= s.sub->pcapital;
+    }
     roundState(s);
     return;
   }
-  case 2:
-    s.intrPool += s.dinterest > amount ? amount : s.dinterest;
+  case 2: {
+    const Decimal due = s.dinterest + (s.sub ? s.sub->dinterest : Decimal());
+    s.intrPool += due > amount ? amount : due;
     break;
+  }
   case 3:
     s.convPool += amount;
-    s.pot += amount;
+    addByShare(s, amount);
     break;
   case 4:
     s.intrPool += amount;
@@ -315,9 +428,19 @@ void conditionAction(State& s, const Row& row, const Decimal& amount, const Deci
   case 5:
     s.rate = rate;
     break;
-  case 9:
-    s.penPool += s.dcharge > amount ? amount : s.dcharge;
+  case 6:
+    payment(s, row);
+    splitOff(s, amount, rate);
+    return;
+  case 7:
+    payment(s, row);
+    joinBack(s);
+    return;
+  case 9: {
+    const Decimal due = s.dcharge + (s.sub ? s.sub->dcharge : Decimal());
+    s.penPool += due > amount ? amount : due;
     break;
+  }
   case 11:
     s.rateC = rate;
     break;
@@ -326,8 +449,12 @@ void conditionAction(State& s, const Row& row, const Decimal& amount, const Deci
   }
   payment(s, row);
   if (row.tps_ == 8) {
-    s.bcapital += s.binterest;
-    s.binterest = Decimal();
+    for (State* debt : {&s, s.sub.get()}) {
+      if (!debt)
+        continue;
+      debt->bcapital += debt->binterest;
+      debt->binterest = Decimal();
+    }
   }
 }
 
@@ -361,6 +488,34 @@ void writeRow(Row& row, const State& s) {
   row.zuk_amt1 = money(s.zuk1);
   row.zuk_amt2 = money(s.zuk2);
   row.zuk_amt3 = money(s.zuk3);
+}
+
+// Main debt and sub-debt added together, for the checks and the rows of split mode
+// that show both; the overdue principal stays the main debt's.
+State summed(const State& s) {
+  State t = s;
+  if (s.sub) {
+    for (auto field : DebtValues)
+      t.*field += (*s.sub).*field;
+    t.chrgRelief += s.sub->chrgRelief;
+  }
+  return t;
+}
+
+// The sub-debt row that follows a condition or receipt row in split mode.
+Row subDebtRow(const Row& event, const State& s) {
+  Row row = event;
+  row.rcpno.clear();
+  row.payment = Decimal();
+  row.remarks.clear();
+  State d = *s.sub;
+  d.credit = Decimal();
+  d.overpaid = d.overpaidPen = Decimal();
+  d.zuk1 = s.zuk1;
+  d.zuk2 = s.zuk2;
+  d.zuk3 = s.zuk3;
+  writeRow(row, d);
+  return row;
 }
 
 } // namespace
@@ -498,19 +653,15 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
     });
   }
 
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.date != b.date)
-      return a.date < b.date;
-    if (a.tps != b.tps)
-      return a.tps < b.tps;
-    return thirdChar(a.rcpno) < thirdChar(b.rcpno);
-  });
+  sortLedger(rows);
 
   State s;
   s.rate = contract.rate;
   s.rateC = startPenaltyRate;
   bool stop = false;
-  for (Row& row : rows) {
+  std::vector<std::pair<std::size_t, Row>> subRows;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Row& row = rows[i];
     s.intrRelief = s.chrgRelief = Decimal();
     s.zuk1 = s.zuk2 = s.zuk3 = Decimal();
     bool stopNow = false;
@@ -563,20 +714,33 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
       break;
     }
     const bool adjustment = row.rcpno.startsWith(u"ปน.");
-    if (s.pot.sign() > 0 && !adjustment && s.bcapital.sign() <= 0 && s.binterest.sign() <= 0) {
-      s.overpaid += s.pot;
+    const State both = summed(s);
+    if (both.pot.sign() > 0 && !adjustment && both.bcapital.sign() <= 0 &&
+        both.binterest.sign() <= 0) {
+      s.overpaid += both.pot;
       s.pot = Decimal();
+      if (s.sub)
+        s.sub->pot = Decimal();
     }
-    if (s.penPot.sign() > 0 && !adjustment && s.bcharge.sign() <= 0) {
-      s.overpaidPen += s.penPot;
+    if (both.penPot.sign() > 0 && !adjustment && both.bcharge.sign() <= 0) {
+      s.overpaidPen += both.penPot;
       s.penPot = Decimal();
+      if (s.sub)
+        s.sub->penPot = Decimal();
     }
     if (!row.rcpno.startsWith(u"บอ")) {
-      for (Decimal* paid : {&s.pcapital, &s.pinterest, &s.pcharge})
-        if (paid->sign() < 0)
-          *paid = Decimal();
+      for (State* debt : {&s, s.sub.get()})
+        for (auto paid : {&State::pcapital, &State::pinterest, &State::pcharge})
+          if (debt && (debt->*paid).sign() < 0)
+            debt->*paid = Decimal();
     }
-    writeRow(row, s);
+    if (s.sub && row.tps != 1 && row.tps != 4) {
+      writeRow(row, summed(s));
+    } else {
+      writeRow(row, s);
+      if (s.sub)
+        subRows.emplace_back(i, subDebtRow(row, s));
+    }
     if (row.tps == 4) {
       if (row.rcpno.startsWith(u"ปน")) {
         s.pot = s.penPot = Decimal();
@@ -591,9 +755,16 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
         }
       }
     }
+    if (s.join) {
+      s.sub.reset();
+      s.join = false;
+    }
     if (stopNow)
       break;
   }
+  for (auto it = subRows.rbegin(); it != subRows.rend(); ++it)
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(it->first) + 1, it->second);
+  sortLedger(rows);
   return rows;
 }
 

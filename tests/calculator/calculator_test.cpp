@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Calculator, GoldenLedger,
                                            "penalty_cancelled_in_1994", "instalment_horizon",
                                            "receipt_allocation", "receipt_overpaid",
                                            "interest_relief_pool", "reduce_principal",
-                                           "split_without_amount"));
+                                           "split_without_amount", "split_and_join",
+                                           "split_on_paid_off_principal"));
 
 // A Buddhist-era loan date gives the year ends and the 1994 cancellation of its Gregorian date.
 TEST(Calculator, BuddhistLoanDateIsConverted) {
