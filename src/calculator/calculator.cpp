@@ -520,6 +520,20 @@ Row subDebtRow(const Row& event, const State& s) {
 
 } // namespace
 
+const std::vector<AmountField>& amountFields() {
+  static const std::vector<AmountField> fields{
+      {"principle", &Row::principle}, {"payment", &Row::payment},     {"paycharge", &Row::paycharge},
+      {"intrpaid", &Row::intrpaid},   {"chrgpaid", &Row::chrgpaid},   {"credit", &Row::credit},
+      {"dcapital", &Row::dcapital},   {"dinterest", &Row::dinterest}, {"dcharge", &Row::dcharge},
+      {"pcapital", &Row::pcapital},   {"pinterest", &Row::pinterest}, {"pcharge", &Row::pcharge},
+      {"bcapital", &Row::bcapital},   {"binterest", &Row::binterest}, {"bcharge", &Row::bcharge},
+      {"p_pay", &Row::p_pay},         {"p_intr", &Row::p_intr},       {"p_charge", &Row::p_charge},
+      {"a_capital", &Row::a_capital}, {"a_charge", &Row::a_charge},   {"pintr_01", &Row::pintr_01},
+      {"pintr_02", &Row::pintr_02},   {"zuk_amt1", &Row::zuk_amt1},   {"zuk_amt2", &Row::zuk_amt2},
+      {"zuk_amt3", &Row::zuk_amt3}};
+  return fields;
+}
+
 Decimal accrued(const Decimal& balance, qint64 days, const Decimal& ratePercent) {
   return Decimal::mulDiv(balance, Decimal(days), ratePercent, Decimal(36500), 12,
                          Round::HalfAwayFromZero);

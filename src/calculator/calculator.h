@@ -58,6 +58,13 @@ struct Row {
   QString remarks;
 };
 
+// The ledger's amount fields by name, in the ledger's field order.
+struct AmountField {
+  const char* name;
+  Decimal Row::* member;
+};
+const std::vector<AmountField>& amountFields();
+
 // The row labels the run writes into `rcpno`.
 namespace label {
 inline const QString Issue = QStringLiteral("จ่ายเงิน");

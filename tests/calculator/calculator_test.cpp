@@ -38,18 +38,9 @@ Decimal amount(const QString& text) { return Decimal::fromString(text); }
 QString money(const Decimal& d) { return d.toString(2, common::Round::HalfAwayFromZero); }
 
 QString field(const Row& r, const QString& name) {
-  static const std::map<QString, Decimal Row::*> amounts{
-      {"principle", &Row::principle}, {"payment", &Row::payment}, {"paycharge", &Row::paycharge},
-      {"intrpaid", &Row::intrpaid},   {"chrgpaid", &Row::chrgpaid}, {"credit", &Row::credit},
-      {"dcapital", &Row::dcapital},   {"dinterest", &Row::dinterest}, {"dcharge", &Row::dcharge},
-      {"pcapital", &Row::pcapital},   {"pinterest", &Row::pinterest}, {"pcharge", &Row::pcharge},
-      {"bcapital", &Row::bcapital},   {"binterest", &Row::binterest}, {"bcharge", &Row::bcharge},
-      {"p_pay", &Row::p_pay},         {"p_intr", &Row::p_intr},       {"p_charge", &Row::p_charge},
-      {"a_capital", &Row::a_capital}, {"a_charge", &Row::a_charge},   {"pintr_01", &Row::pintr_01},
-      {"pintr_02", &Row::pintr_02},   {"zuk_amt1", &Row::zuk_amt1},   {"zuk_amt2", &Row::zuk_amt2},
-      {"zuk_amt3", &Row::zuk_amt3}};
-  if (auto it = amounts.find(name); it != amounts.end())
-    return money(r.*(it->second));
+  for (const calculator::AmountField& f : calculator::amountFields())
+    if (name == QLatin1String(f.name))
+      return money(r.*f.member);
   if (name == u"date")
     return r.date.toString(Qt::ISODate);
   if (name == u"rcpno")
