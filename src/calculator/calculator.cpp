@@ -502,6 +502,27 @@ State summed(const State& s) {
   return t;
 }
 
+// The opening balances of 30/09/1989 replace the computed ones; a principal that
+// differs gives the unprocessed "Process" row that shows the difference.
+std::optional<Row> openingBalances(State& s, const Opening& opening) {
+  const Decimal difference = s.bcapital - opening.capital;
+  s.bcapital = opening.capital;
+  s.binterest = opening.interest;
+  s.bcharge = opening.charge;
+  s.pot = s.penPot = Decimal();
+  s.credit -= difference;
+  if (s.bcapital.isZero() && s.binterest.isZero() && s.bcharge.isZero())
+    s.credit = Decimal();
+  if (difference.isZero())
+    return std::nullopt;
+  Row row = loadedRow(QDate(1989, 9, 30), QStringLiteral("Process"), 4);
+  row.payment = -difference;
+  row.dcapital = difference;
+  row.pcapital = difference;
+  row.pinterest = -difference;
+  return row;
+}
+
 // The sub-debt row that follows a condition or receipt row in split mode.
 Row subDebtRow(const Row& event, const State& s) {
   Row row = event;
@@ -715,6 +736,11 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
       accrue(s, row.date);
       payment(s, row);
       roundState(s);
+      if (row.date == QDate(1989, 9, 30) && inputs.opening &&
+          contract.projname.trimmed().right(2) < u"33" && inputs.opening->capital != Decimal(-9)) {
+        if (auto process = openingBalances(s, *inputs.opening))
+          subRows.emplace_back(i, *process);
+      }
       stopNow = stop;
       break;
     case 8:

@@ -9,6 +9,7 @@
 //   due DATE PAYREC                  an instalment row
 //   receipt DATE RCPNO PAY INT CHARGE
 //   condition CMDNO CMDDATE START END TYPES RATE AMOUNT
+//   opening CAPITAL INTEREST CHARGE  the opening-balance row found for the contract
 //   select FIELD V1,V2,…             compare only the ledger rows whose FIELD is one of these
 //   fields F1 F2 …                   the ledger fields the expected rows give
 //   row V1 V2 …                      one expected row, in ledger order
@@ -104,6 +105,8 @@ Case readCase(const QString& path) {
     else if (key == u"condition")
       c.inputs.conditions.push_back(
           {w[0], date(w[1]), date(w[2]), date(w[3]), w[4], amount(w[5]), amount(w[6])});
+    else if (key == u"opening")
+      c.inputs.opening = calculator::Opening{amount(w[0]), amount(w[1]), amount(w[2])};
     else if (key == u"select") {
       c.selectField = w.value(0);
       c.selectValues = w.value(1).split(u',');
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Calculator, GoldenLedger,
                                            "receipt_allocation", "receipt_overpaid",
                                            "interest_relief_pool", "reduce_principal",
                                            "split_without_amount", "split_and_join",
-                                           "split_on_paid_off_principal"));
+                                           "split_on_paid_off_principal", "opening_balances_1989"));
 
 // A Buddhist-era loan date gives the year ends and the 1994 cancellation of its Gregorian date.
 TEST(Calculator, BuddhistLoanDateIsConverted) {
