@@ -2,6 +2,7 @@
 
 #include "calculator/wexa_file.h"
 #include "platform/file_error.h"
+#include "platform/tablefile/table_file.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,41 @@ TEST(WexaFile, AFailedWriteLeavesThePreviousLedgerWhole) {
   bad.front().rcpno = QString::fromUtf8("中"); // outside the table file's code page
   EXPECT_THROW(calculator::writeWexa(dir.path(), bad), platform::FileError);
   EXPECT_EQ(bytesOf(calculator::wexaPath(dir.path())), before);
+}
+
+TEST(InputTables, TheContractsRowsAreReadAndAMissingTableIsEmpty) {
+  QTemporaryDir dir;
+  const data::TableSchema issues{QStringLiteral("projiss"),
+                                 {data::text(QStringLiteral("projname"), 20),
+                                  data::text(QStringLiteral("rentno"), 12),
+                                  data::date(QStringLiteral("loandate")),
+                                  data::number(QStringLiteral("paid"), 12, 2)},
+                                 {}};
+  QList<data::Record> rows;
+  for (const char* rentno : {"00001/2553", "00002/2553", "00001/2553"}) {
+    data::Record r(issues);
+    r.setValue(QStringLiteral("projname"), QStringLiteral("P1"));
+    r.setValue(QStringLiteral("rentno"), QString::fromLatin1(rentno));
+    r.setValue(QStringLiteral("loandate"), QDate(2010, 10, 1));
+    r.setValue(QStringLiteral("paid"), QVariant::fromValue(Decimal(rows.size() + 1)));
+    rows.append(r);
+  }
+  platform::tablefile::write(QDir(dir.path()).filePath(QStringLiteral("PROJISS.DBF")), issues, rows);
+  calculator::Contract contract;
+  contract.projname = QStringLiteral("P1");
+  contract.rentno = QStringLiteral("00001/2553");
+  const calculator::Inputs in = calculator::readInputs(dir.path(), contract, true);
+  ASSERT_EQ(in.issues.size(), 2u);
+  EXPECT_EQ(in.issues[0].paid, Decimal(1));
+  EXPECT_EQ(in.issues[1].paid, Decimal(3));
+  EXPECT_TRUE(in.dues.empty());
+  EXPECT_FALSE(in.opening.has_value());
+
+  QFile damaged(QDir(dir.path()).filePath(QStringLiteral("projdus.dbf")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("not a table");
+  damaged.close();
+  EXPECT_THROW(calculator::readInputs(dir.path(), contract, true), platform::FileError);
 }
 
 } // namespace
