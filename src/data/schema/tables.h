@@ -38,6 +38,8 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanSet();
 // A table file, not a database table: the court orders' opening debts.
 [[nodiscard]] TableSchema loanSet0();
+// A table file, not a database table: the stand-alone ledger calculator's ledger.
+[[nodiscard]] TableSchema wexa();
 [[nodiscard]] TableSchema loanDate();
 [[nodiscard]] TableSchema loanDue();
 [[nodiscard]] TableSchema loanDus();
