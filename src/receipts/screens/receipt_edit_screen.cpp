@@ -139,8 +139,6 @@ QWidget* ReceiptEditScreen::control(const QString& name) const {
 }
 
 void ReceiptEditScreen::declare() {
-  FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
-  farmer.mask = QStringLiteral("9-9999-99999-99-9");
   FieldSpec rid = bound("txtRid", "เลขที่บันทึก", "rid");
   QList<FieldSpec> search;
   if (editing())
@@ -206,25 +204,11 @@ void ReceiptEditScreen::declare() {
                    beside(unbound("txtProvince", "", FieldKind::Text, true, 50)),
                    beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2))}) +
           inGroup(QStringLiteral("สัญญา"),
-                  {bound("txtRentno", "สัญญาเลขที่", "rentno"),
-                   beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
-                   beside(bound("txtMindex", "", "mindex", FieldKind::Text, true)),
-                   unbound("txtCode", "งาน", FieldKind::Text, true, 2),
-                   beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-                   unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-                   beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
-                   unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-                   beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-                   unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true),
-                   beside(money("txtPrinciple", "จำนวนเงินให้กู้")),
-                   unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true, 6),
-                   beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true, 6)),
-                   beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-                   unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60)}) +
-          inGroup(QStringLiteral("ผู้กู้"),
-                  {unbound("txtSex", "คำนำหน้า", FieldKind::Text, true, 20),
-                   beside(unbound("txtFirstname", "ชื่อ", FieldKind::Text, true, 30)),
-                   beside(unbound("txtLastname", "นามสกุล", FieldKind::Text, true, 30)), farmer}) +
+                  QList<FieldSpec>{bound("txtRentno", "สัญญาเลขที่", "rentno"),
+                                   beside(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
+                                   beside(bound("txtMindex", "", "mindex", FieldKind::Text, true))} +
+                      contractDetailFields("งาน")) +
+          borrowerGroup() +
           inGroup(QStringLiteral("ใบเสร็จ"), receipt) + balances + inGroup(QStringLiteral("การชำระเงิน"), payment),
       arrangement);
 }
