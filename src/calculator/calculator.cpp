@@ -808,4 +808,22 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
   return rows;
 }
 
+std::optional<std::size_t> endPosition(const std::vector<Row>& ledger) {
+  const auto settled = [](const Row& r) {
+    return r.bcapital.isZero() && r.binterest.isZero() && r.bcharge.isZero();
+  };
+  if (ledger.empty())
+    return std::nullopt;
+  std::size_t i = ledger.size() - 1;
+  while (i > 0 && settled(ledger[i]) && ledger[i].tps != 9)
+    --i;
+  while (i < ledger.size() && !(settled(ledger[i]) && ledger[i].tps != 1))
+    ++i;
+  while (i < ledger.size() && ledger[i].tps != 5)
+    ++i;
+  if (i == ledger.size())
+    return std::nullopt;
+  return i;
+}
+
 } // namespace calculator

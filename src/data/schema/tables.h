@@ -40,6 +40,14 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanSet0();
 // A table file, not a database table: the stand-alone ledger calculator's ledger.
 [[nodiscard]] TableSchema wexa();
+// Table files, not database tables: the ledger calculator's five input tables
+// and the table its paid-rows pass appends to.
+[[nodiscard]] TableSchema projiss();
+[[nodiscard]] TableSchema projdus();
+[[nodiscard]] TableSchema projrcp();
+[[nodiscard]] TableSchema projcnd();
+[[nodiscard]] TableSchema projset();
+[[nodiscard]] TableSchema projstp();
 [[nodiscard]] TableSchema loanDate();
 [[nodiscard]] TableSchema loanDue();
 [[nodiscard]] TableSchema loanDus();
