@@ -59,6 +59,10 @@ namespace data::schema {
 [[nodiscard]] TableSchema repCash();
 [[nodiscard]] TableSchema vDus();
 
+// Annual credit plans and their adjustments.
+[[nodiscard]] TableSchema loanPlan();
+[[nodiscard]] TableSchema loanPlanEd();
+
 // The member register.
 [[nodiscard]] TableSchema loanCus();
 
