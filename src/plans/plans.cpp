@@ -42,7 +42,7 @@ QString tableOf(Series series) {
   return series == Series::Plans ? QStringLiteral("loan_plan") : QStringLiteral("loan_plan_ed");
 }
 
-QString proposeNumber(data::Database& db, Series series, const QString& gcode, const QDate& today) {
+QString numberPrefix(data::Database& db, Series series, const QString& gcode, const QDate& today) {
   const QString table = tableOf(series);
   const data::ResultTable highest = data::query(
       db, QStringLiteral("SELECT rid FROM %1 WHERE %2 ORDER BY %3 DESC LIMIT 1")
@@ -55,7 +55,12 @@ QString proposeNumber(data::Database& db, Series series, const QString& gcode, c
   } else {
     prefix = highest.rows.first().value(0).toString().trimmed().left(prefixLength(series));
   }
-  return data::nextNumber(db, data::tableSchema(table), QStringLiteral("rid"), prefix, 5);
+  return prefix;
+}
+
+QString proposeNumber(data::Database& db, Series series, const QString& gcode, const QDate& today) {
+  return data::nextNumber(db, data::tableSchema(tableOf(series)), QStringLiteral("rid"),
+                          numberPrefix(db, series, gcode, today), 5);
 }
 
 ItemAndReference itemAndReference(data::Database& db, Series series, const QString& shYear, const QDate& today) {

@@ -24,6 +24,9 @@ enum class Series { Plans, Adjustments };
 
 [[nodiscard]] QString tableOf(Series series);
 
+// The prefix of the next record number (see proposeNumber()).
+[[nodiscard]] QString numberPrefix(data::Database& db, Series series, const QString& gcode, const QDate& today);
+
 // The proposed record number: the prefix of the highest stored unmarked
 // number (its first seven characters for plans, eight for adjustments), or,
 // on an empty table, the office code, "1" for adjustments, the last two

@@ -17,9 +17,9 @@ TableSchema loanPlan() {
               text(n("rid"), 15),        date(n("mdate")),         text(n("ref_id"), 12),
               text(n("item"), 6),        text(n("pv_code"), 4),    text(n("ref_year"), 4),
               text(n("pv_name"), 30),    text(n("plan_year"), 5),  date(n("req_date")),
-              number(n("loan_req1"), 14, 2), number(n("loan_req2"), 14, 2),
+              number(n("loan_req1"), 12, 2), number(n("loan_req2"), 12, 2),
               date(n("app_date")),       text(n("app_code"), 10),  text(n("app_name"), 100),
-              text(n("num_app"), 20),    number(n("loan_app1"), 14, 2), number(n("loan_app2"), 14, 2),
+              text(n("num_app"), 20),    number(n("loan_app1"), 12, 2), number(n("loan_app2"), 12, 2),
           },
           {{n("rid"), {n("rid")}, true}}};
 }

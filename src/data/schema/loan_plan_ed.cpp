@@ -19,10 +19,10 @@ TableSchema loanPlanEd() {
               text(n("rid"), 15),        date(n("mdate")),          text(n("ref_id"), 12),
               text(n("item"), 6),        text(n("pv_code"), 4),     date(n("req_date")),
               text(n("ref_year"), 4),    text(n("pv_name"), 30),    text(n("plan_year"), 5),
-              number(n("loan_app1"), 14, 2), number(n("loan_app2"), 14, 2),
+              number(n("loan_app1"), 12, 2), number(n("loan_app2"), 12, 2),
               text(n("app_code"), 10),   text(n("app_name"), 100),   date(n("app_date")),
-              text(n("num_app"), 20),    number(n("app_code1"), 1, 0), number(n("app_code2"), 1, 0),
-              number(n("loan_edt1"), 14, 2), number(n("loan_edt2"), 14, 2),
+              text(n("num_app"), 20),    integer(n("app_code1")),  integer(n("app_code2")),
+              number(n("loan_edt1"), 12, 2), number(n("loan_edt2"), 12, 2),
           },
           {{n("rid"), {n("rid")}, true}}};
 }
