@@ -15,12 +15,13 @@ const QDate OpenEnd(2999, 12, 31);
 
 Decimal money(const Decimal& value) { return value.rounded(2, Round::HalfAwayFromZero); }
 
-// One boundary of a rate-period list, keyed on a date.
+// One boundary of a rate-period list (`intr` for interest, `intr_s` for penalty),
+// keyed on its date (`date_r`).
 struct Boundary {
-  QDate firstDay;
-  Decimal newRate, oldRate;
-  QString cmdno;
-  int kind = 1;
+  QDate firstDay;          // date_s: the first day of the rate it brings
+  Decimal newRate, oldRate; // rate_n, rate_o: percent a year from firstDay, and before it
+  QString cmdno;           // the condition's order number
+  int kind = 1;            // tps: the kind of the boundary's ledger row (1 or 5)
 };
 using RateList = std::map<QDate, Boundary>;
 
@@ -806,6 +807,24 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
     rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(it->first) + 1, it->second);
   sortLedger(rows);
   return rows;
+}
+
+std::optional<std::size_t> endPosition(const std::vector<Row>& ledger) {
+  const auto settled = [](const Row& r) {
+    return r.bcapital.isZero() && r.binterest.isZero() && r.bcharge.isZero();
+  };
+  if (ledger.empty())
+    return std::nullopt;
+  std::size_t i = ledger.size() - 1;
+  while (i > 0 && settled(ledger[i]) && ledger[i].tps != 9)
+    --i;
+  while (i < ledger.size() && !(settled(ledger[i]) && ledger[i].tps != 1))
+    ++i;
+  while (i < ledger.size() && ledger[i].tps != 5)
+    ++i;
+  if (i == ledger.size())
+    return std::nullopt;
+  return i;
 }
 
 } // namespace calculator

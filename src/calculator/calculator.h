@@ -85,4 +85,12 @@ Decimal accrued(const Decimal& balance, qint64 days, const Decimal& ratePercent)
 std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::optional<QDate> xDate,
                      std::optional<QDate> yDate, const QDate& today);
 
+// Where a run leaves its ledger: the index of the row it stands on, or none when it
+// stands at the end. From the last row it steps back over rows without balance
+// (principal, interest and penalty all zero), stopping on a row of the second
+// calculation date (kind 9), on the first row with a balance, or on the first row;
+// from there it goes forward to the first row without balance whose kind is not 1,
+// and on to the first row of kind 5 at or after it; without either it is the end.
+[[nodiscard]] std::optional<std::size_t> endPosition(const std::vector<Row>& ledger);
+
 } // namespace calculator

@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <exception>
+#include <future>
+#include <optional>
+#include <vector>
+
 namespace exchange {
 
 using data::FieldType;
@@ -107,17 +112,40 @@ ExportContents readTable(const QString& path, const ExportTable& table) {
   return contents;
 }
 
-} // namespace
-
-QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>& tables) {
+// Reads the tables side by side, one thread a file, since each file stands alone;
+// the first failure in the caller's order is thrown once every read has ended.
+QList<ExportContents> readTables(const QList<QPair<QString, ExportTable>>& files) {
+  std::vector<std::future<ExportContents>> pending;
+  pending.reserve(size_t(files.size()));
+  for (const auto& [path, table] : files)
+    pending.push_back(std::async(std::launch::async, [path, table] { return readTable(path, table); }));
   QList<ExportContents> read;
-  for (const ExportTable& table : tables)
-    read << readTable(exportPath(folder, table), table);
+  std::exception_ptr failure;
+  for (auto& f : pending) {
+    try {
+      read << f.get();
+    } catch (...) {
+      if (!failure)
+        failure = std::current_exception();
+    }
+  }
+  if (failure)
+    std::rethrow_exception(failure);
   return read;
 }
 
+} // namespace
+
+QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>& tables) {
+  QList<QPair<QString, ExportTable>> files;
+  for (const ExportTable& table : tables)
+    files.append({exportPath(folder, table), table});
+  return readTables(files);
+}
+
 QList<ExportContents> ExportCache::read(const QString& folder, const QList<ExportTable>& tables, bool keep) {
-  QList<ExportContents> read;
+  QList<std::optional<ExportContents>> found;
+  QList<QPair<QString, ExportTable>> toRead;
   for (const ExportTable& table : tables) {
     const QString path = exportPath(folder, table);
     const QFileInfo info(path);
@@ -125,12 +153,18 @@ QList<ExportContents> ExportCache::read(const QString& folder, const QList<Expor
     const auto kept = m_kept.constFind(name);
     if (kept != m_kept.cend() && kept->size == info.size() && kept->modified == info.lastModified() &&
         kept->contents.table.target == table.target) {
-      read << kept->contents;
+      found << kept->contents;
       m_kept.remove(name);
       continue;
     }
-    read << readTable(path, table);
+    found << std::nullopt;
+    toRead.append({path, table});
   }
+  const QList<ExportContents> fresh = readTables(toRead);
+  QList<ExportContents> read;
+  qsizetype next = 0;
+  for (const std::optional<ExportContents>& f : found)
+    read << (f ? *f : fresh[next++]);
   if (keep)
     for (const ExportContents& c : read) {
       const QFileInfo info(c.path);

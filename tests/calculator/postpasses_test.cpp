@@ -127,4 +127,60 @@ TEST(StatusRow, SumsByPeriodAndKind) {
   EXPECT_EQ(target[1].bcapital, d("9000.00"));
 }
 
+TEST(ReceiptRows, CarryTheReceiptColumnsOfEveryReceiptKindRow) {
+  Row in = row(QDate(2010, 11, 1), 4, "20.00", "5.00");
+  in.rcpno = QString::fromUtf8("ปน.ศาล");
+  in.payment = d("-120.00");
+  in.pcapital = d("100.00");
+  in.pcharge = d("3.00");
+  in.bcapital = d("900.00");
+  in.a_capital = d("1.50");
+  in.a_charge = d("0.25");
+  Row receipt = row(QDate(2010, 12, 1), 4, "0");
+  receipt.rcpno = QStringLiteral("2553/0000001");
+  receipt.payment = d("50.00");
+  const std::vector<Row> ledger{in, row(QDate(2010, 11, 15), 3, "0"), receipt};
+  const auto out = calculator::receiptRows(ledger);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].ps_rcpno, QString::fromUtf8("ปน.ศาล"));
+  EXPECT_EQ(out[0].ri_001, Decimal());
+  EXPECT_EQ(out[0].ri_002, d("120.00"));
+  EXPECT_EQ(out[0].ri_014, d("123.00"));
+  EXPECT_EQ(out[0].ri_015, d("5.00"));
+  EXPECT_EQ(out[0].ri_017, d("900.00"));
+  EXPECT_EQ(out[0].ri_020, QStringLiteral("."));
+  EXPECT_EQ(out[0].ri_021, d("1.75"));
+  EXPECT_EQ(out[1].ri_001, d("50.00"));
+  EXPECT_EQ(out[1].ri_002, Decimal());
+  EXPECT_EQ(out[1].ri_020, QStringLiteral("5"));
+}
+
+TEST(EndPosition, StandsOnTheFirstSettledLetteredRowAfterTheLastBalance) {
+  // Each ledger as (kind, principal balance) rows; the position a run leaves.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> rows;
+    std::optional<std::size_t> want;
+  };
+  const std::vector<Case> cases{
+      {"empty", {}, std::nullopt},
+      {"a settled lettered row after the last balance", {{2, 100}, {4, 0}, {5, 0}, {6, 0}}, 2},
+      {"no lettered row: the end", {{2, 100}, {4, 0}, {6, 0}}, std::nullopt},
+      {"still owing: the end", {{2, 100}, {5, 100}, {6, 100}}, std::nullopt},
+      {"a numbered row is passed over", {{2, 100}, {1, 0}, {5, 0}}, 2},
+      {"stops stepping back on the second calculation date", {{2, 100}, {5, 0}, {9, 0}, {5, 0}}, 3},
+      {"all settled from the first row", {{5, 0}, {6, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Row> ledger;
+    for (const auto& [kind, balance] : c.rows) {
+      Row r = row(QDate(2010, 1, 1), kind, "0");
+      r.bcapital = Decimal(balance);
+      ledger.push_back(r);
+    }
+    EXPECT_EQ(calculator::endPosition(ledger), c.want);
+  }
+}
+
 } // namespace

@@ -136,4 +136,79 @@ TEST(InputTables, TheContractsRowsAreReadAndAMissingTableIsEmpty) {
   EXPECT_THROW(calculator::readInputs(dir.path(), contract, true), platform::FileError);
 }
 
+TEST(InputTables, ATableLackingAFieldOrHoldingItInAnotherKindIsRefusedByName) {
+  struct Case { const char* what; data::Field charge; };
+  const std::vector<Case> cases{
+      {"the penalty part missing", data::text(QStringLiteral("remark"), 10)},
+      {"the penalty part as text", data::text(QStringLiteral("charge"), 10)},
+  };
+  calculator::Contract contract;
+  contract.projname = QStringLiteral("P1");
+  contract.rentno = QStringLiteral("00001/2553");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const data::TableSchema receipts{
+        QStringLiteral("projrcp"),
+        {data::text(QStringLiteral("projname"), 20), data::text(QStringLiteral("rentno"), 12),
+         data::date(QStringLiteral("date")), data::text(QStringLiteral("rcpno"), 15),
+         data::number(QStringLiteral("pay"), 12, 2), data::number(QStringLiteral("int"), 12, 2), c.charge},
+        {}};
+    data::Record r(receipts);
+    r.setValue(QStringLiteral("projname"), QStringLiteral("P1"));
+    r.setValue(QStringLiteral("rentno"), QStringLiteral("00001/2553"));
+    platform::tablefile::write(QDir(dir.path()).filePath(QStringLiteral("projrcp.dbf")), receipts, {r});
+    try {
+      (void)calculator::readInputs(dir.path(), contract, false);
+      ADD_FAILURE() << "read without complaint";
+    } catch (const platform::FileError& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("projrcp.dbf"))) << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("charge"))) << e.what();
+    }
+  }
+}
+
+TEST(PostPassFiles, PaidRowsAndStatusRowsAreAppendedToTheirTableFiles) {
+  QTemporaryDir dir;
+  const calculator::ContractKey key{QStringLiteral("K1"), QStringLiteral("P"), QStringLiteral("PN"),
+                                    QStringLiteral("1234"), QStringLiteral("00001/2553")};
+  std::vector<Row> rows = ledger();
+  calculator::splitInterest(rows, calculator::endPosition(rows));
+  std::vector<calculator::PaidRow> paid;
+  calculator::appendPaidRows(paid, rows, key);
+  ASSERT_EQ(paid.size(), 1u);
+  calculator::appendPaidRowsFile(dir.path(), paid);
+  calculator::appendPaidRowsFile(dir.path(), paid);
+  const QJsonObject stp = readBack(QDir(dir.path()).filePath(QStringLiteral("projstp.dbf")));
+  const QJsonArray records = stp.value(QStringLiteral("records")).toArray();
+  ASSERT_EQ(records.size(), 2) << "the table only grows";
+  for (const auto& v : records) {
+    const QJsonObject o = v.toObject().value(QStringLiteral("values")).toObject();
+    EXPECT_EQ(o.value(QStringLiteral("mindex")).toString(), QStringLiteral("K1"));
+    EXPECT_EQ(o.value(QStringLiteral("rcpno")).toString(), QStringLiteral("5301"));
+    EXPECT_EQ(o.value(QStringLiteral("pcapital")).toString(), QStringLiteral("1000.00"));
+    EXPECT_EQ(o.value(QStringLiteral("tps")).toString(), QStringLiteral("4"));
+  }
+
+  calculator::StatusRow status;
+  status.rid = QStringLiteral("R1");
+  status.key = key;
+  status.date = QDate(2011, 3, 31);
+  status.tcapital = Decimal::fromString(QStringLiteral("1000.00"));
+  calculator::appendStatusFile(dir.path(), QStringLiteral("stat_01"), {status});
+  calculator::appendStatusFile(dir.path(), QStringLiteral("stat_01"), {status, status});
+  const auto stat = platform::tablefile::read(QDir(dir.path()).filePath(QStringLiteral("stat_01.dbf")));
+  ASSERT_EQ(stat.records.size(), 3);
+  EXPECT_EQ(stat.records[2].decimal(QStringLiteral("tcapital")), Decimal(1000));
+  EXPECT_EQ(stat.records[2].text(QStringLiteral("rid")), QStringLiteral("R1"));
+
+  const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+  for (const char* bad : {"../stat", "a b", "", "con", "1abc", "x/y"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(calculator::appendStatusFile(dir.path(), QString::fromLatin1(bad), {status}),
+                 platform::FileError);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "no file was touched";
+}
+
 } // namespace

@@ -73,6 +73,8 @@ std::optional<Shape> derivedShape(const QString& name) {
       {QStringLiteral("byear"), text(4)},
       {QStringLiteral("mcapital"), number(16, 2, false)},
       {QStringLiteral("mcapital1"), number(16, 2)},
+      // the credit plans' lending per plan year: sums of contract principal
+      {QStringLiteral("pay2"), number(16, 2)},
   };
   for (const auto& [n, shape] : derived)
     if (n.compare(name, Qt::CaseInsensitive) == 0)

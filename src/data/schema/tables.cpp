@@ -40,6 +40,8 @@ const QList<TableSchema>& allTables() {
       schema::repCash(),
       schema::vDus(),
       schema::loanCus(),
+      schema::loanPlan(),
+      schema::loanPlanEd(),
       schema::loanReq(),
       schema::loanReqc(),
       schema::loanSanya(),

@@ -40,6 +40,14 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanSet0();
 // A table file, not a database table: the stand-alone ledger calculator's ledger.
 [[nodiscard]] TableSchema wexa();
+// Table files, not database tables: the ledger calculator's five input tables
+// and the table its paid-rows pass appends to.
+[[nodiscard]] TableSchema projiss();
+[[nodiscard]] TableSchema projdus();
+[[nodiscard]] TableSchema projrcp();
+[[nodiscard]] TableSchema projcnd();
+[[nodiscard]] TableSchema projset();
+[[nodiscard]] TableSchema projstp();
 [[nodiscard]] TableSchema loanDate();
 [[nodiscard]] TableSchema loanDue();
 [[nodiscard]] TableSchema loanDus();
@@ -50,6 +58,10 @@ namespace data::schema {
 // Work tables of the exchange programs: a copy of the contracts, the current schedule by due date.
 [[nodiscard]] TableSchema repCash();
 [[nodiscard]] TableSchema vDus();
+
+// Annual credit plans and their adjustments.
+[[nodiscard]] TableSchema loanPlan();
+[[nodiscard]] TableSchema loanPlanEd();
 
 // The member register.
 [[nodiscard]] TableSchema loanCus();

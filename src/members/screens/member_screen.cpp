@@ -635,17 +635,6 @@ bool MemberScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 
-void MemberScreen::guarded(const std::function<void()>& action) {
-  // Nothing may leave an event handler: a table that cannot be read stops
-  // the action with its message.
-  try {
-    action();
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message());
-  } catch (const platform::FileError& e) {
-    context().prompter.stop(e.message());
-  }
-}
 
 void MemberScreen::printReport(const QString& layout, const data::ResultTable& rows) {
   ui::printLayouts(context(), {layout}, rows);

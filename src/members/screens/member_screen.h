@@ -170,7 +170,6 @@ protected:
 
   // Runs an action of a button or field event; a DataError or FileError it
   // throws ends the action with its message.
-  void guarded(const std::function<void()>& action);
 
   [[nodiscard]] const MemberScreenOptions& options() const { return m_options; }
   [[nodiscard]] bool searchOpen() const { return m_searchOpen; }

@@ -188,14 +188,5 @@ void RequestScreen::addDesignCommands(const QStringList& layouts, const std::fun
   }
 }
 
-void RequestScreen::guarded(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message());
-  } catch (const platform::FileError& e) {
-    context().prompter.stop(e.message());
-  }
-}
 
 } // namespace requests

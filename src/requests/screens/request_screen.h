@@ -95,8 +95,6 @@ protected:
   void addDesignCommands(const QStringList& layouts, const std::function<data::ResultTable()>& rows);
   // Empties the boxes named: blank text, zero amounts, no choice.
   void emptyBoxes(const QStringList& controls);
-  // Runs an action; a table that cannot be read stops it with its message.
-  void guarded(const std::function<void()>& action);
   [[nodiscard]] ui::FocusHooks& hooks() { return *m_hooks; }
   [[nodiscard]] QHBoxLayout* commandBar() const { return m_bar; }
   // Shows the row's bound fields and its national ID in the masked box.

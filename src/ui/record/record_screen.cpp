@@ -2,6 +2,7 @@
 
 #include "data/numbering.h"
 #include "data/table.h"
+#include "platform/file_error.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/form_area.h"
 
@@ -65,6 +66,16 @@ RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& tabl
 }
 
 QPushButton* RecordScreen::button(const QString& name) const { return findChild<QPushButton*>(name); }
+
+void RecordScreen::guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+  } catch (const platform::FileError& e) {
+    m_context.prompter.stop(e.message());
+  }
+}
 
 void RecordScreen::declareFields(const QList<FieldSpec>& specs, FieldLayout layout) {
   declareControls(specs);
@@ -147,6 +158,7 @@ void RecordScreen::setState(RecordState state) {
       !(state == RecordState::ReadOnly && m_options.cancel == CancelKind::Discarding));
   button(QStringLiteral("cmdExit"))->setEnabled(!adding);
   button(QStringLiteral("cmdDelete"))->setEnabled(!adding && m_nrec >= 0);
+  stateEntered(state);
 }
 
 void RecordScreen::showRow(int row) { m_fields.fromRecord(m_table.row(row)); }
@@ -291,6 +303,9 @@ bool RecordScreen::runSave(bool adding) {
   if (adding && m_options.addAgainAfterSave) {
     m_state = RecordState::ReadOnly;
     addRecord();
+  } else if (adding && m_options.editAfterAdd) {
+    showRow(m_nrec);
+    setState(RecordState::Editing);
   } else {
     setState(RecordState::ReadOnly);
     showRow(m_nrec);

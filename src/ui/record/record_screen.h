@@ -40,6 +40,7 @@ struct CycleOptions {
   bool closeBoxWhileAdding = true;   // false: the window's close box is refused while adding
   bool addAgainAfterSave = false;    // true: a completed add readies the next record
   bool hasEditButton = true;         // false: picking a row from the list starts editing
+  bool editAfterAdd = false;         // true: a completed add stays on the new record, editing it
 };
 
 // The numbering of a screen's records.
@@ -140,6 +141,9 @@ protected:
   virtual void showRow(int row);
   // Called after every completed save.
   virtual void afterSave() {}
+  // Called whenever the cycle enters a state, after it set its buttons and
+  // opened or closed the fields: a screen locks its own boxes here.
+  virtual void stateEntered(RecordState state) {}
 
   // Closing the window (its close box, the shell) with pending changes asks
   // the exit question first: Yes discards them and closes, No keeps the
@@ -155,6 +159,10 @@ protected:
   void leaveScreen();
 
   [[nodiscard]] ScreenContext& context() { return m_context; }
+  // Runs an action of the screen: nothing may leave an event handler, so a
+  // table that cannot be read or a file that cannot be written stops the
+  // action with its message.
+  void guarded(const std::function<void()>& action);
   [[nodiscard]] QPushButton* button(const QString& name) const;
   // The column of the scrolling area: the laid out fields, then whatever
   // the screen adds (grids, panels).
