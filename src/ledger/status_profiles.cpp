@@ -69,14 +69,14 @@ void documentEvents(const QString& mindex, const DocumentRow& d, EventStream& ou
   out << paid;
 }
 
-// The contract run's events, with court and conversion documents and
+// The base profile's events, with court and conversion documents and
 // penalty-rate conditions as the status runs give them, and the remarks of
 // rate ends and penalty-rate events in whole percent where asked.
-EventStream gatherStatusEvents(const ContractSources& sources, const RunDates& dates, const CardProfile& p,
-                               bool wholeRateRemarks) {
+EventStream gatherStatusEvents(const EventGatherer& base, const ContractSources& sources, const RunDates& dates,
+                               const CardProfile& p, bool wholeRateRemarks) {
   ContractSources others = sources;
   others.documents.removeIf(isCourtOrConversion);
-  EventStream events = gatherContractEvents(others, dates, p);
+  EventStream events = base(others, dates, p);
 
   EventStream kept;
   kept.reserve(events.size() + 4);
@@ -162,6 +162,13 @@ void statusFields(const CardEvent& e, const ReplayState& s, CardRow& row) {
   row.unpaid2 = s.mdcapital.isZero() || left < Zero ? Zero : std::min(s.munpaid1, left);
 }
 
+// A continuing reduction relieves the unpaid interest at its date; what it
+// could not relieve is dropped, not kept for later events.
+void reduceWithoutPool(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  contractHandler(Handling::ContinuingReduction)(e, s, p);
+  s.msint = Zero;
+}
+
 // Interest and penalty reductions beyond what is due keep the excess on
 // their row.
 void reduceInterest(const CardEvent& e, ReplayState& s, const CardProfile& p) {
@@ -176,14 +183,16 @@ void reducePenalty(const CardEvent& e, ReplayState& s, const CardProfile& p) {
 
 // The status runs' gathering and inert penalty-rate conditions over a profile.
 void useStatusEvents(CardProfile& p, bool wholeRateRemarks) {
-  p.gather = [wholeRateRemarks](const ContractSources& sources, const RunDates& dates, const CardProfile& profile) {
-    return gatherStatusEvents(sources, dates, profile, wholeRateRemarks);
+  p.gather = [base = p.gather, wholeRateRemarks](const ContractSources& sources, const RunDates& dates,
+                                                 const CardProfile& profile) {
+    return gatherStatusEvents(base, sources, dates, profile, wholeRateRemarks);
   };
   p.penaltyCancellation = QDate(1994, 9, 30);
   p.potherFromFiscalYear.reset();
   p.reductionsAsReceipts = true;
   p.penaltyRateChanges = false;
   p.handlers[size_t(Handling::Opening)] = openStatus;
+  p.handlers[size_t(Handling::ContinuingReduction)] = reduceWithoutPool;
   p.handlers[size_t(Handling::PenaltyRateChange)] = contractHandler(Handling::Other);
 }
 

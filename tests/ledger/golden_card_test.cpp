@@ -229,5 +229,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "status_asof_year_end", "status_year_end_interest_worked_down",
                                            "status_court_document", "status_conversion_document",
                                            "status_negative_principal_receipt", "document_status_reduction_receipt",
-                                           "document_project_year_end_interest"),
+                                           "document_project_year_end_interest", "status_temporary_q_rate"),
                          [](const auto& info) { return std::string(info.param); });

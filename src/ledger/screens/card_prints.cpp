@@ -26,44 +26,49 @@ CardPrints::CardPrints(ui::ScreenContext& context, CardProfile contractProfile, 
 
 std::optional<ui::ReportJob> CardPrints::printContractCard(const QString& layout, const QString& mindex,
                                                            const QDate& asOf, const QVariantMap& values) {
-  try {
-    const CardRunResult result = m_contract.run(mindex, asOf);
-    return print(layout, result, m_contract.card(), asOf, values);
-  } catch (const data::DataError& e) {
-    m_context.prompter.stop(e.message());
-    return std::nullopt;
-  }
+  return runAndPrint([&] { return m_contract.run(mindex, asOf); }, layout, m_contract, asOf, values);
 }
 
 std::optional<ui::ReportJob> CardPrints::printProjectCards(const QString& layout, const QString& projcode,
                                                            const QDate& asOf) {
+  return runAndPrint([&] { return m_project.runProject(projcode, asOf); }, layout, m_project, asOf,
+                     {{QStringLiteral("rdate"), asOf}});
+}
+
+std::optional<ui::ReportJob> CardPrints::runAndPrint(const std::function<CardRunResult()>& run, const QString& layout,
+                                                     const CardEngine& engine, const QDate& asOf,
+                                                     const QVariantMap& values) {
   try {
-    const CardRunResult result = m_project.runProject(projcode, asOf);
-    return print(layout, result, m_project.card(), asOf, {{QStringLiteral("rdate"), asOf}});
+    const CardRunResult result = run();
+    if (!result.ok()) {
+      m_context.prompter.stop(*result.refusal);
+      return std::nullopt;
+    }
+    return printCard(layout, engine, asOf, values);
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());
     return std::nullopt;
   }
 }
 
-std::optional<ui::ReportJob> CardPrints::print(const QString& layout, const CardRunResult& result,
-                                               const QList<CardRow>& card, const QDate& asOf,
-                                               const QVariantMap& values) {
-  if (!result.ok()) {
-    m_context.prompter.stop(*result.refusal);
-    return std::nullopt;
-  }
+std::optional<ui::ReportJob> CardPrints::printCard(const QString& layout, const CardEngine& engine, const QDate& asOf,
+                                                   const QVariantMap& values) {
   if (!m_context.printer) {
     m_context.prompter.stop(NoPrinter);
     return std::nullopt;
   }
-  ui::ReportJob job = screenReportJob(m_context, layout, statementRows(m_context.db, card));
-  job.values = values;
-  job.values.insert(QStringLiteral("x_date"), asOf);
-  if (!job.rows.rows.isEmpty())
-    job.values.insert(QStringLiteral("mprinciple"), job.rows.value(0, QStringLiteral("mprinciple")));
-  m_context.printer->print(job);
-  return job;
+  try {
+    ui::ReportJob job = screenReportJob(m_context, layout, statementRows(m_context.db, engine.card()));
+    job.values = values;
+    job.values.insert(QStringLiteral("x_date"), asOf);
+    if (!job.rows.rows.isEmpty())
+      job.values.insert(QStringLiteral("mprinciple"), job.rows.value(0, QStringLiteral("mprinciple")));
+    m_context.printer->print(job);
+    return job;
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+    return std::nullopt;
+  }
 }
 
 std::unique_ptr<CardPrints> documentCardPrints(ui::ScreenContext& context) {

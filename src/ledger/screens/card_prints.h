@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace ledger {
@@ -40,13 +42,19 @@ public:
   // layout; the layout also gets rdate, the as-of date.
   std::optional<ui::ReportJob> printProjectCards(const QString& layout, const QString& projcode, const QDate& asOf);
 
+  // Prints the session's card that engine holds (its last run that was not
+  // refused) with the layout, as the other prints do: for a screen that runs
+  // the card itself, such as the petition's status run.
+  std::optional<ui::ReportJob> printCard(const QString& layout, const CardEngine& engine, const QDate& asOf,
+                                         const QVariantMap& values = {});
+
   // The engines, whose cards are the session's cards of the last prints.
   [[nodiscard]] CardEngine& contractEngine() { return m_contract; }
   [[nodiscard]] CardEngine& projectEngine() { return m_project; }
 
 private:
-  std::optional<ui::ReportJob> print(const QString& layout, const CardRunResult& result, const QList<CardRow>& card,
-                                     const QDate& asOf, const QVariantMap& values);
+  std::optional<ui::ReportJob> runAndPrint(const std::function<CardRunResult()>& run, const QString& layout,
+                                           const CardEngine& engine, const QDate& asOf, const QVariantMap& values);
 
   ui::ScreenContext& m_context;
   CardEngine m_contract;
