@@ -229,5 +229,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "status_asof_year_end", "status_year_end_interest_worked_down",
                                            "status_court_document", "status_conversion_document",
                                            "status_negative_principal_receipt", "document_status_reduction_receipt",
-                                           "document_project_year_end_interest", "status_temporary_q_rate"),
+                                           "document_project_year_end_interest", "status_temporary_q_rate",
+                                           "document_project_reduction_excess", "status_changed_contract"),
                          [](const auto& info) { return std::string(info.param); });
