@@ -143,6 +143,12 @@ struct CardProfile {
   // the other accruing events do. The contract card run shows that penalty
   // in the row's penalty due only, as the fund's ledgers do.
   bool rateChangeCarriesPenalty = false;
+  // Whether penalty-rate conditions (action 11) change the penalty rate in
+  // force; when false they only accrue, as any event without an action does.
+  bool penaltyRateChanges = true;
+  // Whether the rate switches of an event take effect before its card row,
+  // so that the row shows the new rate, rather than after it.
+  bool rateSwitchBeforeRow = false;
 
   EventGatherer gather;
   EventOrdering order;

@@ -87,13 +87,7 @@ void togetherAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile
     s.munpaid0 += e.payrec;
     s.mcredit += e.payrec;
   }
-  if (s.mdcapital.isZero()) {
-    s.mcredit = s.munpaid = s.munpaid0 = Zero;
-  } else {
-    s.mcredit = r2(s.mcredit - s.mpcapital);
-    s.munpaid -= s.mpcapital;
-    s.munpaid0 -= s.mpcapital;
-  }
+  lowerOverdue(s);
   if (restartsDueCount(e)) {
     s.mdueamount = s.mdueamount1 = Zero;
     if (e.mid == QLatin1Char('0'))

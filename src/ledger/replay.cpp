@@ -355,14 +355,14 @@ void splitAgainstCarry(ReplayState& s) {
   }
 }
 
-void switchRates(const CardEvent& e, ReplayState& s) {
+void switchRates(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const bool cutType = e.types == QLatin1String("0");
   if (e.tps_ == 5) {
     if (!(s.mrate_n.isZero() && cutType))
       s.mrate_n = s.mrate_o;
     if (e.mid == QLatin1Char('3'))
       s.mrate_n = (s.mdate_x.isValid() && s.mdate_x > e.startdate) ? s.mrate_o : s.mrate_x;
-  } else if (e.tps_ == 11) {
+  } else if (e.tps_ == 11 && p.penaltyRateChanges) {
     if (!(s.mrate_nc.isZero() && cutType))
       s.mrate_nc = s.mrate_co;
     if (e.mid == QLatin1Char('5'))
@@ -478,6 +478,16 @@ void contractAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile
   } else if (e.mid != QLatin1Char('8') && e.mid != QLatin1Char('9')) {
     s.mcredit -= s.mpcapital;
     s.munpaid -= s.mpcapital;
+  }
+}
+
+void lowerOverdue(ReplayState& s) {
+  if (s.mdcapital.isZero()) {
+    s.mcredit = s.munpaid = s.munpaid0 = Zero;
+  } else {
+    s.mcredit = r2(s.mcredit - s.mpcapital);
+    s.munpaid -= s.mpcapital;
+    s.munpaid0 -= s.mpcapital;
   }
 }
 
@@ -599,11 +609,14 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
     startEvent(e, s);
     p.handler(chooseHandling(e))(e, s, p);
     p.afterHandling(e, s, p);
+    if (p.rateSwitchBeforeRow)
+      switchRates(e, s, p);
     CardRow& row = rows.emplaceBack();
     p.writeRow(e, s, p, row);
     if (p.extraFields)
       p.extraFields(e, s, row);
-    switchRates(e, s);
+    if (!p.rateSwitchBeforeRow)
+      switchRates(e, s, p);
     if (e.mid == QLatin1Char('8')) {
       s.mbcredit = s.mbcredit0 = s.mcredit > Zero ? s.mcredit : Zero;
       s.munpaid = s.munpaid0;

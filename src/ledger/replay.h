@@ -30,6 +30,11 @@ void contractAfterHandling(const CardEvent& event, ReplayState& state, const Car
 // settled and the principal paid as the row reports it.
 void settledFigures(const CardEvent& event, ReplayState& state);
 
+// The overdue principal and both unpaid counters, moved together by the
+// event: cleared when it brought no principal in (mdcapital 0), else lowered
+// by the principal it applied (the overdue principal rounded to the satang).
+void lowerOverdue(ReplayState& state);
+
 // Fills the card row of an event from the state after its handling
 // (balances rounded to the satang).
 void contractCardRow(const CardEvent& event, const ReplayState& state, const CardProfile& profile, CardRow& row);

@@ -9,6 +9,7 @@
 #include "platform/tablefile/work_table.h"
 #include "ledger/receipt_profiles.h"
 #include "ledger/statement_queries.h"
+#include "ledger/status_profiles.h"
 #include "ledger_fixture.h"
 
 #include <QDir>
@@ -160,6 +161,9 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
                        : c->profile == QLatin1String("extended") ? std::optional(ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)))
                        : c->profile.startsWith(QLatin1String("adjustment_")) ? ledger::adjustmentCardProfile(c->profile)
                        : c->profile == QLatin1String("project_day") ? std::optional(ledger::projectDayCardProfile())
+                       : c->profile == QLatin1String("status") ? std::optional(ledger::statusCardProfile())
+                       : c->profile == QLatin1String("document_status") ? std::optional(ledger::documentStatusCardProfile())
+                       : c->profile == QLatin1String("document_project") ? std::optional(ledger::documentProjectCardProfile())
                        : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
                                                                  : ledger::receiptCardProfile(c->profile);
   ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
@@ -220,5 +224,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "bank_screen_court_document_on_asof", "bank_screen_conversion_document",
                                            "bank_screen_no_court_interest", "project_day_accrual",
                                            "project_day_overdue_penalty", "project_day_reduction_excess",
-                                           "project_day_reduction_receipt", "project_day_three_contracts"),
+                                           "project_day_reduction_receipt", "project_day_three_contracts",
+                                           "status_committee_cuts_code_02", "status_committee_cut_never_raises",
+                                           "status_asof_year_end", "status_year_end_interest_worked_down",
+                                           "status_court_document", "status_conversion_document",
+                                           "status_negative_principal_receipt", "document_status_reduction_receipt",
+                                           "document_project_year_end_interest", "status_temporary_q_rate",
+                                           "document_project_reduction_excess", "status_changed_contract"),
                          [](const auto& info) { return std::string(info.param); });

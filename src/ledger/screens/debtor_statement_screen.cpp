@@ -4,6 +4,7 @@
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
 #include "ledger/day_profiles.h"
+#include "ledger/screens/card_prints.h"
 #include "ledger/statement_queries.h"
 #include "platform/barcode/barcode.h"
 #include "platform/report/report_layout.h"
@@ -121,7 +122,7 @@ QString cell(const QTableWidget* list, int row, int column) {
 } // namespace
 
 DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_engine(context.db), m_dayEngine(context.db, projectDayCardProfile()) {
+    : QWidget(parent), m_context(context), m_prints(context, contractCardProfile(), projectDayCardProfile()) {
   setObjectName(QStringLiteral("rep_loan_detail"));
   setWindowTitle(common::screenTitle(Title, context.session.tprovince, QDate::currentDate()));
 
@@ -326,12 +327,7 @@ void DebtorStatementScreen::hideLists() {
 }
 
 ui::ReportJob DebtorStatementScreen::job(const QString& layout, data::ResultTable rows) const {
-  ui::ReportJob j;
-  j.layout = layout;
-  j.rows = std::move(rows);
-  j.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
-  j.header.rows << QVariantList{m_context.session.tcompany, m_context.session.tprovince, m_context.session.gcode};
-  return j;
+  return screenReportJob(m_context, layout, std::move(rows));
 }
 
 void DebtorStatementScreen::hand(ui::ReportJob printJob) {
@@ -344,43 +340,19 @@ void DebtorStatementScreen::hand(ui::ReportJob printJob) {
 }
 
 void DebtorStatementScreen::printCard() {
-  const QString key = m_fields.text(QStringLiteral("txtMindex"));
-  const QDate asOf = m_fields.value(QStringLiteral("txtmdate")).toDate();
-  try {
-    const CardRunResult result = m_engine.run(key, asOf);
-    if (!result.ok()) {
-      m_context.prompter.stop(*result.refusal);
-      return;
-    }
-    ui::ReportJob card = job(QStringLiteral("rep_detail23"), statementRows(m_context.db, m_engine.card()));
-    card.values.insert(QStringLiteral("mprinciple"), m_fields.value(QStringLiteral("txtPrinciple")));
-    card.values.insert(QStringLiteral("barcode"), m_barcodeText);
-    card.values.insert(QStringLiteral("x_date"), asOf);
-    hand(std::move(card));
-  } catch (const data::DataError& e) {
-    m_context.prompter.stop(e.message());
-  }
+  const std::optional<ui::ReportJob> card =
+      m_prints.printContractCard(cardLayouts::contract, m_fields.text(QStringLiteral("txtMindex")),
+                                 m_fields.value(QStringLiteral("txtmdate")).toDate(),
+                                 {{QStringLiteral("barcode"), m_barcodeText}});
+  if (card)
+    m_lastRows = card->rows;
 }
 
 void DebtorStatementScreen::printProjectCards(const QString& layout) {
-  const QString projcode = m_fields.text(QStringLiteral("txtProjcode"));
-  const QDate asOf = m_fields.value(QStringLiteral("txtmdate")).toDate();
-  try {
-    const CardRunResult result = m_dayEngine.runProject(projcode, asOf);
-    if (!result.ok()) {
-      m_context.prompter.stop(*result.refusal);
-      return;
-    }
-    // Each card prints its own contract's loan amount from the rows' mprinciple.
-    ui::ReportJob cards = job(layout, statementRows(m_context.db, m_dayEngine.card()));
-    cards.values.insert(QStringLiteral("rdate"), asOf);
-    cards.values.insert(QStringLiteral("x_date"), asOf);
-    if (!cards.rows.rows.isEmpty())
-      cards.values.insert(QStringLiteral("mprinciple"), cards.rows.value(0, QStringLiteral("mprinciple")));
-    hand(std::move(cards));
-  } catch (const data::DataError& e) {
-    m_context.prompter.stop(e.message());
-  }
+  const std::optional<ui::ReportJob> cards = m_prints.printProjectCards(
+      layout, m_fields.text(QStringLiteral("txtProjcode")), m_fields.value(QStringLiteral("txtmdate")).toDate());
+  if (cards)
+    m_lastRows = cards->rows;
 }
 
 void DebtorStatementScreen::printReceipts(ReceiptList kind, const QString& layout) {

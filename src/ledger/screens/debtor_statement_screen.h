@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/card_run.h"
+#include "ledger/screens/card_prints.h"
 #include "ledger/statement_queries.h"
 #include "ui/fields/field_set.h"
 #include "ui/report_printer.h"
@@ -60,8 +61,7 @@ private:
 
   ui::ScreenContext& m_context;
   ui::FieldSet m_fields;
-  CardEngine m_engine;
-  CardEngine m_dayEngine; // the project day run of cmdProcess1 and cmdprocess2
+  CardPrints m_prints; // the contract card run, and the project day run of cmdProcess1 and cmdprocess2
   QComboBox* m_project = nullptr;
   QTableWidget* m_projects = nullptr;
   QTableWidget* m_contracts = nullptr;

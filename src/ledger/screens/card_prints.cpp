@@ -1,0 +1,78 @@
+#include "ledger/screens/card_prints.h"
+
+#include "ledger/statement_queries.h"
+#include "ledger/status_profiles.h"
+
+namespace ledger {
+
+namespace {
+
+const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
+
+} // namespace
+
+ui::ReportJob screenReportJob(const ui::ScreenContext& context, const QString& layout, data::ResultTable rows) {
+  ui::ReportJob j;
+  j.layout = layout;
+  j.rows = std::move(rows);
+  j.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+  j.header.rows << QVariantList{context.session.tcompany, context.session.tprovince, context.session.gcode};
+  return j;
+}
+
+CardPrints::CardPrints(ui::ScreenContext& context, CardProfile contractProfile, CardProfile projectProfile)
+    : m_context(context), m_contract(context.db, std::move(contractProfile)),
+      m_project(context.db, std::move(projectProfile)) {}
+
+std::optional<ui::ReportJob> CardPrints::printContractCard(const QString& layout, const QString& mindex,
+                                                           const QDate& asOf, const QVariantMap& values) {
+  return runAndPrint([&] { return m_contract.run(mindex, asOf); }, layout, m_contract, asOf, values);
+}
+
+std::optional<ui::ReportJob> CardPrints::printProjectCards(const QString& layout, const QString& projcode,
+                                                           const QDate& asOf) {
+  return runAndPrint([&] { return m_project.runProject(projcode, asOf); }, layout, m_project, asOf,
+                     {{QStringLiteral("rdate"), asOf}});
+}
+
+std::optional<ui::ReportJob> CardPrints::runAndPrint(const std::function<CardRunResult()>& run, const QString& layout,
+                                                     const CardEngine& engine, const QDate& asOf,
+                                                     const QVariantMap& values) {
+  try {
+    const CardRunResult result = run();
+    if (!result.ok()) {
+      m_context.prompter.stop(*result.refusal);
+      return std::nullopt;
+    }
+    return printCard(layout, engine, asOf, values);
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+    return std::nullopt;
+  }
+}
+
+std::optional<ui::ReportJob> CardPrints::printCard(const QString& layout, const CardEngine& engine, const QDate& asOf,
+                                                   const QVariantMap& values) {
+  if (!m_context.printer) {
+    m_context.prompter.stop(NoPrinter);
+    return std::nullopt;
+  }
+  try {
+    ui::ReportJob job = screenReportJob(m_context, layout, statementRows(m_context.db, engine.card()));
+    job.values = values;
+    job.values.insert(QStringLiteral("x_date"), asOf);
+    if (!job.rows.rows.isEmpty())
+      job.values.insert(QStringLiteral("mprinciple"), job.rows.value(0, QStringLiteral("mprinciple")));
+    m_context.printer->print(job);
+    return job;
+  } catch (const data::DataError& e) {
+    m_context.prompter.stop(e.message());
+    return std::nullopt;
+  }
+}
+
+std::unique_ptr<CardPrints> documentCardPrints(ui::ScreenContext& context) {
+  return std::make_unique<CardPrints>(context, documentStatusCardProfile(), documentProjectCardProfile());
+}
+
+} // namespace ledger

@@ -1,0 +1,148 @@
+#include "ledger/screens/card_prints.h"
+#include "ledger_fixture.h"
+#include "support/doubles.h"
+#include "ui/report/qt_report_printer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// One clerk's session: its connection, prompter, printer and the document
+// print screen's card prints.
+struct Clerk {
+  Clerk(data::Database& db, common::Session& session)
+      : context{db, session, prompter, &printer, nullptr, nullptr, QStringLiteral(LOAN_SOURCE_ROOT)},
+        prints(ledger::documentCardPrints(context)) {}
+
+  support::ScriptedPrompter prompter;
+  support::RecordingReportPrinter printer;
+  ui::ScreenContext context;
+  std::unique_ptr<ledger::CardPrints> prints;
+};
+
+class CardPrintsTest : public LedgerTest {
+protected:
+  void SetUp() override {
+    LedgerTest::SetUp();
+    session.gcode = QStringLiteral("1234");
+    session.tcompany = QStringLiteral("สำนักงานจังหวัดทดลอง");
+  }
+
+  // A contract lent `principle` and disbursed `paid` on 1 January 2005 at 5 %.
+  void storeContract(const char* project, const char* rentno, const char* firstname, const char* principle,
+                     const char* paid) {
+    const QString key = QStringLiteral("1234%1%2").arg(QString::fromLatin1(project), QString::fromLatin1(rentno));
+    const QMap<QString, QString> common{{"mindex", key}, {"projcode", project}, {"projname", "โครงการพิมพ์บัตร"},
+                                        {"rentno", rentno}};
+    auto with = [&](QMap<QString, QString> extra) {
+      for (auto it = common.cbegin(); it != common.cend(); ++it)
+        extra.insert(it.key(), it.value());
+      return extra;
+    };
+    insert("loan_rec", with({{"rid", key.right(15)}, {"pv_code", "1234"}, {"firstname", QString::fromUtf8(firstname)},
+                             {"lastname", "ใจดี"}, {"rentdate", "2005-01-01"}, {"loandate", "2005-01-01"},
+                             {"principle", principle}, {"rate", "5"}, {"rate_c", "12"}, {"code", "02"}}));
+    insert("loan_iss", with({{"item", "1"}, {"loandate", "2005-01-01"}, {"paid", paid}}));
+  }
+
+  // The text of the job printed to a PDF, as pdftotext reads it.
+  QString printedText(ui::ReportJob job, support::ScriptedPrompter& prompter) {
+    job.mode = ui::ReportJob::Mode::Pdf;
+    job.pdfFile = dir.filePath(job.layout + QStringLiteral(".pdf"));
+    ui::QtReportPrinter pdf(prompter, QStringLiteral(LOAN_SOURCE_ROOT));
+    if (!pdf.print(job))
+      return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+  common::Session session;
+  QTemporaryDir dir;
+};
+
+TEST_F(CardPrintsTest, StatusCardPrintedWhileAnotherClerkRunsOneHoldsOnlyThisRunsRows) {
+  storeContract("P0001", "00001/2548", "สมชาย", "12000", "10000");
+  storeContract("P0001", "00002/2548", "สมหญิง", "30000", "25000");
+  Clerk mine(*db, session);
+  const std::unique_ptr<data::Database> otherDb = secondUser();
+  Clerk theirs(*otherDb, session);
+
+  ASSERT_TRUE(theirs.prints->printContractCard(ledger::cardLayouts::contract, QStringLiteral("1234P000100002/2548"),
+                                               {2005, 6, 30}));
+  const std::optional<ui::ReportJob> card = mine.prints->printContractCard(
+      ledger::cardLayouts::contract, QStringLiteral("1234P000100001/2548"), {2005, 6, 30});
+  // The other clerk's card reaches the shared card table meanwhile.
+  ASSERT_TRUE(theirs.prints->printContractCard(ledger::cardLayouts::contract, QStringLiteral("1234P000100002/2548"),
+                                               {2005, 7, 31}));
+  theirs.prints->contractEngine().storeCard();
+
+  ASSERT_TRUE(card.has_value()) << mine.prompter.texts().join(' ').toStdString();
+  ASSERT_EQ(mine.printer.jobs().size(), 1);
+  EXPECT_EQ(card->layout, QStringLiteral("rep_detail23"));
+  EXPECT_EQ(card->values.value(QStringLiteral("mprinciple")).value<common::Decimal>(), baht("12000"));
+  const QString text = printedText(*card, mine.prompter);
+  EXPECT_TRUE(text.contains(QStringLiteral("สมชาย"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("12,000.00"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("สมหญิง")));
+  EXPECT_FALSE(text.contains(QStringLiteral("25,000.00")));
+}
+
+TEST_F(CardPrintsTest, ProjectCardsShowEachContractsOwnLoanAmountInKeyOrder) {
+  storeContract("P0002", "00002/2548", "สองเมือง", "30000", "25000");
+  storeContract("P0002", "00001/2548", "หนึ่งฤทัย", "12000", "10000");
+  storeContract("P0003", "00003/2548", "สามารถ", "50000", "40000");
+  Clerk mine(*db, session);
+  for (const QString& layout : {ledger::cardLayouts::project, ledger::cardLayouts::projectOther}) {
+    SCOPED_TRACE(layout.toStdString());
+    const std::optional<ui::ReportJob> cards = mine.prints->printProjectCards(layout, QStringLiteral(" P0002 "), {2005, 6, 30});
+    ASSERT_TRUE(cards.has_value()) << mine.prompter.texts().join(' ').toStdString();
+    const QString text = printedText(*cards, mine.prompter);
+    const qsizetype first = text.indexOf(QStringLiteral("หนึ่งฤทัย")), second = text.indexOf(QStringLiteral("สองเมือง"));
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_LT(first, second);
+    // Each card's heading, its loan amount before its borrower, is its own contract's.
+    const qsizetype firstAmount = text.indexOf(QStringLiteral("12,000.00")),
+                    secondAmount = text.indexOf(QStringLiteral("30,000.00"));
+    EXPECT_GE(firstAmount, 0);
+    EXPECT_LT(firstAmount, first);
+    EXPECT_GT(secondAmount, first);
+    EXPECT_LT(secondAmount, second);
+    EXPECT_FALSE(text.contains(QStringLiteral("สามารถ")));
+  }
+}
+
+TEST_F(CardPrintsTest, NoCardIsPrintedWithoutAContractOrProjectAndADate) {
+  storeContract("P0001", "00001/2548", "สมชาย", "12000", "10000");
+  Clerk mine(*db, session);
+  using Print = std::function<std::optional<ui::ReportJob>(ledger::CardPrints&)>;
+  const struct {
+    const char* name;
+    Print print;
+    QString refusal;
+  } cases[] = {
+      {"no contract", [](ledger::CardPrints& p) { return p.printContractCard(ledger::cardLayouts::contract, QStringLiteral("  "), {2005, 6, 30}); },
+       ledger::refusals::noContract},
+      {"a contract's beginning", [](ledger::CardPrints& p) { return p.printContractCard(ledger::cardLayouts::contract, QStringLiteral("1234P0001"), {2005, 6, 30}); },
+       ledger::refusals::unknownContract},
+      {"no date", [](ledger::CardPrints& p) { return p.printContractCard(ledger::cardLayouts::contract, QStringLiteral("1234P000100001/2548"), {}); },
+       ledger::refusals::noDate},
+      {"no project", [](ledger::CardPrints& p) { return p.printProjectCards(ledger::cardLayouts::project, QString(), {2005, 6, 30}); },
+       ledger::refusals::noProject},
+      {"no project's date", [](ledger::CardPrints& p) { return p.printProjectCards(ledger::cardLayouts::project, QStringLiteral("P0001"), {}); },
+       ledger::refusals::noDate},
+      {"a project no contract carries", [](ledger::CardPrints& p) { return p.printProjectCards(ledger::cardLayouts::project, QStringLiteral("P000"), {2005, 6, 30}); },
+       ledger::refusals::unknownProject},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mine.prompter.script(common::Answer::Ok);
+    EXPECT_FALSE(c.print(*mine.prints).has_value());
+    EXPECT_EQ(mine.prompter.texts().last(), c.refusal);
+  }
+  EXPECT_TRUE(mine.printer.jobs().isEmpty());
+}
+
+} // namespace
