@@ -265,11 +265,12 @@ void ScheduleConditionScreen::redraw(bool reload) {
   m_grid1->setEditTriggers(m_edited ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
-  for (int r = 0; r < m_grid1->rowCount(); ++r)
-    for (int col = 0; col < m_grid1->columnCount(); ++col)
-      if (QTableWidgetItem* item = m_grid1->item(r, col))
-        item->setFlags(m_edited && TypedColumns.contains(col) ? item->flags() | Qt::ItemIsEditable
-                                                              : item->flags() & ~Qt::ItemIsEditable);
+  for (QTableWidget* grid : {m_grid1, m_scheduleGrid, m_calendarGrid})
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int col = 0; col < grid->columnCount(); ++col)
+        if (QTableWidgetItem* item = grid->item(r, col))
+          item->setFlags(grid == m_grid1 && m_edited && TypedColumns.contains(col) ? item->flags() | Qt::ItemIsEditable
+                                                                                   : item->flags() & ~Qt::ItemIsEditable);
   m_drawing = false;
   tint();
 }
