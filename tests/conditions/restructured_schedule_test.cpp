@@ -111,3 +111,54 @@ TEST_F(HandRowTest, CalendarRowsCarryTheKeysAndRatesTheCardRunsRead) {
       << "a contract without calendar rows takes its own rates";
   EXPECT_EQ(first->value(QStringLiteral("rate_c")).value<common::Decimal>(), baht("7"));
 }
+
+TEST_F(HandRowTest, ANewConditionIsStoredOnlyForTheOfficesContractUnderAFreeNumber) {
+  storeLoan("00002/2567", {2024, 1, 15}, {{"pv_code", QStringLiteral("9999")}, {"mindex", QStringLiteral("9999P000100002/2567")}});
+  add(condition("12346701/00001", "00001/2567", "2", {2024, 2, 1}));
+  const struct {
+    const char* name;
+    const char* rid;
+    QString mindex;
+    const char* rentno;
+    QString refusal; // empty: stored
+  } cases[] = {
+      {"a number already stored", "12346701/00001", keyOf("00001/2567"), "00001/2567", conditions::NumberStored},
+      {"a key without that contract number", "12346712/00001", keyOf("00001/2567"), "00002/2567", conditions::NotStored},
+      {"another office's contract", "12346712/00001", QStringLiteral("9999P000100002/2567"), "00002/2567",
+       conditions::NotStored},
+      {"the office's contract under a free number", "12346712/00001", keyOf("00001/2567"), "00001/2567", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    data::TableBuffer conditionRows(*db, QStringLiteral("loan_cnd"));
+    conditionRows.load();
+    schedule->load();
+    schedule->append(*conditions::newScheduleRow(*schedule, row({2030, 3, 1})));
+    data::Record typed = condition(c.rid, "00001/2567", "2", {2024, 5, 1},
+                                   {{"projname", QStringLiteral("พิมพ์ผิด")}, {"prentno", QString()}});
+    typed.setValue(QStringLiteral("mindex"), c.mindex);
+    typed.setValue(QStringLiteral("rentno"), QString::fromLatin1(c.rentno));
+    const qint64 conditionsBefore = count("loan_cnd");
+    const qint64 scheduleBefore = count("loan_dus");
+    try {
+      conditions::saveNewCondition(*db, conditionRows, *schedule, *calendar,
+                                   {typed, QStringLiteral("1234"), QStringLiteral("somsri"), {}}, {});
+      EXPECT_TRUE(c.refusal.isEmpty());
+    } catch (const data::CheckRefused& e) {
+      EXPECT_EQ(e.message(), c.refusal);
+      EXPECT_EQ(count("loan_cnd"), conditionsBefore);
+      EXPECT_EQ(count("loan_dus"), scheduleBefore) << "the pending schedule row waits with the refused save";
+      EXPECT_TRUE(schedule->hasChanges());
+      EXPECT_EQ(conditionRows.size(), int(conditionsBefore)) << "the refused condition leaves the buffer";
+      continue;
+    }
+    const auto saved = stored("loan_cnd", QString::fromLatin1(c.rid));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text(QStringLiteral("projname")), QStringLiteral("โครงการทดสอบ")) << "the contract's project";
+    EXPECT_EQ(saved->text(QStringLiteral("prentno")), QStringLiteral("123400001/2567"));
+    EXPECT_EQ(saved->integer(QStringLiteral("item")), 0);
+    EXPECT_TRUE(saved->value(QStringLiteral("rate_s")).value<common::Decimal>().isZero());
+    EXPECT_EQ(count("loan_dus"), scheduleBefore + 1);
+    EXPECT_FALSE(schedule->hasChanges());
+  }
+}
