@@ -162,7 +162,7 @@ TEST_F(ScheduleScreenTest, TheSaveAppendsANewConditionOnlyUnderANewNumber) {
 
 TEST_F(ScheduleScreenTest, RowsAddedDuringAnEditWaitForTheSaveAndGoWithCancel) {
   const qint64 calendarRows = rows("loan_duc", key1());
-  openScreen("f_loan_cnd_dus");
+  auto* screen = openScreen("f_loan_cnd_dus");
   pick("12346701/00002");
   click("cmdedit");
   prompter.script(Answer::Ok);
@@ -178,9 +178,11 @@ TEST_F(ScheduleScreenTest, RowsAddedDuringAnEditWaitForTheSaveAndGoWithCancel) {
   EXPECT_EQ(grid("Grid2")->rowCount(), 5);
   EXPECT_EQ(grid("Grid3")->rowCount(), 4);
   EXPECT_EQ(rows("loan_duc", key1()), calendarRows) << "inside an edit the calendar rows wait for the save";
+  EXPECT_TRUE(screen->hasPendingChanges()) << "closing the window now asks first";
   prompter = support::ScriptedPrompter();
   click("cmdCancel");
   EXPECT_EQ(grid("Grid2")->rowCount(), 4);
+  EXPECT_FALSE(screen->hasPendingChanges());
 
   pick("12346701/00002");
   set("txtRid", QStringLiteral("12346712/00009"));
