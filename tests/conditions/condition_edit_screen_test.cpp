@@ -27,16 +27,6 @@ protected:
                                {});
   }
 
-  // Clicks the first cell of the condition grid's row that shows `rid`.
-  void pick(const char* rid, int column = 0) {
-    QTableWidget* g = grid("Grid1");
-    for (int r = 0; r < g->rowCount(); ++r)
-      if (g->item(r, 0)->text() == QString::fromLatin1(rid)) {
-        emit g->cellClicked(r, column);
-        return;
-      }
-    ADD_FAILURE() << "no grid row " << rid;
-  }
   QStringList tinted() {
     QStringList rids;
     QTableWidget* g = grid("Grid1");

@@ -52,6 +52,16 @@ public:
     leave(name);
   }
   QTableWidget* grid(const char* name) const { return qobject_cast<QTableWidget*>(w(name)); }
+  // Clicks the cell in `column` of the condition grid's row that shows `rid`.
+  void pick(const char* rid, int column = 0) {
+    QTableWidget* g = grid("Grid1");
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (g->item(r, 0)->text() == QString::fromLatin1(rid)) {
+        emit g->cellClicked(r, column);
+        return;
+      }
+    ADD_FAILURE() << "no grid row " << rid;
+  }
   bool readOnly(const char* name) const {
     if (auto* e = qobject_cast<QLineEdit*>(w(name)))
       return e->isReadOnly();

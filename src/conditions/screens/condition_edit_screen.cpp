@@ -25,10 +25,6 @@ namespace msg = common::messages;
 namespace {
 
 const QString NotFound = QStringLiteral("ค้นหาสัญญาไม่พบ");
-const QString NotFoundTitle = QStringLiteral("ใส่รหัสใหม่");
-const QString NoNumber = QStringLiteral("ไม่มีเลขที่บันทึก  แก้ไขไม่ได้ กรุณาตรวจสอบ");
-const QString PaidOff = QStringLiteral("เลขที่สัญญานี้  จ่ายหนี้หมดแล้ว แก้ไขไม่ได้ กรุณาตรวจสอบ");
-const QColor Tint(200, 255, 200);
 
 // The boxes a row pick opens for typing.
 const QStringList PickOpens{QStringLiteral("cboTypes"),    QStringLiteral("txtCmdno"),     QStringLiteral("txtCmddate"),
@@ -95,25 +91,11 @@ void ConditionEditScreen::connectHandlers() {
   });
   m_hooks->onEnter(c("txtCmdno"), [this] { set("txtCmd_item", qint64(orderCount(context().db, text("txtMindex")))); });
   m_hooks->onLeave(c("txtCmdno"), [this] { set("txtItem", qint64(conditionCount(context().db, text("txtMindex")))); });
-  auto* types = qobject_cast<QComboBox*>(c("cboTypes"));
-  const auto chosen = [this] {
-    if (const auto code = conditionCode(context().db, text("cboTypes"))) {
-      set("txtTypes", code->code);
-      set("txtConditn", code->name);
-    }
-  };
-  connect(types, &QComboBox::activated, this, chosen);
-  m_hooks->onLeave(types, chosen);
+  connectTypeChoice(false);
   m_hooks->onEnter(list("lstCnn"), [this] { showConditionsOfContract(); });
   if (m_mode == Mode::Display)
     return;
-  m_hooks->onEnter(c("txtmdate"), [this] {
-    if (m_open.contains(QStringLiteral("txtmdate")))
-      set("txtmdate", QDate::currentDate());
-  });
-  m_hooks->onLeave(c("txtmdate"), [this] {
-    if (!m_open.contains(QStringLiteral("txtmdate")))
-      return;
+  connectEntryDate([this] {
     m_buttons.save = m_buttons.cancel = true;
     m_buttons.exit = false;
     applyButtons();
@@ -213,7 +195,7 @@ void ConditionEditScreen::tintGrid() {
                                                             : row.text(QStringLiteral("rid")) == m_shownRid);
     for (int c = 0; c < 11; ++c)
       if (QTableWidgetItem* item = m_grid1->item(r, c))
-        item->setBackground(tinted ? Tint : QColor(Qt::white));
+        item->setBackground(tinted ? ShownTint : QColor(Qt::white));
   }
 }
 
@@ -264,19 +246,7 @@ void ConditionEditScreen::findContract() {
 void ConditionEditScreen::editCondition() {
   if (m_mode != Mode::Edit)
     return;
-  if (text("txtRid").isEmpty()) {
-    context().prompter.stop(NoNumber, msg::CheckTitle);
-    return;
-  }
-  data::Table contracts(context().db, QStringLiteral("loan_rec"));
-  const QString key = text("txtMindex");
-  if (contracts.count(QStringLiteral("mindex = ?"), {key}) == 0) {
-    context().prompter.stop(PaidOff, msg::CheckTitle);
-    if (control(QStringLiteral("edtRemarks"))->isEnabled())
-      focus(QStringLiteral("edtRemarks"));
-    return;
-  }
-  if (contracts.count(QStringLiteral("mindex = ? AND pv_code = ?"), {key, context().session.gcode.trimmed()}) == 0)
+  if (!editAllowed(false))
     return;
   // An Edit while an edit is open joins it: one open edit at a time.
   if (!m_editing)
@@ -406,27 +376,19 @@ void ConditionEditScreen::cancelCondition() {
 }
 
 void ConditionEditScreen::exitConditions() {
-  if (!m_buttons.exit)
-    return;
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  if (m_buttons.exit)
+    askToLeave();
 }
 
 void ConditionEditScreen::applyButtons() {
   hideCycleButtons();
   const bool edit = m_mode == Mode::Edit;
-  const auto state = [this](const char* name, bool shown, bool enabled) {
-    if (QPushButton* b = button(QString::fromLatin1(name))) {
-      b->setVisible(shown);
-      b->setEnabled(shown && enabled);
-    }
-  };
-  state("cmdAdd", edit, m_buttons.save);
-  state("cmdFind", true, m_buttons.find);
-  state("cmdCancel", true, m_buttons.cancel);
-  state("cmdDelete", edit, m_buttons.remove);
-  state("cmdedit", edit, m_buttons.edit);
-  state("cmdExit", true, m_buttons.exit);
+  showButton("cmdAdd", edit, m_buttons.save);
+  showButton("cmdFind", true, m_buttons.find);
+  showButton("cmdCancel", true, m_buttons.cancel);
+  showButton("cmdDelete", edit, m_buttons.remove);
+  showButton("cmdedit", edit, m_buttons.edit);
+  showButton("cmdExit", true, m_buttons.exit);
 }
 
 } // namespace conditions

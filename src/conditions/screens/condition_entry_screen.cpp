@@ -110,22 +110,7 @@ void ConditionEntryScreen::connectHandlers() {
     set("txtItem", qint64(key.isEmpty() ? 0 : conditionCount(context().db, key) + 1));
   });
 
-  auto* types = qobject_cast<QComboBox*>(c("cboTypes"));
-  connect(types, &QComboBox::activated, this, [this] {
-    const auto code = conditionCode(context().db, text("cboTypes"));
-    if (!code)
-      return;
-    set("txtTypes", code->code);
-    set("txtConditn", code->name);
-    set("txtTps", code->tps);
-    set("txtTps_", code->action);
-  });
-  m_hooks->onLeave(types, [this] {
-    if (const auto code = conditionCode(context().db, text("cboTypes"))) {
-      set("txtTypes", code->code);
-      set("txtConditn", code->name);
-    }
-  });
+  connectTypeChoice(true);
   for (const QString& box : Reductions)
     m_hooks->onLeave(control(box), [this, box] { reductionLeft(box.toLatin1().constData()); });
 
@@ -344,10 +329,8 @@ void ConditionEntryScreen::cancelEntry() {
 }
 
 void ConditionEntryScreen::exitEntry() {
-  if (m_entering)
-    return;
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  if (!m_entering)
+    askToLeave();
 }
 
 void ConditionEntryScreen::setEntering(bool entering) {

@@ -12,6 +12,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
@@ -40,8 +41,10 @@ QString cellText(const QVariant& v) {
   return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
 }
 
-void fillGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns, const QString& order,
-              QList<int>& rows) {
+} // namespace
+
+void ConditionScreen::fillBufferGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns,
+                                     const QString& order, QList<int>& rows) {
   rows.clear();
   for (int i = 0; i < buffer.size(); ++i)
     if (!buffer.isDeleted(i))
@@ -56,6 +59,8 @@ void fillGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<G
     for (int c = 0; c < columns.size(); ++c)
       grid->setItem(r, c, new QTableWidgetItem(cellText(buffer.value(rows[r], QString::fromLatin1(columns[c].field)))));
 }
+
+namespace {
 
 // The boxes a contract look-up fills, by contract field.
 const QList<QPair<const char*, const char*>>& contractBoxes() {
@@ -160,13 +165,29 @@ void ConditionScreen::declareBoxes(const BoxOptions& o) {
       unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date, true),
       beside(unbound("txtLoandate", "วันที่รับเงินกู้", FieldKind::Date, true)),
       beside(unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true)),
-      unbound("txtCode", "รหัสงาน", FieldKind::Text, true, 2),
-      beside(unbound("txtPt_name", "", FieldKind::Text, true, 40)),
-      unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
-      beside(unbound("txtPl_name", "", FieldKind::Text, true, 40)),
-      unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
-      beside(unbound("txtPo_name", "", FieldKind::Text, true, 40)),
   };
+  const struct {
+    const char *combo, *label, *code, *name, *table, *codeField, *nameField;
+  } codeLines[] = {{"cboProj", "รหัสงาน", "txtCode", "txtPt_name", "pjtypes", "pt_code", "pt_name"},
+                   {"cboLoan", "ประเภทเงินกู้", "txtType", "txtPl_name", "pjloans", "pl_code", "pl_name"},
+                   {"cboBorw", "ประเภทกู้ยืม", "txtTypeplan", "txtPo_name", "pjobjs", "po_code", "po_name"}};
+  for (const auto& line : codeLines) {
+    FieldSpec code = unbound(line.code, o.codeCombos ? "" : line.label, FieldKind::Text, true, 2);
+    if (o.codeCombos) {
+      FieldSpec combo = unbound(line.combo, line.label, FieldKind::Combo, true);
+      combo.choices = [this, line] {
+        QList<ui::Choice> choices;
+        for (const data::Record& r : data::Table(context().db, QString::fromLatin1(line.table))
+                                         .select({}, {}, QString::fromLatin1(line.codeField)))
+          choices << ui::Choice{r.text(QString::fromLatin1(line.codeField)), r.text(QString::fromLatin1(line.nameField))};
+        return choices;
+      };
+      combo.width = 24;
+      contract << combo;
+      code = beside(code);
+    }
+    contract << code << beside(unbound(line.name, "", FieldKind::Text, true, 40));
+  }
   specs << inGroup(QStringLiteral("โครงการและสัญญา"), contract);
   specs << inGroup(QStringLiteral("ผู้กู้"), {
       farmer,
@@ -180,35 +201,39 @@ void ConditionScreen::declareBoxes(const BoxOptions& o) {
       unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, false, 60),
   });
   QList<FieldSpec> condition{
-      bound("txtCmdno", o.edit || o.deferment ? "เลขทีคำสั่ง" : "เลขที่คำสั่ง", "cmdno"),
+      bound("txtCmdno", o.edit || o.deferment || o.schedule ? "เลขทีคำสั่ง" : "เลขที่คำสั่ง", "cmdno"),
       beside(unbound("txtCmd_item", "ครั้งที่", FieldKind::Integer, true, 2)),
       beside(narrowed(bound("txtItem", "ลำดับที่", "item", FieldKind::Integer, true), 3)),
       bound("txtCmddate", "วันที่คำสั่ง", "cmddate", FieldKind::Date),
-      beside(bound("txtStartdate", o.edit ? "วันที่เริ่มปรับ" : "วันที่เริ่มคำสั่ง", "startdate", FieldKind::Date)),
+      beside(bound("txtStartdate", o.edit || o.schedule ? "วันที่เริ่มปรับ" : "วันที่เริ่มคำสั่ง", "startdate", FieldKind::Date)),
       beside(bound("txtEnddate", "วันที่สิ้นสุด", "enddate", FieldKind::Date)),
       types,
-      beside(bound("txtTypes", "", "types", FieldKind::Text, o.edit)),
+      beside(bound("txtTypes", "", "types", FieldKind::Text, o.edit || o.schedule)),
       beside(unbound("txtConditn", "", FieldKind::Text, true, 40)),
       narrowed(bound("txtTps", "Tps", "tps", FieldKind::Integer, true), 2),
       beside(narrowed(bound("txtTps_", "Tps_", "tps_", FieldKind::Integer, true), 2)),
-      bound("txtRate1", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
-      beside(bound("txtRate_nc", "อัตราค่าปรับ", "rate_nc", FieldKind::Amount)),
-      beside(bound("txtRate_n", "อัตราดอกเบี้ยคำนวญหนี้รายตัว", "rate_n", FieldKind::Amount, !o.edit)),
   };
+  if (o.schedule)
+    condition << bound("txtRate2", "อัตราดอกเบี้ย", "rate", FieldKind::Amount);
+  else
+    condition << bound("txtRate1", "อัตราดอกเบี้ย", "rate", FieldKind::Amount)
+              << beside(bound("txtRate_nc", "อัตราค่าปรับ", "rate_nc", FieldKind::Amount))
+              << beside(bound("txtRate_n", "อัตราดอกเบี้ยคำนวญหนี้รายตัว", "rate_n", FieldKind::Amount, !o.edit));
   // The entry screens split their amount into three reductions; the edit screens show the stored split.
   const char* const reductions[3][3] = {{"txtPaycapital", "txtPayintr", "txtPaycharge"},
                                         {"txtMcapital", "txtMinterest", "txtMcharge"},
                                         {"mcapital", "minterest", "mcharge"}};
   const char* const labels[3] = {"จำนวนเงินลดต้น", "จำนวนเงินลดดอก", "จำนวนเงินลดค่าปรับ"};
+  const bool stored = o.edit || o.schedule;
   for (int i = 0; i < 3; ++i) {
-    FieldSpec box = money(reductions[o.edit ? 1 : 0][i], labels[i], o.edit ? reductions[2][i] : "", false);
+    FieldSpec box = money(reductions[stored ? 1 : 0][i], labels[i], stored ? reductions[2][i] : "", false);
     condition << (i == 0 ? box : beside(box));
   }
-  condition << bound("txtAmount", o.edit ? "จำนวนเงิน" : "จำนวนเงินปรับโครงสร้าง", "amount", FieldKind::Amount, true);
-  specs << inGroup(QStringLiteral("เงื่อนไข"), condition);
+  condition << bound("txtAmount", stored ? "จำนวนเงิน" : "จำนวนเงินปรับโครงสร้าง", "amount", FieldKind::Amount, true);
+  specs << inGroup(QStringLiteral("เงื่อนไข"), condition) << o.more;
   ui::FieldLayout layout;
   layout.columns = 1;
-  if (!o.showsDebtRate)
+  if (!o.showsDebtRate && !o.schedule)
     layout.hidden = {QStringLiteral("txtRate_n")};
   declareFields(specs, layout);
 }
@@ -257,8 +282,11 @@ void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& l
     return c;
   };
   m_grid1 = ui::makeSideList(QStringLiteral("Grid1"), captions(conditionColumns), this);
-  m_grid2 = ui::makeSideList(QStringLiteral("Grid2"), captions(twinColumns), this);
+  if (!twinColumns.isEmpty())
+    m_grid2 = ui::makeSideList(QStringLiteral("Grid2"), captions(twinColumns), this);
   for (QTableWidget* grid : {m_grid1, m_grid2}) {
+    if (!grid)
+      continue;
     grid->setVisible(true);
     fieldLayout()->addWidget(grid);
   }
@@ -296,12 +324,13 @@ void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
                               : QString();
   if (reload && !m_buffers.hasChanges())
     m_buffers.load();
-  fillGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_gridOrder, m_grid1Rows);
-  fillGrid(m_grid2, m_buffers.twins(), m_twinColumns, QStringLiteral("mindex"), m_grid2Rows);
+  fillBufferGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_gridOrder, m_grid1Rows);
+  if (m_grid2)
+    fillBufferGrid(m_grid2, m_buffers.twins(), m_twinColumns, QStringLiteral("mindex"), m_grid2Rows);
   const int row1 = m_buffers.conditionRow(rid.isEmpty() ? current : rid);
   const int row2 = rid.isEmpty() ? -1 : m_buffers.twinRow(rid);
   m_grid1->setCurrentCell(int(m_grid1Rows.indexOf(row1)), 0);
-  if (!rid.isEmpty())
+  if (!rid.isEmpty() && m_grid2)
     m_grid2->setCurrentCell(int(m_grid2Rows.indexOf(row2)), 0);
 }
 
@@ -420,6 +449,68 @@ QPushButton* ConditionScreen::takeButton(const char* name, const char* caption, 
   connect(b, &QPushButton::clicked, this, slot);
   b->setText(QString::fromUtf8(caption));
   return b;
+}
+
+void ConditionScreen::connectTypeChoice(bool choiceSetsClass) {
+  auto* types = qobject_cast<QComboBox*>(control(QStringLiteral("cboTypes")));
+  const auto chosen = [this](bool setsClass) {
+    const auto code = conditionCode(context().db, text("cboTypes"));
+    if (!code)
+      return;
+    set("txtTypes", code->code);
+    set("txtConditn", code->name);
+    if (setsClass) {
+      set("txtTps", code->tps);
+      set("txtTps_", code->action);
+    }
+  };
+  connect(types, &QComboBox::activated, this, [chosen, choiceSetsClass] { chosen(choiceSetsClass); });
+  m_hooks->onLeave(types, [chosen] { chosen(false); });
+}
+
+bool ConditionScreen::editAllowed(bool sayOtherOffice) {
+  if (text("txtRid").isEmpty()) {
+    context().prompter.stop(NoNumberToEdit, msg::CheckTitle);
+    return false;
+  }
+  data::Table contracts(context().db, QStringLiteral("loan_rec"));
+  const QString key = text("txtMindex");
+  if (contracts.count(QStringLiteral("mindex = ?"), {key}) == 0) {
+    context().prompter.stop(PaidOff, msg::CheckTitle);
+    if (control(QStringLiteral("edtRemarks"))->isEnabled())
+      focus(QStringLiteral("edtRemarks"));
+    return false;
+  }
+  if (contracts.count(QStringLiteral("mindex = ? AND pv_code = ?"), {key, context().session.gcode.trimmed()}) == 0) {
+    if (sayOtherOffice)
+      context().prompter.stop(NotStored, msg::CheckTitle);
+    return false;
+  }
+  return true;
+}
+
+void ConditionScreen::connectEntryDate(const std::function<void()>& left) {
+  QWidget* date = control(QStringLiteral("txtmdate"));
+  m_hooks->onEnter(date, [this] {
+    if (m_open.contains(QStringLiteral("txtmdate")))
+      set("txtmdate", QDate::currentDate());
+  });
+  m_hooks->onLeave(date, [this, left] {
+    if (m_open.contains(QStringLiteral("txtmdate")))
+      left();
+  });
+}
+
+void ConditionScreen::showButton(const char* name, bool shown, bool enabled) {
+  if (QPushButton* b = button(QString::fromLatin1(name))) {
+    b->setVisible(shown);
+    b->setEnabled(shown && enabled);
+  }
+}
+
+void ConditionScreen::askToLeave() {
+  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
+    leaveScreen();
 }
 
 data::ConflictResolver ConditionScreen::conflictQuestion() {

@@ -3,6 +3,7 @@
 #include "conditions/condition_store.h"
 #include "ui/record/record_screen.h"
 
+#include <QColor>
 #include <QSet>
 
 class QTableWidget;
@@ -12,6 +13,12 @@ class FocusHooks;
 }
 
 namespace conditions {
+
+inline const QString NoNumberToEdit = QStringLiteral("ไม่มีเลขที่บันทึก  แก้ไขไม่ได้ กรุณาตรวจสอบ");
+inline const QString PaidOff = QStringLiteral("เลขที่สัญญานี้  จ่ายหนี้หมดแล้ว แก้ไขไม่ได้ กรุณาตรวจสอบ");
+inline const QString NotFoundTitle = QStringLiteral("ใส่รหัสใหม่");
+// The tint of the grid rows of the condition shown.
+inline const QColor ShownTint{200, 255, 200};
 
 // A grid column: the field shown and its heading.
 struct GridColumn {
@@ -39,6 +46,9 @@ protected:
     bool edit = false;          // the edit screens: the search box, the stored reductions
     bool deferment = false;     // the reference box of the request
     bool showsDebtRate = false; // the individual-debt rate box is shown
+    bool schedule = false;      // the restructured-schedule screens: one new rate, the stored reductions
+    bool codeCombos = false;    // display-only combos beside the contract's three codes
+    QList<ui::FieldSpec> more;  // further groups after the condition's
   };
   // Declares the boxes of a condition screen, in groups.
   void declareBoxes(const BoxOptions& options);
@@ -50,7 +60,8 @@ protected:
   QList<data::TableBuffer*> savedBuffers() override;
   void showRow(int) override {}
 
-  // Adds the side lists (hidden) and the two grids (shown) under the fields.
+  // Adds the side lists (hidden) and the two grids (shown) under the fields;
+  // without twin columns there is no twins' grid.
   void buildLists(const QList<QPair<const char*, QStringList>>& lists, const QList<GridColumn>& conditionColumns,
                   const QList<GridColumn>& twinColumns);
   [[nodiscard]] QTableWidget* list(const char* name) const;
@@ -63,6 +74,10 @@ protected:
   // contract key, and makes the rows of `rid` current (none: the
   // conditions' current row stays where it was).
   void redrawGrids(const QString& rid = {}, bool reload = false);
+  // Fills a grid with the unmarked rows of `buffer` in order of `order`
+  // (then rid, then buffer order); `rows` gets the buffer row of each grid row.
+  static void fillBufferGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns,
+                             const QString& order, QList<int>& rows);
   // The buffer row shown on grid row `row`, and back; -1 when none.
   [[nodiscard]] int conditionRowAt(int gridRow) const;
   [[nodiscard]] int gridRowOf(int conditionRow) const;
@@ -96,6 +111,22 @@ protected:
   QPushButton* addButton(const char* name, const char* caption, const std::function<void()>& slot);
   // Takes over one of the cycle's buttons.
   QPushButton* takeButton(const char* name, const char* caption, const std::function<void()>& slot);
+
+  // Wires the condition-type combo: choosing a type puts its code and name
+  // (and, with `choiceSetsClass`, its tps and tps_) into their boxes;
+  // leaving the combo puts the code and name there again.
+  void connectTypeChoice(bool choiceSetsClass);
+  // Edit's checks of the shown condition: a record number, and a stored
+  // contract of its key; each failure says so. A contract of another office
+  // ends Edit too, with NotStored when `sayOtherOffice`, silently otherwise.
+  [[nodiscard]] bool editAllowed(bool sayOtherOffice);
+  // The entry date, once open for typing, takes today's date on entering
+  // and runs `left` on leaving.
+  void connectEntryDate(const std::function<void()>& left);
+  // Shows (or hides) a button and enables it.
+  void showButton(const char* name, bool shown, bool enabled);
+  // The exit question; Yes closes the screen.
+  void askToLeave();
 
   // The "changed by another user" question.
   [[nodiscard]] data::ConflictResolver conflictQuestion();

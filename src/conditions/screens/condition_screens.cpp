@@ -2,6 +2,7 @@
 
 #include "conditions/screens/condition_edit_screen.h"
 #include "conditions/screens/condition_entry_screen.h"
+#include "conditions/screens/schedule_condition_screen.h"
 
 namespace conditions {
 
@@ -17,6 +18,16 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& c) -> QWidget* { return new Edit(c, Edit::Mode::Edit); }});
   add({QStringLiteral("f_loan_cnd_ed_sh"), QStringLiteral("แสดงปรับโครงสร้างหนี้ตามเงื่อนไข"), menu, false,
        [](ui::ScreenContext& c) -> QWidget* { return new Edit(c, Edit::Mode::Display); }});
+  const QStringList scheduleCaptions{QStringLiteral("บันทึกปรับโครงสร้างการชำระเงิน"),
+                                     QStringLiteral("บันทึกปรับโครงสร้างหนี้พร้อมรหัสบัญชี"),
+                                     QStringLiteral("บันทึกปรับโครงสร้างหนี้ตามงวดคำนวณ"),
+                                     QStringLiteral("แสดงปรับโครงสร้างหนี้ตามงวดคำนวณ"),
+                                     QStringLiteral("แสดงปรับโครงสร้างการชำระเงิน")};
+  for (int i = 0; i < scheduleVariants().size(); ++i) {
+    const ScheduleVariant& v = scheduleVariants()[i];
+    add({v.name, scheduleCaptions[i], menu, false,
+         [&v](ui::ScreenContext& c) -> QWidget* { return new ScheduleConditionScreen(c, v); }});
+  }
 }
 
 } // namespace conditions

@@ -4,7 +4,7 @@
 
 namespace conditions {
 
-// The condition entry, deferment, edit and display screens, for the menus.
+// The condition entry, deferment, edit and display screens and the restructured-schedule screens, for the menus.
 void registerScreens(const ui::ScreenAdder& add);
 
 } // namespace conditions
