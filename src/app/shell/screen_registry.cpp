@@ -6,6 +6,7 @@
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "documents/screens/document_screens.h"
 #include "exchange/screens/register_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
@@ -110,6 +111,7 @@ ScreenRegistry programScreens() {
   adjustments::registerClosingScreens(add);
   conditions::registerScreens(add);
   exchange::registerScreens(add);
+  documents::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }
