@@ -22,8 +22,8 @@ QString n(const char* name) { return QString::fromLatin1(name); }
 // The caption before each stored box, as the contract's text puts it.
 const QHash<QString, const char*>& captions() {
   static const QHash<QString, const char*> c{
-      {n("rid"), "เลขที่บันทึก"}, {n("mdate"), "วันที่"}, {n("ref_id"), "คำขอกู้"}, {n("pv_code"), ""},
-      {n("mindex"), ""}, {n("projcode"), "โครงการ"}, {n("projname"), ""}, {n("code"), ""}, {n("type"), ""},
+      {n("rid"), "เลขที่บันทึก"}, {n("mdate"), "วันที่"}, {n("ref_id"), "คำขอกู้"}, {n("pv_code"), "รหัสสำนักงาน"},
+      {n("mindex"), "รหัสสัญญา"}, {n("projcode"), "โครงการ"}, {n("projname"), ""}, {n("code"), ""}, {n("type"), ""},
       {n("typeplan"), ""}, {n("y_n"), ""}, {n("yn_no"), "เลขที่อนุมัติ"}, {n("yn_d"), "วันที่"},
       {n("rentno"), "สัญญากู้ยืมเงินที่"}, {n("rentdate"), "วันที่"}, {n("farmer"), "บัตรประชาชนเลขที่"},
       {n("name"), "ข้าพเจ้า"}, {n("nation"), "สัญชาติ"}, {n("age"), "อายุ"},
@@ -50,7 +50,7 @@ const QHash<QString, const char*>& captions() {
       {n("tpayrec"), "รวมเงินชำระ"}, {n("f_signname"), "(ลงชื่อ) ผู้กู้"},
       {n("f1_signname"), "(ลงชื่อ) พยาน/ยินยอม"}, {n("f2_signname"), "(ลงชื่อ) พยาน/ยินยอม"},
       {n("d_signname"), "(ลงชื่อ) ผู้ให้กู้"}, {n("d_position1"), "ตำแหน่ง"}, {n("d_position2"), "คำสั่ง"},
-      {n("d_position3"), ""}, {n("f1_sign_n"), "1. ชื่อพยาน"}, {n("f2_sign_n"), "2. ชื่อพยาน"},
+      {n("d_position3"), "ตำแหน่ง บรรทัดที่ 3"}, {n("f1_sign_n"), "1. ชื่อพยาน"}, {n("f2_sign_n"), "2. ชื่อพยาน"},
       {n("f1_addr"), "ที่อยู่"}, {n("f2_addr"), "ที่อยู่"}, {n("f1_card_id"), "บัตรประชาชน"},
       {n("f2_card_id"), "บัตรประชาชน"}, {n("f1_p_card_id"), "สถานที่ออกบัตร"}, {n("f2_p_card_id"), "สถานที่ออกบัตร"},
   };
@@ -185,7 +185,7 @@ QList<FieldSpec> pageTwo() {
              address("TxtAphur", "อำเภอ", 20), beside(address("txtJwat", "จังหวัด", 20)),
              farmer, stored("amphur"), also("jwat"), stored("e_amphur"), also("e_jwat"),
          }) +
-         inGroup(QStringLiteral("ผู้ให้กู้"), {stored("t_name"), also("t_position"), stored("t_order"), also("t_o_date")}) +
+         inGroup(QStringLiteral("ผู้ให้กู้"), {stored("t_name"), stored("t_position"), stored("t_order"), also("t_o_date")}) +
          inGroup(QStringLiteral("ข้อ 1 วัตถุประสงค์และการจ่ายเงินกู้"), clauseOne);
 }
 
@@ -194,7 +194,7 @@ QList<FieldSpec> pageThree() {
          inGroup(QStringLiteral("ข้อ 2"), {stored("c_order"), also("c_date")}) +
          inGroup(QStringLiteral("ข้อ 3 หลักประกัน"), {
              stored("asset"), stored("ass_no"), also("ass_date"), stored("co_amt"), also("co_no"), also("co_date"),
-             stored("l_name"), stored("l_ass1"), also("l_no1"), also("l_date1"), stored("l_ass2"), also("l_no2"),
+             stored("l_name"), stored("l_ass1"), stored("l_no1"), also("l_date1"), stored("l_ass2"), stored("l_no2"),
              also("l_date2"),
          }) +
          inGroup(QStringLiteral("ข้อ 4 การชำระคืน"), {

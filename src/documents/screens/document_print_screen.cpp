@@ -78,7 +78,7 @@ QList<ui::FieldSpec> fieldSpecs() {
              beside(shown("txtTbone", "ตำบล", "tbone", 20)),
              shown("txtAphur", "อำเภอ", "aphur", 20),
              beside(shown("txtJwat", "จังหวัด", "jwat", 20)),
-             unbound("barcode", "", FieldKind::Text, true, 16),
+             unbound("barcode", "บาร์โค้ด", FieldKind::Text, true, 16),
          }) +
          inGroup(QStringLiteral("เงินกู้"), {
              typed("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
@@ -138,13 +138,13 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   column->addWidget(m_projects);
   column->addWidget(m_contracts);
 
-  auto* buttons = new QGridLayout;
-  outer->addLayout(buttons);
+  QHBoxLayout* rows[] = {new QHBoxLayout, new QHBoxLayout};
+  outer->addLayout(rows[0]);
+  outer->addLayout(rows[1]);
   const bool administrator = context.session.isAdministrator();
-  int at = 0;
   const auto make = [&](const char* name, const char* caption, int row) {
     auto* b = new ui::mycommandbuttom(n(name), QString::fromUtf8(caption), this);
-    buttons->addWidget(b, row, at++);
+    rows[row]->addWidget(b);
     return b;
   };
   const auto designer = [&](const char* name, const QString& layout, int row) {
@@ -163,13 +163,13 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   m_project1 = make("cmdProcess1", "พิมพ์ลูกหนี้รายตัว ตามโครงการ", 0);
   m_project2 = make("cmdprocess2", "พิมพ์ลูกหนี้รายตัว ตามโครงการ", 0);
   QPushButton* exit = make("Command2", "ออก", 0);
-  at = 0;
   int d = 1;
   for (const char* layout : {"loan_req1", "loan_req2", "loan_req3", "loan_rec1", "loan_rec2", "loan_rec3", "loan_cns1",
                              "loan_cns2", "loan_cns3", "loan_cns4", "loan_cns5", "loan_cns6", "rep_detail23",
                              "rep_detail24", "rep_detail25"})
     designer(QStringLiteral("cmdDesign%1").arg(d++).toLatin1().constData(), n(layout), 1);
-  buttons->setColumnStretch(buttons->columnCount(), 1);
+  rows[0]->addStretch(1);
+  rows[1]->addStretch(1);
   m_status->setEnabled(false);
   m_project1->setEnabled(false);
   m_project2->setEnabled(false);

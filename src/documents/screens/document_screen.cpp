@@ -154,6 +154,7 @@ void DocumentScreen::buildPages() {
   outer->addWidget(m_frame, 1);
   const data::TableSchema& schema = data::tableSchema(n("loan_sanya"));
   ui::FieldLayout layout;
+  layout.columns = 1;
   layout.hidden << n("txtFarmer1");
   for (int p = 1; p <= 5; ++p) {
     const QList<ui::FieldSpec> specs = pageFields(m_context.db, p);
@@ -163,7 +164,7 @@ void DocumentScreen::buildPages() {
     auto* column = new QVBoxLayout(content);
     if (p == 1) {
       m_list = new DocumentList(m_documents, content);
-      ui::fitGrid(m_list, 6);
+      ui::fitGrid(m_list);
       column->addWidget(m_list);
       buildCommands(content);
     }
@@ -204,7 +205,9 @@ void DocumentScreen::buildPages() {
 
 void DocumentScreen::buildCommands(QWidget* pageOne) {
   auto* bar = new QHBoxLayout;
+  auto* designers = new QHBoxLayout;
   qobject_cast<QVBoxLayout*>(pageOne->layout())->addLayout(bar);
+  qobject_cast<QVBoxLayout*>(pageOne->layout())->addLayout(designers);
   const auto make = [&](const char* name, const char* caption, std::function<void()> action) {
     auto* b = new ui::mycommandbuttom(n(name), QString::fromUtf8(caption), pageOne);
     connect(b, &QPushButton::clicked, this, [this, action = std::move(action)] { guarded(action); });
@@ -225,6 +228,8 @@ void DocumentScreen::buildCommands(QWidget* pageOne) {
   const bool administrator = m_context.session.isAdministrator();
   const char* contractDesigners[] = {"Mycommandbuttom7", "Mycommandbuttom2", "Mycommandbuttom3", "Mycommandbuttom4"};
   const char* requestDesigners[] = {"Mycommandbuttom5", "Mycommandbuttom6", "Mycommandbuttom9", "Mycommandbuttom10"};
+  bar->addStretch(1);
+  bar = designers;
   for (int i = 0; i < 4; ++i) {
     const QByteArray caption = "แก้" + QByteArray::number(i + 1);
     make(contractDesigners[i], caption.constData(), [this, i] {
@@ -592,16 +597,17 @@ void DocumentScreen::recomposeAddress() {
 }
 
 void DocumentScreen::recomputeTotals() {
-  const data::Record r = typed();
-  const auto sum = [&r](const char* stem, int count) {
+  // Summed from the boxes themselves: a total too wide for its field is
+  // refused by the save, naming the field, not here.
+  const auto sum = [this](int p, const char* stem, int count) {
     common::Decimal total;
     for (int i = 1; i <= count; ++i)
-      total += r.decimal(QString::fromLatin1(stem) + QString::number(i));
+      total += page(p).value(QString::fromLatin1(stem) + QString::number(i)).value<common::Decimal>();
     return QVariant::fromValue(total);
   };
-  page(2).setValue(n("txtTamount"), sum("amount", 3));
-  page(2).setValue(n("txtTpamount"), sum("p_amount", 5));
-  page(4).setValue(n("txtTpayrec"), sum("payrec", 15));
+  page(2).setValue(n("txtTamount"), sum(2, "txtAmount", 3));
+  page(2).setValue(n("txtTpamount"), sum(2, "txtPamount", 5));
+  page(4).setValue(n("txtTpayrec"), sum(4, "txtPayrec", 15));
 }
 
 void DocumentScreen::findByFirstName() {
