@@ -201,8 +201,8 @@ bool DocumentPrintScreen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   const bool numberBox = watched == m_fields.control(n("txtRentno")) || watched == m_fields.control(n("Text1")) ||
                          watched == m_fields.control(n("Text2")) || watched == m_fields.control(n("Text3"));
-  if (watched == m_project && in)
-    guarded([this] { showProjects(); });
+  if (watched == m_project)
+    guarded([this, in] { in ? showProjects() : leaveProjectBox(); });
   else if (watched == m_projects && out)
     leaveProjectList();
   else if (numberBox)
@@ -235,6 +235,15 @@ void DocumentPrintScreen::leaveProjectList() {
   pickProject(m_projects->currentRow());
   m_project1->setEnabled(true);
   m_project2->setEnabled(true);
+}
+
+void DocumentPrintScreen::leaveProjectBox() {
+  // A code typed into the box is not looked up: the list's current row stays the project.
+  const int row = m_projects->currentRow();
+  if (m_project->currentText().trimmed().isEmpty() || row < 0 || row >= m_projects->rowCount())
+    return;
+  m_fields.setValue(n("txtProjcode"), cell(m_projects, row, 0));
+  m_fields.setValue(n("txtProjname"), cell(m_projects, row, 1));
 }
 
 void DocumentPrintScreen::showContracts() {

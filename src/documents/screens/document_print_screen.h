@@ -61,6 +61,7 @@ private:
   void showProjects();
   void pickProject(int row);
   void leaveProjectList();
+  void leaveProjectBox();
   void showContracts();
   void pickContract(int row);
   void lookUpContract();
