@@ -294,3 +294,32 @@ TEST_F(DocumentEngineTest, TheContractPrintTakesTheOneDocumentWithItsBorrowersAd
   EXPECT_EQ(stranger.value(0, QStringLiteral("c_jwat")).toString(), QString());
   EXPECT_TRUE(documents::contractDocumentRows(*db, QString()).rows.isEmpty());
 }
+
+TEST_F(DocumentEngineTest, AnotherUsersChangeIsKeptUnlessThisUserChangedTheSameFieldAndSaidYes) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Refused,
+                {{"aim1", QStringLiteral("เดิม")}, {"aim2", QStringLiteral("เดิม")}});
+  data::TableBuffer mine(*db, Sanya);
+  data::TableBuffer theirs(*db, Sanya);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    mine.load();
+    data::Record typed = mine.row(0);
+    // Another user saves after this screen read the document.
+    theirs.load();
+    theirs.setValue(0, QStringLiteral("aim1"), yes ? QStringLiteral("อีกคนครั้งสอง") : QStringLiteral("ของอีกคน2"));
+    theirs.setValue(0, QStringLiteral("aim2"), QStringLiteral("อีกคนเท่านั้น") + (yes ? QStringLiteral("1") : QString()));
+    data::saveBuffers(*db, {&theirs}, keepMine);
+    typed.setValue(QStringLiteral("aim1"), QStringLiteral("ของฉัน"));
+    int asked = 0;
+    ASSERT_FALSE(documents::saveDocument(*db, mine, typed, [&](const data::ConflictQuestion& q) {
+      ++asked;
+      EXPECT_EQ(q.field, QStringLiteral("aim1"));
+      return yes;
+    }));
+    EXPECT_EQ(asked, 1);
+    const data::Record stored = document(QStringLiteral("12346801/00001"));
+    EXPECT_EQ(stored.text(QStringLiteral("aim1")), yes ? QStringLiteral("ของฉัน") : QStringLiteral("ของอีกคน2"));
+    // Only the other user changed aim2: it stays theirs without a question.
+    EXPECT_TRUE(stored.text(QStringLiteral("aim2")).startsWith(QStringLiteral("อีกคนเท่านั้น")));
+  }
+}
