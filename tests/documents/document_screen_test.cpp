@@ -6,6 +6,7 @@
 #include "ui/report/qt_report_printer.h"
 
 #include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
@@ -282,4 +283,24 @@ TEST_F(DocumentScreenTest, ExitAsksAndNoKeepsTheDocumentOnScreen) {
   press("cmdexit");
   EXPECT_FALSE(screen->isVisible());
   EXPECT_EQ(document(QStringLiteral("12346801/00001")).text(QStringLiteral("aim2")), QString());
+}
+
+TEST_F(DocumentScreenTest, OnlyTheFirstNineColumnsOfTheListLoadADocument) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved,
+                {{"e_jwat", QStringLiteral("ลำปาง")}});
+  open();
+  screen->show();
+  documents::DocumentList* list = screen->list();
+  const auto clickColumn = [list](int column) {
+    list->scrollTo(list->cell(0, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(0, column)).center());
+  };
+  clickColumn(12);
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
+  EXPECT_EQ(textOf(2, "txtE_Jwat"), QString());
+  clickColumn(9);
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Editing);
+  EXPECT_EQ(textOf(2, "txtE_Jwat"), QStringLiteral("ลำปาง"));
+  EXPECT_EQ(list->colourOf(0, 9), QColor(200, 255, 200));
+  EXPECT_EQ(list->colourOf(0, 10), QColor());
 }
