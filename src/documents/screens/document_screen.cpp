@@ -354,7 +354,6 @@ void DocumentScreen::emptyBoxes(bool cancelling) {
     for (auto it = keep.cbegin(); it != keep.cend(); ++it)
       page(p).setValue(it.key(), it.value());
   }
-  m_members->hide();
 }
 
 void DocumentScreen::showRecordNumber(const QString& rid) {
