@@ -311,7 +311,7 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event) {
 void DocumentScreen::setreadonly(bool readOnly) {
   for (ui::FieldSet& set : m_pages)
     set.setReadOnly(readOnly);
-  // The decision takes a click in every state; page 1's contract date is a mirror of page 2's.
+  // The decision takes a click in every state.
   ui::setFieldReadOnly(box(1, "Opt1"), false);
   m_list->setEditable(!readOnly);
 }
