@@ -75,6 +75,13 @@ std::optional<Shape> derivedShape(const QString& name) {
       {QStringLiteral("mcapital1"), number(16, 2)},
       // the credit plans' lending per plan year: sums of contract principal
       {QStringLiteral("pay2"), number(16, 2)},
+      // the contract print's borrower address, from the member register
+      {QStringLiteral("c_no"), text(10)},
+      {QStringLiteral("c_moo"), text(2)},
+      {QStringLiteral("c_tnone"), text(10)},
+      {QStringLiteral("c_tbone"), text(20)},
+      {QStringLiteral("c_aphur"), text(20)},
+      {QStringLiteral("c_jwat"), text(20)},
   };
   for (const auto& [n, shape] : derived)
     if (n.compare(name, Qt::CaseInsensitive) == 0)
@@ -105,6 +112,14 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("loan_req_s2"), {QStringLiteral("loan_cus")}},
       {QStringLiteral("loan_req_s3"), {QStringLiteral("loan_cus")}},
       {QStringLiteral("loan_label1"), {QStringLiteral("loan_rec"), QStringLiteral("loan_cus")}},
+      {QStringLiteral("loan_rec1"), {QStringLiteral("loan_sanya"), QStringLiteral("loan_cus")}},
+      {QStringLiteral("loan_rec2"), {QStringLiteral("loan_sanya")}},
+      {QStringLiteral("loan_rec3"), {QStringLiteral("loan_sanya")}},
+      {QStringLiteral("loan_rec4"), {QStringLiteral("loan_sanya")}},
+      {QStringLiteral("loan_rec_s1"), {QStringLiteral("loan_rec")}},
+      {QStringLiteral("loan_rec_s2"), {QStringLiteral("loan_rec")}},
+      {QStringLiteral("loan_rec_s3"), {QStringLiteral("loan_rec")}},
+      {QStringLiteral("loan_rec_s4"), {QStringLiteral("loan_rec")}},
       {QStringLiteral("slip_loan_label"), {QStringLiteral("loan_rec"), QStringLiteral("loan_cus")}},
       {QStringLiteral("rep_detail23"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_recieve"), {QStringLiteral("loan_rcp")}},

@@ -6,7 +6,9 @@
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "documents/screens/document_screens.h"
 #include "exchange/screens/register_screens.h"
+#include "ledger/screens/card_prints.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 #include "plans/screens/plan_screens.h"
@@ -98,6 +100,27 @@ void registerShellScreens(ScreenRegistry& registry) {
                 }});
 }
 
+namespace {
+
+// The document print screen's card buttons run the debtor-card prints: the
+// status card with the loan amount the clerk left in its box, and the two
+// project cards.
+documents::CardServices documentCards() {
+  const auto project = [](const QString& layout) {
+    return [layout](ui::ScreenContext& context, const documents::CardRequest& request) {
+      (void)ledger::documentCardPrints(context)->printProjectCards(layout, request.key, request.asOf);
+    };
+  };
+  return {[](ui::ScreenContext& context, const documents::CardRequest& request) {
+            (void)ledger::documentCardPrints(context)->printContractCard(
+                ledger::cardLayouts::contract, request.key, request.asOf,
+                {{QStringLiteral("mprinciple"), QVariant::fromValue(request.principle)}});
+          },
+          project(ledger::cardLayouts::project), project(ledger::cardLayouts::projectOther)};
+}
+
+} // namespace
+
 ScreenRegistry programScreens() {
   ScreenRegistry registry;
   const ui::ScreenAdder add = [&registry](ui::ScreenEntry entry) { registry.add(std::move(entry)); };
@@ -112,6 +135,7 @@ ScreenRegistry programScreens() {
   conditions::registerScreens(add);
   exchange::registerScreens(add);
   plans::registerScreens(add);
+  documents::registerScreens(add, documentCards());
   registerShellScreens(registry);
   return registry;
 }

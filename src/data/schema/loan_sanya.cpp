@@ -14,7 +14,7 @@ QString n(const char* name) { return QString::fromLatin1(name); }
 // contract, farmer to its borrower. Amounts are baht, rates percent a year.
 TableSchema loanSanya() {
   QList<Field> fields{
-      text(n("rid"), 14),        date(n("mdate")),          text(n("ref_id"), 8),     text(n("pv_code"), 4),
+      text(n("rid"), 14),        date(n("mdate")),          text(n("ref_id"), 10),    text(n("pv_code"), 4),
       text(n("mindex"), 21),     text(n("projcode"), 5),    text(n("projname"), 100), text(n("projcode1"), 5),
       text(n("projname1"), 50),  text(n("code"), 2),        text(n("type"), 2),       text(n("typeplan"), 2),
       text(n("cus_code"), 2),    integer(n("y_n")),         text(n("yn_no"), 20),     date(n("yn_d")),

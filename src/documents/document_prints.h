@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/result.h"
+
+#include <QDate>
+#include <QString>
+
+namespace data {
+class Database;
+}
+
+// What the contract-document screen and the document print screen hand
+// their layouts: stored rows only (changes a screen has not saved do not
+// appear), rows marked deleted never. Each throws data::DataError when a
+// table cannot be read.
+namespace documents {
+
+// The contract print (vloan_sanya): every field of the document whose
+// record number is `rid` (blanks around it ignored; no row for an empty
+// one), with the borrower's address from the first member row, in stored
+// order, whose national ID is the document's: c_no, c_moo, c_tnone,
+// c_tbone, c_aphur and c_jwat, empty when no member has that ID.
+[[nodiscard]] data::ResultTable contractDocumentRows(data::Database& db, const QString& rid);
+
+// The request-contract print (vloan_rec): every field of every contract,
+// in contract-key order.
+[[nodiscard]] data::ResultTable requestContractRows(data::Database& db);
+
+// The document print screen's receipt list (vloan_rcp): every field of the
+// receipts and adjustment documents whose project code begins with
+// `projcode` (every project when it is empty), dated from `from` to `to`,
+// both included, in receipt-number order.
+[[nodiscard]] data::ResultTable projectReceipts(data::Database& db, const QString& projcode, const QDate& from,
+                                                const QDate& to);
+
+} // namespace documents

@@ -1,0 +1,306 @@
+#include "documents_fixture.h"
+
+#include "documents/screens/document_screen.h"
+#include "support/qt_printers.h"
+#include "ui/fields/option_group.h"
+#include "ui/report/qt_report_printer.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QRadioButton>
+
+using common::Answer;
+using documents::DocumentScreen;
+
+// The contract-document screen driven headless over the office's documents.
+class DocumentScreenTest : public DocumentsTest {
+public:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    context->printer = &printer;
+  }
+
+  void open() {
+    screen = std::make_unique<DocumentScreen>(*context);
+    screen->resize(1366, 768);
+  }
+  QWidget* box(int page, const char* name) const { return screen->page(page).control(QString::fromLatin1(name)); }
+  QVariant shown(int page, const char* name) const { return screen->page(page).value(QString::fromLatin1(name)); }
+  QString textOf(int page, const char* name) const { return screen->page(page).text(QString::fromLatin1(name)); }
+  void type(int page, const char* name, const QVariant& value) {
+    screen->page(page).setValue(QString::fromLatin1(name), value);
+  }
+  void press(const char* name) { screen->button(QString::fromLatin1(name))->click(); }
+  bool on(const char* name) const { return screen->button(QString::fromLatin1(name))->isEnabled(); }
+  void focus(QWidget* w, QEvent::Type type) {
+    QFocusEvent e(type, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+  }
+  int listRow(const QString& rid) const {
+    for (int i = 0; i < screen->documents().size(); ++i)
+      if (screen->documents().row(i).text(QStringLiteral("rid")) == rid)
+        return i;
+    return -1;
+  }
+  void load(const QString& rid) { screen->loadDocument(listRow(rid)); }
+  void choose(const char* code) {
+    auto* options = qobject_cast<ui::OptionGroup*>(box(1, "Opt1"));
+    options->button(QString::fromLatin1(code))->click();
+  }
+
+  support::RecordingReportPrinter printer;
+  std::unique_ptr<DocumentScreen> screen;
+};
+
+TEST_F(DocumentScreenTest, OpensRestingWithTheOfficesSignatoryInTheLenderBoxes) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending);
+  open();
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_sanya"));
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
+  EXPECT_TRUE(on("cmdadd"));
+  for (const char* off : {"cmdsaveadd", "cmdsaveedit", "cmdcancel", "cmdprin", "cmdprin1"})
+    EXPECT_FALSE(on(off)) << off;
+  EXPECT_EQ(textOf(2, "txtT_name"), QStringLiteral("นายประจักษ์ ลงนาม"));
+  EXPECT_EQ(textOf(2, "txtT_position"), QStringLiteral("เชียงใหม่"));
+  EXPECT_EQ(textOf(3, "txtC_order"), QStringLiteral("คำสั่งที่ 12/2567"));
+  EXPECT_EQ(textOf(5, "txtD_position2"), QStringLiteral("ปฏิบัติราชการแทน"));
+  EXPECT_EQ(textOf(2, "txtTcompany"), QStringLiteral("สำนักงานกองทุน จังหวัดเชียงใหม่"));
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(box(2, "txtName"))->isReadOnly());
+  EXPECT_FALSE(screen->memberList()->isVisibleTo(screen.get()));
+}
+
+TEST_F(DocumentScreenTest, APendingDocumentShowsItsOwnOrTheOfficesLenderNeverAnotherDocuments) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending,
+                {{"f1_sign_n", QStringLiteral("นายพยาน หนึ่ง")}});
+  storeDocument(QStringLiteral("12346801/00002"), QStringLiteral("68/00002"), documents::Approved,
+                {{"t_name", QStringLiteral("นายอื่น ลงนาม")},
+                 {"t_order", QStringLiteral("คำสั่งที่ 1/2560")},
+                 {"c_order", QStringLiteral("คำสั่งที่ 2/2561")},
+                 {"d_position1", QStringLiteral("รองผู้อำนวยการ")},
+                 {"yn_d", QDate(2025, 1, 5)}});
+  struct Case {
+    const char* name;
+    std::function<void(DocumentScreenTest&)> before;
+  } const cases[] = {
+      {"right after opening", [](DocumentScreenTest&) {}},
+      {"after an add", [](DocumentScreenTest& t) { t.press("cmdadd"); }},
+      {"after a cancel", [](DocumentScreenTest& t) {
+         t.load(QStringLiteral("12346801/00002"));
+         t.press("cmdcancel");
+       }},
+      {"after an approved document", [](DocumentScreenTest& t) { t.load(QStringLiteral("12346801/00002")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    c.before(*this);
+    load(QStringLiteral("12346801/00001"));
+    EXPECT_EQ(textOf(2, "txtT_name"), QStringLiteral("นายประจักษ์ ลงนาม"));
+    EXPECT_EQ(textOf(3, "txtC_order"), QStringLiteral("คำสั่งที่ 12/2567"));
+    EXPECT_EQ(textOf(5, "txtD_position1"), QStringLiteral("ผู้อำนวยการสำนักงาน"));
+    EXPECT_EQ(textOf(5, "txtF1_signname"), QStringLiteral("นายพยาน หนึ่ง"));
+  }
+  // The approved document shows its own clause-2 order, not its signatory's.
+  load(QStringLiteral("12346801/00002"));
+  EXPECT_EQ(textOf(3, "txtC_order"), QStringLiteral("คำสั่งที่ 2/2561"));
+  EXPECT_EQ(textOf(2, "txtT_order"), QStringLiteral("คำสั่งที่ 1/2560"));
+}
+
+TEST_F(DocumentScreenTest, AddStartsEmptyWithItsNumbersAndTheAddSaveStoresWhatThePagesHold) {
+  storeDocument(QStringLiteral("12346712/00007"), QStringLiteral("2412/00003"), documents::Approved,
+                {{"age", money("61")}, {"nation", QStringLiteral("ไทย")}});
+  open();
+  load(QStringLiteral("12346712/00007"));
+  press("cmdcancel");
+  press("cmdadd");
+  const QDate today = QDate::currentDate();
+  const QString rid = QStringLiteral("1234%1%2/00008")
+                          .arg((today.year() + 543) % 100, 2, 10, QLatin1Char('0'))
+                          .arg(today.month(), 2, 10, QLatin1Char('0'));
+  for (int p = 1; p <= 5; ++p)
+    EXPECT_EQ(textOf(p, "txtRid"), rid) << p;
+  EXPECT_EQ(textOf(1, "txtRef_id"), QStringLiteral("%1%2/00004")
+                                        .arg(today.year() % 100, 2, 10, QLatin1Char('0'))
+                                        .arg(today.month(), 2, 10, QLatin1Char('0')));
+  EXPECT_EQ(shown(1, "Opt1").toString(), QStringLiteral("3"));
+  EXPECT_EQ(textOf(2, "txtAge"), QStringLiteral("0"));
+  EXPECT_EQ(textOf(2, "txtNation"), QString());
+  EXPECT_EQ(textOf(2, "txtT_name"), QString());
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Adding);
+
+  type(2, "txtName", QStringLiteral("นางสมศรี  มีสุข"));
+  type(2, "txtAmount1", money("1000.50"));
+  type(2, "txtAmount2", money("2000.25"));
+  type(4, "txtPayrec1", money("500.00"));
+  type(4, "txtPayrec15", money("250.00"));
+  EXPECT_EQ(shown(2, "txtTamount").value<common::Decimal>(), baht("3000.75"));
+  EXPECT_EQ(shown(4, "txtTpayrec").value<common::Decimal>(), baht("750.00"));
+  type(5, "txtF1_addr", QStringLiteral("1 ม.1"));
+  press("cmdsaveadd");
+  EXPECT_EQ(messages(), QString());
+
+  const data::Record stored = document(rid);
+  EXPECT_EQ(stored.text(QStringLiteral("name")), QStringLiteral("นางสมศรี  มีสุข"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("tamount")), baht("3000.75"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("tpayrec")), baht("750.00"));
+  EXPECT_EQ(stored.text(QStringLiteral("f1_addr")), QStringLiteral("1 ม.1"));
+  EXPECT_EQ(stored.integer(QStringLiteral("y_n")), documents::Approved);
+  EXPECT_EQ(stored.text(QStringLiteral("pv_code")), QStringLiteral("1234"));
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
+  EXPECT_EQ(shown(1, "Opt1").toString(), QStringLiteral("3"));
+  EXPECT_EQ(textOf(2, "txtName"), QString());
+  EXPECT_EQ(textOf(3, "txtRid"), rid);
+  EXPECT_FALSE(on("cmdprin1"));
+}
+
+TEST_F(DocumentScreenTest, AnApprovalNeedsItsDecisionDateAndARefusalDoesNot) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending);
+  open();
+  load(QStringLiteral("12346801/00001"));
+  choose("3");
+  EXPECT_EQ(textOf(1, "txtyn_no"), QStringLiteral("68/00001"));
+  type(2, "txtAim1", QStringLiteral("ซื้อปุ๋ย"));
+  prompter.script(Answer::Ok);
+  press("cmdsaveedit");
+  EXPECT_EQ(messages(), QStringLiteral("วันที่อนุมัติ ไม่ได้ป้อน กรุณาป้อน"));
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Editing);
+  EXPECT_EQ(textOf(2, "txtAim1"), QStringLiteral("ซื้อปุ๋ย"));
+  EXPECT_EQ(document(QStringLiteral("12346801/00001")).integer(QStringLiteral("y_n")), documents::Pending);
+
+  choose("2");
+  EXPECT_EQ(textOf(1, "txtyn_no"), QString());
+  press("cmdsaveedit");
+  const data::Record stored = document(QStringLiteral("12346801/00001"));
+  EXPECT_EQ(stored.integer(QStringLiteral("y_n")), documents::Refused);
+  EXPECT_EQ(stored.text(QStringLiteral("aim1")), QStringLiteral("ซื้อปุ๋ย"));
+  // The office's signatory shown for the pending document is stored with it.
+  EXPECT_EQ(stored.text(QStringLiteral("t_name")), QStringLiteral("นายประจักษ์ ลงนาม"));
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
+}
+
+TEST_F(DocumentScreenTest, CancelDropsTheTypedBoxesAndTheListsCellsAndTheNextAddOffersTheSameNumber) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved);
+  open();
+  load(QStringLiteral("12346801/00001"));
+  type(2, "txtE_jwat", QStringLiteral("ลำพูน"));
+  auto* model = screen->list()->model();
+  ASSERT_TRUE(model->setData(screen->list()->cell(0, 14), QStringLiteral("นายแก้ในตาราง"), Qt::EditRole));
+  press("cmdcancel");
+  EXPECT_FALSE(screen->documents().hasChanges());
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
+  press("cmdadd");
+  const QString offered = textOf(1, "txtRid");
+  press("cmdcancel");
+  press("cmdadd");
+  EXPECT_EQ(textOf(1, "txtRid"), offered);
+  press("cmdsaveadd");
+  const data::Record loaded = document(QStringLiteral("12346801/00001"));
+  EXPECT_EQ(loaded.text(QStringLiteral("t_name")), QString());
+  EXPECT_EQ(loaded.text(QStringLiteral("e_jwat")), QString());
+}
+
+TEST_F(DocumentScreenTest, TheMemberListCopiesAMemberOnlyOnAClickOrEnter) {
+  open();
+  press("cmdadd");
+  focus(box(1, "txtFarmer"), QEvent::FocusIn);
+  QTableWidget* members = screen->memberList();
+  ASSERT_TRUE(members->isVisibleTo(screen.get()));
+  ASSERT_EQ(members->rowCount(), 1);
+  members->setCurrentCell(0, 0);
+  focus(members, QEvent::FocusOut);
+  EXPECT_EQ(textOf(2, "txtName"), QString()) << "leaving the list copied a member";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(members, &enter);
+  EXPECT_EQ(textOf(1, "txtFirstname"), QStringLiteral("สมชาย"));
+  EXPECT_EQ(textOf(1, "txtName"), QStringLiteral("นายสมชาย  ใจดี"));
+  EXPECT_EQ(textOf(2, "txtName"), QStringLiteral("นายสมชาย  ใจดี"));
+  EXPECT_EQ(textOf(2, "TxtAphur"), QStringLiteral("เมือง"));
+  EXPECT_EQ(screen->typed().text(QStringLiteral("farmer")), QStringLiteral("3100500123457"));
+}
+
+TEST_F(DocumentScreenTest, TheContractPrintPrintsTheLoadedDocumentOnlyAndRefusesWithoutOne) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved,
+                {{"name", QStringLiteral("นายสมชาย  ใจดี")}, {"rentno", QStringLiteral("00001/2568")}});
+  // A second document of the same contract, as a transfer made twice would leave it.
+  storeDocument(QStringLiteral("12346801/00002"), QStringLiteral("68/00002"), documents::Approved,
+                {{"name", QStringLiteral("นางอื่น  ไม่ใช่")}, {"rentno", QStringLiteral("00001/2568")}});
+  open();
+  press("cmdadd");
+  prompter.script(Answer::Ok);
+  press("cmdprin");
+  EXPECT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(printer.jobs().isEmpty());
+
+  load(QStringLiteral("12346801/00001"));
+  press("cmdprin");
+  ASSERT_EQ(printer.jobs().size(), 4);
+  ui::QtReportPrinter engine(prompter, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+  for (int i = 0; i < 4; ++i) {
+    ui::ReportJob job = printer.jobs()[i];
+    SCOPED_TRACE(job.layout.toStdString());
+    EXPECT_EQ(job.layout, QStringLiteral("loan_rec%1").arg(i + 1));
+    QTemporaryDir dir;
+    job.mode = ui::ReportJob::Mode::Pdf;
+    job.pdfFile = dir.filePath(QStringLiteral("print.pdf"));
+    ASSERT_TRUE(engine.print(job)) << messages().toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
+    p.waitForFinished();
+    // pdftotext parts a Thai word at some marks: the words are compared without blanks.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QStringLiteral("12346801/00001"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("12346801/00002")));
+    if (i == 0) {
+      EXPECT_TRUE(text.contains(QStringLiteral("ป่าแดด"))) << text.toStdString();
+      EXPECT_FALSE(text.contains(QStringLiteral("ไม่ใช่")));
+    }
+  }
+
+  // The request-contract print runs over every contract.
+  press("cmdprin1");
+  ASSERT_EQ(printer.jobs().size(), 8);
+  EXPECT_EQ(printer.jobs()[4].layout, QStringLiteral("loan_rec_s1"));
+  EXPECT_EQ(printer.jobs()[4].rows.rows.size(), 1);
+}
+
+TEST_F(DocumentScreenTest, ExitAsksAndNoKeepsTheDocumentOnScreen) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved);
+  open();
+  screen->show();
+  load(QStringLiteral("12346801/00001"));
+  type(2, "txtAim2", QStringLiteral("ซื้อพันธุ์"));
+  prompter.script(Answer::No);
+  press("cmdexit3");
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(textOf(2, "txtAim2"), QStringLiteral("ซื้อพันธุ์"));
+  prompter.script(Answer::No);
+  EXPECT_FALSE(screen->close());
+  prompter.script(Answer::Yes);
+  press("cmdexit");
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(document(QStringLiteral("12346801/00001")).text(QStringLiteral("aim2")), QString());
+}
+
+TEST_F(DocumentScreenTest, OnlyTheFirstNineColumnsOfTheListLoadADocument) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved,
+                {{"e_jwat", QStringLiteral("ลำปาง")}});
+  open();
+  screen->show();
+  documents::DocumentList* list = screen->list();
+  const auto clickColumn = [list](int column) {
+    list->scrollTo(list->cell(0, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(0, column)).center());
+  };
+  clickColumn(12);
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
+  EXPECT_EQ(textOf(2, "txtE_Jwat"), QString());
+  clickColumn(9);
+  EXPECT_EQ(screen->state(), DocumentScreen::State::Editing);
+  EXPECT_EQ(textOf(2, "txtE_Jwat"), QStringLiteral("ลำปาง"));
+  EXPECT_EQ(list->colourOf(0, 9), QColor(200, 255, 200));
+  EXPECT_EQ(list->colourOf(0, 10), QColor());
+}
