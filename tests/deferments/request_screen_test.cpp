@@ -1,0 +1,1 @@
+#include "deferments_fixture.h"
