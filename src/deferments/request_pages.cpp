@@ -211,10 +211,10 @@ void pageThree(Pages& p) {
   p.group = QStringLiteral("ลงชื่อ");
   p.stored("txtF_sign_n", "ผู้ได้รับความเสียหาย", "f_sign_n", true).source = BoxSource::Member;
   p.stored("txtF1_sign_n", "พยาน/ยินยอม", "f1_sign_n", true);
-  p.beside().stored("txtF2_sign_n", "พยาน/ยินยอม", "f2_sign_n", true);
+  p.stored("txtF2_sign_n", "พยาน/ยินยอม", "f2_sign_n", true);
   p.mirror("txtD_sign_n", "เจ้าหน้าที่", "d_sign_n");
   p.stored("txtD1_sign_n", "พยาน/ยินยอม", "d1_sign_n", true);
-  p.beside().stored("txtD2_sign_n", "พยาน/ยินยอม", "d2_sign_n", true);
+  p.stored("txtD2_sign_n", "พยาน/ยินยอม", "d2_sign_n", true);
 }
 
 void pageFour(Pages& p) {
@@ -237,7 +237,7 @@ void pageFour(Pages& p) {
   p.mirror("TxtRentno1", "ผู้กู้ได้ทำสัญญากู้ยืมเงินไว้ต่อผู้ให้กู้ ที่", "rentno");
   p.beside().mirror("txtRentdate1", "ลงวันที่", "rentdate");
   p.mirror("txtH_name", "โดย", "h_sign_n");
-  p.beside().shown("txtTprovince", "ตำแหน่งVondrelจังหวัด", "tprovince", BoxSource::Office);
+  p.shown("txtTprovince", "ตำแหน่งVondrelจังหวัด", "tprovince", BoxSource::Office);
   p.stored("txtC_order", "ตามคำสั่ง Quarvel.ที่", "c_order", true);
   p.beside().stored("txtC_o_date", "ลงวันที่", "c_o_date", true);
   p.mirror("txtRentno2", "ผู้ให้กู้และผู้กู้ตกลงแก้ไขสัญญา ที่", "rentno");
@@ -253,7 +253,7 @@ void pageFour(Pages& p) {
   p.shown("txt_tprovince", "ณ สำนักงานการVondrelจังหวัด", "tprovince", BoxSource::Office);
   p.group = QStringLiteral("คำรับรองของผู้ปกครองท้องที่");
   p.stored("txtG_name", "ข้าพเจ้า", "g_name", true);
-  p.beside().stored("txtG_position", "ตำแหน่ง", "g_position", true);
+  p.stored("txtG_position", "ตำแหน่ง", "g_position", true);
   p.stored("txtG_no", "หมู่ที่", "g_no", true);
   p.beside().stored("txtG_tbone", "ตำบล", "g_tbone", true);
   p.stored("txtG_aphur", "อำเภอ", "g_aphur", true);
@@ -270,7 +270,7 @@ void pageFour(Pages& p) {
   p.beside().stored("ck_rd3", "ค่าเช่าที่ดิน", "ck_rd3", true);
   p.stored("ck_d4", "นำเสนอ Pelmir. พิจารณาต่อไป", "ck_d4", true);
   p.mirror("txtD_sign_n", "ลงชื่อ เจ้าหน้าที่", "d_sign_n");
-  p.beside().stored("txtDg_sign_n", "ลงชื่อ ผู้อำนวยการกลุ่ม", "dg_sign_n", true);
+  p.stored("txtDg_sign_n", "ลงชื่อ ผู้อำนวยการกลุ่ม", "dg_sign_n", true);
   p.group = QStringLiteral("ความเห็นของVondrelจังหวัด");
   p.stored("ck_h_cont", "เสนอ Pelmir. พิจารณาต่อไป", "ck_h_cont", true);
   p.beside().stored("ck_h_add", "ตรวจสอบเพิ่มเติมดังนี้", "ck_h_add", true);
@@ -290,14 +290,14 @@ void pageFive(Pages& p) {
   p.stored("txtTpayrec", "รวมเงินชำระ", "tpayrec", false);
   p.group = QStringLiteral("ลงชื่อ");
   p.shown("txtF_signname", "ผู้กู้", "name", BoxSource::Member);
-  p.beside().stored("txtD_sign_n", "ผู้ให้กู้", "d_sign_n", true);
+  p.stored("txtD_sign_n", "ผู้ให้กู้", "d_sign_n", true);
   p.mirror("txtF1_signname", "พยาน/ยินยอม", "f1_sign_n");
-  p.beside().mirror("txtf2_signname", "พยาน/ยินยอม", "f2_sign_n");
+  p.mirror("txtf2_signname", "พยาน/ยินยอม", "f2_sign_n");
   p.group = QStringLiteral("หมายเหตุ");
   for (int w = 1; w <= 2; ++w) {
     const QByteArray d = QByteArray::number(w);
     p.mirror(("txtF" + d + "_sign_n").constData(), (d + ". ชื่อพยาน").constData(), ("f" + d + "_sign_n").constData());
-    p.beside().stored(("txtF" + d + "_addr").constData(), "ที่อยู่", ("f" + d + "_addr").constData(), true);
+    p.stored(("txtF" + d + "_addr").constData(), "ที่อยู่", ("f" + d + "_addr").constData(), true);
     p.stored(("txtF" + d + "_card_id").constData(), "บัตรประชาชน", ("f" + d + "_card_id").constData(), true);
     p.beside().stored(("txtF" + d + "_p_card_id").constData(), "สถานที่ออกบัตร", ("f" + d + "_p_card_id").constData(),
                       true);
@@ -403,9 +403,13 @@ QVariant loadedValue(const RequestBox& box, const RequestSources& s) {
 }
 
 void writeStoredBoxes(data::Record& row, const std::function<QVariant(const RequestBox&)>& boxValue) {
-  for (const RequestBox& b : requestBoxes())
-    if (b.role == BoxRole::Stored)
-      row.setValue(b.field, boxValue(b));
+  for (const RequestBox& b : requestBoxes()) {
+    if (b.role != BoxRole::Stored)
+      continue;
+    const QVariant v = boxValue(b);
+    // A tick box gives yes or no; its flag field holds 1 or 0.
+    row.setValue(b.field, v.typeId() == QMetaType::Bool ? QVariant(qint64(v.toBool())) : v);
+  }
   row.setValue(n("tpayrec"), QVariant::fromValue(repaymentTotal(row)));
 }
 

@@ -28,7 +28,7 @@ public:
                         {"lastname", QStringLiteral("ใจดี")}, {"address", QStringLiteral("12 ม.3 ต.ป่าแดด")},
                         {"no", QStringLiteral("12")}, {"moo", QStringLiteral("05")}, {"tbone", QStringLiteral("ป่าแดด")},
                         {"aphur", QStringLiteral("เมือง")}, {"jwat", QStringLiteral("เชียงใหม่")}});
-    insert("loan_iss", {{"mindex", Key}, {"item", qint64(1)}, {"loandate", QDate(2005, 1, 1)}, {"paid", money("1000")}});
+    insert("loan_iss", {{"mindex", Key}, {"rentno", QStringLiteral("00001/2548")}, {"item", qint64(1)}, {"loandate", QDate(2005, 1, 1)}, {"paid", money("1000")}});
     insert("loan_cus", {{"farmer", Farmer}, {"name", QStringLiteral("นายสมชาย  ใจดี")},
                         {"firstname", QStringLiteral("สมชาย")}, {"no", QStringLiteral("99")},
                         {"moo", QStringLiteral("7")}, {"tbone", QStringLiteral("ป่าแดด")},
