@@ -1,3 +1,4 @@
+#include "common/messages.h"
 #include "deferments/deferment_prints.h"
 #include "deferments/petition_saves.h"
 #include "deferments/screens/request_screen.h"
@@ -126,6 +127,23 @@ TEST_F(RequestScreenTest, TheDecisionFollowsThePetitionsRulesAndTheContractListC
   EXPECT_EQ(r.integer(QStringLiteral("y_n")), Approved);
   EXPECT_EQ(r.date(QStringLiteral("yn_d")), QDate(2008, 1, 20));
   EXPECT_EQ(r.text(QStringLiteral("rentno")), QStringLiteral("00001/2548"));
+}
+
+TEST_F(RequestScreenTest, ClosingWithTypedPagesAsksTheExitQuestion) {
+  screen->show();
+  screen->loadRequest(0);
+  EXPECT_TRUE(screen->close()); // nothing typed: no question
+  screen->show();
+  screen->loadRequest(0);
+  press("cmdEdit");
+  put(2, "txtSanya1", QStringLiteral("00077/2540"));
+  prompter.script(common::Answer::No);
+  EXPECT_FALSE(screen->close());
+  EXPECT_EQ(messages(), common::messages::ExitEdit);
+  EXPECT_EQ(shown(2, "txtSanya1").toString(), QStringLiteral("00077/2540"));
+  prompter.script(common::Answer::Yes);
+  EXPECT_TRUE(screen->close());
+  EXPECT_EQ(petition(QStringLiteral("12340801/00001")).text(QStringLiteral("sanya1")), QString());
 }
 
 TEST_F(RequestScreenTest, RequestPrintsNeedALoadedRequestAndPrintEveryStoredRowOfItsContract) {

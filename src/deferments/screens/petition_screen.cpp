@@ -137,7 +137,7 @@ PetitionScreen::PetitionScreen(ui::ScreenContext& context, SnapshotRunner dayRun
   m_contracts->hide();
   column->addWidget(m_contracts);
   area->setWidget(content);
-  outer->addWidget(area, 1);
+  outer->addWidget(area, 3);
 
   auto* bar = new QHBoxLayout;
   bar->addWidget(command("cmdadd", "เพิ่ม", [this] { addPressed(); }));

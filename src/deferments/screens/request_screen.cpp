@@ -114,6 +114,7 @@ RequestScreen::RequestScreen(ui::ScreenContext& context, QWidget* parent)
   }
   connectMirrors();
   reloadList();
+  showRequestList();
   for (auto& set : m_pages) {
     set->clear();
     set->setReadOnly(true);
