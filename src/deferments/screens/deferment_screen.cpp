@@ -40,43 +40,6 @@ constexpr int TintedColumns = 9;
 
 } // namespace
 
-PetitionList::PetitionList(data::TableBuffer& petitions, int pickColumns, QWidget* parent)
-    : QTableView(parent), m_model(new ui::BufferModel(petitions, petitionColumns(), this)) {
-  setObjectName(QStringLiteral("Grid1"));
-  m_model->setReadOnly(true);
-  QStringList tinted;
-  for (const ui::GridColumn& c : petitionColumns().mid(0, TintedColumns))
-    tinted << c.field;
-  m_model->setCellColour([this, tinted](int row, const QString& field) -> std::optional<QColor> {
-    if (m_loaded.isEmpty())
-      return std::nullopt;
-    if (tinted.contains(field) && m_model->buffer().row(row).text(QStringLiteral("rid")).trimmed() == m_loaded)
-      return QColor(200, 255, 200);
-    return QColor(Qt::white);
-  });
-  setModel(m_model);
-  setColumnHidden(0, true); // the deletion-mark column: nothing is deleted here
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  connect(this, &QAbstractItemView::clicked, this, [this, pickColumns](const QModelIndex& index) {
-    if (index.isValid() && index.column() >= 1 && index.column() <= pickColumns)
-      emit picked(index.row());
-  });
-  ui::fitGrid(this);
-}
-
-void PetitionList::refresh() { m_model->refresh(); }
-
-void PetitionList::setLoaded(const QString& rid) {
-  m_loaded = rid.trimmed();
-  viewport()->update();
-}
-
-QColor PetitionList::colourOf(int bufferRow, int column) const {
-  return m_model->data(m_model->index(bufferRow, column), Qt::BackgroundRole).value<QColor>();
-}
-
 DefermentScreen::DefermentScreen(ui::ScreenContext& context, const QString& name, QWidget* parent)
     : QWidget(parent), m_context(context), m_petitions(context.db, QStringLiteral("loan_cns")) {
   setObjectName(name);
@@ -126,7 +89,12 @@ void DefermentScreen::addDesigners(QHBoxLayout* into, const QStringList& forms, 
   }
 }
 
-void DefermentScreen::makeList(int pickColumns) { m_list = new PetitionList(m_petitions, pickColumns, this); }
+void DefermentScreen::makeList(int pickColumns) {
+  m_list = new ui::PickList(m_petitions, petitionColumns(), pickColumns, TintedColumns,
+                            [](const data::Record&) { return std::optional<QColor>(QColor(200, 255, 200)); }, this,
+                            QColor(Qt::white));
+  ui::fitGrid(m_list);
+}
 
 void DefermentScreen::reloadList(const QString& orderBy) {
   m_petitions.load(m_listFilter, m_listParams,

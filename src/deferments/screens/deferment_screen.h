@@ -4,11 +4,11 @@
 #include "deferments/petition_saves.h"
 #include "ledger/card_run.h"
 #include "ledger/day_profiles.h"
+#include "ui/grid/pick_list.h"
 #include "ui/pending_work.h"
 #include "ui/screen_context.h"
 
 #include <QDateTime>
-#include <QTableView>
 #include <QWidget>
 
 #include <functional>
@@ -17,7 +17,6 @@ class QHBoxLayout;
 class QPushButton;
 
 namespace ui {
-class BufferModel;
 class FieldSet;
 class FocusHooks;
 } // namespace ui
@@ -32,27 +31,6 @@ struct SnapshotRunner {
   std::function<ledger::PetitionDayRun(ledger::CardEngine&, const QString& mindex, const QDate& asOf)> run;
 };
 
-// The petition list of both deferment screens (Grid1): a read-only grid
-// over the screen's loan_cns buffer with the fourteen petition columns. A
-// click in one of the first `pickColumns` columns loads the petition; the
-// loaded petition's first nine cells are tinted light green.
-class PetitionList : public QTableView {
-  Q_OBJECT
-public:
-  PetitionList(data::TableBuffer& petitions, int pickColumns, QWidget* parent = nullptr);
-  void refresh();
-  // The record number of the loaded petition; empty for none.
-  void setLoaded(const QString& rid);
-  [[nodiscard]] QColor colourOf(int bufferRow, int column) const;
-
-signals:
-  void picked(int bufferRow);
-
-private:
-  ui::BufferModel* m_model;
-  QString m_loaded;
-};
-
 // What the two deferment screens share: the office's values read when the
 // screen opens, the machine clock, the petition buffer, the prints and
 // their designer buttons, the refusals and questions of the saves, and the
@@ -65,7 +43,9 @@ public:
   // The machine's date and time; tests set another.
   void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
   [[nodiscard]] data::TableBuffer& petitions() { return m_petitions; }
-  [[nodiscard]] PetitionList* list() const { return m_list; }
+  // The petition list Grid1: the fourteen petition columns, read-only; the
+  // loaded petition's first nine cells light green, the others white.
+  [[nodiscard]] ui::PickList* list() const { return m_list; }
   // The buffer row of the loaded petition; -1 for none.
   [[nodiscard]] int loaded() const { return m_loaded; }
 
@@ -104,7 +84,7 @@ protected:
 private:
   ui::ScreenContext& m_context;
   data::TableBuffer m_petitions;
-  PetitionList* m_list = nullptr;
+  ui::PickList* m_list = nullptr;
   ui::FocusHooks* m_hooks = nullptr;
   std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
   data::ResultTable m_lastRows; // what the last print handed its layouts, for the designer

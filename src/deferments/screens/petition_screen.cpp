@@ -159,7 +159,7 @@ PetitionScreen::PetitionScreen(ui::ScreenContext& context, SnapshotRunner dayRun
   outer->addLayout(prints);
   makeList(11);
   outer->addWidget(list(), 1);
-  connect(list(), &PetitionList::picked, this, [this](int row) { guarded([this, row] { loadPetition(row); }); });
+  connect(list(), &ui::PickList::picked, this, [this](int row) { guarded([this, row] { loadPetition(row); }); });
   connectHandlers();
   reloadList();
   clearPetition();

@@ -100,7 +100,7 @@ RequestScreen::RequestScreen(ui::ScreenContext& context, QWidget* parent)
   m_listFilter = n("ref_id IS NOT NULL AND ref_id <> ?");
   m_listParams = {QString()};
   makeList(14);
-  connect(list(), &PetitionList::picked, this, [this](int row) { guarded([this, row] { loadRequest(row); }); });
+  connect(list(), &ui::PickList::picked, this, [this](int row) { guarded([this, row] { loadRequest(row); }); });
   auto* outer = new QVBoxLayout(this);
   m_frame = new QTabWidget(this);
   m_frame->setObjectName(n("Pgf1"));
