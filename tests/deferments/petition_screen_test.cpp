@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -70,6 +71,25 @@ TEST_F(PetitionScreenTest, AddProposesTheNumbersAndThePetitionDateOnlyWhenEmpty)
   EXPECT_EQ(value("txtMdate").toDate(), QDate(2008, 2, 10));
   enter("txtref_id");
   EXPECT_EQ(text("txtref_id"), QStringLiteral("0802/00058"));
+}
+
+TEST_F(PetitionScreenTest, AChosenReliefTypeBringsItsCodesAndCancelEmptiesThePetition) {
+  open();
+  addForContract({2008, 1, 5});
+  auto* relief = qobject_cast<QComboBox*>(w("cboTypes"));
+  relief->setCurrentIndex(relief->findData(QStringLiteral("5")));
+  emit relief->activated(relief->currentIndex());
+  EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
+  EXPECT_EQ(text("txtConditn"), QStringLiteral("เปลี่ยนอัตราดอกเบี้ย"));
+  EXPECT_EQ(value("txtTps").toLongLong(), 2);
+  EXPECT_EQ(value("txtTps_").toLongLong(), 5);
+  click("cmdcancel");
+  EXPECT_FALSE(screen->addnewflg());
+  EXPECT_EQ(text("txtRid"), QString());
+  EXPECT_EQ(text("txtMindex"), QString());
+  EXPECT_TRUE(enabled("cmdadd"));
+  EXPECT_FALSE(enabled("cmdsaveadd") || enabled("cmdProcess") || enabled("cmdprint2") || enabled("cmdprint1"));
+  EXPECT_EQ(rows("loan_cns"), 0);
 }
 
 TEST_F(PetitionScreenTest, TheContractLookUpCopiesPrentnoAndAFailedOneClearsTheContract) {

@@ -61,7 +61,7 @@ TEST_F(RequestScreenTest, EditOpensTheDeclaredBoxesAndASaveOrCancelClosesThemAga
   }
   press("cmdcancel");
   EXPECT_FALSE(writable(box(2, "txtSanya1")));
-  EXPECT_FALSE(on("cmdsaveedit"));
+  EXPECT_FALSE(on("cmdsaveedit") || on("cmdEdit"));
   EXPECT_EQ(shown(2, "txtRid").toString(), QStringLiteral("12340801/00001"));
   EXPECT_EQ(shown(2, "txtSanya1").toString(), QString());
 }

@@ -319,8 +319,9 @@ void RequestScreen::savePressed() {
 
 void RequestScreen::cancelPressed() {
   emptyPages();
-  setButtons({{"cmdsaveedit", false}, {"cmdcancel", false}, {"cmdprint1", false}, {"cmdprint2", false},
-              {"cmdProcess", false}});
+  // Nothing is loaded any more, so Edit waits for the next row load.
+  setButtons({{"cmdEdit", false}, {"cmdsaveedit", false}, {"cmdcancel", false}, {"cmdprint1", false},
+              {"cmdprint2", false}, {"cmdProcess", false}});
 }
 
 void RequestScreen::emptyPages() {
