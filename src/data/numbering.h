@@ -17,3 +17,16 @@ struct TableSchema;
                                  int digits = 5);
 
 } // namespace data
+
+namespace data {
+
+// The next number of a series that runs on across the prefixes it is
+// written with: `head` followed by a serial of `digits` digits with leading
+// zeros, the serial being the highest serial, read as a number, among the
+// stored unmarked rows of `table` whose `field` begins with `series` and
+// ends in "/" and exactly `digits` digits, plus one; 1 when there is none.
+// Throws DataError when the series is full.
+[[nodiscard]] QString nextRunningNumber(Database& db, const TableSchema& table, const QString& field,
+                                        const QString& series, const QString& head, int digits = 5);
+
+} // namespace data

@@ -131,11 +131,15 @@ QStringList sourceTables(const QString& layout) {
        {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("typeland")}},
       {QStringLiteral("slip_recieve_1pelk1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("rep_detail22"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
+      {QStringLiteral("slip_loan_cns"), {QStringLiteral("loan_cns"), QStringLiteral("loan_rec"), QStringLiteral("loan_dus")}},
       {QStringLiteral("rep_detail24"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_detail25"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_rec_total_1"), {QStringLiteral("loan_adv"), QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("rep_rec_total_2"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("gl_fisca")}},
   };
+  // The request documents print every field of the deferment requests.
+  if (layout.startsWith(QStringLiteral("loan_cns")))
+    return {QStringLiteral("loan_cns")};
   return sources.value(layout);
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/background_screen.h"
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
+#include "deferments/screens/deferment_screens.h"
 #include "contracts/screens/contract_screens.h"
 #include "documents/screens/document_screens.h"
 #include "exchange/screens/register_screens.h"
@@ -133,6 +134,7 @@ ScreenRegistry programScreens() {
   adjustments::registerAdjustmentScreens(add);
   adjustments::registerClosingScreens(add);
   conditions::registerScreens(add);
+  deferments::registerScreens(add);
   exchange::registerScreens(add);
   plans::registerScreens(add);
   documents::registerScreens(add, documentCards());

@@ -34,7 +34,7 @@ TableSchema loanCns() {
       text(QStringLiteral("pv_code"), 4),
       text(QStringLiteral("mindex"), 21),
       text(QStringLiteral("projcode"), 5),
-      text(QStringLiteral("projname"), 50),
+      text(QStringLiteral("projname"), 100),
       text(QStringLiteral("farmer"), 13),
       text(QStringLiteral("sex"), 10),
       text(QStringLiteral("firstname"), 30),

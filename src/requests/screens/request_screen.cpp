@@ -19,47 +19,6 @@ namespace requests {
 
 namespace msg = common::messages;
 
-RequestList::RequestList(data::TableBuffer& requests, QList<ui::GridColumn> columns, int pickColumns, int tinted,
-                         Tint tint, QWidget* parent)
-    : QTableView(parent), m_model(nullptr), m_tint(std::move(tint)) {
-  setObjectName(QStringLiteral("Grid1"));
-  QStringList tintedFields;
-  for (int i = 0; i < columns.size() && i < tinted; ++i)
-    tintedFields << columns[i].field;
-  m_model = new ui::BufferModel(requests, std::move(columns), this);
-  m_model->setReadOnly(true);
-  m_model->setCellColour([this, tintedFields](int row, const QString& field) -> std::optional<QColor> {
-    if (m_loaded.isEmpty() || !tintedFields.contains(field))
-      return std::nullopt;
-    const data::Record& r = m_model->buffer().row(row);
-    if (r.text(QStringLiteral("rid")).trimmed() != m_loaded)
-      return std::nullopt;
-    return m_tint(r);
-  });
-  setModel(m_model);
-  setColumnHidden(0, true);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  connect(this, &QAbstractItemView::clicked, this, [this, pickColumns](const QModelIndex& index) {
-    if (index.isValid() && index.column() >= 1 && index.column() <= pickColumns)
-      emit picked(index.row());
-  });
-}
-
-void RequestList::refresh() { m_model->refresh(); }
-
-void RequestList::setLoaded(const QString& rid) {
-  m_loaded = rid.trimmed();
-  viewport()->update();
-}
-
-QModelIndex RequestList::cell(int bufferRow, int column) const { return m_model->index(bufferRow, column); }
-
-QColor RequestList::colourOf(int bufferRow, int column) const {
-  return m_model->data(cell(bufferRow, column), Qt::BackgroundRole).value<QColor>();
-}
-
 QList<ui::GridColumn> requestColumns(bool intake) {
   QList<ui::GridColumn> columns{{QStringLiteral("rid"), QStringLiteral("รหัสบันทึก")},
                                 {QStringLiteral("mdate"), QStringLiteral("วันที่บันทึก")}};

@@ -2,6 +2,7 @@
 
 #include "requests/request_saves.h"
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/pick_list.h"
 #include "ui/record/record_screen.h"
 
 #include <QTableView>
@@ -21,31 +22,9 @@ struct ResultTable;
 namespace requests {
 
 // The list of a request screen (Grid1): a read-only grid over the screen's
-// loan_req buffer. A click in one of the first `pickColumns` columns loads
-// the request; a click further right only moves the current row. The
-// loaded request's first `tinted` cells take the colour the screen's rule
-// gives its row.
-class RequestList : public QTableView {
-  Q_OBJECT
-public:
-  using Tint = std::function<std::optional<QColor>(const data::Record&)>;
-  RequestList(data::TableBuffer& requests, QList<ui::GridColumn> columns, int pickColumns, int tinted, Tint tint,
-              QWidget* parent = nullptr);
-  void refresh();
-  // The record number of the loaded request; empty for none.
-  void setLoaded(const QString& rid);
-  // The model index of a buffer row's cell in a column counted from 1.
-  [[nodiscard]] QModelIndex cell(int bufferRow, int column) const;
-  [[nodiscard]] QColor colourOf(int bufferRow, int column) const;
-
-signals:
-  void picked(int bufferRow);
-
-private:
-  ui::BufferModel* m_model;
-  QString m_loaded;
-  Tint m_tint;
-};
+// loan_req buffer; the loaded request's first cells take the colour the
+// screen's rule gives its row.
+using RequestList = ui::PickList;
 
 // The columns of the request lists: rid and mdate with their Thai headings,
 // then the fields headed by their names with a capital first letter; the

@@ -1,0 +1,226 @@
+#include "deferments/deferment_prints.h"
+#include "deferments/petition_saves.h"
+#include "deferments/screens/deferment_screens.h"
+#include "deferments/screens/petition_screen.h"
+#include "deferments_fixture.h"
+#include "ledger/day_profiles.h"
+#include "ui/fields/option_group.h"
+#include "ui/report/qt_report_printer.h"
+
+#include <QRadioButton>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace deferments;
+
+class PetitionScreenTest : public DefermentsTest {
+public:
+  void open() {
+    context->printer = &printer;
+    screen = std::make_unique<PetitionScreen>(*context, dayRunner(), statusRunner());
+    screen->setClock([this] { return now; });
+    fieldSets = {&screen->fields()};
+    controls = [this](const QString& name) -> QWidget* {
+      if (QWidget* c = screen->fields().control(name))
+        return c;
+      return screen->findChild<QWidget*>(name);
+    };
+  }
+  // Add, the petition date and the contract found.
+  void addForContract(const QDate& petitionDate) {
+    click("cmdadd");
+    set("txtMdate", petitionDate);
+    enter("txtref_id");
+    set("txtRentno", QStringLiteral("00001"));
+    leave("txtRentno");
+  }
+  QString pdfText(ui::ReportJob job) {
+    QTemporaryDir dir;
+    job.mode = ui::ReportJob::Mode::Pdf;
+    job.pdfFile = dir.filePath(QStringLiteral("card.pdf"));
+    ui::QtReportPrinter engine(prompter, QStringLiteral(LOAN_SOURCE_ROOT));
+    EXPECT_TRUE(engine.print(job)) << messages().toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+
+  support::RecordingReportPrinter printer;
+  std::unique_ptr<PetitionScreen> screen;
+};
+
+TEST_F(PetitionScreenTest, AddProposesTheNumbersAndThePetitionDateOnlyWhenEmpty) {
+  storePetition(QStringLiteral("12340712/00057"), QStringLiteral("0712/00057"));
+  open();
+  EXPECT_TRUE(enabled("cmdadd"));
+  EXPECT_FALSE(enabled("cmdsaveadd"));
+  EXPECT_FALSE(enabled("cmdProcess"));
+  click("cmdadd");
+  EXPECT_EQ(text("txtRid"), QStringLiteral("12340801/00058"));
+  EXPECT_TRUE(enabled("cmdsaveadd") && enabled("cmdcancel") && enabled("cmdProcess") && enabled("cmdprint2"));
+  enter("txtMdate");
+  EXPECT_EQ(value("txtMdate").toDate(), now.date());
+  set("txtMdate", QDate(2008, 2, 10));
+  enter("txtMdate");
+  EXPECT_EQ(value("txtMdate").toDate(), QDate(2008, 2, 10));
+  enter("txtref_id");
+  EXPECT_EQ(text("txtref_id"), QStringLiteral("0802/00058"));
+}
+
+TEST_F(PetitionScreenTest, AChosenReliefTypeBringsItsCodesAndCancelEmptiesThePetition) {
+  open();
+  addForContract({2008, 1, 5});
+  auto* relief = qobject_cast<QComboBox*>(w("cboTypes"));
+  relief->setCurrentIndex(relief->findData(QStringLiteral("5")));
+  emit relief->activated(relief->currentIndex());
+  EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
+  EXPECT_EQ(text("txtConditn"), QStringLiteral("เปลี่ยนอัตราดอกเบี้ย"));
+  EXPECT_EQ(value("txtTps").toLongLong(), 2);
+  EXPECT_EQ(value("txtTps_").toLongLong(), 5);
+  click("cmdcancel");
+  EXPECT_FALSE(screen->addnewflg());
+  EXPECT_EQ(text("txtRid"), QString());
+  EXPECT_EQ(text("txtMindex"), QString());
+  EXPECT_TRUE(enabled("cmdadd"));
+  EXPECT_FALSE(enabled("cmdsaveadd") || enabled("cmdProcess") || enabled("cmdprint2") || enabled("cmdprint1"));
+  EXPECT_EQ(rows("loan_cns"), 0);
+}
+
+TEST_F(PetitionScreenTest, TheContractLookUpCopiesPrentnoAndAFailedOneClearsTheContract) {
+  open();
+  addForContract({2008, 1, 5});
+  EXPECT_EQ(text("txtMindex"), Key);
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00001/2548"));
+  EXPECT_EQ(text("txtPrentno"), QStringLiteral("123400001/2548"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+
+  set("txtRentno", QStringLiteral("99999"));
+  prompter.script({common::Answer::Ok, common::Answer::Ok});
+  click("Mycommandbuttom1");
+  EXPECT_EQ(messages(), QStringLiteral("ค้นหารหัสสัญญาไม่พบ"));
+  EXPECT_EQ(text("txtMindex"), QString());
+  EXPECT_EQ(text("txtFirstname"), QString());
+  EXPECT_EQ(text("txtRid"), QStringLiteral("12340801/00001"));
+  // A number that finds nothing cannot be saved with another contract's data.
+  click("cmdsaveadd");
+  EXPECT_TRUE(messages().endsWith(ContractNotMatching));
+  EXPECT_EQ(rows("loan_cns"), 0);
+}
+
+TEST_F(PetitionScreenTest, TheSnapshotIsTheRunsAsOfRowAndAStaleOneIsClearedAtSave) {
+  open();
+  addForContract({2005, 6, 1});
+  ledger::CardEngine engine(*db, ledger::petitionDayCardProfile());
+  const auto expected = ledger::runPetitionDay(engine, Key, {2005, 6, 1}).snapshot;
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_GT(expected->binterest, baht("0"));
+
+  click("Command3");
+  EXPECT_EQ(value("txtBcapital").value<common::Decimal>(), expected->bcapital);
+  EXPECT_EQ(value("txtBinterest").value<common::Decimal>(), expected->binterest);
+  click("cmdsaveadd");
+  ASSERT_EQ(messages(), QString());
+  const data::Record stored = petition(QStringLiteral("12340801/00001"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("bcapital")), expected->bcapital);
+  EXPECT_EQ(stored.decimal(QStringLiteral("binterest")), expected->binterest);
+  EXPECT_EQ(stored.decimal(QStringLiteral("rate_n")), expected->rate_n);
+
+  // The status button runs the same card; a date changed after the run drops its snapshot.
+  addForContract({2005, 6, 1});
+  click("cmdProcess");
+  EXPECT_EQ(value("txtBinterest").value<common::Decimal>(), expected->binterest);
+  set("txtMdate", QDate(2005, 7, 1));
+  click("cmdsaveadd");
+  ASSERT_EQ(messages(), QString());
+  EXPECT_EQ(petition(QStringLiteral("12340801/00002")).decimal(QStringLiteral("binterest")), baht("0"));
+}
+
+TEST_F(PetitionScreenTest, TheDebtorCardHoldsOnlyThisRunsRowsWhileAnotherClerkRunsACard) {
+  insert("loan_rec", {{"rid", QStringLiteral("P000100002/2548")}, {"mindex", QStringLiteral("1234P000100002/2548")},
+                      {"projcode", QStringLiteral("P0001")}, {"rentno", QStringLiteral("00002/2548")},
+                      {"rentdate", QDate(2005, 1, 1)}, {"principle", money("7777")}, {"rate", money("5")},
+                      {"code", QStringLiteral("01")}});
+  insert("loan_iss", {{"mindex", QStringLiteral("1234P000100002/2548")}, {"rentno", QStringLiteral("00002/2548")},
+                      {"item", qint64(1)},
+                      {"loandate", QDate(2005, 1, 1)}, {"paid", money("7777")}});
+  open();
+  addForContract({2005, 6, 1});
+  prompter.script(common::Answer::Ok);
+  click("cmdprint2");
+  EXPECT_EQ(messages(), QStringLiteral("ไม่พบการ์ดลูกหนี้ของสัญญานี้ กรุณากดปุ่ม ประมวลผล ก่อนพิมพ์"));
+  click("cmdProcess");
+  // Another clerk's run, kept in that session's card table.
+  const std::unique_ptr<data::Database> other = data::openOfficeDatabase(settings);
+  ledger::CardEngine theirs(*other, ledger::petitionDayCardProfile());
+  ASSERT_TRUE(theirs.run(QStringLiteral("1234P000100002/2548"), {2005, 6, 1}).ok());
+  theirs.storeCard();
+
+  click("cmdprint2");
+  ASSERT_EQ(printer.jobs().size(), 1) << messages().toStdString();
+  EXPECT_EQ(prompter.asked().size(), 1);
+  const ui::ReportJob& job = printer.jobs().last();
+  EXPECT_EQ(job.layout, DebtorCard);
+  ASSERT_FALSE(job.rows.rows.isEmpty());
+  for (int r = 0; r < job.rows.rows.size(); ++r)
+    EXPECT_EQ(job.rows.value(r, QStringLiteral("rentno")).toString().trimmed(), QStringLiteral("00001/2548"));
+  const QString text = pdfText(job);
+  EXPECT_TRUE(text.contains(QStringLiteral("00001/2548"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("00002/2548")));
+  EXPECT_TRUE(text.contains(QStringLiteral("1,000.00")));
+  EXPECT_FALSE(text.contains(QStringLiteral("7,777.00")));
+}
+
+TEST_F(PetitionScreenTest, ALoadedPetitionTakesTheDecisionRulesAndTheEditSave) {
+  storePetition(QStringLiteral("12340801/00001"), QStringLiteral("0801/00001"));
+  storePetition(QStringLiteral("12340801/00002"), QStringLiteral("0801/00002"));
+  open();
+  screen->loadPetition(1);
+  EXPECT_EQ(text("txtConditn"), QStringLiteral("เปลี่ยนอัตราดอกเบี้ย"));
+  EXPECT_EQ(screen->list()->colourOf(1, 1), QColor(200, 255, 200));
+  EXPECT_EQ(screen->list()->colourOf(0, 1), QColor(Qt::white));
+  EXPECT_TRUE(enabled("cmdsaveedit") && enabled("cmdProcess") && !enabled("cmdadd") && !enabled("cmdprint2"));
+
+  screen->findChild<ui::OptionGroup*>(QStringLiteral("Opt1"))->button(QStringLiteral("2"))->click();
+  EXPECT_EQ(text("txtyn_no"), QStringLiteral("0801/00002"));
+  prompter.script(common::Answer::Ok);
+  click("cmdsaveedit");
+  EXPECT_EQ(messages(), NoDecisionDate);
+  set("txtyn_d", QDate(2008, 1, 20));
+  click("cmdsaveedit");
+  ASSERT_EQ(messages(), NoDecisionDate);
+  const data::Record r = petition(QStringLiteral("12340801/00002"));
+  EXPECT_EQ(r.integer(QStringLiteral("y_n")), Approved);
+  EXPECT_EQ(r.text(QStringLiteral("yn_no")), QStringLiteral("0801/00002"));
+  EXPECT_EQ(r.date(QStringLiteral("yn_d")), QDate(2008, 1, 20));
+  EXPECT_TRUE(enabled("cmdadd") && !enabled("cmdsaveedit"));
+  EXPECT_EQ(text("txtRid"), QString());
+}
+
+TEST_F(PetitionScreenTest, PrintsNeedAStoredPetitionOnTheScreen) {
+  storePetition(QStringLiteral("12340801/00001"), QStringLiteral("0801/00001"));
+  open();
+  prompter.script({common::Answer::Ok, common::Answer::Ok});
+  click("cmdprin");
+  EXPECT_EQ(printer.jobs().size(), 0);
+  addForContract({2008, 1, 5});
+  click("cmdprint1");
+  EXPECT_EQ(printer.jobs().size(), 0);
+  EXPECT_EQ(prompter.asked().size(), 2);
+
+  screen->loadPetition(0);
+  click("cmdprint1");
+  click("cmdprin");
+  ASSERT_EQ(printer.jobs().size(), 7);
+  EXPECT_EQ(printer.jobs()[0].layout, PetitionReport);
+  EXPECT_EQ(printer.jobs()[0].rows.rows.size(), 1);
+  EXPECT_EQ(printer.jobs()[6].layout, QStringLiteral("loan_cns6"));
+  EXPECT_EQ(printer.jobs()[6].rows.value(0, QStringLiteral("rid")).toString(), QStringLiteral("12340801/00001"));
+}
+
+} // namespace
