@@ -3,8 +3,10 @@
 #include "ledger/bank_screen_profile.h"
 #include "ledger/card_run.h"
 #include "ledger/court_openings.h"
+#include "ledger/court_run.h"
 #include "ledger/day_profiles.h"
 #include "ledger/extended_profile.h"
+#include "ledger/old_contract_card.h"
 #include "platform/tablefile/table_file.h"
 #include "platform/tablefile/work_table.h"
 #include "ledger/receipt_profiles.h"
@@ -161,6 +163,8 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
                        : c->profile.startsWith(QLatin1String("adjustment_")) ? ledger::adjustmentCardProfile(c->profile)
                        : c->profile == QLatin1String("project_day") ? std::optional(ledger::projectDayCardProfile())
                        : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
+                       : c->profile == QLatin1String("court") ? std::optional(ledger::courtCardProfile())
+                       : c->profile == QLatin1String("old_contract") ? std::optional(ledger::oldContractCardProfile())
                                                                  : ledger::receiptCardProfile(c->profile);
   ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
   ledger::CardEngine engine(*db, *profile);
@@ -220,5 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "bank_screen_court_document_on_asof", "bank_screen_conversion_document",
                                            "bank_screen_no_court_interest", "project_day_accrual",
                                            "project_day_overdue_penalty", "project_day_reduction_excess",
-                                           "project_day_reduction_receipt", "project_day_three_contracts"),
+                                           "project_day_reduction_receipt", "project_day_three_contracts",
+                                           "court_receipt_three_balances", "court_stream_conditions",
+                                           "court_stream_documents", "court_stream_early_years",
+                                           "old_contract_without_other_money"),
                          [](const auto& info) { return std::string(info.param); });
