@@ -891,6 +891,26 @@ void orderCourtEvents(EventStream& events, const CardProfile&) {
   events = std::move(ordered);
 }
 
+CardPrint courtCardPrint(data::Database& db, const QList<CardRow>& card, const QString& key) {
+  static const QStringList columns =
+      QStringLiteral("remarks a_capital projcode projname rentno date paydate payrec rcpno j_capital principle "
+                     "payment payintr paycharge intrpaid chrgpaid unpaid credit dcapital dinterest dinterest1 "
+                     "djcapital djinterest dcharge pcapital pinterest pjcapital pjinterest pcharge minterest "
+                     "bcapital binterest binterest1 bjcapital bjinterest bcharge p_pay p_intr pint_0 pint_00 "
+                     "pint_1 pint_2 p_charge rate rate_n")
+          .split(QLatin1Char(' '));
+  const QString k = key.trimmed();
+  QList<CardRow> rows;
+  CardPrint print;
+  for (const CardRow& r : card)
+    if (r.mindex.trimmed() == k) {
+      rows << r;
+      print.mprinciple += r.j_capital;
+    }
+  print.rows = statementRows(db, rows, columns);
+  return print;
+}
+
 CardProfile courtCardProfile() {
   CardProfile p;
   p.name = QStringLiteral("court");

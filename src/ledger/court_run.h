@@ -1,6 +1,11 @@
 #pragma once
 
 #include "ledger/card_profile.h"
+#include "ledger/statement_queries.h"
+
+namespace data {
+class Database;
+}
 
 namespace ledger {
 
@@ -39,5 +44,13 @@ void orderCourtEvents(EventStream& events, const CardProfile& profile);
 // The card row's event code of a court event ("51" for the end of a
 // penalty-rate period).
 [[nodiscard]] QString courtEventCode(const CardEvent& event);
+
+// The print of the court card (layout rep_loan_judge_detail): the card rows
+// of contract key in date order (event order within a date), each with the
+// contract's borrower columns, the card's judgement-debt columns and
+// pv_name; mprinciple is the sum of j_capital over those rows, the
+// principal of the court order and of the debt set-ups. Throws
+// data::DataError.
+[[nodiscard]] CardPrint courtCardPrint(data::Database& db, const QList<CardRow>& card, const QString& key);
 
 } // namespace ledger
