@@ -33,6 +33,8 @@ struct CourtCase {
   std::function<void(const QList<CardRow>&)> check;
 };
 
+void PrintTo(const CourtCase& c, std::ostream* os) { *os << c.name; }
+
 class CourtRuleTest : public ::testing::TestWithParam<CourtCase> {};
 
 } // namespace
