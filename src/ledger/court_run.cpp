@@ -4,6 +4,8 @@
 #include "ledger/allocation.h"
 #include "ledger/event_builder.h"
 #include "ledger/event_order.h"
+#include "ledger/extended_profile.h"
+#include "ledger/replay.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,59 +24,21 @@ const QString CourtCode = QStringLiteral("08");
 const QChar PenaltyPeriodEnd(char16_t(0xE051));
 const QString PenaltyPeriodEndCode = QStringLiteral("51");
 
-bool isOneOf(const QString& value, QLatin1StringView codes) { return value.size() == 1 && codes.contains(value.at(0)); }
-
 Decimal positive(const Decimal& d) { return d > Zero ? d : Zero; }
 Decimal negativePart(const Decimal& d) { return d < Zero ? -d : Zero; }
 Decimal smaller(const Decimal& a, const Decimal& b) { return a < b ? a : b; }
-
-CardEvent eventOf(QChar mid, const QString& mindex, const SourceKey& key) {
-  CardEvent e;
-  e.mid = mid;
-  e.mindex = mindex;
-  e.projcode = key.projcode;
-  e.projname = key.projname;
-  e.rentno = key.rentno;
-  return e;
-}
 
 // The court-order opening, or the disbursements of a contract without one.
 void gatherContractSide(const ContractSources& s, EventStream& out) {
   const ContractRow& c = s.contract;
   if (c.stu == 1) {
-    CardEvent e = eventOf(QLatin1Char('0'), c.mindex, c.key);
-    e.date = e.loandate = e.paydate = c.loandate;
-    e.rentdate = c.rentdate;
-    e.rcpno = labels::courtOpening;
-    e.principle = c.principle;
     // The judgement amounts of the opening are the contract's bcapital and
     // binterest again, so the replay takes them from bcapital and binterest.
-    e.bcapital = c.bcapital;
-    e.binterest = c.binterest;
-    e.bcharge = c.bcharge;
-    e.rate = e.rate_n = c.rate;
-    e.rate_c = c.rate_c;
-    e.tps = 2;
-    out << e;
+    out << courtOrderOpening(c);
     return;
   }
-  for (const DisbursementRow& d : s.disbursements) {
-    const bool first = d.item <= 1;
-    CardEvent e = eventOf(first ? QLatin1Char('0') : QLatin1Char('1'), c.mindex, d.key);
-    e.date = e.loandate = e.paydate = d.loandate;
-    e.rentdate = c.rentdate;
-    e.rcpno = labels::disbursement;
-    e.principle = d.principle;
-    e.paid = e.dcapital = d.paid;
-    e.bcapital = c.bcapital + d.paid;
-    e.binterest = c.binterest;
-    e.bcharge = c.bcharge;
-    e.rate = c.rate;
-    e.rate_c = c.rate_c;
-    e.rate_n = first ? Zero : d.rate_n;
-    e.tps = 2;
-    out << e;
-  }
+  for (const DisbursementRow& d : s.disbursements)
+    out << disbursementEvent(c, d);
 }
 
 CardEvent conditionEvent(QChar mid, const QString& mindex, const ConditionRow& r) {
@@ -154,18 +118,6 @@ void gatherConditions(const ContractSources& s, EventStream& out) {
   }
 }
 
-CardEvent documentEvent(QChar mid, const QString& mindex, const DocumentRow& d) {
-  CardEvent e = eventOf(mid, mindex, d.key);
-  e.date = e.paydate = d.date;
-  e.rcpno = d.rcpno;
-  e.types = QStringLiteral("0");
-  e.rate = d.rate;
-  e.rate_n = d.rate_n;
-  e.rate_nc = d.rate_nc;
-  e.tps = 4;
-  return e;
-}
-
 void gatherDocuments(const ContractSources& s, EventStream& out) {
   const QString& mindex = s.contract.mindex;
   for (const DocumentRow& d : s.documents) {
@@ -197,26 +149,6 @@ void gatherDocuments(const ContractSources& s, EventStream& out) {
     e.paid = negativePart(d.pay);
     out << e;
   }
-}
-
-void gatherMarker(const ContractSources& s, const RunDates& dates, EventStream& out) {
-  auto marker = [&](const SourceKey& key, const QString& label, qint64 tps, const Decimal& rate,
-                    const Decimal& rateN, const Decimal& rateNc) {
-    CardEvent e = eventOf(QLatin1Char('9'), s.contract.mindex, key);
-    e.date = e.paydate = dates.asOf;
-    e.rcpno = label;
-    e.rate = rate;
-    e.rate_n = rateN;
-    e.rate_nc = rateNc;
-    e.types = QStringLiteral("0");
-    e.tps = int(tps);
-    out << e;
-  };
-  for (const MarkerRow& m : s.markers)
-    marker(m.key, m.rcpno, m.tps, m.rate, m.rate_n, m.rate_nc);
-  // A contract without a calculation-date row still gets its as-of row.
-  if (s.markers.isEmpty())
-    marker(s.contract.key, labels::asOf, 7, s.contract.rate, s.contract.rate, s.contract.rate_c);
 }
 
 // Instalments and fiscal-year ends, one event per due date and kind with the
@@ -287,26 +219,16 @@ void gatherOpeningBalances(const ContractSources& s, EventStream& out) {
 }
 
 EventStream gatherCourtEvents(const ContractSources& s, const RunDates& dates, const CardProfile&) {
-  EventStream kept;
   if (s.contract.code != CourtCode)
-    return kept;
+    return {};
   EventStream all;
   gatherContractSide(s, all);
   gatherConditions(s, all);
   gatherDocuments(s, all);
-  gatherMarker(s, dates, all);
+  gatherMarkers(s, dates.asOf, 7, all);
   gatherSchedule(s, dates, all);
   gatherOpeningBalances(s, all);
-  kept.reserve(all.size());
-  for (CardEvent& e : all) {
-    if (!e.date.isValid() || e.date > dates.asOf || e.date == OpenEnd)
-      continue;
-    e.mindex = e.mindex.trimmed();
-    e.mid1 = thirdCodePoint(e.rcpno);
-    e.source = int(kept.size());
-    kept << std::move(e);
-  }
-  return kept;
+  return keptEvents(all, dates.asOf);
 }
 
 // The state of the court replay: the contract card run's values (whose
@@ -402,29 +324,16 @@ void disbursement(const CardEvent& e, CourtState& s) {
   s.mremarks = e.remarks;
 }
 
-void setBalances(const CardEvent& e, CourtState& s) {
+void setBalances(const CardEvent& e, CourtState& s, const CardProfile& p) {
+  static const EventHandler contractStep = contractHandler(Handling::SetBalances);
+  contractStep(e, s, p);
+  // The row shows no interval and the other two tracks as they stand.
   s.mdate1 = e.date;
-  const Decimal dc = s.mbcapital - e.bcapital, di = s.mbinterest - e.binterest;
-  // The row shows no interval and the tracks as they stand.
   s.mcinterest = Zero;
   s.mdinterest1 = s.mbinterest1;
   s.mdjcapital = s.mbjcapital;
   s.mdjinterest = s.mbjinterest;
-  s.mdcapital = e.bcapital;
-  s.mdinterest = e.binterest;
-  s.mdcharge = e.bcharge;
-  s.mpint_0 = e.binterest;
-  s.mscapital -= dc;
-  s.msinterest -= di;
-  s.mbcapital = e.bcapital;
-  s.mbinterest = e.binterest;
-  s.mbcharge = e.bcharge;
-  s.mcredit -= dc;
-  s.munpaid -= dc;
-  s.munpaid0 -= dc;
   s.mptotal = Zero;
-  s.mp_charge += e.pcharge;
-  s.mremarks = e.remarks;
 }
 
 void penaltyCancellation(const CardEvent& e, CourtState& s) {
@@ -656,13 +565,13 @@ void other(const CardEvent& e, CourtState& s) {
   s.muintr_04 = Zero;
 }
 
-void handle(const CardEvent& e, CourtState& s) {
+void handle(const CardEvent& e, CourtState& s, const CardProfile& p) {
   s.mprojcode = e.projcode;
   s.mprojname = e.projname;
   switch (e.mid.unicode()) {
   case u'0': return opening(e, s);
   case u'1': return disbursement(e, s);
-  case u'S': return setBalances(e, s);
+  case u'S': return setBalances(e, s, p);
   case u'C': return penaltyCancellation(e, s);
   default: break;
   }
@@ -714,95 +623,30 @@ void deriveFigures(const CardEvent& e, CourtState& s) {
 
 Decimal cents(const Decimal& d) { return d.rounded(2, Round::HalfAwayFromZero); }
 
-void writeCourtRow(const CardEvent& e, const CourtState& s, CardRow& row) {
+// The contract card run's row, with the court card's own fields.
+void writeCourtRow(const CardEvent& e, const CourtState& s, const CardProfile& p, CardRow& row) {
+  contractCardRow(e, s, p, row);
   row.mid = courtEventCode(e);
-  row.mindex = e.mindex;
-  row.projcode = s.mprojcode;
-  row.projname = s.mprojname;
-  row.rentno = e.rentno;
-  row.date = e.date;
-  row.loandate = e.loandate;
-  row.paydate = e.paydate;
-  row.payrec = e.payrec;
-  row.rcpno = e.rcpno;
-  row.principle = e.paid;
-  row.payment = e.payment;
-  row.paycharge = e.paycharge;
-  row.payintr = e.minterest;
-  row.unpaid = s.munpaid;
   row.unpaid1 = s.mbcredit;
+  row.pcap01 = Zero;
+  row.unpaid2 = row.credit = Zero;
   if (!s.mdcapital.isZero()) {
     const Decimal due = s.mdueamount - s.mdueamount1;
     row.unpaid2 = due < Zero ? Zero : smaller(s.munpaid1, due);
     row.credit = cents(s.mcredit);
   }
-  row.dcapital = cents(s.mdcapital);
-  row.dinterest = cents(s.mdinterest);
   row.dinterest1 = cents(s.mdinterest1);
-  row.dcharge = cents(s.mdcharge);
   row.djcapital = cents(s.mdjcapital);
   row.djinterest = cents(s.mdjinterest);
-  row.pcapital = s.mpcapital + s.muintr_04;
-  row.pinterest = s.mpinterest - s.muintr_04;
   row.pinterest1 = s.mpinterest1;
   row.pjcapital = s.mpjcapital;
   row.pjinterest = s.mpjinterest;
-  row.pcap0 = s.mpcap0 < Zero ? Zero : s.mpcap0;
-  if (s.mcpcapital > Zero) {
-    row.pcap1 = s.mbcredit0 > Zero ? smaller(s.mcpcapital, s.mbcredit0) : Zero;
-    row.pcap2 = !(s.mbcredit0 > Zero)                ? s.mcpcapital
-                : s.mcpcapital - s.mbcredit0 > Zero ? s.mcpcapital - s.mbcredit0
-                                                    : Zero;
-  }
-  row.pint_0 = s.mpint_0;
-  row.pint_00 = s.mpint_00;
   row.pint_01 = s.mpint_01;
-  row.pint_1 = s.mpint_1;
-  row.pint_2 = s.mpint_2;
-  row.pcharge = s.mpcharge;
-  row.bcapital = cents(s.mbcapital);
-  row.binterest = cents(s.mbinterest);
-  row.bcharge = cents(s.mbcharge);
   row.bjcapital = cents(s.mbjcapital);
   row.bjinterest = cents(s.mbjinterest);
   row.binterest1 = cents(s.mbinterest1);
-  row.minterest = s.mcinterest;
-  row.a_capital = s.macapital;
-  row.a_charge = s.macharge;
-  row.scapital = s.mscapital;
-  row.sinterest = s.msinterest;
   row.sinterest1 = s.msinterest1;
-  row.p_pay = s.mp_pay;
-  row.p_intr = s.mp_intr;
-  row.p_charge = s.mp_charge;
-  row.j_capital = s.mj_capital;
-  row.j_interest = s.mj_interest;
-  row.j_charge = s.mj_charge;
-  row.c_capital = s.mc_capital;
-  row.c_interest = s.mc_interest;
-  row.c_charge = s.mc_charge;
-  row.k_capital = s.mk_capital;
-  row.k_interest = s.mk_interest;
-  row.k_charge = s.mk_charge;
-  row.rate = e.rate;
-  row.rate_c = e.rate_c;
-  row.cmddate = e.cmddate;
-  row.startdate = e.startdate;
-  row.enddate = e.enddate;
-  row.types = e.types;
-  row.rate_n = s.mrate_n;
-  row.rate_nc = s.mrate_nc;
-  row.tps_ = e.tps_;
-  row.tps = e.tps;
-  row.remarks = s.mremarks;
-  row.zuk_amt1 = s.mzuk_amt1;
-  row.zuk_amt2 = s.mzuk_amt2;
-  row.zuk_amt3 = s.mzuk_amt3;
-  row.pcap_01 = s.mpcap_01;
-  row.pintr_01 = s.mpintr_01;
-  row.pintr_02 = s.mpintr_02;
-  row.ptotal_01 = s.mptotal_01;
-  row.uintr_01 = s.muintr_01;
+  extendedFields(e, s, row);
 }
 
 // What an event leaves for the next one, after its row.
@@ -838,7 +682,7 @@ void carryForward(const CardEvent& e, CourtState& s) {
     *v = Zero;
 }
 
-QList<CardRow> replayCourtStream(const EventStream& events, const CardProfile&) {
+QList<CardRow> replayCourtStream(const EventStream& events, const CardProfile& p) {
   QList<CardRow> rows;
   if (events.isEmpty())
     return rows;
@@ -849,9 +693,9 @@ QList<CardRow> replayCourtStream(const EventStream& events, const CardProfile&) 
   s.mprojcode = events.first().projcode;
   s.mprojname = events.first().projname;
   for (const CardEvent& e : events) {
-    handle(e, s);
+    handle(e, s, p);
     deriveFigures(e, s);
-    writeCourtRow(e, s, rows.emplaceBack());
+    writeCourtRow(e, s, p, rows.emplaceBack());
     carryForward(e, s);
   }
   return rows;
