@@ -123,10 +123,31 @@ void gatherDocuments(const ContractSources& s, EventStream& out) {
   for (const DocumentRow& d : s.documents) {
     const bool court = d.rcpno.startsWith(labels::courtOrder);
     const bool zov = d.rcpno.startsWith(labels::conversion);
+    const bool reduces = d.pay > Zero || d.intr > Zero || d.charge > Zero;
+    // A conversion document's positive parts are a payment: as an opening
+    // they would set up nothing and the reduction would be lost.
+    if (zov && reduces) {
+      CardEvent e = documentEvent(QLatin1Char('6'), mindex, d);
+      e.pay = e.pcapital = positive(d.pay);
+      e.intr = e.pinterest = positive(d.intr);
+      e.pcharge = positive(d.charge);
+      e.payment = e.payrec = -(positive(d.pay) + positive(d.intr));
+      e.paycharge = -positive(d.charge);
+      out << e;
+    }
+    const bool setsUp = d.pay < Zero || d.intr < Zero || d.charge < Zero;
+    if (zov && reduces && !setsUp)
+      continue;
     if (court || zov) {
       CardEvent e = documentEvent(QLatin1Char('0'), mindex, d);
-      if (zov)
+      if (zov) {
         e.rcpno = labels::debtSetUp;
+        e.bcapital = negativePart(d.pay);
+        e.binterest = negativePart(d.intr);
+        e.bcharge = negativePart(d.charge);
+        out << e;
+        continue;
+      }
       e.pay = e.pcapital = positive(d.pay);
       e.intr = e.pinterest = positive(d.intr);
       e.pcharge = positive(d.charge);

@@ -21,8 +21,10 @@ namespace ledger {
 // Gathering: the contract's court-order opening (stu 1) in place of its
 // disbursements; amount conditions; interest-rate changes and period ends;
 // penalty-rate changes ("5") and period ends ("51"); court-order and
-// conversion documents as openings; every other receipt or document as a
-// payment ("6"), or an opening when labelled as a debt set-up; the as-of
+// conversion documents as openings (a conversion document's positive parts
+// as a payment, "6", beside the set-up of its negative parts); every other
+// receipt or document as a payment ("6"), or an opening when labelled as a
+// debt set-up; the as-of
 // marker; instalments and fiscal-year ends, one per due date and kind; the
 // penalty cancellation of 1994; the 1989 opening balances. Every event of a
 // contract whose loan_rec code is "08" is taken, whatever code its own row

@@ -1,5 +1,6 @@
 #include "card_builder.h"
 #include "ledger/court_run.h"
+#include "ledger/event_builder.h"
 #include "ledger/old_contract_card.h"
 #include "ledger_fixture.h"
 
@@ -77,6 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(r->bjcapital, d("0"));
                     EXPECT_EQ(rowOf(c, {2005, 2, 1}, "7")->a_capital, d("34000"));
                     EXPECT_EQ(c.last().a_capital, d("34000"));
+                  }},
+        // Taken as a debt set-up, a conversion document's reduction would
+        // set up nothing and be lost.
+        CourtCase{"ConversionDocumentReducesTheDebtBesideItsSetUp",
+                  [] {
+                    return courtCard(sued(Jan1)
+                                         .document({2005, 1, 11}, QStringLiteral("ปน.Zov00001/2548"), "2000", "0")
+                                         .document({2005, 1, 21}, QStringLiteral("ปน.Zov00002/2548"), "-5000", "300"),
+                                     {2005, 1, 21});
+                  },
+                  [](const QList<CardRow>& c) {
+                    const CardRow* paid = rowOf(c, {2005, 1, 11}, "6");
+                    ASSERT_TRUE(paid);
+                    EXPECT_EQ(paid->rcpno, QStringLiteral("ปน.Zov00001/2548"));
+                    EXPECT_EQ(paid->pinterest, d("1000"));
+                    EXPECT_EQ(paid->pcapital, d("1000"));
+                    EXPECT_EQ(paid->bcapital, d("364000"));
+                    EXPECT_EQ(paid->c_capital, d("2000"));
+                    const CardRow* setUp = rowOf(c, {2005, 1, 21}, "0");
+                    ASSERT_TRUE(setUp);
+                    EXPECT_EQ(setUp->rcpno, ledger::labels::debtSetUp);
+                    EXPECT_EQ(setUp->bcapital, d("369000"));
+                    EXPECT_EQ(setUp->j_capital, d("5000"));
+                    const CardRow* interest = rowOf(c, {2005, 1, 21}, "6");
+                    ASSERT_TRUE(interest);
+                    EXPECT_EQ(interest->payment, d("-300"));
+                    EXPECT_EQ(interest->pinterest, d("300"));
                   }},
         CourtCase{"YearEndArrearsAreSettledBeforeTheYearsOwnInterest",
                   [] {
