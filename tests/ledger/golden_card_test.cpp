@@ -26,7 +26,8 @@ namespace {
 //   ; a note, e.g. the hand computation
 //   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
 //   run mindex=<key> asof=<yyyy-mm-dd> [profile=<name>] (the contract card run unless named:
-//                                    extended, project_day, or a receipt screen's profile)
+//                                    extended, project_day, court, old_contract, or a receipt
+//                                    screen's profile; for the court card asof is the machine date)
 //   run project=<code> asof=...      (the cards of every contract of a project)
 //   row loan_set0 ...                (a row of the court-order table file)
 //   card field=value ...             (the next expected card row, in order)
