@@ -11,6 +11,8 @@ namespace {
 
 const Decimal Zero;
 
+} // namespace
+
 bool isOneOf(const QString& value, QLatin1StringView codes) {
   return value.size() == 1 && codes.contains(value.at(0));
 }
@@ -25,7 +27,6 @@ CardEvent eventOf(QChar mid, const QString& mindex, const SourceKey& key) {
   return e;
 }
 
-// A receipt-side event: types "0", action 0, paid on its own date.
 CardEvent documentEvent(QChar mid, const QString& mindex, const DocumentRow& d) {
   CardEvent e = eventOf(mid, mindex, d.key);
   e.date = d.date;
@@ -39,56 +40,87 @@ CardEvent documentEvent(QChar mid, const QString& mindex, const DocumentRow& d) 
   return e;
 }
 
+CardEvent courtOrderOpening(const ContractRow& c, const QString& pstu) {
+  CardEvent e = eventOf(QLatin1Char('0'), c.mindex, c.key);
+  e.date = c.loandate;
+  e.rcpno = labels::courtOpening;
+  e.principle = c.principle;
+  e.bcapital = c.bcapital;
+  e.binterest = c.binterest;
+  e.bcharge = c.bcharge;
+  e.rate = c.rate;
+  e.rate_n = c.rate;
+  e.rate_c = c.rate_c;
+  e.loandate = c.loandate;
+  e.paydate = c.loandate;
+  e.rentdate = c.rentdate;
+  e.pstu = pstu;
+  e.tps = 2;
+  return e;
+}
+
+CardEvent disbursementEvent(const ContractRow& c, const DisbursementRow& d, const QString& pstu) {
+  const bool first = d.item <= 1;
+  CardEvent e = eventOf(first ? QLatin1Char('0') : QLatin1Char('1'), c.mindex, d.key);
+  e.date = d.loandate;
+  e.rcpno = labels::disbursement;
+  e.principle = d.principle;
+  e.paid = d.paid;
+  e.dcapital = d.paid;
+  e.bcapital = c.bcapital + d.paid;
+  e.binterest = c.binterest;
+  e.bcharge = c.bcharge;
+  e.rate = c.rate;
+  e.rate_n = first ? Zero : d.rate_n;
+  e.rate_c = c.rate_c;
+  e.loandate = d.loandate;
+  e.paydate = d.loandate;
+  e.rentdate = c.rentdate;
+  e.pstu = pstu;
+  e.tps = 2;
+  return e;
+}
+
+void gatherMarkers(const ContractSources& s, const QDate& date, qint64 tps, EventStream& out) {
+  auto marker = [&](const SourceKey& key, const QString& label, qint64 kind, const Decimal& rate, const Decimal& rateN,
+                    const Decimal& rateNc) {
+    CardEvent e = eventOf(QLatin1Char('9'), s.contract.mindex, key);
+    e.date = e.paydate = date;
+    e.rcpno = label;
+    e.rate = rate;
+    e.rate_n = rateN;
+    e.rate_nc = rateNc;
+    e.types = QStringLiteral("0");
+    e.tps = int(kind);
+    out << e;
+  };
+  bool marked = false;
+  for (const MarkerRow& m : s.markers)
+    if (m.tps == tps) {
+      marker(m.key, m.rcpno, m.tps, m.rate, m.rate_n, m.rate_nc);
+      marked = true;
+    }
+  if (!marked) {
+    const ContractRow& c = s.contract;
+    marker(c.key, labels::asOf, tps, c.rate, c.rate, c.rate_c);
+  }
+}
+
+namespace {
+
 // Openings of court-order and changed contracts, and disbursements.
 void gatherOpenings(const ContractSources& s, const CardProfile& p, EventStream& out) {
   const ContractRow& c = s.contract;
   const QString pstu = p.courtPrincipalInterest ? c.pstu : QString();
-  auto opening = [&] {
-    CardEvent e = eventOf(QLatin1Char('0'), c.mindex, c.key);
-    e.date = c.loandate;
-    e.rcpno = labels::courtOpening;
-    e.principle = c.principle;
-    e.bcapital = c.bcapital;
-    e.binterest = c.binterest;
-    e.bcharge = c.bcharge;
-    e.rate = c.rate;
-    e.rate_n = c.rate;
-    e.rate_c = c.rate_c;
-    e.loandate = c.loandate;
-    e.paydate = c.loandate;
-    e.rentdate = c.rentdate;
-    e.pstu = pstu;
-    e.tps = 2;
-    return e;
-  };
   if (c.stu != 0) {
     // Each disbursement of such a contract repeats its opening.
     const qsizetype copies = qMax<qsizetype>(1, s.disbursements.size());
     for (qsizetype i = 0; i < copies; ++i)
-      out << opening();
+      out << courtOrderOpening(c, pstu);
     return;
   }
-  for (const DisbursementRow& d : s.disbursements) {
-    const bool first = d.item <= 1;
-    CardEvent e = eventOf(first ? QLatin1Char('0') : QLatin1Char('1'), c.mindex, d.key);
-    e.date = d.loandate;
-    e.rcpno = labels::disbursement;
-    e.principle = d.principle;
-    e.paid = d.paid;
-    e.dcapital = d.paid;
-    e.bcapital = c.bcapital + d.paid;
-    e.binterest = c.binterest;
-    e.bcharge = c.bcharge;
-    e.rate = c.rate;
-    e.rate_n = first ? Zero : d.rate_n;
-    e.rate_c = c.rate_c;
-    e.loandate = d.loandate;
-    e.paydate = d.loandate;
-    e.rentdate = c.rentdate;
-    e.pstu = pstu;
-    e.tps = 2;
-    out << e;
-  }
+  for (const DisbursementRow& d : s.disbursements)
+    out << disbursementEvent(c, d, pstu);
 }
 
 void gatherAmountConditions(const ContractSources& s, EventStream& out) {
@@ -330,29 +362,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
                                                                                 : QLatin1Char('6');
     out << documentPayment(mid, mindex, d, p);
   }
-  const QDate markerDate = p.markerDating == MarkerDating::AsOf ? dates.asOf : dates.monthEnd;
-  auto marker = [&](const SourceKey& key, const QString& label, qint64 tps, const Decimal& rate, const Decimal& rateN,
-                    const Decimal& rateNc) {
-    CardEvent e = eventOf(QLatin1Char('9'), mindex, key);
-    e.date = e.paydate = markerDate;
-    e.rcpno = label;
-    e.rate = rate;
-    e.rate_n = rateN;
-    e.rate_nc = rateNc;
-    e.types = QStringLiteral("0");
-    e.tps = int(tps);
-    out << e;
-  };
-  bool marked = false;
-  for (const MarkerRow& m : s.markers)
-    if (m.tps == p.markerTps) {
-      marker(m.key, m.rcpno, m.tps, m.rate, m.rate_n, m.rate_nc);
-      marked = true;
-    }
-  if (!marked) {
-    const ContractRow& c = s.contract;
-    marker(c.key, labels::asOf, p.markerTps, c.rate, c.rate, c.rate_c);
-  }
+  gatherMarkers(s, p.markerDating == MarkerDating::AsOf ? dates.asOf : dates.monthEnd, p.markerTps, out);
   for (const DocumentRow& d : s.documents) {
     if (p.reductionsAsReceipts || !within(d.date, dates, p.reductions) || !d.rcpno.startsWith(labels::reduction))
       continue;
@@ -440,10 +450,14 @@ EventStream gatherContractEvents(const ContractSources& sources, const RunDates&
   gatherDocuments(sources, dates, profile, all);
   gatherOpeningBalances(sources, profile, all);
 
+  return keptEvents(all, dates.asOf);
+}
+
+EventStream keptEvents(EventStream& all, const QDate& asOf) {
   EventStream kept;
   kept.reserve(all.size());
   for (CardEvent& e : all) {
-    if (!e.date.isValid() || e.date > dates.asOf)
+    if (!e.date.isValid() || e.date > asOf)
       continue;
     e.mindex = e.mindex.trimmed();
     e.mid1 = thirdCodePoint(e.rcpno);

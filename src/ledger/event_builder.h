@@ -27,6 +27,32 @@ inline const QString asOf = QStringLiteral("วันที่คำนวณ");
 // The open end of a rate period without an end date.
 inline const QDate OpenEnd{2999, 12, 31};
 
+// Whether a code is one character among codes (a condition type of a set).
+[[nodiscard]] bool isOneOf(const QString& value, QLatin1StringView codes);
+
+// An event with its code, contract key and the source row's project and
+// contract number; every other column 0 or empty.
+[[nodiscard]] CardEvent eventOf(QChar mid, const QString& mindex, const SourceKey& key);
+
+// The receipt-side event of a document: dated (and paid) on its date, its
+// label, its rates, types "0", action 0, kind 4; its amounts are left to
+// the caller.
+[[nodiscard]] CardEvent documentEvent(QChar mid, const QString& mindex, const DocumentRow& d);
+
+// The opening of a court-order or changed contract, dated its loan date,
+// with its opening balances; pstu is carried for the profiles that read it.
+[[nodiscard]] CardEvent courtOrderOpening(const ContractRow& c, const QString& pstu = {});
+
+// A disbursement of contract c: "0" for the first (item 1 or lower), "1"
+// for a later one, whose principal balance is the contract's opening
+// principal plus the amount disbursed.
+[[nodiscard]] CardEvent disbursementEvent(const ContractRow& c, const DisbursementRow& d, const QString& pstu = {});
+
+// The as-of markers ("9") of a contract, dated `date`: one per
+// calculation-date row of kind tps, or one made from the contract row
+// ("วันที่คำนวณ", the contract's rates) when it has none.
+void gatherMarkers(const ContractSources& s, const QDate& date, qint64 tps, EventStream& out);
+
 // The contract card run's events of one contract, unordered, in gathering
 // order (contract side, then schedule, documents, marker, reductions and
 // opening balances): openings and disbursements of loan_rec and loan_iss,
@@ -40,6 +66,11 @@ inline const QDate OpenEnd{2999, 12, 31};
 // Amounts are taken as they are stored; nothing is rounded here.
 [[nodiscard]] EventStream gatherContractEvents(const ContractSources& sources, const RunDates& dates,
                                                const CardProfile& profile);
+
+// The events of `all` dated on or before asOf, in their order, moved out of
+// it, each with its contract key trimmed, its mid1 and its position in the
+// result as its source; events without a date are dropped.
+[[nodiscard]] EventStream keptEvents(EventStream& all, const QDate& asOf);
 
 // The event of a document that pays money in, as the receipts give it:
 // its principal, interest and penalty as paid parts, its money (principal,

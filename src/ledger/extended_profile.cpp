@@ -360,6 +360,8 @@ void extendedAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile
   }
 }
 
+} // namespace
+
 void extendedFields(const CardEvent&, const ReplayState& s, CardRow& r) {
   r.pint_00 = s.mpint_00;
   r.k_capital = s.mk_capital;
@@ -372,6 +374,8 @@ void extendedFields(const CardEvent&, const ReplayState& s, CardRow& r) {
   r.j_interest = s.mj_interest;
   r.j_charge = s.mj_charge;
 }
+
+namespace {
 
 void extendedAfterRow(const CardEvent& e, ReplayState& s) {
   s.msinterest1 += s.mpint_2;

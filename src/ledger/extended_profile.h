@@ -26,6 +26,10 @@ namespace ledger {
 [[nodiscard]] CardProfile extendedCardProfile(
     std::function<QList<CourtOpeningRow>(const QString& mindex)> courtOpenings = {});
 
+// The card fields of the relief, document and opening amounts of the
+// event (k_*, c_*, j_*) and pint_00, from the state after its handling.
+void extendedFields(const CardEvent& event, const ReplayState& state, CardRow& row);
+
 // The remark of a row where a continuing reduction was applied: "#4: ", the
 // amount right-aligned in nine characters with thousands separators and two
 // decimals ("   400.00"), and "บาท". An amount of 100,000.00 or more is

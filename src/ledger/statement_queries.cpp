@@ -65,17 +65,25 @@ std::optional<data::Record> findContract(data::Database& db, const QString& mind
   return data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {key});
 }
 
-data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card) {
-  static const QStringList contractColumns{
-      QStringLiteral("pv_code"), QStringLiteral("farmer"),  QStringLiteral("sex"),      QStringLiteral("firstname"),
-      QStringLiteral("lastname"), QStringLiteral("address"), QStringLiteral("lmoo"),     QStringLiteral("ltbone"),
-      QStringLiteral("lamphur"),  QStringLiteral("rentdate"), QStringLiteral("loandate")};
-  static const QStringList cardColumns =
+const QStringList& statementCardColumns() {
+  static const QStringList columns =
       QStringLiteral("remarks projcode projname rentno date paydate payrec rcpno principle payment payintr "
                      "paycharge intrpaid chrgpaid unpaid credit dcapital dinterest dcharge pcapital "
                      "pinterest pcharge bcapital binterest bcharge p_pay p_intr pint_0 pint_1 pint_2 "
                      "p_charge rate rate_n")
           .split(QLatin1Char(' '));
+  return columns;
+}
+
+data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card) {
+  return statementRows(db, card, statementCardColumns());
+}
+
+data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card, const QStringList& cardColumns) {
+  static const QStringList contractColumns{
+      QStringLiteral("pv_code"), QStringLiteral("farmer"),  QStringLiteral("sex"),      QStringLiteral("firstname"),
+      QStringLiteral("lastname"), QStringLiteral("address"), QStringLiteral("lmoo"),     QStringLiteral("ltbone"),
+      QStringLiteral("lamphur"),  QStringLiteral("rentdate"), QStringLiteral("loandate")};
   data::ResultTable out;
   out.columns << contractColumns << cardColumns << QStringLiteral("pv_name") << QStringLiteral("mprinciple");
 

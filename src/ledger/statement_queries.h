@@ -41,6 +41,19 @@ namespace ledger {
 // the contract's loan amount mprinciple; those columns are empty for a
 // contract no longer stored. Card values keep their types (Decimal, QDate).
 [[nodiscard]] data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card);
+// The statement's card columns, in their order.
+[[nodiscard]] const QStringList& statementCardColumns();
+// The same rows with these card columns, in this order, in place of the
+// statement's own (for the cards that print other columns).
+[[nodiscard]] data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card,
+                                              const QStringList& cardColumns);
+
+// What a card print hands its layout: the rows and the card's principal
+// (the layout's value mprinciple), in baht.
+struct CardPrint {
+  data::ResultTable rows;
+  common::Decimal mprinciple;
+};
 
 // Which rows a receipt list takes.
 enum class ReceiptList {

@@ -3,8 +3,10 @@
 #include "ledger/bank_screen_profile.h"
 #include "ledger/card_run.h"
 #include "ledger/court_openings.h"
+#include "ledger/court_run.h"
 #include "ledger/day_profiles.h"
 #include "ledger/extended_profile.h"
+#include "ledger/old_contract_card.h"
 #include "platform/tablefile/table_file.h"
 #include "platform/tablefile/work_table.h"
 #include "ledger/receipt_profiles.h"
@@ -25,7 +27,8 @@ namespace {
 //   ; a note, e.g. the hand computation
 //   row <table> field=value ...      (a stored row; "..." quotes a value with blanks)
 //   run mindex=<key> asof=<yyyy-mm-dd> [profile=<name>] (the contract card run unless named:
-//                                    extended, project_day, or a receipt screen's profile)
+//                                    extended, project_day, court, old_contract, or a receipt
+//                                    screen's profile; for the court card asof is the machine date)
 //   run project=<code> asof=...      (the cards of every contract of a project)
 //   row loan_set0 ...                (a row of the court-order table file)
 //   card field=value ...             (the next expected card row, in order)
@@ -165,6 +168,8 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
                        : c->profile == QLatin1String("document_status") ? std::optional(ledger::documentStatusCardProfile())
                        : c->profile == QLatin1String("document_project") ? std::optional(ledger::documentProjectCardProfile())
                        : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
+                       : c->profile == QLatin1String("court") ? std::optional(ledger::courtCardProfile())
+                       : c->profile == QLatin1String("old_contract") ? std::optional(ledger::oldContractCardProfile())
                                                                  : ledger::receiptCardProfile(c->profile);
   ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
   ledger::CardEngine engine(*db, *profile);
@@ -230,5 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "status_court_document", "status_conversion_document",
                                            "status_negative_principal_receipt", "document_status_reduction_receipt",
                                            "document_project_year_end_interest", "status_temporary_q_rate",
-                                           "document_project_reduction_excess", "status_changed_contract"),
+                                           "document_project_reduction_excess", "status_changed_contract",
+                                           "court_receipt_three_balances", "court_stream_conditions",
+                                           "court_stream_documents", "court_stream_early_years",
+                                           "old_contract_without_other_money"),
                          [](const auto& info) { return std::string(info.param); });

@@ -132,6 +132,8 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("slip_recieve_1pelk1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("rep_detail22"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("slip_loan_cns"), {QStringLiteral("loan_cns"), QStringLiteral("loan_rec"), QStringLiteral("loan_dus")}},
+      {QStringLiteral("rep_loan_detail22"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
+      {QStringLiteral("rep_loan_judge_detail"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_detail24"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_detail25"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_rec_total_1"), {QStringLiteral("loan_adv"), QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},

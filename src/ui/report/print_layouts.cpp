@@ -6,7 +6,8 @@
 
 namespace ui {
 
-void printLayouts(ScreenContext& context, const QStringList& layouts, const data::ResultTable& rows) {
+void printLayouts(ScreenContext& context, const QStringList& layouts, const data::ResultTable& rows,
+                  const QVariantMap& values) {
   if (!context.printer) {
     context.prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งเครื่องพิมพ์รายงาน พิมพ์ไม่ได้"));
     return;
@@ -15,6 +16,7 @@ void printLayouts(ScreenContext& context, const QStringList& layouts, const data
     ReportJob job;
     job.layout = layout;
     job.rows = rows;
+    job.values = values;
     job.values.insert(QStringLiteral("tcompany"), context.session.tcompany);
     job.values.insert(QStringLiteral("tprovince"), context.session.tprovince);
     context.printer->print(job);

@@ -3,6 +3,7 @@
 #include "data/result.h"
 
 #include <QStringList>
+#include <QVariantMap>
 
 class QWidget;
 
@@ -11,9 +12,11 @@ namespace ui {
 struct ScreenContext;
 
 // Prints the layouts one after the other, each with the rows and with the
-// office's name and province beside them. With no report printer installed
-// it says so and prints nothing.
-void printLayouts(ScreenContext& context, const QStringList& layouts, const data::ResultTable& rows);
+// office's name and province (tcompany, tprovince) and the given values
+// beside them. With no report printer installed it says so and prints
+// nothing.
+void printLayouts(ScreenContext& context, const QStringList& layouts, const data::ResultTable& rows,
+                  const QVariantMap& values = {});
 
 // Opens a layout in the layout designer, previewing it with the rows; the
 // designer itself refuses a user who is no administrator.
