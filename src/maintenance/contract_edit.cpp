@@ -140,8 +140,7 @@ void ContractEdit::confirm(const data::Record& header, const QDateTime& now, con
   data::Database& db = m_db;
   data::LockedCheck stillStored{QStringLiteral("loan_rec"), rid,
                                 [&db, rowno] { return !data::Table(db, QStringLiteral("loan_rec")).byRowno(rowno); },
-                                QStringLiteral("บันทึกข้อมูลไม่สำเร็จ สัญญานี้ถูกลบโดยผู้ใช้อื่นแล้ว"),
-                                QStringLiteral("txtRentno")};
+                                QStringLiteral("สัญญานี้ถูกลบโดยผู้ใช้อื่นแล้ว"), QStringLiteral("txtRentno")};
   const data::ConflictResolver ask = [&resolve](const data::ConflictQuestion& q) {
     const bool stamp = q.field == QLatin1String("date_e") || q.field == QLatin1String("cuserid");
     if (stamp || (q.table != QLatin1String("loan_rec") && StampFields.contains(q.field)))
@@ -153,7 +152,7 @@ void ContractEdit::confirm(const data::Record& header, const QDateTime& now, con
   data::saveBuffers(m_db, buffers, ask, {}, {stillStored});
 }
 
-std::optional<Refusal> ContractEdit::cancel(const QDate& today, bool deleting) {
+std::optional<Refusal> ContractEdit::cancelGuard(const QDate& today, bool deleting) const {
   if (!loaded())
     return Refusal{*cancelRefusal(m_db, contract(), today, deleting), {}};
   // The guards read the stored row: another user may have cancelled it meanwhile.
@@ -164,6 +163,13 @@ std::optional<Refusal> ContractEdit::cancel(const QDate& today, bool deleting) {
     return Refusal{QStringLiteral("เลขสัญญานี้ ยกเลิกแล้ว"), {}};
   if (const auto refusal = cancelRefusal(m_db, *stored, today, deleting))
     return Refusal{*refusal, {}};
+  return std::nullopt;
+}
+
+std::optional<Refusal> ContractEdit::cancel(const QDate& today, bool deleting) {
+  if (const auto refusal = cancelGuard(today, deleting))
+    return refusal;
+  const auto stored = data::Table(m_db, QStringLiteral("loan_rec")).byRowno(m_rowno);
 
   const QString k = stored->text(QStringLiteral("mindex"));
   data::TableBuffer contracts(m_db, QStringLiteral("loan_rec"));

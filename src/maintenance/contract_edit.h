@@ -85,6 +85,8 @@ public:
   // Throws DataError when the store fails (nothing stored). The edit is
   // loaded again afterwards.
   [[nodiscard]] std::optional<Refusal> cancel(const QDate& today, bool deleting = false);
+  // The refusal cancel() would give now, for the screen to show before its question.
+  [[nodiscard]] std::optional<Refusal> cancelGuard(const QDate& today, bool deleting = false) const;
 
   // Marks every row of the contract in the three schedule tables (or the
   // condition twins) deleted, as pending changes of the edit.

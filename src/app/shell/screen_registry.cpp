@@ -8,6 +8,7 @@
 #include "contracts/screens/contract_screens.h"
 #include "exchange/screens/register_screens.h"
 #include "ledger/screens/register_screens.h"
+#include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
 #include "receipts/screens/receipt_screens.h"
 #include "requests/screens/request_screens.h"
@@ -110,6 +111,7 @@ ScreenRegistry programScreens() {
   adjustments::registerClosingScreens(add);
   conditions::registerScreens(add);
   exchange::registerScreens(add);
+  maintenance::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

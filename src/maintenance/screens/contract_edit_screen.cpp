@@ -1,0 +1,428 @@
+#include "maintenance/screens/contract_edit_screen.h"
+
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "contracts/screens/contract_list.h"
+#include "data/office_settings.h"
+#include "data/table.h"
+#include "maintenance/maintenance_rules.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/grid_size.h"
+#include "ui/screen_window.h"
+
+#include <QDir>
+#include <QTabWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace maintenance {
+
+namespace msg = common::messages;
+
+namespace {
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::EditPressed;
+  o.cancel = ui::CancelKind::Discarding;
+  o.exitQuestion = msg::ExitEdit;
+  return o;
+}
+
+QList<ui::GridColumn> listColumns() {
+  const QList<QPair<const char*, const char*>> columns{
+      {"rid", "รหัสบันทึก"},      {"mdate", "วันที่บันทึก"},   {"rentno", "เลขสัญญา"},     {"projname", "ชื่อโครงการ"},
+      {"sex", "คำนำหน้า"},       {"firstname", "ชื่อ"},       {"lastname", "นามสกุล"},     {"address", "ที่อยู่"},
+      {"no", "เลขที่"},          {"moo", "หมู่"},             {"tbone", "ตำบล"},           {"aphur", "อำเภอ"},
+      {"jwat", "จังหวัด"},        {"rentdate", "วันที่สัญญา"},  {"lmoo", "Lmoo"},            {"ltbone", "Ltbone"},
+      {"lamphur", "Lamphur"},    {"ltype", "ประเภทที่ดิน"},    {"titleno", "เลขที่ดิน"},     {"group", "กลุ่ม"},
+      {"plang", "แปลง"},         {"rai", "ไร่"},               {"ngan", "งาน"},             {"wa", "วา"},
+      {"loandate", "วันที่จ่ายเงิน"}, {"principle", "จำนวนเงินกู้"}, {"rate", "อัตราดอกเบี้ย"}, {"code", "Code"},
+      {"type", "Type"},          {"plan", "ใช้เงินแผนปี"},     {"farmer", "เลขบัตรประชาชน"}, {"rate_c", "อัตราค่าปรับ"},
+      {"trnf_flag", "Trnf_flag"}, {"trnf_date", "วันที่ขอกู้"},  {"editdate", "Editdate"},    {"typeplan", "Typeplan"},
+      {"remarks", "หมายเหตุ"},    {"rpay", "Rpay"}};
+  QList<ui::GridColumn> list;
+  for (const auto& c : columns)
+    list << ui::GridColumn{QString::fromLatin1(c.first), QString::fromUtf8(c.second), true};
+  return list;
+}
+
+QStringList names(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* n : list)
+    out << QString::fromLatin1(n);
+  return out;
+}
+
+} // namespace
+
+ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mode, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rec")), cycle(), parent), m_mode(mode),
+      m_edit(context.db, context.session, EditKind::Ordinary) {
+  setObjectName(displayOnly() ? QStringLiteral("f_loan_rec_ed_sh") : QStringLiteral("f_loan_rec_ed0"));
+  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+  setWindowTitle(common::screenTitle(displayOnly() ? QStringLiteral("แสดงสัญญาเงินกู้") : QStringLiteral("แก้ไขสัญญาเงินกู้"),
+                                     QStringLiteral("จังหวัด ") + context.session.tprovince.trimmed(),
+                                     QDate::currentDate()));
+  m_header = new ContractHeader(context.db, context.session.gcode, mode, this);
+  declareFields(m_header->specs());
+  m_hooks = new ui::FocusHooks(this);
+  m_header->attach(fields(), *m_hooks, [this](const QString& m) { stop(m); });
+
+  auto* marks = new QHBoxLayout;
+  m_paidOff = new QLabel(QStringLiteral("เลขสัญญานี้ ชำระหมดแล้ว"), this);
+  m_paidOff->setObjectName(QStringLiteral("lblFlag"));
+  m_cancelled = new QLabel(QStringLiteral("เลขสัญญานี้ ยกเลิกแล้ว"), this);
+  m_cancelled->setObjectName(QStringLiteral("lblTran"));
+  marks->addWidget(m_paidOff);
+  marks->addWidget(m_cancelled);
+  marks->addStretch(1);
+  fieldLayout()->addLayout(marks);
+
+  m_list = new contracts::ContractList(table(), listColumns(), this);
+  ui::fitGrid(m_list);
+  fieldLayout()->insertWidget(0, m_list);
+  connect(m_list, &contracts::ContractList::picked, this, &ContractEditScreen::loadContract);
+  buildButtons();
+  buildGrids();
+  ui::setOpensMaximised(this);
+
+  loadRows();
+  m_list->refresh();
+  m_list->orderBy(QStringLiteral("rentdate"));
+  m_list->moveLast();
+  fields().clear();
+  m_paidOff->hide();
+  m_cancelled->hide();
+  setButtons(false, false, false, false, true);
+}
+
+ContractEditScreen::~ContractEditScreen() = default;
+
+void ContractEditScreen::buildButtons() {
+  auto* bar = new QHBoxLayout;
+  const auto findButton = [this](const char* name) {
+    auto* b = new ui::mycommandbuttom(QString::fromLatin1(name), {}, this);
+    b->setPicture(QDir(context().root).filePath(QStringLiteral("bitmaps/find.bmp")));
+    b->setToolTip(QStringLiteral("ค้นหา"));
+    if (b->icon().isNull())
+      b->setText(QStringLiteral("ค้นหา"));
+    return b;
+  };
+  auto* byNumber = findButton("cmdFind");
+  connect(byNumber, &QPushButton::clicked, this, &ContractEditScreen::findRecordNumber);
+  fields().addBeside(QStringLiteral("txtRid"), byNumber);
+  auto* byContract = findButton("Mycommandbuttom1");
+  connect(byContract, &QPushButton::clicked, this, &ContractEditScreen::findContractNumber);
+  fields().addBeside(QStringLiteral("txtRentno"), byContract);
+  if (!displayOnly()) {
+    const struct {
+      const char* name;
+      const char* caption;
+      void (ContractEditScreen::*handler)();
+    } buttons[] = {{"cmdedit", "แก้ไข", &ContractEditScreen::startEdit},
+                   {"cmdadd", "ยืนยันการแก้ไข", &ContractEditScreen::confirmEdit}};
+    for (const auto& b : buttons) {
+      auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
+      connect(button, &QPushButton::clicked, this, b.handler);
+      bar->addWidget(button);
+    }
+  }
+  // Edit and Confirm stand in the screen's button row, before Cancel.
+  auto* buttons = qobject_cast<QBoxLayout*>(button(QStringLiteral("cmdCancel"))->parentWidget()->layout()->itemAt(1)->layout());
+  for (int i = bar->count() - 1; i >= 0; --i)
+    buttons->insertWidget(0, bar->takeAt(i)->widget());
+  delete bar;
+  button(QStringLiteral("cmdDelete"))->setText(QStringLiteral("ยกเลิกสัญญา"));
+  for (const char* name : {"cmdCancel", "cmdExit", "cmdDelete"})
+    disconnect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ContractEditScreen::cancelEdit);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ContractEditScreen::exitEdit);
+  connect(button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &ContractEditScreen::cancelContract);
+}
+
+void ContractEditScreen::buildGrids() {
+  const QStringList scheduleKeys = names({"mindex", "projcode", "projname", "rentno"});
+  const QStringList listKeys = names({"projname", "rentno"});
+  const struct {
+    const char* name;
+    const char* title;
+    data::TableBuffer* buffer;
+    QStringList fields;
+    QStringList keys;
+    bool marks;
+  } grids[] = {
+      {"Grid2", "งวดชำระตามสัญญา (DUE)", &m_edit.due(),
+       names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "reduce", "dueamount", "pv_code"}),
+       scheduleKeys, false},
+      {"Grid3", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUS)", &m_edit.dus(),
+       names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
+              "rcharge", "paycapital", "payintr", "paychrg", "rate", "rate_c", "reduce", "rate_n", "rate_nc"}),
+       scheduleKeys, true},
+      {"Grid4", "งวดจ่ายเงินกู้ (ISS)", &m_edit.iss(),
+       names({"item", "projname", "rentno", "loandate", "principle", "paid", "rid", "rid_it", "mdate", "mindex",
+              "projcode", "prentno", "pv_code", "date_e"}),
+       listKeys, false},
+      {"Grid5", "เงื่อนไข (CND)", &m_edit.conditions(),
+       names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate", "amount", "rid",
+              "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
+       listKeys, false},
+      {"Grid6", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUC)", &m_edit.duc(),
+       names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
+              "rcharge", "code", "rate_s", "rate_c", "rate", "reduce", "rate_n", "rate_r", "rate_nc", "dueamount",
+              "dueinteres", "duecharge", "payment", "paycharge", "cmdno1", "cmdno2", "cmdno3", "cmdno", "types",
+              "types1", "types2", "types3", "tps", "tps_", "tps1", "tps2", "tps3", "tps_1", "tps_2", "tps_3", "stu",
+              "mindex_1", "pv_code"}),
+       scheduleKeys, true},
+  };
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("pgfRows"));
+  for (const auto& g : grids) {
+    ChildGrid grid = makeChildGrid(QString::fromLatin1(g.name), *g.buffer, g.fields, g.keys, g.marks, pages,
+                                   {{QStringLiteral("rid"), QStringLiteral("รหัสบันทึก")}});
+    pages->addTab(grid.view, QString::fromUtf8(g.title));
+    m_grids << grid;
+  }
+  fieldLayout()->addWidget(pages);
+}
+
+QWidget* ContractEditScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<ContractEditScreen*>(this)->fields().control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+QList<data::TableBuffer*> ContractEditScreen::savedBuffers() {
+  return {&m_edit.contractRow(), &m_edit.due(), &m_edit.dus(), &m_edit.duc(), &m_edit.iss(), &m_edit.set()};
+}
+
+std::optional<QString> ContractEditScreen::closeRefusal() const {
+  if (m_editing)
+    return msg::CloseRefused;
+  return std::nullopt;
+}
+
+int ContractEditScreen::listRowOf(qint64 rowno) const {
+  auto& contracts = const_cast<ContractEditScreen*>(this)->table();
+  for (int i = 0; i < contracts.size(); ++i)
+    if (contracts.row(i).rowno() == rowno)
+      return i;
+  return -1;
+}
+
+void ContractEditScreen::loadContract(int row) {
+  // The edit's pending rows belong to the contract being edited; another cannot take its place.
+  if (m_editing || row < 0 || row >= table().size())
+    return;
+  if (!m_edit.load(table().row(row).rowno())) {
+    stop(msg::SaveFailed + QStringLiteral(" สัญญานี้ถูกลบโดยผู้ใช้อื่นแล้ว"));
+    return;
+  }
+  showLoaded();
+}
+
+void ContractEditScreen::showLoaded() {
+  const data::Record& c = m_edit.contract();
+  m_header->show(c);
+  m_paidOff->setVisible(c.logical(QStringLiteral("finish_flag")));
+  m_cancelled->setVisible(c.logical(QStringLiteral("trnf_flag")));
+  m_list->setPicked(c.text(QStringLiteral("rid")));
+  refreshGrids();
+  const bool current = !displayOnly() && inBudgetYear(c.date(QStringLiteral("loandate")), context().session.ref_year);
+  setButtons(current, current, current, !displayOnly(), displayOnly());
+}
+
+void ContractEditScreen::refreshGrids() {
+  for (ChildGrid& g : m_grids)
+    g.model->refresh();
+}
+
+void ContractEditScreen::clearSearchFields() {
+  for (const char* name : {"txtRid", "txtmdate", "txtMindex", "cboprojcode", "txtProjcode", "txtProjname", "txtProvince"}) {
+    const QString control = QString::fromLatin1(name);
+    const ui::FieldKind kind = fields().declared(control)->kind;
+    fields().setValue(control, kind == ui::FieldKind::Date ? QVariant(QDate()) : QVariant(QString()));
+  }
+}
+
+std::optional<int> ContractEditScreen::findBy(const QString& field, const QString& control, const QString& message) {
+  if (m_editing)
+    return std::nullopt;
+  const QString typed = fields().text(control);
+  const auto found = data::Table(context().db, QStringLiteral("loan_rec"))
+                         .first(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(field), {typed, typed}, field);
+  const int row = found ? listRowOf(found->rowno()) : -1;
+  if (row < 0) {
+    context().prompter.ask({message, QStringLiteral("ใส่รหัสใหม่"), common::Icon::Stop, common::Buttons::Ok});
+    clearSearchFields();
+    return std::nullopt;
+  }
+  m_list->orderBy(field);
+  m_list->setCurrentRow(row);
+  return row;
+}
+
+void ContractEditScreen::findRecordNumber() {
+  findBy(QStringLiteral("rid"), QStringLiteral("txtRid"), QStringLiteral("ค้นหารหัสบันทึกไม่พบ"));
+}
+
+void ContractEditScreen::findContractNumber() {
+  if (const auto row = findBy(QStringLiteral("rentno"), QStringLiteral("txtRentno"), QStringLiteral("ค้นหารหัสสัญญาไม่พบ")))
+    loadContract(*row);
+  else if (!m_editing)
+    focus(QStringLiteral("txtRentno"));
+}
+
+void ContractEditScreen::startEdit() {
+  if (!m_edit.loaded())
+    return;
+  if (const auto refusal = m_edit.editRefusal()) {
+    stop(refusal->message);
+    return;
+  }
+  m_editing = true;
+  const int row = listRowOf(m_edit.contractRow().row(0).rowno());
+  m_list->orderBy(QStringLiteral("rid"));
+  m_list->setCurrentRow(row);
+  setButtons(false, true, false, true, false);
+  focus(QStringLiteral("txtmdate"));
+}
+
+void ContractEditScreen::confirmEdit() {
+  if (!m_edit.loaded())
+    return;
+  const auto blank = [this](const char* name) {
+    const QString t = fields().value(QString::fromLatin1(name)).toString();
+    return t.isEmpty() || t.front().isSpace();
+  };
+  const struct {
+    bool fails;
+    const char* message;
+    const char* control;
+  } checks[] = {
+      {blank("txtRid"), "เลขที่บันทึกไม่ได้ป้อน กรุณาป้อน", "txtRid"},
+      {!fields().value(QStringLiteral("txtmdate")).toDate().isValid(), "วันที่ไม่ได้ป้อน กรุณาป้อนวันที่", "txtmdate"},
+      {blank("txtRentno"), "เลขที่สัญญาไม่ได้ป้อน กรุณาป้อนเลขที่สัญญา", "txtRentno"},
+      {blank("txtProjname"), "ชื่อโครงการไม่ได้ป้อน", "txtProjcode"},
+  };
+  for (const auto& c : checks)
+    if (c.fails) {
+      stop(QString::fromUtf8(c.message));
+      focus(QString::fromLatin1(c.control));
+      return;
+    }
+  std::optional<data::Record> read;
+  try {
+    read = m_header->read(m_edit.contract());
+  } catch (const data::DataError& e) {
+    stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
+    return;
+  }
+  data::Record& header = *read;
+  // Without Edit the contract-number box is the search box: what it holds is no correction.
+  if (!m_editing)
+    header.setValue(QStringLiteral("rentno"), m_edit.contract().value(QStringLiteral("rentno")));
+  common::Prompter& prompter = context().prompter;
+  try {
+    m_edit.confirm(header, QDateTime::currentDateTime(), [&prompter](const data::ConflictQuestion&) {
+      return prompter.confirm(msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation);
+    });
+  } catch (const data::DataError& e) {
+    stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
+    return;
+  }
+  m_editing = false;
+  const qint64 rowno = m_edit.contractRow().row(0).rowno();
+  loadRows();
+  m_list->refresh();
+  m_list->orderBy(QStringLiteral("mindex"));
+  m_list->setCurrentRow(listRowOf(rowno));
+  m_edit.load(rowno);
+  showLoaded();
+  setButtons(true, false, control(QStringLiteral("cmdDelete"))->isEnabled(), false, true);
+}
+
+void ContractEditScreen::cancelEdit() {
+  if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    return;
+  m_editing = false;
+  m_edit.discard();
+  if (m_edit.loaded())
+    showLoaded();
+  setButtons(m_edit.loaded(), false, false, false, true);
+  m_list->moveLast();
+}
+
+void ContractEditScreen::exitEdit() {
+  if (m_editing)
+    return;
+  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+    leaveScreen();
+}
+
+void ContractEditScreen::cancelContract() {
+  if (m_editing || displayOnly())
+    return;
+  if (const auto refusal = m_edit.cancelGuard(today())) {
+    stop(refusal->message);
+    return;
+  }
+  if (!context().prompter.confirm(QStringLiteral("ยืนยันการยกเลิกข้อมูล"), msg::ConfirmDeleteTitle, common::Icon::Stop))
+    return;
+  try {
+    if (const auto refusal = m_edit.cancel(today())) {
+      stop(refusal->message);
+      return;
+    }
+  } catch (const data::DataError& e) {
+    stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
+    return;
+  }
+  const qint64 rowno = m_edit.contractRow().row(0).rowno();
+  loadRows();
+  m_list->refresh();
+  m_list->setCurrentRow(listRowOf(rowno));
+  showLoaded();
+}
+
+void ContractEditScreen::setButtons(bool edit, bool confirm, bool cancelContract, bool cancel, bool exit) {
+  if (QWidget* w = control(QStringLiteral("cmdedit")))
+    w->setEnabled(edit);
+  if (QWidget* w = control(QStringLiteral("cmdadd")))
+    w->setEnabled(confirm);
+  button(QStringLiteral("cmdDelete"))->setEnabled(cancelContract);
+  button(QStringLiteral("cmdCancel"))->setEnabled(cancel);
+  button(QStringLiteral("cmdExit"))->setEnabled(exit);
+  for (const char* name : {"cmdFind", "Mycommandbuttom1"})
+    control(QString::fromLatin1(name))->setEnabled(!m_editing);
+  applyLocks();
+}
+
+void ContractEditScreen::applyLocks() {
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdDelete"))->setVisible(!displayOnly());
+  button(QStringLiteral("cmdCancel"))->setVisible(!displayOnly());
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  setreadonly(true);
+  const QStringList open = m_header->editable();
+  for (const QString& name : open)
+    ui::setFieldReadOnly(fields().control(name), !m_editing);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), false);
+  fields().control(QStringLiteral("ck1"))->setEnabled(!displayOnly() && m_edit.loaded());
+  for (ChildGrid& g : m_grids)
+    setChildGridOpen(g, m_editing && g.view->objectName() != QStringLiteral("Grid5"));
+}
+
+void ContractEditScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void ContractEditScreen::stop(const QString& message) { context().prompter.stop(message, msg::CheckTitle); }
+
+} // namespace maintenance

@@ -1,0 +1,15 @@
+#include "maintenance/screens/maintenance_screens.h"
+
+#include "maintenance/screens/contract_edit_screen.h"
+
+namespace maintenance {
+
+void registerScreens(const ui::ScreenAdder& add) {
+  const QString menu = QStringLiteral("สัญญาเงินกู้");
+  add({QStringLiteral("f_loan_rec_ed0"), QStringLiteral("แก้ไขสัญญาเงินกู้"), menu, false,
+       [](ui::ScreenContext& c) -> QWidget* { return new ContractEditScreen(c, HeaderMode::Edit); }});
+  add({QStringLiteral("f_loan_rec_ed_sh"), QStringLiteral("แสดงสัญญาเงินกู้"), menu, false,
+       [](ui::ScreenContext& c) -> QWidget* { return new ContractEditScreen(c, HeaderMode::Display); }});
+}
+
+} // namespace maintenance
