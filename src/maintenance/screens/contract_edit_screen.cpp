@@ -6,6 +6,7 @@
 #include "data/office_settings.h"
 #include "data/table.h"
 #include "maintenance/maintenance_rules.h"
+#include "maintenance/screens/button_row.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
@@ -132,10 +133,12 @@ void ContractEditScreen::buildButtons() {
     }
   }
   // Edit and Confirm stand in the screen's button row, before Cancel.
-  auto* buttons = qobject_cast<QBoxLayout*>(button(QStringLiteral("cmdCancel"))->parentWidget()->layout()->itemAt(1)->layout());
-  for (int i = bar->count() - 1; i >= 0; --i)
-    buttons->insertWidget(0, bar->takeAt(i)->widget());
+  QList<QWidget*> moved;
+  while (bar->count() > 0)
+    if (QWidget* w = bar->takeAt(0)->widget())
+      moved << w;
   delete bar;
+  addToButtonRow(this, moved);
   button(QStringLiteral("cmdDelete"))->setText(QStringLiteral("ยกเลิกสัญญา"));
   for (const char* name : {"cmdCancel", "cmdExit", "cmdDelete"})
     disconnect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, nullptr);

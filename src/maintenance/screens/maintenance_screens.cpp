@@ -1,6 +1,7 @@
 #include "maintenance/screens/maintenance_screens.h"
 
 #include "maintenance/screens/contract_edit_screen.h"
+#include "maintenance/screens/follow_up_screen.h"
 
 namespace maintenance {
 
@@ -10,6 +11,8 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& c) -> QWidget* { return new ContractEditScreen(c, HeaderMode::Edit); }});
   add({QStringLiteral("f_loan_rec_ed_sh"), QStringLiteral("แสดงสัญญาเงินกู้"), menu, false,
        [](ui::ScreenContext& c) -> QWidget* { return new ContractEditScreen(c, HeaderMode::Display); }});
+  add({QStringLiteral("f_loan_act_ad"), QStringLiteral("บันทึกการติดตามการกู้ยืมเงิน"), menu, false,
+       [](ui::ScreenContext& c) -> QWidget* { return new FollowUpScreen(c); }});
 }
 
 } // namespace maintenance
