@@ -60,14 +60,26 @@ QStringList names(std::initializer_list<const char*> list) {
 
 } // namespace
 
-ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mode, QWidget* parent)
+ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mode, CourtCardRuns runs, QWidget* parent)
     : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rec")), cycle(), parent), m_mode(mode),
-      m_edit(context.db, context.session, EditKind::Ordinary) {
-  setObjectName(displayOnly() ? QStringLiteral("f_loan_rec_ed_sh") : QStringLiteral("f_loan_rec_ed0"));
-  data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
-  setWindowTitle(common::screenTitle(displayOnly() ? QStringLiteral("แสดงสัญญาเงินกู้") : QStringLiteral("แก้ไขสัญญาเงินกู้"),
-                                     QStringLiteral("จังหวัด ") + context.session.tprovince.trimmed(),
-                                     QDate::currentDate()));
+      m_edit(context.db, context.session, isCourt(mode) ? EditKind::Court : EditKind::Ordinary),
+      m_runs(std::move(runs)) {
+  const struct {
+    HeaderMode mode;
+    const char* name;
+    const char* task;
+  } names[] = {{HeaderMode::Edit, "f_loan_rec_ed0", "แก้ไขสัญญาเงินกู้"},
+               {HeaderMode::Display, "f_loan_rec_ed_sh", "แสดงสัญญาเงินกู้"},
+               {HeaderMode::Court, "f_loan_rec_ed1", "สัญญาเงินกู้ยืม (คำสั่งศาล หรือ เปลี่ยนการทำสัญญา)"},
+               {HeaderMode::CourtDisplay, "f_loan_rec_ed1_sh", "แสดงสัญญาเงินกู้ยืม (คำสั่งศาล หรือ เปลี่ยนการทำสัญญา)"}};
+  for (const auto& n : names)
+    if (n.mode == mode) {
+      setObjectName(QString::fromLatin1(n.name));
+      data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+      setWindowTitle(common::screenTitle(QString::fromUtf8(n.task),
+                                         QStringLiteral("จังหวัด ") + context.session.tprovince.trimmed(),
+                                         QDate::currentDate()));
+    }
   m_header = new ContractHeader(context.db, context.session.gcode, mode, this);
   declareFields(m_header->specs());
   m_hooks = new ui::FocusHooks(this);
@@ -89,9 +101,11 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
   connect(m_list, &contracts::ContractList::picked, this, &ContractEditScreen::loadContract);
   buildButtons();
   buildGrids();
+  if (court())
+    buildCourtParts();
   ui::setOpensMaximised(this);
 
-  loadRows();
+  loadRows(court() ? QStringLiteral("stu = 1") : QString());
   m_list->refresh();
   m_list->orderBy(QStringLiteral("rentdate"));
   m_list->moveLast();
@@ -139,7 +153,7 @@ void ContractEditScreen::buildButtons() {
       moved << w;
   delete bar;
   addToButtonRow(this, moved);
-  button(QStringLiteral("cmdDelete"))->setText(QStringLiteral("ยกเลิกสัญญา"));
+  button(QStringLiteral("cmdDelete"))->setText(court() ? QStringLiteral("ลบข้อมูล") : QStringLiteral("ยกเลิกสัญญา"));
   for (const char* name : {"cmdCancel", "cmdExit", "cmdDelete"})
     disconnect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ContractEditScreen::cancelEdit);
@@ -150,42 +164,63 @@ void ContractEditScreen::buildButtons() {
 void ContractEditScreen::buildGrids() {
   const QStringList scheduleKeys = names({"mindex", "projcode", "projname", "rentno"});
   const QStringList listKeys = names({"projname", "rentno"});
-  const struct {
+  struct Grid {
     const char* name;
     const char* title;
     data::TableBuffer* buffer;
     QStringList fields;
     QStringList keys;
     bool marks;
-  } grids[] = {
+  };
+  const QStringList ducFields =
+      names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
+             "rcharge", "code", "rate_s", "rate_c", "rate", "reduce", "rate_n", "rate_r", "rate_nc", "dueamount",
+             "dueinteres", "duecharge", "payment", "paycharge", "cmdno1", "cmdno2", "cmdno3", "cmdno", "types", "types1",
+             "types2", "types3", "tps", "tps_", "tps1", "tps2", "tps3", "tps_1", "tps_2", "tps_3", "stu", "mindex_1",
+             "pv_code"});
+  QList<Grid> grids{
       {"Grid2", "งวดชำระตามสัญญา (DUE)", &m_edit.due(),
        names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "reduce", "dueamount", "pv_code"}),
-       scheduleKeys, false},
+       court() ? names({"mindex"}) : scheduleKeys, court()},
       {"Grid3", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUS)", &m_edit.dus(),
        names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
               "rcharge", "paycapital", "payintr", "paychrg", "rate", "rate_c", "reduce", "rate_n", "rate_nc"}),
-       scheduleKeys, true},
-      {"Grid4", "งวดจ่ายเงินกู้ (ISS)", &m_edit.iss(),
-       names({"item", "projname", "rentno", "loandate", "principle", "paid", "rid", "rid_it", "mdate", "mindex",
-              "projcode", "prentno", "pv_code", "date_e"}),
-       listKeys, false},
-      {"Grid5", "เงื่อนไข (CND)", &m_edit.conditions(),
-       names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate", "amount", "rid",
-              "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
-       listKeys, false},
-      {"Grid6", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUC)", &m_edit.duc(),
-       names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
-              "rcharge", "code", "rate_s", "rate_c", "rate", "reduce", "rate_n", "rate_r", "rate_nc", "dueamount",
-              "dueinteres", "duecharge", "payment", "paycharge", "cmdno1", "cmdno2", "cmdno3", "cmdno", "types",
-              "types1", "types2", "types3", "tps", "tps_", "tps1", "tps2", "tps3", "tps_1", "tps_2", "tps_3", "stu",
-              "mindex_1", "pv_code"}),
-       scheduleKeys, true},
+       court() ? names({"mindex", "projcode"}) : scheduleKeys, true},
+      {"Grid6", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUC)", &m_edit.duc(), ducFields,
+       court() ? names({"mindex", "projcode"}) : scheduleKeys, true},
   };
+  if (court()) {
+    m_receipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
+    m_oldReceipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
+    m_receipts->load(QStringLiteral("1 = 0"));
+    m_oldReceipts->load(QStringLiteral("1 = 0"));
+    grids << Grid{"Grid5", "loan_cnn (CNN)", &m_edit.conditionTwins(),
+                  names({"rid", "mdate", "mindex", "projcode", "projname", "rentno", "cmdno", "cmddate", "startdate",
+                         "enddate", "types", "amount", "mcapital", "minterest", "mcharge", "date"}),
+                  names({"mdate", "mindex"}), true}
+          << Grid{"Grid4", "loan_rcp", m_receipts.get(),
+                  names({"rid", "mdate", "mindex", "item", "projcode", "projname", "prentno", "rentno", "ldate", "date",
+                         "rcpno", "rcpno1", "pay", "int", "charge"}),
+                  {}, false}
+          << Grid{"Grid7", "ใบเสร็จสัญญาเดิม", m_oldReceipts.get(),
+                  names({"mindex", "projcode", "projname", "rentno", "rcpno", "date", "pay", "int", "pcapital", "pcap_1",
+                         "pint_1", "pint_2"}),
+                  {}, false};
+  } else {
+    grids.insert(2, Grid{"Grid4", "งวดจ่ายเงินกู้ (ISS)", &m_edit.iss(),
+                         names({"item", "projname", "rentno", "loandate", "principle", "paid", "rid", "rid_it", "mdate",
+                                "mindex", "projcode", "prentno", "pv_code", "date_e"}),
+                         listKeys, false});
+    grids.insert(3, Grid{"Grid5", "เงื่อนไข (CND)", &m_edit.conditions(),
+                         names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate",
+                                "amount", "rid", "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
+                         listKeys, false});
+  }
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pgfRows"));
-  for (const auto& g : grids) {
-    ChildGrid grid = makeChildGrid(QString::fromLatin1(g.name), *g.buffer, g.fields, g.keys, g.marks, pages,
-                                   {{QStringLiteral("rid"), QStringLiteral("รหัสบันทึก")}});
+  const QHash<QString, QString> headings{{QStringLiteral("rid"), court() ? QStringLiteral("Item") : QStringLiteral("รหัสบันทึก")}};
+  for (const Grid& g : grids) {
+    ChildGrid grid = makeChildGrid(QString::fromLatin1(g.name), *g.buffer, g.fields, g.keys, g.marks, pages, headings);
     pages->addTab(grid.view, QString::fromUtf8(g.title));
     m_grids << grid;
   }
@@ -194,6 +229,8 @@ void ContractEditScreen::buildGrids() {
 
 QWidget* ContractEditScreen::control(const QString& name) const {
   if (QWidget* w = const_cast<ContractEditScreen*>(this)->fields().control(name))
+    return w;
+  if (QWidget* w = m_entry.control(name))
     return w;
   return findChild<QWidget*>(name);
 }
@@ -233,7 +270,16 @@ void ContractEditScreen::showLoaded() {
   m_paidOff->setVisible(c.logical(QStringLiteral("finish_flag")));
   m_cancelled->setVisible(c.logical(QStringLiteral("trnf_flag")));
   m_list->setPicked(c.text(QStringLiteral("rid")));
+  m_datesCopiedFrom = c.date(QStringLiteral("mdate"));
+  if (court())
+    loadReceipts();
   refreshGrids();
+  if (court()) {
+    const bool deletable = !displayOnly() && !m_edit.cancelGuard(today(), true);
+    setButtons(!displayOnly(), false, deletable, !displayOnly(), displayOnly());
+    refreshScheduleEntry();
+    return;
+  }
   const bool current = !displayOnly() && inBudgetYear(c.date(QStringLiteral("loandate")), context().session.ref_year);
   setButtons(current, current, current, !displayOnly(), displayOnly());
 }
@@ -255,8 +301,9 @@ std::optional<int> ContractEditScreen::findBy(const QString& field, const QStrin
   if (m_editing)
     return std::nullopt;
   const QString typed = fields().text(control);
+  const QString courtOnly = court() ? QStringLiteral(" AND stu = 1") : QString();
   const auto found = data::Table(context().db, QStringLiteral("loan_rec"))
-                         .first(QStringLiteral("substr(%1, 1, length(?)) = ?").arg(field), {typed, typed}, field);
+                         .first(QStringLiteral("substr(%1, 1, length(?)) = ?%2").arg(field, courtOnly), {typed, typed}, field);
   const int row = found ? listRowOf(found->rowno()) : -1;
   if (row < 0) {
     context().prompter.ask({message, QStringLiteral("ใส่รหัสใหม่"), common::Icon::Stop, common::Buttons::Ok});
@@ -287,6 +334,8 @@ void ContractEditScreen::startEdit() {
     return;
   }
   m_editing = true;
+  if (court())
+    fields().control(QStringLiteral("Opt2"))->setEnabled(true);
   const int row = listRowOf(m_edit.contractRow().row(0).rowno());
   m_list->orderBy(QStringLiteral("rid"));
   m_list->setCurrentRow(row);
@@ -339,7 +388,7 @@ void ContractEditScreen::confirmEdit() {
   }
   m_editing = false;
   const qint64 rowno = m_edit.contractRow().row(0).rowno();
-  loadRows();
+  loadRows(court() ? QStringLiteral("stu = 1") : QString());
   m_list->refresh();
   m_list->orderBy(QStringLiteral("mindex"));
   m_list->setCurrentRow(listRowOf(rowno));
@@ -369,14 +418,18 @@ void ContractEditScreen::exitEdit() {
 void ContractEditScreen::cancelContract() {
   if (m_editing || displayOnly())
     return;
-  if (const auto refusal = m_edit.cancelGuard(today())) {
+  const bool deleting = court();
+  if (const auto refusal = m_edit.cancelGuard(today(), deleting)) {
     stop(refusal->message);
     return;
   }
-  if (!context().prompter.confirm(QStringLiteral("ยืนยันการยกเลิกข้อมูล"), msg::ConfirmDeleteTitle, common::Icon::Stop))
+  const QString question = deleting ? msg::ConfirmDelete : QStringLiteral("ยืนยันการยกเลิกข้อมูล");
+  if (!context().prompter.confirm(question, msg::ConfirmDeleteTitle, common::Icon::Stop))
     return;
+  const qint64 rowno = m_edit.contractRow().row(0).rowno();
+  const int listRow = listRowOf(rowno);
   try {
-    if (const auto refusal = m_edit.cancel(today())) {
+    if (const auto refusal = m_edit.cancel(today(), deleting)) {
       stop(refusal->message);
       return;
     }
@@ -384,11 +437,23 @@ void ContractEditScreen::cancelContract() {
     stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
     return;
   }
-  const qint64 rowno = m_edit.contractRow().row(0).rowno();
-  loadRows();
+  loadRows(court() ? QStringLiteral("stu = 1") : QString());
   m_list->refresh();
-  m_list->setCurrentRow(listRowOf(rowno));
-  showLoaded();
+  if (!deleting) {
+    m_list->setCurrentRow(listRowOf(rowno));
+    showLoaded();
+    return;
+  }
+  // The contract that followed the deleted one takes its place, or the last one.
+  const int next = table().size() == 0 ? -1 : std::min(listRow, table().size() - 1);
+  if (next < 0) {
+    m_header->show(m_edit.contract());
+    refreshGrids();
+    setButtons(false, false, false, false, true);
+    return;
+  }
+  m_list->setCurrentRow(next);
+  loadContract(next);
 }
 
 void ContractEditScreen::setButtons(bool edit, bool confirm, bool cancelContract, bool cancel, bool exit) {
@@ -417,8 +482,16 @@ void ContractEditScreen::applyLocks() {
   ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
   ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), false);
   fields().control(QStringLiteral("ck1"))->setEnabled(!displayOnly() && m_edit.loaded());
-  for (ChildGrid& g : m_grids)
-    setChildGridOpen(g, m_editing && g.view->objectName() != QStringLiteral("Grid5"));
+  if (court())
+    fields().control(QStringLiteral("opt1"))->setEnabled(!displayOnly() && m_edit.loaded());
+  static const QStringList alwaysClosed{QStringLiteral("Grid4"), QStringLiteral("Grid7")};
+  for (ChildGrid& g : m_grids) {
+    const bool closed = alwaysClosed.contains(g.view->objectName()) ||
+                        (!court() && g.view->objectName() == QStringLiteral("Grid5"));
+    setChildGridOpen(g, m_editing && !closed);
+  }
+  if (court())
+    refreshScheduleEntry();
 }
 
 void ContractEditScreen::focus(const QString& name) {
