@@ -1,6 +1,7 @@
 #include "../contracts/contract_screens_fixture.h"
 
 #include "maintenance/screens/contract_edit_screen.h"
+#include "rekey_example.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -71,16 +72,8 @@ TEST_F(CourtScreenTest, ARekeyedScheduleReplacesTheOldOneWithDistinctCalendarIte
   click("cmdadd");
   EXPECT_TRUE(prompter.texts() == QStringList{QStringLiteral("ยืนยันการลบDUE นี้")}) << messages().toStdString();
 
-  QStringList calendar;
   QSet<QString> keys;
-  for (const data::Record& r : stored("loan_duc")) {
-    calendar << QStringLiteral("%1 %2 %3").arg(r.integer(QStringLiteral("item"))).arg(r.text(QStringLiteral("stu")),
-                                                                                     r.date(QStringLiteral("duedate")).toString(Qt::ISODate));
-    keys << r.text(QStringLiteral("rid_it"));
-  }
-  EXPECT_EQ(calendar, (QStringList{QStringLiteral("1 7 2005-01-10"), QStringLiteral("2 8 2005-09-30"),
-                                   QStringLiteral("3 7 2006-01-10"), QStringLiteral("4 8 2006-09-30"),
-                                   QStringLiteral("5 7 2007-01-10"), QStringLiteral("6 8 2007-09-30")}));
+  EXPECT_EQ(calendarLines(stored("loan_duc"), keys), YearlyExampleCalendar);
   EXPECT_EQ(keys.size(), 6);
   EXPECT_EQ(stored("loan_dus").size(), 3);
   EXPECT_EQ(stored("loan_due").size(), 3);
@@ -148,4 +141,18 @@ TEST_F(CourtScreenTest, DeletingMarksTheContractWithItsRowsAndTheHiddenCardsGetT
   EXPECT_EQ(rows("loan_rec", key), 0);
   EXPECT_EQ(rows("loan_dus", key), 0);
   EXPECT_TRUE(text("txtRid").isEmpty());
+}
+
+TEST_F(CourtScreenTest, TheCourtTwinShowsTheContractAndStoresNothing) {
+  screen = std::make_unique<ContractEditScreen>(*context, HeaderMode::CourtDisplay);
+  controls = [this](const QString& n) { return screen->control(n); };
+  fieldSets = {&screen->fields(), &screen->entryFields()};
+  screen->loadContract(0);
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_rec_ed1_sh"));
+  EXPECT_EQ(text("txtRef_id"), oldKey);
+  EXPECT_EQ(w("cmdadd"), nullptr);
+  for (const char* name : {"cmdDelete", "cmdAddgrid", "cmdDelgrid", "cmdDelgrid1"})
+    EXPECT_FALSE(w(name)->isVisibleTo(screen.get())) << name;
+  EXPECT_FALSE(enabled("opt1"));
+  EXPECT_TRUE(enabled("cmdExit"));
 }

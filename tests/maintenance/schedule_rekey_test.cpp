@@ -1,6 +1,7 @@
 #include "maintenance_fixture.h"
 
 #include "maintenance/schedule_rekey.h"
+#include "rekey_example.h"
 
 using common::Decimal;
 using maintenance::ContractEdit;
@@ -41,19 +42,12 @@ TEST_F(ScheduleRekeyTest, ThreeYearlyInstalmentsFillThePrincipalWithDistinctCale
   }
   EXPECT_TRUE(rekey.complete(principal));
 
-  QStringList calendar;
+  QList<data::Record> pending;
+  for (int i = 0; i < edit().duc().size(); ++i)
+    if (!edit().duc().isDeleted(i))
+      pending << edit().duc().row(i);
   QSet<QString> keys;
-  for (int i = 0; i < edit().duc().size(); ++i) {
-    if (edit().duc().isDeleted(i))
-      continue;
-    const data::Record& r = edit().duc().row(i);
-    calendar << QStringLiteral("%1 %2 %3").arg(r.integer(QStringLiteral("item"))).arg(r.text(QStringLiteral("stu")),
-                                                                                     r.date(QStringLiteral("duedate")).toString(Qt::ISODate));
-    keys << r.text(QStringLiteral("rid_it"));
-  }
-  EXPECT_EQ(calendar, (QStringList{QStringLiteral("1 7 2005-01-10"), QStringLiteral("2 8 2005-09-30"),
-                                   QStringLiteral("3 7 2006-01-10"), QStringLiteral("4 8 2006-09-30"),
-                                   QStringLiteral("5 7 2007-01-10"), QStringLiteral("6 8 2007-09-30")}));
+  EXPECT_EQ(calendarLines(pending, keys), YearlyExampleCalendar);
   EXPECT_EQ(keys.size(), 6);
 
   edit().confirm(edit().contract(), QDateTime(QDate(2004, 2, 1), QTime(8, 0)), {});
