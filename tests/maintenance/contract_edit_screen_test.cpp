@@ -2,6 +2,7 @@
 
 #include "contracts/screens/contract_list.h"
 #include "maintenance/screens/contract_edit_screen.h"
+#include "ui/controls/controls.h"
 
 #include <QLabel>
 
@@ -165,4 +166,42 @@ TEST_F(ContractEditScreenTest, TheTwinStoresNothing) {
   EXPECT_FALSE(w("cmdDelete")->isVisibleTo(screen.get()));
   EXPECT_FALSE(enabled("ck1"));
   EXPECT_TRUE(enabled("cmdExit"));
+  screen->findChild<ui::mynavtools*>(QStringLiteral("Mynavtools1"))->top();
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00001"));
+  emit screen->findChild<ui::mynavtools*>(QStringLiteral("Mynavtools1"))->next();
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00002"));
+}
+
+TEST_F(ContractEditScreenTest, OnlyACompleteNationalIdCopiesTheMemberAndItsChosenPlot) {
+  open();
+  load("123404101/00001");
+  click("cmdedit");
+  set("txtFarmer", QStringLiteral("31001"));
+  prompter.script(common::Answer::Ok);
+  leave("txtFarmer");
+  EXPECT_EQ(messages(), QStringLiteral("ไม่มีประวัติในระบบ กรุณาตรวจสอบเลขบัตรให้ถูกต้อง"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  set("txtFarmer", QStringLiteral("3100100100011"));
+  set("txtLstu", QStringLiteral("2"));
+  leave("txtFarmer");
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("มานี"));
+  EXPECT_EQ(text("txtLmoo"), QStringLiteral("2"));
+}
+
+TEST_F(ContractEditScreenTest, PassingThroughTheProjectPickerKeepsCodesUnlessTheProjectChanges) {
+  insert("projitms", {{"pj_pv_code", QStringLiteral("1234")}, {"pj_code", QStringLiteral("00259")},
+                      {"pj_name", QStringLiteral("โครงการทดสอบ")}, {"pj_pt_code", QStringLiteral("01")}});
+  insert("projitms", {{"pj_pv_code", QStringLiteral("1234")}, {"pj_code", QStringLiteral("00300")},
+                      {"pj_name", QStringLiteral("โครงการใหม่")}, {"pj_pt_code", QStringLiteral("09")}});
+  open();
+  load("123404101/00001");
+  click("cmdedit");
+  set("txtCode", QStringLiteral("05"));
+  set("cboprojcode", QStringLiteral("00259"));
+  leave("cboprojcode");
+  EXPECT_EQ(text("txtCode"), QStringLiteral("05"));
+  set("cboprojcode", QStringLiteral("00300"));
+  leave("cboprojcode");
+  EXPECT_EQ(text("txtCode"), QStringLiteral("09"));
+  EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการใหม่"));
 }

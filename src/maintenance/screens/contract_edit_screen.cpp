@@ -107,8 +107,13 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
 
   loadRows(court() ? QStringLiteral("stu = 1") : QString());
   m_list->refresh();
-  m_list->orderBy(QStringLiteral("rentdate"));
-  m_list->moveLast();
+  if (m_mode == HeaderMode::Edit) {
+    m_list->orderBy(QStringLiteral("rentdate"));
+    m_list->moveLast();
+  } else {
+    m_list->orderBy(court() ? QStringLiteral("rid") : QStringLiteral("mindex"));
+    m_list->moveFirst();
+  }
   fields().clear();
   m_paidOff->hide();
   m_cancelled->hide();
@@ -145,6 +150,21 @@ void ContractEditScreen::buildButtons() {
       connect(button, &QPushButton::clicked, this, b.handler);
       bar->addWidget(button);
     }
+  }
+  if (displayOnly()) {
+    auto* navigation = new ui::mynavtools(this);
+    navigation->setObjectName(QStringLiteral("Mynavtools1"));
+    const auto moved = [this](void (contracts::ContractList::*move)()) {
+      return [this, move] {
+        (m_list->*move)();
+        loadContract(m_list->currentRow());
+      };
+    };
+    connect(navigation, &ui::mynavtools::top, this, moved(&contracts::ContractList::moveFirst));
+    connect(navigation, &ui::mynavtools::previous, this, moved(&contracts::ContractList::movePrevious));
+    connect(navigation, &ui::mynavtools::next, this, moved(&contracts::ContractList::moveNext));
+    connect(navigation, &ui::mynavtools::bottom, this, moved(&contracts::ContractList::moveLast));
+    bar->addWidget(navigation);
   }
   // Edit and Confirm stand in the screen's button row, before Cancel.
   QList<QWidget*> moved;
