@@ -74,16 +74,16 @@ TEST_F(FollowUpTest, ChecksOfTheSaveInTheirOrder) {
   EXPECT_FALSE(maintenance::checkNote(n));
 }
 
-TEST_F(FollowUpTest, TwoClerksStoringAContractsFirstNoteAtOnceLeaveOneHistoryWithBoth) {
-  const support::WritersOutcome outcome = support::runConcurrentWriters(settings, 2, [&](data::Database& on, int c) {
+TEST_F(FollowUpTest, ClerksStoringAContractsFirstNoteAtOnceLeaveOneHistoryWithEveryNote) {
+  const int clerks = 6;
+  const support::WritersOutcome outcome = support::runConcurrentWriters(settings, clerks, [&](data::Database& on, int c) {
     maintenance::saveNote(on, note(QStringLiteral("123406912/0000%1").arg(c + 1), QStringLiteral("note%1").arg(c + 1), key),
                           QStringLiteral("clerk"), now);
   });
   EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(QStringLiteral(" | ")).toStdString();
-  EXPECT_EQ(outcome.stored, 2);
+  EXPECT_EQ(outcome.stored, clerks);
   const QStringList h = histories();
-  ASSERT_EQ(h.size(), 1);
-  EXPECT_TRUE(h[0] == key + QStringLiteral("=     note1        note2") ||
-              h[0] == key + QStringLiteral("=     note2        note1"))
-      << h[0].toStdString();
+  ASSERT_EQ(h.size(), 1) << h.join(QStringLiteral(" | ")).toStdString();
+  for (int c = 1; c <= clerks; ++c)
+    EXPECT_TRUE(h[0].contains(QStringLiteral("note%1").arg(c))) << c;
 }
