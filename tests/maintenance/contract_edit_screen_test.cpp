@@ -5,6 +5,7 @@
 #include "ui/controls/controls.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 using maintenance::ContractEditScreen;
 using maintenance::HeaderMode;
@@ -169,6 +170,11 @@ TEST_F(ContractEditScreenTest, TheTwinStoresNothing) {
   screen->findChild<ui::mynavtools*>(QStringLiteral("Mynavtools1"))->top();
   EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00001"));
   emit screen->findChild<ui::mynavtools*>(QStringLiteral("Mynavtools1"))->next();
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00002"));
+  auto* search = qobject_cast<QLineEdit*>(w("EdtRentno"));
+  search->setText(QStringLiteral("00003"));
+  emit search->textEdited(search->text());
+  EXPECT_EQ(screen->table().row(screen->list()->currentRow()).text(QStringLiteral("rentno")), QStringLiteral("00003"));
   EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00002"));
 }
 

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace maintenance {
@@ -81,7 +82,14 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
                                          QDate::currentDate()));
     }
   m_header = new ContractHeader(context.db, context.session.gcode, mode, this);
-  declareFields(m_header->specs());
+  QList<ui::FieldSpec> specs = m_header->specs();
+  specs.insert(0, ui::FieldSpec{QStringLiteral("EdtRentno"), QStringLiteral("ค้นหาเลขสัญญา"), {}, ui::FieldKind::Text, {}, 12});
+  specs[0].group = specs[1].group;
+  ui::FieldLayout arrangement;
+  // The edit screen keeps its search box out of sight; the others show it.
+  if (mode == HeaderMode::Edit)
+    arrangement.hidden = {QStringLiteral("EdtRentno")};
+  declareFields(specs, arrangement);
   m_hooks = new ui::FocusHooks(this);
   m_header->attach(fields(), *m_hooks, [this](const QString& m) { stop(m); });
 
@@ -99,6 +107,16 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
   ui::fitGrid(m_list);
   fieldLayout()->insertWidget(0, m_list);
   connect(m_list, &contracts::ContractList::picked, this, &ContractEditScreen::loadContract);
+  connect(qobject_cast<QLineEdit*>(fields().control(QStringLiteral("EdtRentno"))), &QLineEdit::textEdited, this,
+          [this](const QString& typed) {
+            // Moves the list only: the loaded contract and what a save writes stay as they are.
+            m_list->orderBy(QStringLiteral("rentno"));
+            for (int i = 0; i < table().size(); ++i)
+              if (table().row(i).text(QStringLiteral("rentno")).startsWith(typed)) {
+                m_list->setCurrentRow(i);
+                return;
+              }
+          });
   buildButtons();
   buildGrids();
   if (court())
@@ -501,6 +519,7 @@ void ContractEditScreen::applyLocks() {
     ui::setFieldReadOnly(fields().control(name), !m_editing);
   ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
   ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), false);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("EdtRentno")), m_editing);
   fields().control(QStringLiteral("ck1"))->setEnabled(!displayOnly() && m_edit.loaded());
   if (court())
     fields().control(QStringLiteral("opt1"))->setEnabled(!displayOnly() && m_edit.loaded());
