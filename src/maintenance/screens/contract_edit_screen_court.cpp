@@ -186,9 +186,14 @@ void ContractEditScreen::refreshScheduleEntry() {
 void ContractEditScreen::addInstalment() {
   if (!m_editing)
     return;
-  const auto refusal = m_rekey.add(m_header->read(m_edit.contract()), m_entry.value(QStringLiteral("txtitem")).toLongLong(),
-                                   m_entry.value(QStringLiteral("txtDuedate")).toDate(),
-                                   m_entry.value(QStringLiteral("txtPayrec")).value<Decimal>(), context().session);
+  std::optional<Refusal> refusal;
+  try {
+    refusal = m_rekey.add(m_header->read(m_edit.contract()), m_entry.value(QStringLiteral("txtitem")).toLongLong(),
+                          m_entry.value(QStringLiteral("txtDuedate")).toDate(),
+                          m_entry.value(QStringLiteral("txtPayrec")).value<Decimal>(), context().session);
+  } catch (const data::DataError& e) {
+    refusal = Refusal{e.message(), {}};
+  }
   if (refusal) {
     stop(refusal->message);
     if (QWidget* w = m_entry.control(refusal->control))
