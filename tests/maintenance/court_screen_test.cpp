@@ -126,13 +126,16 @@ TEST_F(CourtScreenTest, AChangedContractLeavesTheCourtList) {
 TEST_F(CourtScreenTest, DeletingMarksTheContractWithItsRowsAndTheHiddenCardsGetTheirKeys) {
   QStringList runs;
   maintenance::CourtCardRuns cards;
-  cards.oldContractCard = [&runs](ui::ScreenContext&, const QString& k) { runs << QStringLiteral("old ") + k; };
+  cards.oldContractCard = [&runs](ui::ScreenContext&, const QString& k, const QDate& until) {
+    runs << QStringLiteral("old ") + k + QLatin1Char(' ') + until.toString(Qt::ISODate);
+  };
   cards.courtCard = [&runs](ui::ScreenContext&, const QString& k) { runs << QStringLiteral("court ") + k; };
   open(cards);
   EXPECT_FALSE(w("Command1")->isVisibleTo(screen.get()));
   click("Command1");
   click("cmdProcess");
-  EXPECT_EQ(runs, (QStringList{QStringLiteral("old ") + oldKey, QStringLiteral("court ") + key}));
+  EXPECT_EQ(runs, (QStringList{QStringLiteral("old ") + oldKey + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate),
+                               QStringLiteral("court ") + key}));
   EXPECT_EQ(screen->findChild<QAbstractItemView*>(QStringLiteral("Grid7"))->model()->rowCount(), 1);
 
   prompter.script(Answer::Yes);

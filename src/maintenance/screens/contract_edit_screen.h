@@ -23,10 +23,12 @@ namespace maintenance {
 
 // The card runs of the court screen's buttons that are not shown. Each
 // receives the screen's context and a contract key: the old contract's key
-// (the court contract's ref_id) for the old-contract card, the loaded
-// contract's key for the court card. An unset run leaves its button idle.
+// (the court contract's ref_id) with the court-order date (the court
+// contract's trnf_date, where its card ends) for the old-contract card, the
+// loaded contract's key for the court card. An unset run leaves its button
+// idle.
 struct CourtCardRuns {
-  std::function<void(ui::ScreenContext&, const QString& key)> oldContractCard; // Command1
+  std::function<void(ui::ScreenContext&, const QString& key, const QDate& courtOrder)> oldContractCard; // Command1
   std::function<void(ui::ScreenContext&, const QString& key)> courtCard;       // cmdProcess
 };
 

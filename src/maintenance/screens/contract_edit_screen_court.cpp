@@ -83,7 +83,7 @@ void ContractEditScreen::buildCourtParts() {
       return;
     }
     if (m_runs.oldContractCard)
-      m_runs.oldContractCard(context(), key);
+      m_runs.oldContractCard(context(), key, m_edit.contract().date(QStringLiteral("trnf_date")));
   });
   connect(courtCard, &QPushButton::clicked, this, [this] {
     if (m_edit.key().isEmpty()) {
