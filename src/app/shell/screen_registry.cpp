@@ -9,8 +9,12 @@
 #include "contracts/screens/contract_screens.h"
 #include "documents/screens/document_screens.h"
 #include "exchange/screens/register_screens.h"
+#include "ledger/court_run.h"
+#include "ledger/old_contract_card.h"
 #include "ledger/screens/card_prints.h"
+#include "ledger/screens/court_cards.h"
 #include "ledger/screens/register_screens.h"
+#include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
 #include "plans/screens/plan_screens.h"
 #include "receipts/screens/receipt_screens.h"
@@ -120,6 +124,19 @@ documents::CardServices documentCards() {
           project(ledger::cardLayouts::project), project(ledger::cardLayouts::projectOther)};
 }
 
+// The court screen's hidden card buttons: the old contract's card up to the
+// court-order date, and the court card as of the machine date.
+maintenance::CourtCardRuns courtCards() {
+  return {[](ui::ScreenContext& context, const QString& key, const QDate& courtOrder) {
+            ledger::CardEngine engine(context.db, ledger::oldContractCardProfile());
+            (void)ledger::printOldContractCard(context, engine, key, courtOrder, QDate::currentDate());
+          },
+          [](ui::ScreenContext& context, const QString& key) {
+            ledger::CardEngine engine(context.db, ledger::courtCardProfile());
+            (void)ledger::printCourtCard(context, engine, key, QDate::currentDate());
+          }};
+}
+
 } // namespace
 
 ScreenRegistry programScreens() {
@@ -138,6 +155,7 @@ ScreenRegistry programScreens() {
   exchange::registerScreens(add);
   plans::registerScreens(add);
   documents::registerScreens(add, documentCards());
+  maintenance::registerScreens(add, courtCards());
   registerShellScreens(registry);
   return registry;
 }

@@ -454,21 +454,7 @@ void ContractEntryScreen::projectPicked(bool allDefaults) {
   for (const data::Record& p : m_projects) {
     if (p.text(QStringLiteral("pj_code")) != code)
       continue;
-    const codes::ProjectDefaults d = codes::projectDefaults(p);
-    fields().setValue(QStringLiteral("txtProjcode"), d.projcode);
-    fields().setValue(QStringLiteral("txtProjname"), d.projname);
-    fields().setValue(QStringLiteral("txtProjcode1"), d.projcode1);
-    fields().setValue(QStringLiteral("txtProjname1"), d.projname1);
-    fields().setValue(QStringLiteral("txtPlan"), d.plan);
-    if (allDefaults) {
-      const QList<QPair<const char*, QString>> values{
-          {"txtType", d.type},        {"txtPl_name", d.pl_name},   {"txtTypeplan", d.typeplan},
-          {"txtPo_name", d.po_name},  {"txtCode", d.code},         {"txtPt_name", d.pt_name},
-          {"txtObj_code", d.obj_code}, {"txtObj_name", d.obj_name}, {"txtCus_code", d.cus_code},
-          {"txtCus_name", d.cus_name}};
-      for (const auto& v : values)
-        fields().setValue(QString::fromLatin1(v.first), v.second);
-    }
+    contracts::showProject(fields(), codes::projectDefaults(p), allDefaults);
     // The keys follow the project even when it changes after the contract number.
     buildKeys();
     return;

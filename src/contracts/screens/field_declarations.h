@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codes/lookups.h"
 #include "data/schema.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/field_set.h"
@@ -75,6 +76,25 @@ using ui::unbound;
       beside(bound("txtNgan", "งาน", "ngan", FieldKind::Amount, true)),
       beside(bound("txtWa", "วา", "wa", FieldKind::Amount, true)),
   };
+}
+
+// Shows a project in the project boxes (code, name, sub-project, plan
+// year) and, with `defaults`, its default codes with their names.
+inline void showProject(ui::FieldSet& fields, const codes::ProjectDefaults& d, bool defaults) {
+  fields.setValue(QStringLiteral("txtProjcode"), d.projcode);
+  fields.setValue(QStringLiteral("txtProjname"), d.projname);
+  fields.setValue(QStringLiteral("txtProjcode1"), d.projcode1);
+  fields.setValue(QStringLiteral("txtProjname1"), d.projname1);
+  fields.setValue(QStringLiteral("txtPlan"), d.plan);
+  if (!defaults)
+    return;
+  const QList<QPair<const char*, QString>> values{
+      {"txtType", d.type},         {"txtPl_name", d.pl_name},   {"txtTypeplan", d.typeplan},
+      {"txtPo_name", d.po_name},   {"txtCode", d.code},         {"txtPt_name", d.pt_name},
+      {"txtObj_code", d.obj_code}, {"txtObj_name", d.obj_name}, {"txtCus_code", d.cus_code},
+      {"txtCus_name", d.cus_name}};
+  for (const auto& v : values)
+    fields.setValue(QString::fromLatin1(v.first), v.second);
 }
 
 } // namespace contracts

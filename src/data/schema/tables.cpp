@@ -51,6 +51,8 @@ const QList<TableSchema>& allTables() {
       schema::conditn(),
       schema::loanCns(),
       schema::rcpM(),
+      schema::loanRecm(),
+      schema::loanRech(),
   };
   return tables;
 }

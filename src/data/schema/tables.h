@@ -79,5 +79,8 @@ namespace data::schema {
 // Deferment requests: read by the screen that makes conditions from approved ones.
 [[nodiscard]] TableSchema loanCns();
 [[nodiscard]] TableSchema rcpM();
+// Follow-up notes on contracts and each contract's running history of them.
+[[nodiscard]] TableSchema loanRecm();
+[[nodiscard]] TableSchema loanRech();
 
 } // namespace data::schema

@@ -1,0 +1,543 @@
+#include "maintenance/screens/contract_edit_screen.h"
+
+#include "common/messages.h"
+#include "common/screen_title.h"
+#include "contracts/screens/contract_list.h"
+#include "data/office_settings.h"
+#include "data/table.h"
+#include "maintenance/maintenance_rules.h"
+#include "maintenance/screens/button_row.h"
+#include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/focus_hooks.h"
+#include "ui/grid/grid_size.h"
+#include "ui/screen_window.h"
+
+#include <QDir>
+#include <QTabWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace maintenance {
+
+namespace msg = common::messages;
+
+namespace {
+
+ui::CycleOptions cycle() {
+  ui::CycleOptions o;
+  o.pending = ui::PendingFrom::EditPressed;
+  o.cancel = ui::CancelKind::Discarding;
+  o.exitQuestion = msg::ExitEdit;
+  return o;
+}
+
+QList<ui::GridColumn> listColumns() {
+  const QList<QPair<const char*, const char*>> columns{
+      {"rid", "รหัสบันทึก"},      {"mdate", "วันที่บันทึก"},   {"rentno", "เลขสัญญา"},     {"projname", "ชื่อโครงการ"},
+      {"sex", "คำนำหน้า"},       {"firstname", "ชื่อ"},       {"lastname", "นามสกุล"},     {"address", "ที่อยู่"},
+      {"no", "เลขที่"},          {"moo", "หมู่"},             {"tbone", "ตำบล"},           {"aphur", "อำเภอ"},
+      {"jwat", "จังหวัด"},        {"rentdate", "วันที่สัญญา"},  {"lmoo", "Lmoo"},            {"ltbone", "Ltbone"},
+      {"lamphur", "Lamphur"},    {"ltype", "ประเภทที่ดิน"},    {"titleno", "เลขที่ดิน"},     {"group", "กลุ่ม"},
+      {"plang", "แปลง"},         {"rai", "ไร่"},               {"ngan", "งาน"},             {"wa", "วา"},
+      {"loandate", "วันที่จ่ายเงิน"}, {"principle", "จำนวนเงินกู้"}, {"rate", "อัตราดอกเบี้ย"}, {"code", "Code"},
+      {"type", "Type"},          {"plan", "ใช้เงินแผนปี"},     {"farmer", "เลขบัตรประชาชน"}, {"rate_c", "อัตราค่าปรับ"},
+      {"trnf_flag", "Trnf_flag"}, {"trnf_date", "วันที่ขอกู้"},  {"editdate", "Editdate"},    {"typeplan", "Typeplan"},
+      {"remarks", "หมายเหตุ"},    {"rpay", "Rpay"}};
+  QList<ui::GridColumn> list;
+  for (const auto& c : columns)
+    list << ui::GridColumn{QString::fromLatin1(c.first), QString::fromUtf8(c.second), true};
+  return list;
+}
+
+QStringList names(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* n : list)
+    out << QString::fromLatin1(n);
+  return out;
+}
+
+} // namespace
+
+ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mode, CourtCardRuns runs, QWidget* parent)
+    : RecordScreen(context, data::tableSchema(QStringLiteral("loan_rec")), cycle(), parent), m_mode(mode),
+      m_edit(context.db, context.session, isCourt(mode) ? EditKind::Court : EditKind::Ordinary),
+      m_runs(std::move(runs)) {
+  const struct {
+    HeaderMode mode;
+    const char* name;
+    const char* task;
+  } names[] = {{HeaderMode::Edit, "f_loan_rec_ed0", "แก้ไขสัญญาเงินกู้"},
+               {HeaderMode::Display, "f_loan_rec_ed_sh", "แสดงสัญญาเงินกู้"},
+               {HeaderMode::Court, "f_loan_rec_ed1", "สัญญาเงินกู้ยืม (คำสั่งศาล หรือ เปลี่ยนการทำสัญญา)"},
+               {HeaderMode::CourtDisplay, "f_loan_rec_ed1_sh", "แสดงสัญญาเงินกู้ยืม (คำสั่งศาล หรือ เปลี่ยนการทำสัญญา)"}};
+  for (const auto& n : names)
+    if (n.mode == mode) {
+      setObjectName(QString::fromLatin1(n.name));
+      data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
+      setWindowTitle(common::screenTitle(QString::fromUtf8(n.task),
+                                         QStringLiteral("จังหวัด ") + context.session.tprovince.trimmed(),
+                                         QDate::currentDate()));
+    }
+  m_header = new ContractHeader(context.db, context.session.gcode, mode, this);
+  QList<ui::FieldSpec> specs = m_header->specs();
+  specs.insert(0, ui::FieldSpec{QStringLiteral("EdtRentno"), QStringLiteral("ค้นหาเลขสัญญา"), {}, ui::FieldKind::Text, {}, 12});
+  specs[0].group = specs[1].group;
+  ui::FieldLayout arrangement;
+  // The edit screen keeps its search box out of sight; the others show it.
+  if (mode == HeaderMode::Edit)
+    arrangement.hidden = {QStringLiteral("EdtRentno")};
+  declareFields(specs, arrangement);
+  m_hooks = new ui::FocusHooks(this);
+  m_header->attach(fields(), *m_hooks, [this](const QString& m) { stop(m); });
+
+  auto* marks = new QHBoxLayout;
+  m_paidOff = new QLabel(QStringLiteral("เลขสัญญานี้ ชำระหมดแล้ว"), this);
+  m_paidOff->setObjectName(QStringLiteral("lblFlag"));
+  m_cancelled = new QLabel(QStringLiteral("เลขสัญญานี้ ยกเลิกแล้ว"), this);
+  m_cancelled->setObjectName(QStringLiteral("lblTran"));
+  marks->addWidget(m_paidOff);
+  marks->addWidget(m_cancelled);
+  marks->addStretch(1);
+  fieldLayout()->addLayout(marks);
+
+  m_list = new contracts::ContractList(table(), listColumns(), this);
+  ui::fitGrid(m_list);
+  fieldLayout()->insertWidget(0, m_list);
+  connect(m_list, &contracts::ContractList::picked, this, &ContractEditScreen::loadContract);
+  connect(qobject_cast<QLineEdit*>(fields().control(QStringLiteral("EdtRentno"))), &QLineEdit::textEdited, this,
+          [this](const QString& typed) {
+            // Moves the list only: the loaded contract and what a save writes stay as they are.
+            m_list->orderBy(QStringLiteral("rentno"));
+            for (int i = 0; i < table().size(); ++i)
+              if (table().row(i).text(QStringLiteral("rentno")).startsWith(typed)) {
+                m_list->setCurrentRow(i);
+                return;
+              }
+          });
+  buildButtons();
+  buildGrids();
+  if (court())
+    buildCourtParts();
+  ui::setOpensMaximised(this);
+
+  loadRows(court() ? QStringLiteral("stu = 1") : QString());
+  m_list->refresh();
+  if (m_mode == HeaderMode::Edit) {
+    m_list->orderBy(QStringLiteral("rentdate"));
+    m_list->moveLast();
+  } else {
+    m_list->orderBy(court() ? QStringLiteral("rid") : QStringLiteral("mindex"));
+    m_list->moveFirst();
+  }
+  fields().clear();
+  m_paidOff->hide();
+  m_cancelled->hide();
+  setButtons(false, false, false, false, true);
+}
+
+ContractEditScreen::~ContractEditScreen() = default;
+
+void ContractEditScreen::buildButtons() {
+  auto* bar = new QHBoxLayout;
+  const auto findButton = [this](const char* name) {
+    auto* b = new ui::mycommandbuttom(QString::fromLatin1(name), {}, this);
+    b->setPicture(QDir(context().root).filePath(QStringLiteral("bitmaps/find.bmp")));
+    b->setToolTip(QStringLiteral("ค้นหา"));
+    if (b->icon().isNull())
+      b->setText(QStringLiteral("ค้นหา"));
+    return b;
+  };
+  auto* byNumber = findButton("cmdFind");
+  connect(byNumber, &QPushButton::clicked, this, &ContractEditScreen::findRecordNumber);
+  fields().addBeside(QStringLiteral("txtRid"), byNumber);
+  auto* byContract = findButton("Mycommandbuttom1");
+  connect(byContract, &QPushButton::clicked, this, &ContractEditScreen::findContractNumber);
+  fields().addBeside(QStringLiteral("txtRentno"), byContract);
+  if (!displayOnly()) {
+    const struct {
+      const char* name;
+      const char* caption;
+      void (ContractEditScreen::*handler)();
+    } buttons[] = {{"cmdedit", "แก้ไข", &ContractEditScreen::startEdit},
+                   {"cmdadd", "ยืนยันการแก้ไข", &ContractEditScreen::confirmEdit}};
+    for (const auto& b : buttons) {
+      auto* button = new ui::mycommandbuttom(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), this);
+      connect(button, &QPushButton::clicked, this, b.handler);
+      bar->addWidget(button);
+    }
+  }
+  if (displayOnly()) {
+    auto* navigation = new ui::mynavtools(this);
+    navigation->setObjectName(QStringLiteral("Mynavtools1"));
+    const auto moved = [this](void (contracts::ContractList::*move)()) {
+      return [this, move] {
+        (m_list->*move)();
+        loadContract(m_list->currentRow());
+      };
+    };
+    connect(navigation, &ui::mynavtools::top, this, moved(&contracts::ContractList::moveFirst));
+    connect(navigation, &ui::mynavtools::previous, this, moved(&contracts::ContractList::movePrevious));
+    connect(navigation, &ui::mynavtools::next, this, moved(&contracts::ContractList::moveNext));
+    connect(navigation, &ui::mynavtools::bottom, this, moved(&contracts::ContractList::moveLast));
+    bar->addWidget(navigation);
+  }
+  // Edit and Confirm stand in the screen's button row, before Cancel.
+  QList<QWidget*> moved;
+  while (bar->count() > 0)
+    if (QWidget* w = bar->takeAt(0)->widget())
+      moved << w;
+  delete bar;
+  addToButtonRow(this, moved);
+  button(QStringLiteral("cmdDelete"))->setText(court() ? QStringLiteral("ลบข้อมูล") : QStringLiteral("ยกเลิกสัญญา"));
+  for (const char* name : {"cmdCancel", "cmdExit", "cmdDelete"})
+    disconnect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, nullptr);
+  connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ContractEditScreen::cancelEdit);
+  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ContractEditScreen::exitEdit);
+  connect(button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &ContractEditScreen::cancelContract);
+}
+
+void ContractEditScreen::buildGrids() {
+  const QStringList scheduleKeys = names({"mindex", "projcode", "projname", "rentno"});
+  const QStringList listKeys = names({"projname", "rentno"});
+  struct Grid {
+    const char* name;
+    const char* title;
+    data::TableBuffer* buffer;
+    QStringList fields;
+    QStringList keys;
+    bool marks;
+  };
+  const QStringList ducFields =
+      names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
+             "rcharge", "code", "rate_s", "rate_c", "rate", "reduce", "rate_n", "rate_r", "rate_nc", "dueamount",
+             "dueinteres", "duecharge", "payment", "paycharge", "cmdno1", "cmdno2", "cmdno3", "cmdno", "types", "types1",
+             "types2", "types3", "tps", "tps_", "tps1", "tps2", "tps3", "tps_1", "tps_2", "tps_3", "stu", "mindex_1",
+             "pv_code"});
+  QList<Grid> grids{
+      {"Grid2", "งวดชำระตามสัญญา (DUE)", &m_edit.due(),
+       names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "reduce", "dueamount", "pv_code"}),
+       court() ? names({"mindex"}) : scheduleKeys, court()},
+      {"Grid3", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUS)", &m_edit.dus(),
+       names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
+              "rcharge", "paycapital", "payintr", "paychrg", "rate", "rate_c", "reduce", "rate_n", "rate_nc"}),
+       court() ? names({"mindex", "projcode"}) : scheduleKeys, true},
+      {"Grid6", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUC)", &m_edit.duc(), ducFields,
+       court() ? names({"mindex", "projcode"}) : scheduleKeys, true},
+  };
+  if (court()) {
+    m_receipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
+    m_oldReceipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
+    m_receipts->load(QStringLiteral("1 = 0"));
+    m_oldReceipts->load(QStringLiteral("1 = 0"));
+    grids << Grid{"Grid5", "loan_cnn (CNN)", &m_edit.conditionTwins(),
+                  names({"rid", "mdate", "mindex", "projcode", "projname", "rentno", "cmdno", "cmddate", "startdate",
+                         "enddate", "types", "amount", "mcapital", "minterest", "mcharge", "date"}),
+                  names({"mdate", "mindex"}), true}
+          << Grid{"Grid4", "loan_rcp", m_receipts.get(),
+                  names({"rid", "mdate", "mindex", "item", "projcode", "projname", "prentno", "rentno", "ldate", "date",
+                         "rcpno", "rcpno1", "pay", "int", "charge"}),
+                  {}, false}
+          << Grid{"Grid7", "ใบเสร็จสัญญาเดิม", m_oldReceipts.get(),
+                  names({"mindex", "projcode", "projname", "rentno", "rcpno", "date", "pay", "int", "pcapital", "pcap_1",
+                         "pint_1", "pint_2"}),
+                  {}, false};
+  } else {
+    grids.insert(2, Grid{"Grid4", "งวดจ่ายเงินกู้ (ISS)", &m_edit.iss(),
+                         names({"item", "projname", "rentno", "loandate", "principle", "paid", "rid", "rid_it", "mdate",
+                                "mindex", "projcode", "prentno", "pv_code", "date_e"}),
+                         listKeys, false});
+    grids.insert(3, Grid{"Grid5", "เงื่อนไข (CND)", &m_edit.conditions(),
+                         names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate",
+                                "amount", "rid", "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
+                         listKeys, false});
+  }
+  auto* pages = new QTabWidget(this);
+  pages->setObjectName(QStringLiteral("pgfRows"));
+  const QHash<QString, QString> headings{{QStringLiteral("rid"), court() ? QStringLiteral("Item") : QStringLiteral("รหัสบันทึก")}};
+  for (const Grid& g : grids) {
+    ChildGrid grid = makeChildGrid(QString::fromLatin1(g.name), *g.buffer, g.fields, g.keys, g.marks, pages, headings);
+    pages->addTab(grid.view, QString::fromUtf8(g.title));
+    m_grids << grid;
+  }
+  fieldLayout()->addWidget(pages);
+}
+
+QWidget* ContractEditScreen::control(const QString& name) const {
+  if (QWidget* w = const_cast<ContractEditScreen*>(this)->fields().control(name))
+    return w;
+  if (QWidget* w = m_entry.control(name))
+    return w;
+  return findChild<QWidget*>(name);
+}
+
+QList<data::TableBuffer*> ContractEditScreen::savedBuffers() {
+  return {&m_edit.contractRow(), &m_edit.due(), &m_edit.dus(), &m_edit.duc(), &m_edit.iss(), &m_edit.set()};
+}
+
+std::optional<QString> ContractEditScreen::closeRefusal() const {
+  if (m_editing)
+    return msg::CloseRefused;
+  return std::nullopt;
+}
+
+int ContractEditScreen::listRowOf(qint64 rowno) const {
+  auto& contracts = const_cast<ContractEditScreen*>(this)->table();
+  for (int i = 0; i < contracts.size(); ++i)
+    if (contracts.row(i).rowno() == rowno)
+      return i;
+  return -1;
+}
+
+void ContractEditScreen::loadContract(int row) {
+  // The edit's pending rows belong to the contract being edited; another cannot take its place.
+  if (m_editing || row < 0 || row >= table().size())
+    return;
+  if (!m_edit.load(table().row(row).rowno())) {
+    stop(msg::SaveFailed + QStringLiteral(" สัญญานี้ถูกลบโดยผู้ใช้อื่นแล้ว"));
+    return;
+  }
+  showLoaded();
+}
+
+void ContractEditScreen::showLoaded() {
+  const data::Record& c = m_edit.contract();
+  m_header->show(c);
+  m_paidOff->setVisible(c.logical(QStringLiteral("finish_flag")));
+  m_cancelled->setVisible(c.logical(QStringLiteral("trnf_flag")));
+  m_list->setPicked(c.text(QStringLiteral("rid")));
+  m_datesCopiedFrom = c.date(QStringLiteral("mdate"));
+  if (court())
+    loadReceipts();
+  refreshGrids();
+  if (court()) {
+    const bool deletable = !displayOnly() && !m_edit.cancelGuard(today(), true);
+    setButtons(!displayOnly(), false, deletable, !displayOnly(), displayOnly());
+    refreshScheduleEntry();
+    return;
+  }
+  const bool current = !displayOnly() && inBudgetYear(c.date(QStringLiteral("loandate")), context().session.ref_year);
+  setButtons(current, current, current, !displayOnly(), displayOnly());
+}
+
+void ContractEditScreen::refreshGrids() {
+  for (ChildGrid& g : m_grids)
+    g.model->refresh();
+}
+
+void ContractEditScreen::clearSearchFields() {
+  for (const char* name : {"txtRid", "txtmdate", "txtMindex", "cboprojcode", "txtProjcode", "txtProjname", "txtProvince"}) {
+    const QString control = QString::fromLatin1(name);
+    const ui::FieldKind kind = fields().declared(control)->kind;
+    fields().setValue(control, kind == ui::FieldKind::Date ? QVariant(QDate()) : QVariant(QString()));
+  }
+}
+
+std::optional<int> ContractEditScreen::findBy(const QString& field, const QString& control, const QString& message) {
+  if (m_editing)
+    return std::nullopt;
+  const QString typed = fields().text(control);
+  const QString courtOnly = court() ? QStringLiteral(" AND stu = 1") : QString();
+  const auto found = data::Table(context().db, QStringLiteral("loan_rec"))
+                         .first(QStringLiteral("substr(%1, 1, length(?)) = ?%2").arg(field, courtOnly), {typed, typed}, field);
+  const int row = found ? listRowOf(found->rowno()) : -1;
+  if (row < 0) {
+    context().prompter.ask({message, QStringLiteral("ใส่รหัสใหม่"), common::Icon::Stop, common::Buttons::Ok});
+    clearSearchFields();
+    return std::nullopt;
+  }
+  m_list->orderBy(field);
+  m_list->setCurrentRow(row);
+  return row;
+}
+
+void ContractEditScreen::findRecordNumber() {
+  findBy(QStringLiteral("rid"), QStringLiteral("txtRid"), QStringLiteral("ค้นหารหัสบันทึกไม่พบ"));
+}
+
+void ContractEditScreen::findContractNumber() {
+  if (const auto row = findBy(QStringLiteral("rentno"), QStringLiteral("txtRentno"), QStringLiteral("ค้นหารหัสสัญญาไม่พบ")))
+    loadContract(*row);
+  else if (!m_editing)
+    focus(QStringLiteral("txtRentno"));
+}
+
+void ContractEditScreen::startEdit() {
+  if (!m_edit.loaded())
+    return;
+  if (const auto refusal = m_edit.editRefusal()) {
+    stop(refusal->message);
+    return;
+  }
+  m_editing = true;
+  if (court())
+    fields().control(QStringLiteral("Opt2"))->setEnabled(true);
+  const int row = listRowOf(m_edit.contractRow().row(0).rowno());
+  m_list->orderBy(QStringLiteral("rid"));
+  m_list->setCurrentRow(row);
+  setButtons(false, true, false, true, false);
+  focus(QStringLiteral("txtmdate"));
+}
+
+void ContractEditScreen::confirmEdit() {
+  if (!m_edit.loaded())
+    return;
+  const auto blank = [this](const char* name) {
+    const QString t = fields().value(QString::fromLatin1(name)).toString();
+    return t.isEmpty() || t.front().isSpace();
+  };
+  const struct {
+    bool fails;
+    const char* message;
+    const char* control;
+  } checks[] = {
+      {blank("txtRid"), "เลขที่บันทึกไม่ได้ป้อน กรุณาป้อน", "txtRid"},
+      {!fields().value(QStringLiteral("txtmdate")).toDate().isValid(), "วันที่ไม่ได้ป้อน กรุณาป้อนวันที่", "txtmdate"},
+      {blank("txtRentno"), "เลขที่สัญญาไม่ได้ป้อน กรุณาป้อนเลขที่สัญญา", "txtRentno"},
+      {blank("txtProjname"), "ชื่อโครงการไม่ได้ป้อน", "txtProjcode"},
+  };
+  for (const auto& c : checks)
+    if (c.fails) {
+      stop(QString::fromUtf8(c.message));
+      focus(QString::fromLatin1(c.control));
+      return;
+    }
+  std::optional<data::Record> read;
+  try {
+    read = m_header->read(m_edit.contract());
+  } catch (const data::DataError& e) {
+    stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
+    return;
+  }
+  data::Record& header = *read;
+  // Without Edit the contract-number box is the search box: what it holds is no correction.
+  if (!m_editing)
+    header.setValue(QStringLiteral("rentno"), m_edit.contract().value(QStringLiteral("rentno")));
+  common::Prompter& prompter = context().prompter;
+  try {
+    m_edit.confirm(header, QDateTime::currentDateTime(), [&prompter](const data::ConflictQuestion&) {
+      return prompter.confirm(msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation);
+    });
+  } catch (const data::DataError& e) {
+    stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
+    return;
+  }
+  m_editing = false;
+  const qint64 rowno = m_edit.contractRow().row(0).rowno();
+  loadRows(court() ? QStringLiteral("stu = 1") : QString());
+  m_list->refresh();
+  m_list->orderBy(QStringLiteral("mindex"));
+  m_list->setCurrentRow(listRowOf(rowno));
+  m_edit.load(rowno);
+  showLoaded();
+  setButtons(true, false, control(QStringLiteral("cmdDelete"))->isEnabled(), false, true);
+}
+
+void ContractEditScreen::cancelEdit() {
+  if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    return;
+  m_editing = false;
+  m_edit.discard();
+  if (m_edit.loaded())
+    showLoaded();
+  setButtons(m_edit.loaded(), false, false, false, true);
+  m_list->moveLast();
+}
+
+void ContractEditScreen::exitEdit() {
+  if (m_editing)
+    return;
+  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+    leaveScreen();
+}
+
+void ContractEditScreen::cancelContract() {
+  if (m_editing || displayOnly())
+    return;
+  const bool deleting = court();
+  if (const auto refusal = m_edit.cancelGuard(today(), deleting)) {
+    stop(refusal->message);
+    return;
+  }
+  const QString question = deleting ? msg::ConfirmDelete : QStringLiteral("ยืนยันการยกเลิกข้อมูล");
+  if (!context().prompter.confirm(question, msg::ConfirmDeleteTitle, common::Icon::Stop))
+    return;
+  const qint64 rowno = m_edit.contractRow().row(0).rowno();
+  const int listRow = listRowOf(rowno);
+  try {
+    if (const auto refusal = m_edit.cancel(today(), deleting)) {
+      stop(refusal->message);
+      return;
+    }
+  } catch (const data::DataError& e) {
+    stop(msg::SaveFailed + QLatin1Char(' ') + e.message());
+    return;
+  }
+  loadRows(court() ? QStringLiteral("stu = 1") : QString());
+  m_list->refresh();
+  if (!deleting) {
+    m_list->setCurrentRow(listRowOf(rowno));
+    showLoaded();
+    return;
+  }
+  // The contract that followed the deleted one takes its place, or the last one.
+  const int next = table().size() == 0 ? -1 : std::min(listRow, table().size() - 1);
+  if (next < 0) {
+    m_header->show(m_edit.contract());
+    refreshGrids();
+    setButtons(false, false, false, false, true);
+    return;
+  }
+  m_list->setCurrentRow(next);
+  loadContract(next);
+}
+
+void ContractEditScreen::setButtons(bool edit, bool confirm, bool cancelContract, bool cancel, bool exit) {
+  if (QWidget* w = control(QStringLiteral("cmdedit")))
+    w->setEnabled(edit);
+  if (QWidget* w = control(QStringLiteral("cmdadd")))
+    w->setEnabled(confirm);
+  button(QStringLiteral("cmdDelete"))->setEnabled(cancelContract);
+  button(QStringLiteral("cmdCancel"))->setEnabled(cancel);
+  button(QStringLiteral("cmdExit"))->setEnabled(exit);
+  for (const char* name : {"cmdFind", "Mycommandbuttom1"})
+    control(QString::fromLatin1(name))->setEnabled(!m_editing);
+  applyLocks();
+}
+
+void ContractEditScreen::applyLocks() {
+  for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave"})
+    button(QString::fromLatin1(name))->setVisible(false);
+  button(QStringLiteral("cmdDelete"))->setVisible(!displayOnly());
+  button(QStringLiteral("cmdCancel"))->setVisible(!displayOnly());
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  setreadonly(true);
+  const QStringList open = m_header->editable();
+  for (const QString& name : open)
+    ui::setFieldReadOnly(fields().control(name), !m_editing);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), false);
+  ui::setFieldReadOnly(fields().control(QStringLiteral("EdtRentno")), m_editing);
+  fields().control(QStringLiteral("ck1"))->setEnabled(!displayOnly() && m_edit.loaded());
+  if (court())
+    fields().control(QStringLiteral("opt1"))->setEnabled(!displayOnly() && m_edit.loaded());
+  static const QStringList alwaysClosed{QStringLiteral("Grid4"), QStringLiteral("Grid7")};
+  for (ChildGrid& g : m_grids) {
+    const bool closed = alwaysClosed.contains(g.view->objectName()) ||
+                        (!court() && g.view->objectName() == QStringLiteral("Grid5"));
+    setChildGridOpen(g, m_editing && !closed);
+  }
+  if (court())
+    refreshScheduleEntry();
+}
+
+void ContractEditScreen::focus(const QString& name) {
+  if (QWidget* w = control(name))
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void ContractEditScreen::stop(const QString& message) { context().prompter.stop(message, msg::CheckTitle); }
+
+} // namespace maintenance

@@ -1,0 +1,161 @@
+#include "../contracts/contract_screens_fixture.h"
+
+#include "maintenance/screens/contract_edit_screen.h"
+#include "rekey_example.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+
+using common::Answer;
+using maintenance::ContractEditScreen;
+using maintenance::HeaderMode;
+
+// The court-order contract screen over one court contract of 10 January
+// 2004 for 30,000.00 with an old schedule, and a contract that is not one.
+class CourtScreenTest : public ContractScreenTest {
+public:
+  void SetUp() override {
+    ContractScreenTest::SetUp();
+    court = insert("loan_rec", {{"rid", QStringLiteral("123404701/00001")}, {"mdate", QDate(2004, 1, 10)},
+                                {"pv_code", QStringLiteral("1234")}, {"mindex", key}, {"rentno", QStringLiteral("00001")},
+                                {"projcode", QStringLiteral("00259")}, {"projname", QStringLiteral("โครงการทดสอบ")},
+                                {"rentdate", QDate(2004, 1, 10)}, {"loandate", QDate(2004, 1, 10)},
+                                {"principle", money("30000.00")}, {"stu", qint64(1)}, {"ref_id", oldKey},
+                                {"trnf_date", QDate::currentDate()}});
+    insert("loan_rec", {{"rid", QStringLiteral("123404701/00002")}, {"mindex", QStringLiteral("other")},
+                        {"rentno", QStringLiteral("00002")}, {"stu", qint64(0)}});
+    for (qint64 item : {1, 2})
+      for (const char* table : {"loan_dus", "loan_due", "loan_duc"})
+        insert(table, {{"rid", QStringLiteral("123404701/00001")}, {"mindex", key}, {"item", item},
+                       {"payrec", money("15000.00")}});
+    insert("loan_rcp", {{"mindex", oldKey}, {"rcpno", QStringLiteral("R1")}, {"date", QDate(2003, 5, 1)}});
+  }
+  void open(maintenance::CourtCardRuns runs = {}) {
+    screen = std::make_unique<ContractEditScreen>(*context, HeaderMode::Court, std::move(runs));
+    controls = [this](const QString& n) { return screen->control(n); };
+    fieldSets = {&screen->fields(), &screen->entryFields()};
+    screen->loadContract(0);
+  }
+  void keyInstalment(const char* amount) {
+    enter("txtitem");
+    enter("txtDuedate");
+    enter("txtPayrec");
+    proposals << QStringLiteral("%1 %2 %3").arg(value("txtitem").toLongLong())
+                     .arg(value("txtDuedate").toDate().toString(Qt::ISODate), value("txtPayrec").value<common::Decimal>().toString());
+    set("txtPayrec", money(amount));
+    click("cmdAddgrid");
+  }
+  QList<data::Record> stored(const char* table) { return select(table, key, "_rowno"); }
+
+  const QString key = QStringLiteral("12340025900001/2547");
+  const QString oldKey = QStringLiteral("12340025900009/2540");
+  qint64 court = 0;
+  QStringList proposals;
+  std::unique_ptr<ContractEditScreen> screen;
+};
+
+TEST_F(CourtScreenTest, ARekeyedScheduleReplacesTheOldOneWithDistinctCalendarItems) {
+  open();
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_rec_ed1"));
+  EXPECT_EQ(screen->table().size(), 1);
+  click("cmdedit");
+  prompter.script(Answer::Yes);
+  click("cmdDelgrid");
+  for (int i = 0; i < 3; ++i)
+    keyInstalment("10000.00");
+  EXPECT_EQ(proposals, (QStringList{QStringLiteral("1 2005-01-10 30000.00"), QStringLiteral("2 2006-01-10 20000.00"),
+                                    QStringLiteral("3 2007-01-10 10000.00")}));
+  EXPECT_FALSE(enabled("cmdAddgrid"));
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(w("txtitem")) == nullptr || !w("txtitem")->hasFocus());
+  ASSERT_TRUE(enabled("cmdadd"));
+  click("cmdadd");
+  EXPECT_TRUE(prompter.texts() == QStringList{QStringLiteral("ยืนยันการลบDUE นี้")}) << messages().toStdString();
+
+  QSet<QString> keys;
+  EXPECT_EQ(calendarLines(stored("loan_duc"), keys), YearlyExampleCalendar);
+  EXPECT_EQ(keys.size(), 6);
+  EXPECT_EQ(stored("loan_dus").size(), 3);
+  EXPECT_EQ(stored("loan_due").size(), 3);
+}
+
+TEST_F(CourtScreenTest, CancelBringsTheDeletedScheduleBackAndTheDeleteButtonsWorkOnlyInsideEdit) {
+  open();
+  click("cmdDelgrid");
+  EXPECT_TRUE(prompter.texts().isEmpty());
+  click("cmdedit");
+  prompter.script({Answer::Yes, Answer::Yes});
+  click("cmdDelgrid");
+  keyInstalment("30000.00");
+  click("cmdCancel");
+  EXPECT_EQ(stored("loan_dus").size(), 2);
+  EXPECT_EQ(screen->edit().dus().size(), 2);
+  EXPECT_FALSE(screen->edit().hasPendingChanges());
+}
+
+TEST_F(CourtScreenTest, TheRecordDateMovesTheThreeDatesOnlyWhenItChanges) {
+  open();
+  click("cmdedit");
+  set("txtRentdate", QDate(2004, 2, 1));
+  leave("txtmdate");
+  EXPECT_EQ(value("txtRentdate").toDate(), QDate(2004, 2, 1));
+  set("txtmdate", QDate(2004, 3, 5));
+  leave("txtmdate");
+  for (const char* name : {"txtRentdate", "txtTrnf_date", "txtLoandate"})
+    EXPECT_EQ(value(name).toDate(), QDate(2004, 3, 5)) << name;
+  enter("txtTrnf_date");
+  EXPECT_EQ(value("txtTrnf_date").toDate(), QDate(2004, 3, 5));
+  set("txtBcapital", money("25000.00"));
+  leave("txtBcapital");
+  EXPECT_EQ(value("txtPrinciple").value<common::Decimal>(), baht("25000.00"));
+}
+
+TEST_F(CourtScreenTest, AChangedContractLeavesTheCourtList) {
+  open();
+  click("cmdedit");
+  set("opt1", QStringLiteral("2"));
+  set("Opt2", true);
+  click("cmdadd");
+  EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+  const data::Record r = data::Table(*db, QStringLiteral("loan_rec")).byRowno(court).value();
+  EXPECT_EQ(r.integer(QStringLiteral("stu")), 2);
+  EXPECT_EQ(r.text(QStringLiteral("pstu")), QStringLiteral("1"));
+  EXPECT_EQ(screen->table().size(), 0);
+}
+
+TEST_F(CourtScreenTest, DeletingMarksTheContractWithItsRowsAndTheHiddenCardsGetTheirKeys) {
+  QStringList runs;
+  maintenance::CourtCardRuns cards;
+  cards.oldContractCard = [&runs](ui::ScreenContext&, const QString& k, const QDate& until) {
+    runs << QStringLiteral("old ") + k + QLatin1Char(' ') + until.toString(Qt::ISODate);
+  };
+  cards.courtCard = [&runs](ui::ScreenContext&, const QString& k) { runs << QStringLiteral("court ") + k; };
+  open(cards);
+  EXPECT_FALSE(w("Command1")->isVisibleTo(screen.get()));
+  click("Command1");
+  click("cmdProcess");
+  EXPECT_EQ(runs, (QStringList{QStringLiteral("old ") + oldKey + QLatin1Char(' ') + QDate::currentDate().toString(Qt::ISODate),
+                               QStringLiteral("court ") + key}));
+  EXPECT_EQ(screen->findChild<QAbstractItemView*>(QStringLiteral("Grid7"))->model()->rowCount(), 1);
+
+  prompter.script(Answer::Yes);
+  click("cmdDelete");
+  EXPECT_EQ(messages(), QStringLiteral("ยืนยันการลบข้อมูล"));
+  EXPECT_EQ(rows("loan_rec", key), 0);
+  EXPECT_EQ(rows("loan_dus", key), 0);
+  EXPECT_TRUE(text("txtRid").isEmpty());
+}
+
+TEST_F(CourtScreenTest, TheCourtTwinShowsTheContractAndStoresNothing) {
+  screen = std::make_unique<ContractEditScreen>(*context, HeaderMode::CourtDisplay);
+  controls = [this](const QString& n) { return screen->control(n); };
+  fieldSets = {&screen->fields(), &screen->entryFields()};
+  screen->loadContract(0);
+  EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_rec_ed1_sh"));
+  EXPECT_EQ(text("txtRef_id"), oldKey);
+  EXPECT_EQ(w("cmdadd"), nullptr);
+  for (const char* name : {"cmdDelete", "cmdAddgrid", "cmdDelgrid", "cmdDelgrid1"})
+    EXPECT_FALSE(w(name)->isVisibleTo(screen.get())) << name;
+  EXPECT_FALSE(enabled("opt1"));
+  EXPECT_TRUE(enabled("cmdExit"));
+}

@@ -1,0 +1,86 @@
+#include "../contracts/contract_screens_fixture.h"
+
+#include "maintenance/follow_up.h"
+#include "maintenance/screens/follow_up_screen.h"
+
+#include <QPlainTextEdit>
+
+using maintenance::FollowUpScreen;
+
+class FollowUpScreenTest : public ContractScreenTest {
+public:
+  void SetUp() override {
+    ContractScreenTest::SetUp();
+    insert("loan_rec", {{"rid", QStringLiteral("123404101/00001")}, {"mindex", key}, {"rentno", QStringLiteral("00001")},
+                        {"projcode", QStringLiteral("00259")}, {"firstname", QStringLiteral("สมชาย")},
+                        {"farmer", QStringLiteral("3100100100011")}});
+    screen = std::make_unique<FollowUpScreen>(*context);
+    controls = [this](const QString& n) { return screen->control(n); };
+    fieldSets = {&screen->fields()};
+  }
+  QString prefix() const { return maintenance::notePrefix(QStringLiteral("1234"), QDate::currentDate()); }
+  void startNote() {
+    enter("txtRid");
+    leave("txtRid");
+    enter("txtmdate");
+    leave("txtmdate");
+  }
+
+  const QString key = QStringLiteral("1234002590000125");
+  std::unique_ptr<FollowUpScreen> screen;
+};
+
+TEST_F(FollowUpScreenTest, ANoteIsNumberedDatedAndStoredWithItsHistory) {
+  insert("loan_recm", {{"rid", prefix() + QStringLiteral("00041")}});
+  startNote();
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00042"));
+  EXPECT_TRUE(screen->entryOpen());
+  const QString dated = value("edtActivity").toString();
+  EXPECT_TRUE(dated.startsWith(maintenance::noteDateText(QDate::currentDate())));
+  set("edtActivity", dated + QStringLiteral("โทรติดตาม"));
+  enter("txtmdate");
+  leave("txtmdate");
+  EXPECT_EQ(value("edtActivity").toString(), dated + QStringLiteral("โทรติดตาม"));
+
+  set("txtMindex", key);
+  leave("txtMindex");
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  enter("edtActivity");
+  ASSERT_TRUE(enabled("cmdadd"));
+  click("cmdadd");
+  EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+  EXPECT_EQ(rows("loan_recm", key), 1);
+  EXPECT_EQ(data::Table(*db, QStringLiteral("loan_rech")).first().value().value(QStringLiteral("activity")).toString(),
+            QStringLiteral("     ") + (dated + QStringLiteral("โทรติดตาม")).trimmed());
+  EXPECT_TRUE(text("txtMindex").isEmpty());
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00043"));
+  EXPECT_FALSE(enabled("cmdadd"));
+}
+
+TEST_F(FollowUpScreenTest, ANumberStoredMeanwhileKeepsTheNoteAndProposesTheNext) {
+  startNote();
+  set("txtMindex", key);
+  set("edtActivity", QStringLiteral("ไปพบ"));
+  insert("loan_recm", {{"rid", prefix() + QStringLiteral("00001")}});
+  enter("edtActivity");
+  prompter.script(common::Answer::Ok);
+  click("cmdadd");
+  EXPECT_EQ(messages(), QStringLiteral("รหัสบันทึกนี้มีแล้ว"));
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
+  EXPECT_EQ(value("edtActivity").toString(), QStringLiteral("ไปพบ"));
+  EXPECT_EQ(rows("loan_rech"), 0);
+}
+
+TEST_F(FollowUpScreenTest, CancelAnsweredNoKeepsTheEntry) {
+  startNote();
+  set("edtActivity", QStringLiteral("ร่าง"));
+  prompter.script(common::Answer::No);
+  click("cmdCancel");
+  EXPECT_EQ(value("edtActivity").toString(), QStringLiteral("ร่าง"));
+  EXPECT_FALSE(enabled("cmdadd"));
+  EXPECT_TRUE(screen->entryOpen());
+  enter("edtActivity");
+  prompter.script(common::Answer::Yes);
+  click("cmdCancel");
+  EXPECT_TRUE(value("edtActivity").toString().isEmpty());
+}
