@@ -4,6 +4,7 @@
 #include "ledger/allocation.h"
 #include "ledger/event_builder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ledger {
@@ -355,14 +356,14 @@ void splitAgainstCarry(ReplayState& s) {
   }
 }
 
-void switchRates(const CardEvent& e, ReplayState& s) {
+void switchRates(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const bool cutType = e.types == QLatin1String("0");
   if (e.tps_ == 5) {
     if (!(s.mrate_n.isZero() && cutType))
       s.mrate_n = s.mrate_o;
     if (e.mid == QLatin1Char('3'))
       s.mrate_n = (s.mdate_x.isValid() && s.mdate_x > e.startdate) ? s.mrate_o : s.mrate_x;
-  } else if (e.tps_ == 11) {
+  } else if (e.tps_ == 11 && p.penaltyRateConditions == PenaltyRateConditions::Applied) {
     if (!(s.mrate_nc.isZero() && cutType))
       s.mrate_nc = s.mrate_co;
     if (e.mid == QLatin1Char('5'))
@@ -491,6 +492,8 @@ QString codeText(QChar mid) {
       t[c] = QString(QChar(c));
     return t;
   }();
+  if (mid.unicode() == PenaltyRateEndCode)
+    return QStringLiteral("51");
   return mid.unicode() < 128 ? texts[mid.unicode()] : QString(mid);
 }
 
@@ -567,6 +570,11 @@ void contractCardRow(const CardEvent& e, const ReplayState& s, const CardProfile
   r.uintr_01 = s.muintr_01;
 }
 
+void latestInstalmentUnpaid(const CardEvent&, const ReplayState& s, CardRow& row) {
+  const Decimal left = s.mdueamount - s.mdueamount1;
+  row.unpaid2 = s.mdcapital.isZero() || left < Zero ? Zero : std::min(s.munpaid1, left);
+}
+
 void initialiseState(ReplayState& s, const CardEvent& first) {
   s = ReplayState();
   s.mdate = s.mdate1 = first.date;
@@ -603,7 +611,7 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
     p.writeRow(e, s, p, row);
     if (p.extraFields)
       p.extraFields(e, s, row);
-    switchRates(e, s);
+    switchRates(e, s, p);
     if (e.mid == QLatin1Char('8')) {
       s.mbcredit = s.mbcredit0 = s.mcredit > Zero ? s.mcredit : Zero;
       s.munpaid = s.munpaid0;

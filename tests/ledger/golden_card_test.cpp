@@ -160,6 +160,7 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
                        : c->profile == QLatin1String("extended") ? std::optional(ledger::extendedCardProfile(ledger::courtOpeningsIn(*db)))
                        : c->profile.startsWith(QLatin1String("adjustment_")) ? ledger::adjustmentCardProfile(c->profile)
                        : c->profile == QLatin1String("project_day") ? std::optional(ledger::projectDayCardProfile())
+                       : c->profile == QLatin1String("petition_day") ? std::optional(ledger::petitionDayCardProfile())
                        : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
                                                                  : ledger::receiptCardProfile(c->profile);
   ASSERT_TRUE(profile.has_value()) << "no profile " << c->profile.toStdString();
@@ -220,5 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "bank_screen_court_document_on_asof", "bank_screen_conversion_document",
                                            "bank_screen_no_court_interest", "project_day_accrual",
                                            "project_day_overdue_penalty", "project_day_reduction_excess",
-                                           "project_day_reduction_receipt", "project_day_three_contracts"),
+                                           "project_day_reduction_receipt", "project_day_three_contracts",
+                                           "petition_day_overdue_after_row", "petition_day_conditions"),
                          [](const auto& info) { return std::string(info.param); });
