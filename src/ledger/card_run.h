@@ -4,6 +4,7 @@
 #include "ledger/card_source.h"
 #include "ledger/card_table.h"
 
+#include <functional>
 #include <optional>
 
 namespace ledger {
@@ -49,6 +50,22 @@ public:
   // session's card. Refuses, keeping the previous card, when the code or the
   // date is empty or no contract carries the code. Throws data::DataError.
   CardRunResult runProject(const QString& projcode, const QDate& asOf);
+
+  // Receives the card of one contract of a project run.
+  using CardSink = std::function<void(QList<CardRow>&& rows)>;
+
+  // The cards of runProject(), each handed to take as soon as it is
+  // computed instead of being kept: memory stays that of one contract's
+  // card however large the project. The session's card stays as it was.
+  // Refuses as runProject() does, before handing anything. Throws
+  // data::DataError; the cards handed before stay handed.
+  CardRunResult streamProject(const QString& projcode, const QDate& asOf, const CardSink& take);
+
+  // The cards of runProject() written to rcp_m contract by contract, in one
+  // transaction that replaces the rows there; the session's card in memory
+  // is then empty, rcp_m holding it. Refuses as runProject() does, and
+  // throws data::DataError, leaving rcp_m and the session's card as they were.
+  CardRunResult storeProject(const QString& projcode, const QDate& asOf);
 
   // The same card computed without keeping it.
   [[nodiscard]] CardRunResult compute(const QString& mindex, const QDate& asOf);

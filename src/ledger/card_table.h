@@ -24,6 +24,15 @@ public:
   // transaction: a failure leaves the previous card. Throws data::DataError.
   void replace(const QList<CardRow>& rows);
 
+  // The same replacement with the rows given in parts, for a card too large
+  // to hold: begin(), append() for each part in order, commit(). One
+  // transaction; rollback() (or a failure) leaves the previous card. Throws
+  // data::DataError.
+  void begin();
+  void append(const QList<CardRow>& rows);
+  void commit();
+  void rollback();
+
 private:
   data::Database& m_db;
   std::unique_ptr<data::BulkWriter> m_writer;

@@ -511,10 +511,12 @@ EventStream gatherContractEvents(const ContractSources& sources, const RunDates&
 
   EventStream kept;
   kept.reserve(all.size());
+  // Every event carries the contract's key: one trimmed text serves them all.
+  const QString key = sources.contract.mindex.trimmed();
   for (CardEvent& e : all) {
     if (!e.date.isValid() || e.date > dates.asOf)
       continue;
-    e.mindex = e.mindex.trimmed();
+    e.mindex = key;
     e.mid1 = thirdCodePoint(e.rcpno);
     e.source = int(kept.size());
     kept << std::move(e);

@@ -46,7 +46,8 @@ void orderEvents(EventStream& events, const CardProfile&) {
     keys.push_back({&e.mindex, e.date.toJulianDay(), code, marker ? char32_t(0x110000) : e.mid1, i});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.mindex != b.mindex) {
+    // The events of one contract share their key's text.
+    if (a.mindex != b.mindex && a.mindex->constData() != b.mindex->constData()) {
       const int c = compareCodePoints(*a.mindex, *b.mindex);
       if (c != 0)
         return c < 0;
