@@ -157,7 +157,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.principle = c.number();
     r.paid = c.number();
     r.rate_n = c.number();
-    s.disbursements << r;
+    s.disbursements << std::move(r);
   }
 
   while (cnn.next()) {
@@ -181,7 +181,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate_c = c.number();
     r.tps = c.whole();
     r.tps_ = c.whole();
-    s.conditions << r;
+    s.conditions << std::move(r);
   }
 
   while (rcp.next()) {
@@ -197,7 +197,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate = c.number();
     r.rate_n = c.number();
     r.rate_nc = c.number();
-    s.documents << r;
+    s.documents << std::move(r);
   }
 
   while (duc.next()) {
@@ -213,7 +213,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate_n = c.number();
     r.rate_nc = c.number();
     r.tps = c.whole();
-    s.schedule << r;
+    s.schedule << std::move(r);
   }
 
   while (set.next()) {
@@ -223,7 +223,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.capital = c.number();
     r.interest = c.number();
     r.charge = c.number();
-    s.openingBalances << r;
+    s.openingBalances << std::move(r);
   }
 
   while (marker.next()) {
@@ -235,7 +235,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate = c.number();
     r.rate_n = c.number();
     r.rate_nc = c.number();
-    s.markers << r;
+    s.markers << std::move(r);
   }
   return s;
 }
