@@ -330,15 +330,16 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
 
 // The project day run over the 5,000 contracts of project P0001, each
 // contract's card handed on as soon as it is replayed: dropped (events to
-// card rows) or written to the session's card table (stored). Time per
-// contract, and the resident memory after the first 500 contracts and after
-// all of them.
+// card rows) or written to the session's card table in batches (stored).
+// Time per contract, and the resident memory after the first 500 contracts,
+// after all of them and its growth over the run.
 void projectDayRun(benchmark::State& state, bool stored) {
   Office& o = office(data::Engine::Sqlite);
   for (auto _ : state) {
     ledger::CardEngine card(*o.db, ledger::projectDayCardProfile());
     qint64 rows = 0, contracts = 0;
     long after500 = 0;
+    const long rssStart = residentKiB();
     QElapsedTimer timer;
     timer.start();
     const auto take = [&](QList<ledger::CardRow>&& one) {
@@ -358,10 +359,10 @@ void projectDayRun(benchmark::State& state, bool stored) {
     state.counters["contracts"] = double(contracts);
     state.counters["ms_per_contract"] = ms / double(contracts);
     state.counters["card_rows"] = double(rows);
-    if (!stored) {
+    if (!stored)
       state.counters["rss_after_500_KiB"] = double(after500);
-      state.counters["rss_after_all_KiB"] = double(residentKiB());
-    }
+    state.counters["rss_after_all_KiB"] = double(residentKiB());
+    state.counters["rss_growth_KiB"] = double(residentKiB() - rssStart);
   }
 }
 

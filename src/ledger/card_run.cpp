@@ -91,18 +91,26 @@ CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf)
 }
 
 CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asOf) {
-  bool begun = false;
+  constexpr qsizetype BatchRows = 20000;
+  bool begun = false, written = false;
+  qsizetype pending = 0;
   try {
     CardRunResult result = streamProject(projcode, asOf, [&](QList<CardRow>&& one) {
       if (!begun) {
-        m_table.begin();
-        begun = true;
+        m_table.begin(!written);
+        begun = written = true;
       }
       m_table.append(one);
+      pending += one.size();
+      if (pending >= BatchRows) {
+        m_table.commit();
+        begun = false;
+        pending = 0;
+      }
     });
     if (result.ok()) {
       if (!begun)
-        m_table.begin();
+        m_table.begin(!written);
       m_table.commit();
       m_card.clear();
       m_cardStored = true;
@@ -111,6 +119,15 @@ CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asO
   } catch (...) {
     if (begun)
       m_table.rollback();
+    if (written) {
+      m_cardStored = false;
+      try {
+        m_table.begin(true);
+        m_table.commit();
+      } catch (...) {
+        // The first failure is the one to report.
+      }
+    }
     throw;
   }
 }

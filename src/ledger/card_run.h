@@ -61,10 +61,13 @@ public:
   // data::DataError; the cards handed before stay handed.
   CardRunResult streamProject(const QString& projcode, const QDate& asOf, const CardSink& take);
 
-  // The cards of runProject() written to rcp_m contract by contract, in one
-  // transaction that replaces the rows there; the session's card in memory
-  // is then empty, rcp_m holding it. Refuses as runProject() does, and
-  // throws data::DataError, leaving rcp_m and the session's card as they were.
+  // The cards of runProject() written to rcp_m contract by contract,
+  // replacing the rows there, in batches of whole contracts, each its own
+  // short transaction, so the run never holds the database's write lock for
+  // long; the session's card in memory is then empty, rcp_m holding it.
+  // Refuses as runProject() does, leaving everything as it was. Throws
+  // data::DataError; rcp_m is then emptied (no half card is left there) and
+  // the session's card in memory stays as it was.
   CardRunResult storeProject(const QString& projcode, const QDate& asOf);
 
   // The same card computed without keeping it.

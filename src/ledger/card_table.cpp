@@ -9,11 +9,11 @@ CardTable::CardTable(data::Database& db) : m_db(db) {}
 
 CardTable::~CardTable() = default;
 
-void CardTable::begin() {
+void CardTable::begin(bool emptyFirst) {
   if (!m_writer)
     m_writer = std::make_unique<data::BulkWriter>(m_db, data::tableSchema(QStringLiteral("rcp_m")));
   // The table is this session's alone: the previous card goes for good.
-  m_writer->begin(true);
+  m_writer->begin(emptyFirst);
 }
 
 void CardTable::append(const QList<CardRow>& rows) {
@@ -31,7 +31,7 @@ void CardTable::rollback() {
 }
 
 void CardTable::replace(const QList<CardRow>& rows) {
-  begin();
+  begin(true);
   append(rows);
   commit();
 }
