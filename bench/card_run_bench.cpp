@@ -15,13 +15,15 @@
 // The extended card run (the profile of the adjustment and issue screens) is
 // measured the same way under the names ".../extended/...", and the issue
 // screens' card run (extended card kept and written to rcp_m) as
-// issueCardRun, and the project day run over every contract of the office
-// as projectDayRun.
+// issueCardRun, and the project day run over the 5,000 contracts of one
+// project as projectDayRun (cards streamed) and projectDayRunStored (cards
+// written to rcp_m as they come).
 
 #include "bench_appender.h"
 #include "data/bulk.h"
 #include "data/database.h"
 #include "data/migrate.h"
+#include "data/result.h"
 #include "data/transaction.h"
 #include "ledger/card_run.h"
 #include "ledger/day_profiles.h"
@@ -73,9 +75,12 @@ Row operator+(Row a, const Row& b) {
 const QStringList Common{"mindex", "projcode", "projname", "rentno"};
 const QStringList CalendarFields = Common + QStringList{"stu", "rcpno", "duedate", "payrec", "dueamount", "rate_s", "tps"};
 
+// The contracts of project P0001; the rest of the office is project P0002.
+constexpr int ProjectContracts = 5000;
+
 Row commonOf(int i) {
   const QString k = key(i);
-  return {k, tx("P0001"), tx("โครงการทดสอบความเร็ว"), k.mid(9)};
+  return {k, i < ProjectContracts ? tx("P0001") : tx("P0002"), tx("โครงการทดสอบความเร็ว"), k.mid(9)};
 }
 
 void generateOffice(data::Database& db, int contracts) {
@@ -323,19 +328,40 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
   }
 }
 
-// The project day run over every contract of the office's one project, the
-// cards kept in memory: time per contract and the resident memory it adds.
-void projectDayRun(benchmark::State& state) {
+// The project day run over the 5,000 contracts of project P0001, each
+// contract's card handed on as soon as it is replayed: dropped (events to
+// card rows) or written to the session's card table in batches (stored).
+// Time per contract, and the resident memory after the first 500 contracts,
+// after all of them and its growth over the run.
+void projectDayRun(benchmark::State& state, bool stored) {
   Office& o = office(data::Engine::Sqlite);
   for (auto _ : state) {
     ledger::CardEngine card(*o.db, ledger::projectDayCardProfile());
+    qint64 rows = 0, contracts = 0;
+    long after500 = 0;
     const long rssStart = residentKiB();
     QElapsedTimer timer;
     timer.start();
-    if (!card.runProject(QStringLiteral("P0001"), AsOf).ok())
+    const auto take = [&](QList<ledger::CardRow>&& one) {
+      rows += one.size();
+      if (++contracts == 500)
+        after500 = residentKiB();
+    };
+    const ledger::CardRunResult r = stored ? card.storeProject(QStringLiteral("P0001"), AsOf)
+                                           : card.streamProject(QStringLiteral("P0001"), AsOf, take);
+    if (!r.ok())
       state.SkipWithError("project run refused");
-    state.counters["ms_per_contract"] = double(timer.nsecsElapsed()) / 1e6 / double(o.contracts);
-    state.counters["card_rows"] = double(card.card().size());
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (stored) {
+      contracts = qMin(o.contracts, ProjectContracts);
+      rows = data::query(*o.db, QStringLiteral("SELECT count(*) FROM rcp_m")).rows.value(0).value(0).toLongLong();
+    }
+    state.counters["contracts"] = double(contracts);
+    state.counters["ms_per_contract"] = ms / double(contracts);
+    state.counters["card_rows"] = double(rows);
+    if (!stored)
+      state.counters["rss_after_500_KiB"] = double(after500);
+    state.counters["rss_after_all_KiB"] = double(residentKiB());
     state.counters["rss_growth_KiB"] = double(residentKiB() - rssStart);
   }
 }
@@ -414,11 +440,13 @@ void registerAll() {
           ->Iterations(1);
     }
   }
-  benchmark::RegisterBenchmark("projectDayRun/sqlite", projectDayRun)
-      ->Unit(benchmark::kSecond)
-      ->UseRealTime()
-      ->Iterations(1)
-      ->Repetitions(2);
+  for (const bool stored : {false, true})
+    benchmark::RegisterBenchmark(stored ? "projectDayRunStored/sqlite" : "projectDayRun/sqlite",
+                                 [stored](benchmark::State& s) { projectDayRun(s, stored); })
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(2);
   for (const auto& [engine, name] : engines) {
     const data::Engine e = engine;
     benchmark::RegisterBenchmark((std::string("bulkAppend250000CalendarRows/") + name).c_str(),

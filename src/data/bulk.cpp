@@ -1112,6 +1112,13 @@ void FastQuery::finish() { m_engine->finish(); }
 
 QString FastQuery::text(int column) const { return m_engine->isNull(column) ? QString() : m_engine->text(column); }
 
+QByteArrayView FastQuery::bytes(int column) const {
+  if (m_engine->isNull(column))
+    return {};
+  const auto [text, len] = m_engine->bytes(column);
+  return {text, len};
+}
+
 Decimal FastQuery::decimal(int column, int scale) const {
   if (m_engine->isNull(column))
     return Decimal();

@@ -111,6 +111,9 @@ public:
   // empty; scale is its field's decimals, or -1 when unknown), a date
   // (invalid for empty), a whole number.
   [[nodiscard]] QString text(int column) const;
+  // A text column's stored bytes (UTF-8), valid until the next row; a null
+  // view for an empty column. Lets a reader skip decoding a repeated value.
+  [[nodiscard]] QByteArrayView bytes(int column) const;
   [[nodiscard]] common::Decimal decimal(int column, int scale = -1) const;
   [[nodiscard]] QDate date(int column) const;
   [[nodiscard]] qint64 integer(int column) const;

@@ -13,7 +13,7 @@ namespace ledger {
 // replay and the card row read. Amounts are baht at 2 decimals, rates percent
 // a year at 2 decimals; a column an event kind does not set stays 0 or empty.
 struct CardEvent {
-  QChar mid;                     // event code: "0"-"9", "A", "B", "C", "S", "U"
+  QChar mid;                     // event code: "0"-"9", "A", "B", "C", "S", "U", PenaltyRateEndCode
   char32_t mid1 = 0;             // third code point of rcpno (0 when shorter); last sort key
   QString mindex;                // contract key, trimmed
   QString projcode;
@@ -63,6 +63,10 @@ struct CardEvent {
 };
 
 using EventStream = QList<CardEvent>;
+
+// The code of the day runs' penalty-rate end event, written "51" on its card
+// row and ordered after "5" and before "6".
+inline constexpr char16_t PenaltyRateEndCode = u'\xE051';
 
 // The third code point of a label, as the stream's last sort key: 0 for a
 // label of fewer than three code points.

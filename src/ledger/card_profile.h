@@ -37,6 +37,20 @@ enum class PenaltyCap {
   Uncapped      // all of it, even beyond the penalty due
 };
 
+// How the penalty-rate conditions ("A", "U") take part.
+enum class PenaltyRateConditions {
+  // A "U" event on the condition's date and a "5" event on its end date,
+  // each changing the penalty rate (the contract card run).
+  Applied,
+  // A "5" event on the date ("U" conditions only when open) and a "51" event
+  // on the end date, each taking the branch of its own action code and
+  // never changing the penalty rate.
+  InertToEnd,
+  // As InertToEnd, but every condition gets its "5" event and the "51"
+  // event falls on the day after the end date.
+  InertAfterEnd
+};
+
 // What a contract's card covers.
 enum class CardScope {
   Contract, // one contract key
@@ -103,6 +117,16 @@ struct CardProfile {
   // A conversion document ("ปน.Zov") without principal that sets interest up
   // again is a "1" event that adds its interest; else a payment event.
   bool conversionInterestSetUp = false;
+  // Each court-order and conversion document is one opening: a court order
+  // under its own number, a conversion as a debt set-up; its negative parts
+  // are the balances it brings. A conversion's positive parts are paid by a
+  // receipt event under the document's number. When false the contract
+  // card run's set-ups and clearings are made (courtClearings).
+  bool adjustmentDocumentOpenings = false;
+  // Amount conditions carry their row's own principal, interest and penalty
+  // amounts (mcapital, minterest, mcharge), not its amount, in those fields.
+  bool conditionAmountsFromRow = false;
+  PenaltyRateConditions penaltyRateConditions = PenaltyRateConditions::Applied;
   // Interest-rate conditions of type "Q" act as rate changes (action 5)
   // whatever their stored action code.
   bool typeQIsRateChange = false;

@@ -54,7 +54,7 @@ CardRunResult CardEngine::run(const QString& mindex, const QDate& asOf) {
   return result;
 }
 
-CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf) {
+CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& asOf, const CardSink& take) {
   CardRunResult result;
   const QString code = projcode.trimmed();
   if ((result.refusal = missingInput(code, asOf, refusals::noProject)))
@@ -74,11 +74,62 @@ CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf)
   for (const QString& key : keys) {
     CardRunResult one = compute(key, asOf);
     if (one.ok())
-      result.rows.append(std::move(one.rows));
+      take(std::move(one.rows));
   }
-  m_card = result.rows;
-  m_cardStored = false;
   return result;
+}
+
+CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf) {
+  QList<CardRow> rows;
+  CardRunResult result = streamProject(projcode, asOf, [&rows](QList<CardRow>&& one) { rows.append(std::move(one)); });
+  if (result.ok()) {
+    result.rows = rows;
+    m_card = std::move(rows);
+    m_cardStored = false;
+  }
+  return result;
+}
+
+CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asOf) {
+  constexpr qsizetype BatchRows = 20000;
+  bool begun = false, written = false;
+  qsizetype pending = 0;
+  try {
+    CardRunResult result = streamProject(projcode, asOf, [&](QList<CardRow>&& one) {
+      if (!begun) {
+        m_table.begin(!written);
+        begun = written = true;
+      }
+      m_table.append(one);
+      pending += one.size();
+      if (pending >= BatchRows) {
+        m_table.commit();
+        begun = false;
+        pending = 0;
+      }
+    });
+    if (result.ok()) {
+      if (!begun)
+        m_table.begin(!written);
+      m_table.commit();
+      m_card.clear();
+      m_cardStored = true;
+    }
+    return result;
+  } catch (...) {
+    if (begun)
+      m_table.rollback();
+    if (written) {
+      m_cardStored = false;
+      try {
+        m_table.begin(true);
+        m_table.commit();
+      } catch (...) {
+        // The first failure is the one to report.
+      }
+    }
+    throw;
+  }
 }
 
 void CardEngine::storeCard() {

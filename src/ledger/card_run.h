@@ -4,6 +4,7 @@
 #include "ledger/card_source.h"
 #include "ledger/card_table.h"
 
+#include <functional>
 #include <optional>
 
 namespace ledger {
@@ -49,6 +50,25 @@ public:
   // session's card. Refuses, keeping the previous card, when the code or the
   // date is empty or no contract carries the code. Throws data::DataError.
   CardRunResult runProject(const QString& projcode, const QDate& asOf);
+
+  // Receives the card of one contract of a project run.
+  using CardSink = std::function<void(QList<CardRow>&& rows)>;
+
+  // The cards of runProject(), each handed to take as soon as it is
+  // computed instead of being kept: memory stays that of one contract's
+  // card however large the project. The session's card stays as it was.
+  // Refuses as runProject() does, before handing anything. Throws
+  // data::DataError; the cards handed before stay handed.
+  CardRunResult streamProject(const QString& projcode, const QDate& asOf, const CardSink& take);
+
+  // The cards of runProject() written to rcp_m contract by contract,
+  // replacing the rows there, in batches of whole contracts, each its own
+  // short transaction, so the run never holds the database's write lock for
+  // long; the session's card in memory is then empty, rcp_m holding it.
+  // Refuses as runProject() does, leaving everything as it was. Throws
+  // data::DataError; rcp_m is then emptied (no half card is left there) and
+  // the session's card in memory stays as it was.
+  CardRunResult storeProject(const QString& projcode, const QDate& asOf);
 
   // The same card computed without keeping it.
   [[nodiscard]] CardRunResult compute(const QString& mindex, const QDate& asOf);

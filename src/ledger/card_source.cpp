@@ -53,11 +53,28 @@ const std::vector<int>& scalesOf(int which) {
   return all[size_t(which)];
 }
 
-// Reads the columns of one row in order.
+// Reads the columns of one row in order. A text equal to the one the same
+// column held on the previous row is not decoded again: most of a
+// contract's rows repeat its project, number and labels.
 class Cursor {
 public:
-  Cursor(const data::FastQuery& q, int which) : m_q(q), m_scales(scalesOf(which)) {}
-  QString text() { return m_q.text(m_i++).trimmed(); }
+  Cursor(const data::FastQuery& q, int which, std::vector<CardSource::LastText>& last)
+      : m_q(q), m_scales(scalesOf(which)), m_last(last) {
+    m_last.resize(m_scales.size());
+  }
+  QString text() {
+    const int i = m_i++;
+    const QByteArrayView stored = m_q.bytes(i);
+    if (stored.isNull())
+      return {};
+    CardSource::LastText& last = m_last[size_t(i)];
+    if (last.filled && stored == QByteArrayView(last.bytes))
+      return last.text;
+    last.bytes = stored.toByteArray();
+    last.text = QString::fromUtf8(stored).trimmed();
+    last.filled = true;
+    return last.text;
+  }
   common::Decimal number() {
     const int i = m_i++;
     return m_q.decimal(i, m_scales[size_t(i)]);
@@ -75,6 +92,7 @@ public:
 private:
   const data::FastQuery& m_q;
   const std::vector<int>& m_scales;
+  std::vector<CardSource::LastText>& m_last;
   int m_i = 0;
 };
 
@@ -112,7 +130,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     return std::nullopt;
   ContractSources s;
   {
-    Cursor c(rec, ContractStmt);
+    Cursor c(rec, ContractStmt, m_lastTexts[ContractStmt]);
     ContractRow& r = s.contract;
     r.mindex = c.text();
     r.key = c.key();
@@ -131,7 +149,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
   rec.finish();
 
   while (iss.next()) {
-    Cursor c(iss, IssStmt);
+    Cursor c(iss, IssStmt, m_lastTexts[IssStmt]);
     DisbursementRow r;
     r.key = c.key();
     r.item = c.whole();
@@ -139,11 +157,11 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.principle = c.number();
     r.paid = c.number();
     r.rate_n = c.number();
-    s.disbursements << r;
+    s.disbursements << std::move(r);
   }
 
   while (cnn.next()) {
-    Cursor c(cnn, CnnStmt);
+    Cursor c(cnn, CnnStmt, m_lastTexts[CnnStmt]);
     ConditionRow r;
     r.key = c.key();
     r.cmdno = c.text();
@@ -163,11 +181,11 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate_c = c.number();
     r.tps = c.whole();
     r.tps_ = c.whole();
-    s.conditions << r;
+    s.conditions << std::move(r);
   }
 
   while (rcp.next()) {
-    Cursor c(rcp, RcpStmt);
+    Cursor c(rcp, RcpStmt, m_lastTexts[RcpStmt]);
     DocumentRow r;
     r.key = c.key();
     r.date = c.date();
@@ -179,11 +197,11 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate = c.number();
     r.rate_n = c.number();
     r.rate_nc = c.number();
-    s.documents << r;
+    s.documents << std::move(r);
   }
 
   while (duc.next()) {
-    Cursor c(duc, DucStmt);
+    Cursor c(duc, DucStmt, m_lastTexts[DucStmt]);
     ScheduleRow r;
     r.key = c.key();
     r.stu = c.text();
@@ -195,21 +213,21 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate_n = c.number();
     r.rate_nc = c.number();
     r.tps = c.whole();
-    s.schedule << r;
+    s.schedule << std::move(r);
   }
 
   while (set.next()) {
-    Cursor c(set, SetStmt);
+    Cursor c(set, SetStmt, m_lastTexts[SetStmt]);
     OpeningBalanceRow r;
     r.key = c.key();
     r.capital = c.number();
     r.interest = c.number();
     r.charge = c.number();
-    s.openingBalances << r;
+    s.openingBalances << std::move(r);
   }
 
   while (marker.next()) {
-    Cursor c(marker, DateStmt);
+    Cursor c(marker, DateStmt, m_lastTexts[DateStmt]);
     MarkerRow r;
     r.key = c.key();
     r.rcpno = c.text();
@@ -217,7 +235,7 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate = c.number();
     r.rate_n = c.number();
     r.rate_nc = c.number();
-    s.markers << r;
+    s.markers << std::move(r);
   }
   return s;
 }

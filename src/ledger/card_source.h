@@ -5,6 +5,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
 
 namespace data {
 class Database;
@@ -29,11 +33,19 @@ public:
   [[nodiscard]] std::optional<ContractSources> read(const QString& mindex, const RunDates& dates,
                                                     const CardProfile& profile);
 
+  // The last text read from one column of a statement, and its bytes.
+  struct LastText {
+    QByteArray bytes;
+    QString text;
+    bool filled = false;
+  };
+
 private:
   data::FastQuery& prepared(int which);
 
   data::Database& m_db;
   std::unique_ptr<data::FastQuery> m_queries[7];
+  std::vector<LastText> m_lastTexts[7];
 };
 
 } // namespace ledger

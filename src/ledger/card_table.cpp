@@ -9,16 +9,31 @@ CardTable::CardTable(data::Database& db) : m_db(db) {}
 
 CardTable::~CardTable() = default;
 
-void CardTable::replace(const QList<CardRow>& rows) {
+void CardTable::begin(bool emptyFirst) {
   if (!m_writer)
     m_writer = std::make_unique<data::BulkWriter>(m_db, data::tableSchema(QStringLiteral("rcp_m")));
   // The table is this session's alone: the previous card goes for good.
-  m_writer->begin(true);
+  m_writer->begin(emptyFirst);
+}
+
+void CardTable::append(const QList<CardRow>& rows) {
   for (const CardRow& row : rows) {
     forEachCardField(row, [this](const auto& value) { *m_writer << value; });
     m_writer->endRow();
   }
-  m_writer->commit();
+}
+
+void CardTable::commit() { m_writer->commit(); }
+
+void CardTable::rollback() {
+  if (m_writer)
+    m_writer->rollback();
+}
+
+void CardTable::replace(const QList<CardRow>& rows) {
+  begin(true);
+  append(rows);
+  commit();
 }
 
 } // namespace ledger

@@ -24,6 +24,16 @@ public:
   // transaction: a failure leaves the previous card. Throws data::DataError.
   void replace(const QList<CardRow>& rows);
 
+  // The rows given in parts, for a card too large to hold: begin(),
+  // append() for each part in order, commit(); a batch is one transaction,
+  // and rollback() (or a failure) drops what it appended. With emptyFirst
+  // the batch first removes the session's card rows, so begin(true) ...
+  // commit() is replace(). Throws data::DataError.
+  void begin(bool emptyFirst);
+  void append(const QList<CardRow>& rows);
+  void commit();
+  void rollback();
+
 private:
   data::Database& m_db;
   std::unique_ptr<data::BulkWriter> m_writer;

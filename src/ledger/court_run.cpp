@@ -249,7 +249,7 @@ EventStream gatherCourtEvents(const ContractSources& s, const RunDates& dates, c
   gatherMarkers(s, dates.asOf, 7, all);
   gatherSchedule(s, dates, all);
   gatherOpeningBalances(s, all);
-  return keptEvents(all, dates.asOf);
+  return keptEvents(all, dates.asOf, s.contract.mindex);
 }
 
 // The state of the court replay: the contract card run's values (whose

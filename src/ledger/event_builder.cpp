@@ -123,7 +123,7 @@ void gatherOpenings(const ContractSources& s, const CardProfile& p, EventStream&
     out << disbursementEvent(c, d, pstu);
 }
 
-void gatherAmountConditions(const ContractSources& s, EventStream& out) {
+void gatherAmountConditions(const ContractSources& s, const CardProfile& p, EventStream& out) {
   for (const ConditionRow& n : s.conditions) {
     if (!isOneOf(n.types, QLatin1StringView("12346789MNOPRST")))
       continue;
@@ -137,6 +137,10 @@ void gatherAmountConditions(const ContractSources& s, EventStream& out) {
     e.minterest = e.pinterest = interest ? a : Zero;
     e.pcharge = n.types == QLatin1String("9") ? a : Zero;
     e.mcharge = n.mcharge;
+    if (p.conditionAmountsFromRow) {
+      e.mcapital = n.mcapital;
+      e.minterest = n.minterest;
+    }
     e.payrec = a;
     e.paycharge = n.rate;
     e.rate = n.rate_s;
@@ -250,7 +254,38 @@ void gatherRateEnds(const ContractSources& s, const CardProfile& p, EventStream&
   }
 }
 
-void gatherPenaltyRateChanges(const ContractSources& s, EventStream& out) {
+void gatherPenaltyRateChanges(const ContractSources& s, const CardProfile& p, EventStream& out) {
+  const PenaltyRateConditions mode = p.penaltyRateConditions;
+  if (mode != PenaltyRateConditions::Applied) {
+    for (const ConditionRow& n : s.conditions) {
+      if (!isPenaltyRateCondition(n))
+        continue;
+      const bool open = !n.enddate.isValid();
+      if (open || n.types == QLatin1String("A") || mode == PenaltyRateConditions::InertAfterEnd) {
+        CardEvent e = rateEvent(QLatin1Char('5'), s, n);
+        e.date = changeDate(n);
+        e.rcpno = n.cmdno;
+        e.rate_o = n.rate;
+        e.rate_n = n.rate_n;
+        e.rate_nc = n.rate_nc;
+        e.enddate = open ? OpenEnd : n.enddate;
+        e.tps_ = int(n.tps_);
+        out << e;
+      }
+      if (open)
+        continue;
+      CardEvent e = rateEvent(QChar(PenaltyRateEndCode), s, n);
+      e.date = mode == PenaltyRateConditions::InertAfterEnd ? n.enddate.addDays(1) : n.enddate;
+      e.rcpno = n.cmdno;
+      e.rate_o = n.rate;
+      e.rate_c = n.rate_c;
+      e.rate_n = n.rate_n;
+      e.enddate = n.enddate;
+      e.tps_ = int(n.tps_);
+      out << e;
+    }
+    return;
+  }
   for (const ConditionRow& n : s.conditions) {
     if (!isPenaltyRateCondition(n))
       continue;
@@ -321,10 +356,51 @@ bool within(const QDate& date, const RunDates& dates, ReceiptCutoff cutoff) {
 bool counts(const DocumentRow& d, const RunDates& dates, const CardProfile& p) { return within(d.date, dates, p.receipts); }
 
 // Debt set-ups, payments and extra-interest documents, and the as-of marker.
-void gatherDocuments(const ContractSources& s, const RunDates& dates, const CardProfile& p, EventStream& out) {
-  const QString& mindex = s.contract.mindex;
+// An adjustment document's amounts split by sign: what it establishes (its
+// negative parts) as the balances it brings, what it settles (its positive
+// parts) as paid.
+void splitBySign(const DocumentRow& d, CardEvent& e) {
+  e.bcapital = d.pay < Zero ? -d.pay : Zero;
+  e.binterest = d.intr < Zero ? -d.intr : Zero;
+  e.bcharge = d.charge < Zero ? -d.charge : Zero;
+  e.pcapital = d.pay < Zero ? Zero : d.pay;
+  e.pinterest = d.intr < Zero ? Zero : d.intr;
+  e.pcharge = d.charge < Zero ? Zero : d.charge;
+  e.payrec = e.payment = -(e.pcapital + e.pinterest);
+  e.paycharge = -e.pcharge;
+}
+
+// One opening per court-order or conversion document, and the receipt of
+// what a conversion settles.
+void gatherAdjustmentOpenings(const ContractSources& s, const RunDates& dates, const CardProfile& p, EventStream& out) {
   for (const DocumentRow& d : s.documents) {
     if (!counts(d, dates, p))
+      continue;
+    const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
+    if (!court && !zov)
+      continue;
+    CardEvent e = documentEvent(QLatin1Char('0'), s.contract.mindex, d);
+    e.rcpno = court ? d.rcpno : labels::debtSetUp;
+    splitBySign(d, e);
+    out << e;
+    // An opening applies no payment: without this receipt what the
+    // conversion settles would be lost.
+    if (zov && (e.pcapital > Zero || e.pinterest > Zero || e.pcharge > Zero)) {
+      CardEvent paid = e;
+      paid.mid = QLatin1Char('6');
+      paid.rcpno = d.rcpno;
+      paid.bcapital = paid.binterest = paid.bcharge = Zero;
+      out << paid;
+    }
+  }
+}
+
+void gatherDocuments(const ContractSources& s, const RunDates& dates, const CardProfile& p, EventStream& out) {
+  const QString& mindex = s.contract.mindex;
+  if (p.adjustmentDocumentOpenings)
+    gatherAdjustmentOpenings(s, dates, p, out);
+  for (const DocumentRow& d : s.documents) {
+    if (p.adjustmentDocumentOpenings || !counts(d, dates, p))
       continue;
     const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
     if (!((court || zov) && (d.pay < Zero || d.intr < Zero)))
@@ -339,14 +415,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
                                                                                    : QLatin1Char('6');
     CardEvent e = documentEvent(mid, mindex, d);
     e.rcpno = label;
-    e.bcapital = d.pay < Zero ? -d.pay : Zero;
-    e.binterest = d.intr < Zero ? -d.intr : Zero;
-    e.bcharge = d.charge < Zero ? -d.charge : Zero;
-    e.pcapital = d.pay < Zero ? Zero : d.pay;
-    e.pinterest = d.intr < Zero ? Zero : d.intr;
-    e.pcharge = d.charge < Zero ? Zero : d.charge;
-    e.payrec = e.payment = -(e.pcapital + e.pinterest);
-    e.paycharge = -e.pcharge;
+    splitBySign(d, e);
     out << e;
   }
   for (const DocumentRow& d : s.documents) {
@@ -354,7 +423,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
       continue;
     const bool court = d.rcpno.startsWith(labels::courtOrder), zov = d.rcpno.startsWith(labels::conversion);
     const bool plain = !court && !zov && (p.reductionsAsReceipts || !d.rcpno.startsWith(labels::reduction));
-    if (!plain && !(p.courtClearings && (court || zov) && (d.pay > Zero || d.intr > Zero)))
+    if (!plain && !(p.courtClearings && !p.adjustmentDocumentOpenings && (court || zov) && (d.pay > Zero || d.intr > Zero)))
       continue;
     // Court clearings, and documents labelled as set-ups, open the card anew.
     const QChar mid = (court || d.rcpno.startsWith(labels::debtSetUp.trimmed())) ? QLatin1Char('0')
@@ -441,25 +510,27 @@ EventStream gatherContractEvents(const ContractSources& sources, const RunDates&
   all.reserve(sources.schedule.size() + sources.documents.size() + sources.conditions.size() * 2 +
               sources.disbursements.size() + 8);
   gatherOpenings(sources, profile, all);
-  gatherAmountConditions(sources, all);
+  gatherAmountConditions(sources, profile, all);
   gatherInterestRateChanges(sources, profile, all);
   gatherCommitteeCuts(sources, profile, all);
   gatherRateEnds(sources, profile, all);
-  gatherPenaltyRateChanges(sources, all);
+  gatherPenaltyRateChanges(sources, profile, all);
   gatherSchedule(sources, profile, all);
   gatherDocuments(sources, dates, profile, all);
   gatherOpeningBalances(sources, profile, all);
 
-  return keptEvents(all, dates.asOf);
+  return keptEvents(all, dates.asOf, sources.contract.mindex);
 }
 
-EventStream keptEvents(EventStream& all, const QDate& asOf) {
+EventStream keptEvents(EventStream& all, const QDate& asOf, const QString& mindex) {
   EventStream kept;
   kept.reserve(all.size());
+  // Every event carries the contract's key: one trimmed text serves them all.
+  const QString key = mindex.trimmed();
   for (CardEvent& e : all) {
     if (!e.date.isValid() || e.date > asOf)
       continue;
-    e.mindex = e.mindex.trimmed();
+    e.mindex = key;
     e.mid1 = thirdCodePoint(e.rcpno);
     e.source = int(kept.size());
     kept << std::move(e);

@@ -68,9 +68,10 @@ void gatherMarkers(const ContractSources& s, const QDate& date, qint64 tps, Even
                                                const CardProfile& profile);
 
 // The events of `all` dated on or before asOf, in their order, moved out of
-// it, each with its contract key trimmed, its mid1 and its position in the
-// result as its source; events without a date are dropped.
-[[nodiscard]] EventStream keptEvents(EventStream& all, const QDate& asOf);
+// it, each with the contract's key `mindex` trimmed (one text shared by them
+// all), its mid1 and its position in the result as its source; events
+// without a date are dropped.
+[[nodiscard]] EventStream keptEvents(EventStream& all, const QDate& asOf, const QString& mindex);
 
 // The event of a document that pays money in, as the receipts give it:
 // its principal, interest and penalty as paid parts, its money (principal,

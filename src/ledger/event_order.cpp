@@ -11,7 +11,7 @@ namespace {
 struct SortKey {
   const QString* mindex;
   qint64 day;       // Julian day of the event date
-  char32_t code;    // the event code, the marker above every other
+  char32_t code;    // the event code doubled, to make room for "51"; the marker above every other
   char32_t third;   // third code point of the label
   int position;     // index in the gathered stream
 };
@@ -39,11 +39,15 @@ void orderEvents(EventStream& events, const CardProfile&) {
   for (int i = 0; i < events.size(); ++i) {
     const CardEvent& e = events.at(i);
     const bool marker = e.mid == QLatin1Char('9');
-    keys.push_back({&e.mindex, e.date.toJulianDay(), marker ? char32_t(0x110000) : char32_t(e.mid.unicode()),
-                    marker ? char32_t(0x110000) : e.mid1, i});
+    // Codes compare as texts: "51" between "5" and "6".
+    const char32_t code = marker                                  ? char32_t(0x110000) * 2
+                          : e.mid.unicode() == PenaltyRateEndCode ? char32_t('5') * 2 + 1
+                                                                  : char32_t(e.mid.unicode()) * 2;
+    keys.push_back({&e.mindex, e.date.toJulianDay(), code, marker ? char32_t(0x110000) : e.mid1, i});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.mindex != b.mindex) {
+    // The events of one contract share their key's text.
+    if (a.mindex != b.mindex && a.mindex->constData() != b.mindex->constData()) {
       const int c = compareCodePoints(*a.mindex, *b.mindex);
       if (c != 0)
         return c < 0;

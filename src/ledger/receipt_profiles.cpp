@@ -99,12 +99,6 @@ void togetherAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile
   bookPenaltyExcess(s);
 }
 
-// unpaid2: the part of the latest instalment not yet paid.
-void latestInstalmentUnpaid(const CardEvent&, const ReplayState& s, CardRow& row) {
-  const Decimal left = s.mdueamount - s.mdueamount1;
-  row.unpaid2 = s.mdcapital.isZero() || left < Zero ? Zero : std::min(s.munpaid1, left);
-}
-
 CardProfile withEditPenalty(CardProfile p) {
   p.penaltyCap = PenaltyCap::Uncapped;
   p.afterHandling = editAfterHandling;

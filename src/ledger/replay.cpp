@@ -4,6 +4,7 @@
 #include "ledger/allocation.h"
 #include "ledger/event_builder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ledger {
@@ -362,7 +363,7 @@ void switchRates(const CardEvent& e, ReplayState& s, const CardProfile& p) {
       s.mrate_n = s.mrate_o;
     if (e.mid == QLatin1Char('3'))
       s.mrate_n = (s.mdate_x.isValid() && s.mdate_x > e.startdate) ? s.mrate_o : s.mrate_x;
-  } else if (e.tps_ == 11 && p.penaltyRateChanges) {
+  } else if (e.tps_ == 11 && p.penaltyRateChanges && p.penaltyRateConditions == PenaltyRateConditions::Applied) {
     if (!(s.mrate_nc.isZero() && cutType))
       s.mrate_nc = s.mrate_co;
     if (e.mid == QLatin1Char('5'))
@@ -501,6 +502,8 @@ QString codeText(QChar mid) {
       t[c] = QString(QChar(c));
     return t;
   }();
+  if (mid.unicode() == PenaltyRateEndCode)
+    return QStringLiteral("51");
   return mid.unicode() < 128 ? texts[mid.unicode()] : QString(mid);
 }
 
@@ -575,6 +578,11 @@ void contractCardRow(const CardEvent& e, const ReplayState& s, const CardProfile
   r.pintr_02 = s.mpintr_02;
   r.ptotal_01 = s.mptotal_01;
   r.uintr_01 = s.muintr_01;
+}
+
+void latestInstalmentUnpaid(const CardEvent&, const ReplayState& s, CardRow& row) {
+  const Decimal left = s.mdueamount - s.mdueamount1;
+  row.unpaid2 = s.mdcapital.isZero() || left < Zero ? Zero : std::min(s.munpaid1, left);
 }
 
 void initialiseState(ReplayState& s, const CardEvent& first) {

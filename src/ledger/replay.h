@@ -39,6 +39,11 @@ void lowerOverdue(ReplayState& state);
 // (balances rounded to the satang).
 void contractCardRow(const CardEvent& event, const ReplayState& state, const CardProfile& profile, CardRow& row);
 
+// unpaid2 of a row: the part of the latest instalment not yet paid, from
+// the instalments due and the principal paid since the last restart
+// (mdueamount, mdueamount1); 0 when no principal is brought into the event.
+void latestInstalmentUnpaid(const CardEvent& event, const ReplayState& state, CardRow& row);
+
 // The state at the start of a card, or after an as-of marker: every value 0,
 // dates from the event, project and remark from it.
 void initialiseState(ReplayState& state, const CardEvent& first);

@@ -74,6 +74,36 @@ TEST_F(ProjectRunTest, TwoClerksRunningProjectCardsAtOnceEachSeeOnlyTheirOwnRows
   EXPECT_EQ(keysOf(cardRows(*other)), QStringList{QStringLiteral("1234P000200003/2548")});
 }
 
+TEST_F(ProjectRunTest, AStoredProjectRunWritesTheCardsContractByContractWithoutKeepingThem) {
+  storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00002/2548"));
+  storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00001/2548"));
+  storeContract(*db, QStringLiteral("P0002"), QStringLiteral("00003/2548"));
+  ledger::CardEngine kept(*db, ledger::projectDayCardProfile());
+  ASSERT_TRUE(kept.runProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  const QList<ledger::CardRow> card = kept.card();
+
+  ledger::CardEngine streamed(*db, ledger::projectDayCardProfile());
+  QStringList handed;
+  ASSERT_TRUE(streamed
+                  .streamProject(QStringLiteral("P0001"), {2005, 6, 30},
+                                 [&](QList<ledger::CardRow>&& rows) { handed << rows.first().mindex; })
+                  .ok());
+  EXPECT_EQ(handed, (QStringList{QStringLiteral("1234P000100001/2548"), QStringLiteral("1234P000100002/2548")}));
+
+  ASSERT_TRUE(streamed.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  EXPECT_TRUE(streamed.card().isEmpty());
+  const QList<data::Record> stored = cardRows(*db);
+  ASSERT_EQ(stored.size(), card.size());
+  for (int i = 0; i < card.size(); ++i) {
+    EXPECT_EQ(stored[i].value(QStringLiteral("mindex")).toString().trimmed(), card[i].mindex);
+    EXPECT_EQ(data::asDecimal(stored[i].value(QStringLiteral("binterest"))), card[i].binterest);
+  }
+
+  // A refused run leaves the stored card.
+  EXPECT_FALSE(streamed.storeProject(QStringLiteral("P9999"), {2005, 6, 30}).ok());
+  EXPECT_EQ(cardRows(*db).size(), card.size());
+}
+
 TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappedPenalty) {
   // 1,200.00 without interest, penalty 12 %, due in two instalments of 600.00.
   const QMap<QString, QString> key{{"mindex", "1234P000700001/2548"}, {"projcode", "P0007"}, {"rentno", "00001/2548"}};

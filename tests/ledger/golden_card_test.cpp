@@ -167,6 +167,7 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
                        : c->profile == QLatin1String("status") ? std::optional(ledger::statusCardProfile())
                        : c->profile == QLatin1String("document_status") ? std::optional(ledger::documentStatusCardProfile())
                        : c->profile == QLatin1String("document_project") ? std::optional(ledger::documentProjectCardProfile())
+                       : c->profile == QLatin1String("petition_day") ? std::optional(ledger::petitionDayCardProfile())
                        : c->profile == QLatin1String("bank_screen") ? std::optional(ledger::bankScreenCardProfile(ledger::courtOpeningsIn(*db)))
                        : c->profile == QLatin1String("court") ? std::optional(ledger::courtCardProfile())
                        : c->profile == QLatin1String("old_contract") ? std::optional(ledger::oldContractCardProfile())
@@ -238,5 +239,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "document_project_reduction_excess", "status_changed_contract",
                                            "court_receipt_three_balances", "court_stream_conditions",
                                            "court_stream_documents", "court_stream_early_years",
-                                           "old_contract_without_other_money"),
+                                           "old_contract_without_other_money",
+                                           "petition_day_overdue_after_row", "petition_day_conditions",
+                                           "project_day_court_opening", "project_day_conversion_document",
+                                           "project_day_q_period_with_end", "project_day_no_loan_date",
+                                           "project_day_interest_to_principal"),
                          [](const auto& info) { return std::string(info.param); });

@@ -9,7 +9,7 @@ namespace data::schema {
 TableSchema rcpM() {
   TableSchema t{QStringLiteral("rcp_m"),
                 {
-                    text(QStringLiteral("mid"), 1),
+                    text(QStringLiteral("mid"), 2),
                     text(QStringLiteral("mindex"), 21),
                     text(QStringLiteral("projcode"), 5),
                     text(QStringLiteral("projname"), 100),
