@@ -1,0 +1,114 @@
+#include "inspection/screens/browser_parts.h"
+#include "ui/browser/browser_conditions.h"
+#include "ui/browser/browser_screen.h"
+
+namespace inspection {
+
+using namespace ui::browser;
+
+namespace {
+
+constexpr auto U = ColumnEdit::UntilClick;
+constexpr auto A = ColumnEdit::Always;
+
+// What the four schedule and disbursement browsers share: the boxes, the
+// order and status buttons, the finds and the single-colour highlight.
+BrowserSpec scheduleFrame(const char* name, const char* caption, const char* table, bool twin) {
+  BrowserSpec s;
+  s.name = QString::fromUtf8(name);
+  s.caption = QString::fromUtf8(caption);
+  s.table = QString::fromUtf8(table);
+  s.longDates = false;
+  s.editable = !twin;
+  s.markColumn = !twin;
+  s.boxes = {contractBox(), projectBox()};
+  if (!twin) {
+    s.boxes << dateBox() << yearBox();
+    s.yearBox = QStringLiteral("txtYear");
+    s.editTag = QStringLiteral("rid");
+  }
+  s.finds = {contractFind(), projectFind()};
+  s.buttons = {
+      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูล")),
+      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
+      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
+      orderButton(QStringLiteral("Command3"), twin ? QStringLiteral("จัดเรียงตามสัญญา") : QStringLiteral("จัดเรียงตาม mindex"),
+                  QStringLiteral("mindex")),
+      orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode")),
+      // These two only order: the filter in force stays.
+      orderKeepingFilter(QStringLiteral("Command6"), QStringLiteral("ดูค้างชำระ"), QStringLiteral("projcode")),
+      orderKeepingFilter(QStringLiteral("Command7"), QStringLiteral("ดูจ่ายเงินครบ"), QStringLiteral("projcode")),
+  };
+  if (!twin)
+    s.buttons << editedSince(QStringLiteral("Command8")) << contractYearFilter();
+  s.click = contractClick();
+  if (twin) {
+    s.click.fills.removeLast(); // no year box
+    s.click.year = nullptr;
+  }
+  return s;
+}
+
+void withColumns(BrowserSpec& s, QList<BrowserColumn> shown, int clickColumns) {
+  for (int i = 0; i < shown.size(); ++i)
+    shown[i].click = i < clickColumns;
+  s.columns = std::move(shown);
+  s.highlight = contractHighlight(s.columns, 12, false);
+}
+
+QList<BrowserColumn> disbursementColumns() {
+  return columns({
+      {"rid", "รหัสบันทึก", U}, {"mdate", "วันที่บันทึก", U}, {"rid_it", "rid_it", U}, {"mindex", "Mindex", U},
+      {"item", "ลำดับ", A}, {"projcode", "รหัส", A}, {"projname", "ชื่อโครงการ", A}, {"prentno", "Prentno", U},
+      {"rentno", "เลขที่สัญญา", U}, {"loandate", "วันที่จ่ายเงิน", U}, {"principle", "ยอดเงินกู้", U},
+      {"paid", "ยอดจ่าย", A}, {"pv_code", "Pv_code", A}, {"date_e", "Date_e", A}, {"cuserid", "Cuserid", A},
+      {"finish_flag", "Finish_flag", A},
+  });
+}
+
+} // namespace
+
+BrowserSpec scheduleBrowser() {
+  BrowserSpec s = scheduleFrame("ft_loan_due", "ตรวจสอบรายละเอียด(งวดชำระตามสัญญา)", "loan_due", false);
+  // The last column shows the last-change stamp its header names: the
+  // stamp the edited-since filter works on.
+  withColumns(s,
+              columns({{"rid", "รหัสบันทึก"}, {"mdate", "วันที่บันทึก"}, {"rid_it", "Rid_it"}, {"mindex", "Mindex"},
+                       {"item", "ลำดับ"}, {"projcode", "รหัส"}, {"projname", "ชื่อโครงการ"}, {"prentno", "Prentno"},
+                       {"rentno", "เลขที่สัญญา"}, {"duedate", "วันที่ครบชำระ"}, {"payrec", "ยอดชำระ"},
+                       {"reduce", "Reduce"}, {"rate_r", "Rate_r"}, {"dueamount", "Dueamount"}, {"code", "Code"},
+                       {"pv_code", "Pv_code"}, {"date_e", "Date_e"}}),
+              16);
+  s.buttons << filterButton(QStringLiteral("Command9"), QStringLiteral("ดูข้อมูลฟ้องศาล"), QStringLiteral("projcode"),
+                            [](const BrowserScreen&) { return courtRows(); });
+  s.actions = {courtCode(QStringLiteral("Command10"))};
+  return s;
+}
+
+BrowserSpec scheduleTwin() {
+  BrowserSpec s = scheduleFrame("ft_loan_due_sh", "ตรวจสอบรายละเอียด(งวดชำระตามสัญญา)  ******* show", "loan_due", true);
+  withColumns(s,
+              columns({{"rid", "รหัสบันทึก"}, {"rid_it", "Rid_it"}, {"mdate", "วันที่บันทึก"}, {"mindex", "Mindex"},
+                       {"item", "ลำดับ"}, {"projcode", "รหัส"}, {"projname", "ชื่อโครงการ"}, {"prentno", "Prentno"},
+                       {"rentno", "เลขที่สัญญา"}, {"duedate", "วันที่ครบชำระ"}, {"payrec", "ยอดชำระ"},
+                       {"reduce", "Reduce"}, {"rate_r", "Rate_r"}, {"dueamount", "Dueamount"},
+                       {"pv_code", "Pv_code"}, {"date_e", "Date_e"}}),
+              16);
+  return s;
+}
+
+BrowserSpec disbursementBrowser() {
+  BrowserSpec s = scheduleFrame("ft_loan_iss", "ตรวจสอบรายละเอียด(การจ่ายเงินกู้)", "loan_iss", false);
+  withColumns(s, disbursementColumns(), 10);
+  return s;
+}
+
+BrowserSpec disbursementTwin() {
+  BrowserSpec s = scheduleFrame("ft_loan_iss_sh", "ตรวจสอบรายละเอียด(การจ่ายเงินกู้)  ******* show", "loan_iss", true);
+  QList<BrowserColumn> shown = disbursementColumns();
+  shown.removeLast();
+  withColumns(s, shown, 10);
+  return s;
+}
+
+} // namespace inspection
