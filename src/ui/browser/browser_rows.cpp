@@ -71,6 +71,8 @@ void BrowserRows::requery() {
   readIds(0, PageRows);
   if (m_complete)
     appendNewRows();
+  // The first page is read at once, so what the screen shows is what it read.
+  cache(0);
 }
 
 void BrowserRows::appendNewRows() {
