@@ -28,44 +28,64 @@ class ScheduleBrowserTest : public InspectionTest {
 protected:
   void SetUp() override {
     InspectionTest::SetUp();
-    court1 = row("ปน.ศาล1/2545", "P2", "01");
-    plain = row("00001/2546", "P1", "08");
-    court2 = row("ปน.ศาล2/2545", "P1", "08");
-    other = row("00002/2546", "P3", "02");
+    for (const char* table : {"loan_due", "loan_dus", "loan_duc"}) {
+      const QString t = QString::fromLatin1(table);
+      rows.insert(t, Four{row(t, "ปน.ศาล1/2545", "P2", "01"), row(t, "00001/2546", "P1", "08"),
+                          row(t, "ปน.ศาล2/2545", "P1", "08"), row(t, "00002/2546", "P3", "02")});
+    }
   }
 
-  qint64 row(const char* rentno, const char* projcode, const char* code) {
-    return add(QStringLiteral("loan_due"), {{QStringLiteral("rentno"), QString::fromUtf8(rentno)},
+  // The court-code button of a screen: the action captioned so.
+  static QString courtButton(const BrowserScreen& s) {
+    for (const auto& a : s.spec().actions)
+      if (a.caption == QStringLiteral("โอน code 08 ฟ้องศาล"))
+        return a.control;
+    return {};
+  }
+
+  qint64 row(const QString& table, const char* rentno, const char* projcode, const char* code) {
+    return add(table, {{QStringLiteral("rentno"), QString::fromUtf8(rentno)},
                                             {QStringLiteral("projcode"), QString::fromLatin1(projcode)},
                                             {QStringLiteral("code"), QString::fromLatin1(code)},
                                             {QStringLiteral("cuserid"), QStringLiteral("earlier")}});
   }
 
-  QString code(qint64 rowno) { return stored(QStringLiteral("loan_due"), rowno).text(QStringLiteral("code")); }
+  QString code(const QString& table, qint64 rowno) { return stored(table, rowno).text(QStringLiteral("code")); }
 
-  qint64 court1 = 0, plain = 0, court2 = 0, other = 0;
+  const QString Due = QStringLiteral("loan_due");
+
+  struct Four {
+    qint64 court1, plain, court2, other;
+  };
+  QHash<QString, Four> rows;
 };
 
 TEST_F(ScheduleBrowserTest, TheCourtCodeReachesEveryCourtRowOnlyThroughSave) {
-  {
-    auto s = open("ft_loan_due");
-    s->press(QStringLiteral("Command10"));
-    EXPECT_EQ((QStringList{"ปน.ศาล1/2545", "ปน.ศาล2/2545"}), shown(*s, "rentno"));
-    EXPECT_EQ((QStringList{"08", "08"}), shown(*s, "code"));
-    s->press(QStringLiteral("cmdExit"));
-  }
-  EXPECT_EQ(QStringLiteral("01"), code(court1));
+  for (const char* screen : {"ft_loan_due", "ft_loan_dus", "ft_loan_duc"}) {
+    SCOPED_TRACE(screen);
+    const QString table = inspection::inspectionSpec(QString::fromLatin1(screen)).table;
+    const auto [c1, p, c2, o] = rows[table];
+    {
+      auto s = open(screen);
+      s->press(QStringLiteral("Command1"));
+      s->press(courtButton(*s));
+      EXPECT_EQ((QStringList{"ปน.ศาล1/2545", "ปน.ศาล2/2545"}), shown(*s, "rentno")); // the order stays
+      EXPECT_EQ((QStringList{"08", "08"}), shown(*s, "code"));
+      s->press(QStringLiteral("cmdExit"));
+    }
+    EXPECT_EQ(QStringLiteral("01"), code(table, c1));
 
-  auto s = open("ft_loan_due");
-  s->press(QStringLiteral("Command10"));
-  s->press(QStringLiteral("cmdEdit"));
-  s->press(QStringLiteral("cmdSave"));
-  EXPECT_TRUE(prompter.texts().isEmpty());
-  EXPECT_EQ(QStringLiteral("08"), code(court1));
-  EXPECT_EQ(QStringLiteral("08"), code(court2));
-  EXPECT_EQ(QStringLiteral("08"), code(plain));
-  EXPECT_EQ(QStringLiteral("02"), code(other));
-  EXPECT_EQ(QStringLiteral("earlier"), stored(QStringLiteral("loan_due"), court1).text(QStringLiteral("cuserid")));
+    auto s = open(screen);
+    s->press(courtButton(*s));
+    s->press(QStringLiteral("cmdEdit"));
+    s->press(QStringLiteral("cmdSave"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(QStringLiteral("08"), code(table, c1));
+    EXPECT_EQ(QStringLiteral("08"), code(table, c2));
+    EXPECT_EQ(QStringLiteral("08"), code(table, p));
+    EXPECT_EQ(QStringLiteral("02"), code(table, o));
+    EXPECT_EQ(QStringLiteral("earlier"), stored(table, c1).text(QStringLiteral("cuserid")));
+  }
 }
 
 TEST_F(ScheduleBrowserTest, StatusButtonsOnlyOrderAndKeepTheCourtFilter) {
@@ -81,8 +101,8 @@ TEST_F(ScheduleBrowserTest, StatusButtonsOnlyOrderAndKeepTheCourtFilter) {
 }
 
 TEST_F(ScheduleBrowserTest, WithNoCourtRowTheCourtCodeShowsNothingAndChangesNothing) {
-  data::Table(*db, QStringLiteral("loan_due")).mark(court1);
-  data::Table(*db, QStringLiteral("loan_due")).mark(court2);
+  data::Table(*db, Due).mark(rows[Due].court1);
+  data::Table(*db, Due).mark(rows[Due].court2);
   auto s = open("ft_loan_due");
   s->press(QStringLiteral("Command10"));
   EXPECT_TRUE(shown(*s, "rentno").isEmpty());

@@ -25,6 +25,8 @@ const QList<Entry>& entries() {
       {QStringLiteral("ft_loan_iss_sh"), &disbursementTwin},
       {QStringLiteral("ft_loan_duc"), &calendarBrowser},
       {QStringLiteral("ft_loan_duc_sh"), &calendarTwin},
+      {QStringLiteral("ft_loan_dus"), &currentScheduleBrowser},
+      {QStringLiteral("ft_loan_dus_sh"), &currentScheduleTwin},
   };
   return list;
 }

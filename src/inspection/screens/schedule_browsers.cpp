@@ -66,7 +66,41 @@ QList<BrowserColumn> disbursementColumns() {
   });
 }
 
+QList<BrowserColumn> currentScheduleColumns(bool twin) {
+  constexpr auto N = ColumnEdit::Never;
+  QList<BrowserColumn> shown = columns({
+      {"rid", "รหัสบันทึก", N}, {"rid_it", "Rid_it", N}, {"mdate", "วันที่บันทึก", N}, {"mindex", "Mindex", A},
+      {"item", "ลำดับ", N}, {"projcode", "รหัส", A}, {"projname", "ชื่อโครงการ", A}, {"prentno", "Prentno", A},
+      {"rentno", "เลขที่สัญญา", A}, {"duedate", "วันครบชำระ", A}, {"payrec", "ยอดชำระ", A}, {"rcpno", "Rcpno", N},
+      {"rate", "Rate", N}, {"rate_c", "Rate_c", N}, {"reduce", "Reduce", N}, {"rate_n", "Rate_n", N},
+      {"rate_nc", "Rate_nc", N}, {"rate_r", "Rate_r", N}, {"dueamount", "Dueamount", N},
+      {"dueinterest", "Dueinterest", N}, {"duecharge", "Duecharge", N}, {"code", "Code", N}, {"pv_code", "Pv_code", N},
+      {"finish_flag", "Finish_flag", N}, {"date_r", "Date_r", N}, {"date_s", "Date_s", N}, {"date_e", "Date_e", N},
+      {"cuserid", "Cuserid", N},
+  });
+  if (twin)
+    for (BrowserColumn& c : shown)
+      c.edit = N;
+  return shown;
+}
+
 } // namespace
+
+BrowserSpec currentScheduleBrowser() {
+  BrowserSpec s = scheduleFrame("ft_loan_dus", "ตรวจสอบรายละเอียด(งวดชำระเงินตามการจ่ายจริง)", "loan_dus", false);
+  s.maximised = true;
+  withColumns(s, currentScheduleColumns(false), 11);
+  s.buttons << filterButton(QStringLiteral("Command9"), QStringLiteral("ดูข้อมูลฟ้องศาล"), QStringLiteral("projcode"),
+                            [](const BrowserScreen&) { return courtRows(); });
+  s.actions = {courtCode(QStringLiteral("Command10"))};
+  return s;
+}
+
+BrowserSpec currentScheduleTwin() {
+  BrowserSpec s = scheduleFrame("ft_loan_dus_sh", "ตรวจสอบรายละเอียด(งวดชำระตามการจ่าย) **** show", "loan_dus", true);
+  withColumns(s, currentScheduleColumns(true), 11);
+  return s;
+}
 
 BrowserSpec scheduleBrowser() {
   BrowserSpec s = scheduleFrame("ft_loan_due", "ตรวจสอบรายละเอียด(งวดชำระตามสัญญา)", "loan_due", false);

@@ -6,6 +6,7 @@
 #include "ui/fields/date_edit.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
+#include "ui/screen_window.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ BrowserScreen::BrowserScreen(ScreenContext& context, BrowserSpec spec, QWidget* 
       m_rows(std::make_unique<BrowserRows>(context.db, data::tableSchema(m_spec.table))), m_year(m_spec.yearAtOpen) {
   setObjectName(m_spec.name);
   setWindowTitle(m_spec.caption);
+  setOpensMaximised(this, m_spec.maximised);
   build();
   m_rows->setOrder(m_spec.openTag);
   requery(false);

@@ -147,6 +147,7 @@ struct BrowserSpec {
   std::optional<SecondGrid> second;
   QString gridControl = QStringLiteral("Grid1");
   bool longDates = true;    // dates in the grid in the long Thai form; false: day/month/year
+  bool maximised = false;   // the window opens maximised
 };
 
 } // namespace ui::browser
