@@ -63,6 +63,8 @@ struct Col {
 [[nodiscard]] ui::browser::BrowserSpec disbursementTwin();     // ft_loan_iss_sh
 [[nodiscard]] ui::browser::BrowserSpec currentScheduleBrowser(); // ft_loan_dus
 [[nodiscard]] ui::browser::BrowserSpec currentScheduleTwin();    // ft_loan_dus_sh
+[[nodiscard]] ui::browser::BrowserSpec conditionBrowser();     // ft_loan_cnn
+[[nodiscard]] ui::browser::BrowserSpec conditionTwin();        // ft_loan_cnn_sh
 [[nodiscard]] ui::browser::BrowserSpec calendarBrowser();      // ft_loan_duc
 [[nodiscard]] ui::browser::BrowserSpec calendarTwin();         // ft_loan_duc_sh
 

@@ -23,6 +23,8 @@ const QList<Entry>& entries() {
       {QStringLiteral("ft_loan_due_sh"), &scheduleTwin},
       {QStringLiteral("ft_loan_iss"), &disbursementBrowser},
       {QStringLiteral("ft_loan_iss_sh"), &disbursementTwin},
+      {QStringLiteral("ft_loan_cnn"), &conditionBrowser},
+      {QStringLiteral("ft_loan_cnn_sh"), &conditionTwin},
       {QStringLiteral("ft_loan_duc"), &calendarBrowser},
       {QStringLiteral("ft_loan_duc_sh"), &calendarTwin},
       {QStringLiteral("ft_loan_dus"), &currentScheduleBrowser},

@@ -267,7 +267,8 @@ void BrowserScreen::setFilter(ConditionOf condition) {
 }
 
 void BrowserScreen::applyButton(const BrowserButton& button) {
-  m_rows->setOrder(button.tag);
+  if (button.setsOrder)
+    m_rows->setOrder(button.tag);
   if (button.filter == FilterStep::Remove)
     m_filter = nullptr;
   else if (button.filter == FilterStep::Set)

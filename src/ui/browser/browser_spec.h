@@ -56,6 +56,7 @@ struct BrowserButton {
   QString tag;
   FilterStep filter = FilterStep::Keep;
   ConditionOf condition;
+  bool setsOrder = true;    // false: the order in force stays
 };
 
 enum class BoxKind { Text, Date };
