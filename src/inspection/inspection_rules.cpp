@@ -9,6 +9,17 @@ QString rebuiltAddress(const data::Record& c) {
          part("postal");
 }
 
+void rebuildMemberAddress(data::Record& m) {
+  const auto part = [&m](const char* field) { return m.text(QString::fromLatin1(field)).trimmed(); };
+  m.setValue(QStringLiteral("address"), rebuiltAddress(m));
+  m.setValue(QStringLiteral("name"), part("sex") + part("firstname") + QStringLiteral("  ") + part("lastname"));
+  if (part("caddr").isEmpty())
+    m.setValue(QStringLiteral("caddr"), part("no") + QStringLiteral(" ม.") + part("moo") + QStringLiteral(" ต.") + part("tbone"));
+  if (part("caddr1").isEmpty())
+    m.setValue(QStringLiteral("caddr1"), QStringLiteral(" อ.") + part("aphur") + QStringLiteral(" จ.") + part("jwat") +
+                                             QStringLiteral(" ") + part("postal"));
+}
+
 QString borrowingType(const QString& code) {
   return code.trimmed() == QStringLiteral("02") ? QStringLiteral("02") : QStringLiteral("01");
 }

@@ -15,6 +15,12 @@ namespace inspection {
 // at the field's width.
 [[nodiscard]] QString rebuiltAddress(const data::Record& contract);
 
+// The member's address rebuild: `address` as rebuiltAddress(), `name` as
+// `sex` and `firstname` joined, two blanks and `lastname`; where blank,
+// `caddr` as `no` " ม." `moo` " ต." `tbone` and `caddr1` as " อ." `aphur`
+// " จ." `jwat` " " `postal` (stored trimmed, so " อ." loses its blank).
+void rebuildMemberAddress(data::Record& member);
+
 // The borrowing type of a loan code: "02" (project) for code "02", "01"
 // (individual) for every other code, an empty one included.
 [[nodiscard]] QString borrowingType(const QString& code);

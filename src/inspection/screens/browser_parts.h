@@ -57,6 +57,7 @@ struct Col {
 
 // The browsers.
 [[nodiscard]] ui::browser::BrowserSpec contractBrowser();      // ft_loan_rec
+[[nodiscard]] ui::browser::BrowserSpec memberBrowser();        // ft_loan_cus
 [[nodiscard]] ui::browser::BrowserSpec scheduleBrowser();      // ft_loan_due
 [[nodiscard]] ui::browser::BrowserSpec scheduleTwin();         // ft_loan_due_sh
 [[nodiscard]] ui::browser::BrowserSpec disbursementBrowser();  // ft_loan_iss

@@ -19,6 +19,7 @@ struct Entry {
 const QList<Entry>& entries() {
   static const QList<Entry> list{
       {QStringLiteral("ft_loan_rec"), &contractBrowser},
+      {QStringLiteral("ft_loan_cus"), &memberBrowser},
       {QStringLiteral("ft_loan_due"), &scheduleBrowser},
       {QStringLiteral("ft_loan_due_sh"), &scheduleTwin},
       {QStringLiteral("ft_loan_iss"), &disbursementBrowser},

@@ -187,6 +187,11 @@ std::optional<int> BrowserRows::findFirst(const Condition& condition) {
   }
 }
 
+std::optional<int> BrowserRows::findAtOrAfter(const QString& field, const QString& text) {
+  const QString collate = m_db->engine() == data::Engine::Postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+  return findFirst({data::quoted(field) + collate + QStringLiteral(" >= ?"), {text}});
+}
+
 QList<int> BrowserRows::pendingGone() const {
   QList<qint64> stored;
   for (int i = 0; i < m_pending->size(); ++i)

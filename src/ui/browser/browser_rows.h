@@ -56,6 +56,8 @@ public:
   // The position of the first row among the filtered rows, in the order
   // in force, that also meets `condition`; nothing when there is none.
   [[nodiscard]] std::optional<int> findFirst(const Condition& condition);
+  // The first filtered row whose text field sorts at or after the text, in code-point order.
+  [[nodiscard]] std::optional<int> findAtOrAfter(const QString& field, const QString& text);
 
   [[nodiscard]] bool hasPending() const { return m_pending->hasChanges(); }
   // The buffer save() writes; its rows are the pending rows.

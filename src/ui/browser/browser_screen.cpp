@@ -312,7 +312,7 @@ void BrowserScreen::findByButton(const BrowserFind& find) {
   setOrder(find.buttonTag);
   const auto row = m_rows->findFirst(beginsWith(find.buttonTag, text));
   if (!row) {
-    setCurrentRow(-1);
+    setCurrentRow(find.nearestOnMiss ? m_rows->findAtOrAfter(find.buttonTag, text).value_or(-1) : -1);
     m_context.prompter.ask({find.notFound, find.notFoundTitle, common::Icon::Stop, common::Buttons::Ok});
     if (QWidget* box = m_fields.control(find.box))
       box->setFocus();

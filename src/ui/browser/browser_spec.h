@@ -83,6 +83,7 @@ struct BrowserFind {
   bool keySetsOrder = false; // the key-press find first sets the order of keyField
   QString notFound;        // the button's message when no row begins with the text
   QString notFoundTitle;
+  bool nearestOnMiss = false; // a failed button find leaves current the first row after the text in its order
 };
 
 // What a row click copies into the boxes.
