@@ -24,6 +24,7 @@ protected:
     data::ensureSchema(*db);
     session.pcUserID = QStringLiteral("u1");
     session.PcName = QStringLiteral("เสมียนหนึ่ง");
+    session.gcode = QStringLiteral("WXYZ");
     context = std::make_unique<ui::ScreenContext>(
         ui::ScreenContext{*db, session, prompter, nullptr, nullptr, &files, installation.root(), nullptr});
   }

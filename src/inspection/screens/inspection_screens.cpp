@@ -30,6 +30,7 @@ const QList<Entry>& entries() {
       {QStringLiteral("ft_loan_duc_sh"), &calendarTwin},
       {QStringLiteral("ft_loan_dus"), &currentScheduleBrowser},
       {QStringLiteral("ft_loan_dus_sh"), &currentScheduleTwin},
+      {QStringLiteral("ft_loan_rcp_sh"), &receiptBrowser},
   };
   return list;
 }

@@ -145,7 +145,7 @@ void BrowserScreen::build() {
     m_second->requery();
     m_secondGrid = new QTableView(this);
     m_secondGrid->setObjectName(s.control);
-    m_secondModel = new BrowserModel(*m_second, s.columns, true, this);
+    m_secondModel = new BrowserModel(*m_second, s.columns, s.markColumn, this);
     m_secondModel->setEditable([this](const BrowserColumn&) { return m_spec.second->writable; });
     m_secondModel->refused = m_model->refused;
     m_secondModel->setLongDates(m_spec.longDates);
@@ -427,7 +427,7 @@ void BrowserScreen::showSecondFor(int row) {
   const QString field = m_spec.second->linkField;
   const auto found = m_second->findFirst(equals(field, m_rows->row(row).value(field)));
   if (found)
-    m_secondGrid->setCurrentIndex(m_secondModel->index(*found, 1));
+    m_secondGrid->setCurrentIndex(m_secondModel->index(*found, m_secondModel->firstColumn()));
   else
     m_secondGrid->selectionModel()->clearCurrentIndex();
 }

@@ -124,6 +124,7 @@ struct SecondGrid {
   QString tag;              // its order
   QString linkField;        // the first row of this grid whose field equals the first grid's current row's becomes current
   bool writable = true;
+  bool markColumn = true;
 };
 
 // The declaration of one inspection browser: everything a screen of the
