@@ -67,6 +67,8 @@ struct Col {
 [[nodiscard]] ui::browser::BrowserSpec conditionBrowser();     // ft_loan_cnn
 [[nodiscard]] ui::browser::BrowserSpec conditionTwin();        // ft_loan_cnn_sh
 [[nodiscard]] ui::browser::BrowserSpec receiptBrowser();       // ft_loan_rcp_sh
+[[nodiscard]] ui::browser::BrowserSpec openingBalanceBrowser(); // ft_loan_set
+[[nodiscard]] ui::browser::BrowserSpec contractListBrowser();  // ft_loan_rec_sh
 [[nodiscard]] ui::browser::BrowserSpec calendarBrowser();      // ft_loan_duc
 [[nodiscard]] ui::browser::BrowserSpec calendarTwin();         // ft_loan_duc_sh
 

@@ -19,6 +19,7 @@ struct Entry {
 const QList<Entry>& entries() {
   static const QList<Entry> list{
       {QStringLiteral("ft_loan_rec"), &contractBrowser},
+      {QStringLiteral("ft_loan_rec_sh"), &contractListBrowser},
       {QStringLiteral("ft_loan_cus"), &memberBrowser},
       {QStringLiteral("ft_loan_due"), &scheduleBrowser},
       {QStringLiteral("ft_loan_due_sh"), &scheduleTwin},
@@ -31,6 +32,7 @@ const QList<Entry>& entries() {
       {QStringLiteral("ft_loan_dus"), &currentScheduleBrowser},
       {QStringLiteral("ft_loan_dus_sh"), &currentScheduleTwin},
       {QStringLiteral("ft_loan_rcp_sh"), &receiptBrowser},
+      {QStringLiteral("ft_loan_set"), &openingBalanceBrowser},
   };
   return list;
 }

@@ -103,6 +103,8 @@ void BrowserScreen::build() {
     m_fields.addBeside(f.box, button);
     connect(button, &QPushButton::clicked, this, [this, f] { findByButton(f); });
   }
+  if (m_spec.panel)
+    page->addWidget(m_spec.panel(*this));
   if (!m_spec.finishLabel.isEmpty()) {
     m_finish = new QLabel(m_spec.finishLabel, this);
     m_finish->setObjectName(QStringLiteral("lblFinish"));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -151,6 +153,9 @@ struct BrowserSpec {
   QString gridControl = QStringLiteral("Grid1");
   bool longDates = true;    // dates in the grid in the long Thai form; false: day/month/year
   bool maximised = false;   // the window opens maximised
+  // A panel of the screen's own placed above the grid (choices, totals);
+  // its actions find it again by its objectName.
+  std::function<QWidget*(BrowserScreen&)> panel;
 };
 
 } // namespace ui::browser
