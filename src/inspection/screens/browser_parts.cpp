@@ -58,6 +58,13 @@ BrowserButton filterButton(const QString& control, const QString& caption, const
   return {control, caption, tag, FilterStep::Set, std::move(condition)};
 }
 
+QList<BrowserButton> contractOrders(const QString& storedCaption, const QString& keyCaption, const QString& keyTag) {
+  return {storedOrder(QStringLiteral("Command1"), storedCaption),
+          orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
+          orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
+          orderButton(QStringLiteral("Command3"), keyCaption, keyTag)};
+}
+
 BrowserButton editedSince(const QString& control) {
   return filterButton(control, QStringLiteral("ดูข้อมูลแก้ไข"), QStringLiteral("projcode"), [](const BrowserScreen& s) {
     return onOrAfterDay(QStringLiteral("date_e"), s.boxDate(QStringLiteral("txtMdate")));

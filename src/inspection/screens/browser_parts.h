@@ -33,6 +33,11 @@ struct Col {
 [[nodiscard]] ui::browser::BrowserButton orderButton(const QString& control, const QString& caption, const QString& tag);
 [[nodiscard]] ui::browser::BrowserButton filterButton(const QString& control, const QString& caption,
                                                       const QString& tag, ui::browser::ConditionOf condition);
+// The four order buttons of the contract tables: Command1 stored order
+// (the filter kept), Command4 by project, Command2 by contract number and
+// Command3 by the contract key tag `keyTag`, the last three removing the filter.
+[[nodiscard]] QList<ui::browser::BrowserButton> contractOrders(const QString& storedCaption, const QString& keyCaption,
+                                                               const QString& keyTag);
 // "ดูข้อมูลแก้ไข": rows whose date_e is on or after the date box, order projcode.
 [[nodiscard]] ui::browser::BrowserButton editedSince(const QString& control);
 // "จัดเรียงตามสัญญา ปี": rows whose contract year begins with the screen's year, order rentno.

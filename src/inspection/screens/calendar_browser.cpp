@@ -63,13 +63,8 @@ BrowserSpec calendarFrame(bool twin) {
   s.highlight = contractHighlight(s.columns, 20, false);
   s.boxes = {contractBox(), projectBox()};
   s.finds = {contractFind(), projectFind()};
-  s.buttons = {
-      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูล")),
-      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
-      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
-      orderButton(QStringLiteral("Command3"), twin ? QStringLiteral("จัดเรียง mindex1") : QStringLiteral("จัดเรียง mindex"),
-                  QStringLiteral("mindex1")),
-  };
+  s.buttons = contractOrders(QStringLiteral("จัดเรียงข้อมูล"),
+                             twin ? QStringLiteral("จัดเรียง mindex1") : QStringLiteral("จัดเรียง mindex"), QStringLiteral("mindex1"));
   s.click = contractClick();
   s.click.fills.removeLast();
   s.click.year = nullptr;
@@ -84,9 +79,9 @@ BrowserSpec calendarBrowser() {
   s.name = QStringLiteral("ft_loan_duc");
   s.caption = QStringLiteral("ตรวจสอบรายละเอียด(งวดชำระ งวดบัญชี)");
   s.editTag = QStringLiteral("rid");
-  s.boxes << dateBox() << yearBox() << BrowserBox{QStringLiteral("txtRid"), {}, BoxKind::Text, true, 15}
-          << BrowserBox{QStringLiteral("txtMindex"), {}, BoxKind::Text, true, 21}
-          << BrowserBox{QStringLiteral("Text2"), {}, BoxKind::Text, false, 6};
+  s.boxes << dateBox() << yearBox() << BrowserBox{QStringLiteral("txtRid"), QStringLiteral("รหัสบันทึก"), BoxKind::Text, true, 15}
+          << BrowserBox{QStringLiteral("txtMindex"), QStringLiteral("Mindex"), BoxKind::Text, true, 21}
+          << BrowserBox{QStringLiteral("Text2"), QStringLiteral("ปีงบประมาณ"), BoxKind::Text, false, 6};
   s.yearBox = QStringLiteral("txtYear");
   s.buttons << editedSince(QStringLiteral("Command6")) << contractYearFilter()
             << filterButton(QStringLiteral("Command5"), QStringLiteral("ดูข้อมูลฟ้องศาล"), QStringLiteral("projcode"),

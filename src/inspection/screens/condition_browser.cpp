@@ -36,13 +36,9 @@ BrowserSpec conditionFrame(bool twin) {
   s.highlight = contractHighlight(s.columns, 22, false);
   s.boxes = {contractBox(), projectBox()};
   s.finds = {contractFind(), projectFind()};
-  s.buttons = {
-      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูล")),
-      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
-      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
-      orderButton(QStringLiteral("Command3"), QStringLiteral("จัดเรียงตาม mindex1"), QStringLiteral("mindex1")),
-      orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode")),
-  };
+  s.buttons = contractOrders(QStringLiteral("จัดเรียงข้อมูล"),
+                             QStringLiteral("จัดเรียงตาม mindex1"), QStringLiteral("mindex1"));
+  s.buttons << orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode"));
   s.click = contractClick();
   if (twin) {
     s.click.fills.removeLast();

@@ -44,19 +44,14 @@ BrowserSpec contractBrowser() {
   s.boxes = {contractBox(), projectBox(), nameBox(), dateBox(), yearBox()};
   s.yearBox = QStringLiteral("txtYear");
   s.finds = {contractFind(), projectFind(), nameFind(QStringLiteral("firstname"), QStringLiteral("name"))};
-  s.buttons = {
-      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูลตามบันทึก")),
-      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
-      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
-      orderButton(QStringLiteral("Command3"), QStringLiteral("จัดเรียงตามสัญญา (mindex)"), QStringLiteral("mindex")),
-      orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode")),
-      filterButton(QStringLiteral("Command6"), QStringLiteral("ดูค้างชำระ"), QStringLiteral("projcode"),
-                   [](const BrowserScreen&) { return isFalse(QStringLiteral("finish_flag")); }),
-      filterButton(QStringLiteral("Command7"), QStringLiteral("ดูจ่ายเงินครบ"), QStringLiteral("projcode"),
-                   [](const BrowserScreen&) { return isTrue(QStringLiteral("finish_flag")); }),
-      editedSince(QStringLiteral("Command8")),
-      contractYearFilter(),
-  };
+  s.buttons = contractOrders(QStringLiteral("จัดเรียงข้อมูลตามบันทึก"),
+                             QStringLiteral("จัดเรียงตามสัญญา (mindex)"), QStringLiteral("mindex"));
+  s.buttons << orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode"))
+            << filterButton(QStringLiteral("Command6"), QStringLiteral("ดูค้างชำระ"), QStringLiteral("projcode"),
+                            [](const BrowserScreen&) { return isFalse(QStringLiteral("finish_flag")); })
+            << filterButton(QStringLiteral("Command7"), QStringLiteral("ดูจ่ายเงินครบ"), QStringLiteral("projcode"),
+                            [](const BrowserScreen&) { return isTrue(QStringLiteral("finish_flag")); })
+            << editedSince(QStringLiteral("Command8")) << contractYearFilter();
   s.click = contractClick(QStringLiteral("finish_flag"));
   s.highlight = contractHighlight(s.columns, 12);
   s.finishLabel = QStringLiteral("ชำระหนี้ครบแล้ว");

@@ -76,6 +76,11 @@ public:
     setObjectName(PanelName);
     data::Database& db = screen.context().db;
     QList<ui::FieldSpec> specs;
+    // The figures first, so that they stay in sight above the choices.
+    const QString results = QStringLiteral("ผลการเลือก");
+    specs << ui::FieldSpec{QStringLiteral("Text1"), QStringLiteral("จำนวนสัญญา"), {}, ui::FieldKind::Text, {}, 10, true, {}, results}
+          << ui::FieldSpec{QStringLiteral("Text2"), QStringLiteral("จำนวนเงินคงเหลือ"), {}, ui::FieldKind::Text, {}, 16, true, {}, results}
+          << ui::FieldSpec{QStringLiteral("Text3"), QStringLiteral("จำนวนวงเงินกู้"), {}, ui::FieldKind::Text, {}, 16, true, {}, results};
     for (const Choice& c : choices()) {
       const QString group = QStringLiteral("ตัวกรอง");
       specs << ui::FieldSpec{latin(c.list), latin(c.caption), {}, ui::FieldKind::Combo, {}, 0, false,
@@ -84,20 +89,16 @@ public:
       if (c.nameBox)
         specs << ui::beside({latin(c.nameBox), {}, {}, ui::FieldKind::Text, {}, 30, true, {}, group});
     }
-    const QString results = QStringLiteral("ผลการเลือก");
-    specs << ui::FieldSpec{QStringLiteral("Text1"), QStringLiteral("จำนวนสัญญา"), {}, ui::FieldKind::Text, {}, 10, true, {}, results}
-          << ui::FieldSpec{QStringLiteral("Text2"), QStringLiteral("จำนวนเงินคงเหลือ"), {}, ui::FieldKind::Text, {}, 16, true, {}, results}
-          << ui::FieldSpec{QStringLiteral("Text3"), QStringLiteral("จำนวนวงเงินกู้"), {}, ui::FieldKind::Text, {}, 16, true, {}, results};
     m_fields.build(specs, nullptr);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ui::FieldLayout options;
-    options.columns = 2;
-    layout->addWidget(m_fields.layOut(specs, options));
     auto* notice = new QLabel(QStringLiteral("ประมวลผล สิ้นปีบัญชี ให้เสร็จก่อนทำรายการ"), this);
     notice->setObjectName(QStringLiteral("lblNotice"));
     notice->setStyleSheet(QStringLiteral("color: blue"));
     layout->addWidget(notice);
+    ui::FieldLayout options;
+    options.columns = 2;
+    layout->addWidget(m_fields.layOut(specs, options));
     for (const Choice& c : choices()) {
       auto* list = qobject_cast<QComboBox*>(m_fields.control(latin(c.list)));
       for (const char* box : {c.codeBox, c.nameBox})
@@ -226,12 +227,8 @@ BrowserSpec contractListBrowser() {
   s.click.year = nullptr;
   s.finishLabel = QStringLiteral("ชำระหนี้ครบแล้ว");
   s.panel = [](BrowserScreen& screen) -> QWidget* { return new ContractListPanel(screen); };
-  s.buttons = {
-      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูลตามบันทึก")),
-      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
-      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
-      orderButton(QStringLiteral("Command3"), QStringLiteral("จัดเรียงตามสัญญา (mindex)"), QStringLiteral("mindex")),
-  };
+  s.buttons = contractOrders(QStringLiteral("จัดเรียงข้อมูลตามบันทึก"),
+                             QStringLiteral("จัดเรียงตามสัญญา (mindex)"), QStringLiteral("mindex"));
   const auto status = [](const char* control, const char* caption, ContractStatus st, bool leaveOut) {
     return BrowserAction{latin(control), latin(caption), [st, leaveOut](BrowserScreen& screen) { select(screen, st, leaveOut); }};
   };

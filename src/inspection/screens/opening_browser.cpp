@@ -23,12 +23,8 @@ BrowserSpec openingBalanceBrowser() {
   s.highlight = contractHighlight(s.columns, 12, false);
   s.boxes = {contractBox(), projectBox()};
   s.finds = {contractFind(), projectFind()};
-  s.buttons = {
-      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูล")),
-      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
-      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
-      orderButton(QStringLiteral("Command3"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("mindex")),
-  };
+  s.buttons = contractOrders(QStringLiteral("จัดเรียงข้อมูล"),
+                             QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("mindex"));
   s.click = contractClick();
   s.click.fills.removeLast();
   s.click.year = nullptr;

@@ -64,8 +64,8 @@ BrowserSpec receiptBrowser() {
     return r.text(QStringLiteral("rentno")).startsWith(screen.boxText(QStringLiteral("txtname"))) ? QColor(200, 255, 200)
                                                                                                   : QColor(255, 255, 255);
   };
-  s.boxes = {contractBox(), projectBox(), {QStringLiteral("txtRid"), {}, BoxKind::Text, true, 15},
-             {QStringLiteral("txtMindex"), {}, BoxKind::Text, true, 21}};
+  s.boxes = {contractBox(), projectBox(), {QStringLiteral("txtRid"), QStringLiteral("รหัสบันทึก"), BoxKind::Text, true, 15},
+             {QStringLiteral("txtMindex"), QStringLiteral("Mindex"), BoxKind::Text, true, 21}};
   s.finds = {contractFind(), projectFind()};
   s.click = contractClick();
   s.click.fills.removeLast();

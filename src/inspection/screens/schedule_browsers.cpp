@@ -28,17 +28,12 @@ BrowserSpec scheduleFrame(const char* name, const char* caption, const char* tab
     s.editTag = QStringLiteral("rid");
   }
   s.finds = {contractFind(), projectFind()};
-  s.buttons = {
-      storedOrder(QStringLiteral("Command1"), QStringLiteral("จัดเรียงข้อมูล")),
-      orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")),
-      orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")),
-      orderButton(QStringLiteral("Command3"), twin ? QStringLiteral("จัดเรียงตามสัญญา") : QStringLiteral("จัดเรียงตาม mindex"),
-                  QStringLiteral("mindex")),
-      orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode")),
-      // These two only order: the filter in force stays.
-      orderKeepingFilter(QStringLiteral("Command6"), QStringLiteral("ดูค้างชำระ"), QStringLiteral("projcode")),
-      orderKeepingFilter(QStringLiteral("Command7"), QStringLiteral("ดูจ่ายเงินครบ"), QStringLiteral("projcode")),
-  };
+  s.buttons = contractOrders(QStringLiteral("จัดเรียงข้อมูล"),
+                             twin ? QStringLiteral("จัดเรียงตามสัญญา") : QStringLiteral("จัดเรียงตาม mindex"), QStringLiteral("mindex"));
+  // "ดูค้างชำระ" and "ดูจ่ายเงินครบ" only order: the filter in force stays.
+  s.buttons << orderButton(QStringLiteral("Command5"), QStringLiteral("ดูทั้งหมด"), QStringLiteral("projcode"))
+            << orderKeepingFilter(QStringLiteral("Command6"), QStringLiteral("ดูค้างชำระ"), QStringLiteral("projcode"))
+            << orderKeepingFilter(QStringLiteral("Command7"), QStringLiteral("ดูจ่ายเงินครบ"), QStringLiteral("projcode"));
   if (!twin)
     s.buttons << editedSince(QStringLiteral("Command8")) << contractYearFilter();
   s.click = contractClick();

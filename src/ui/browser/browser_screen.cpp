@@ -4,6 +4,7 @@
 #include "ui/browser/browser_conditions.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/date_edit.h"
+#include "ui/fields/form_area.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
@@ -61,6 +62,14 @@ QPushButton* BrowserScreen::addButton(QWidget* parent, const QString& control, c
 
 void BrowserScreen::build() {
   auto* page = new QVBoxLayout(this);
+  // The boxes and the screen's own panel scroll when the window is too low
+  // for them beside the grids.
+  auto* top = new FormArea(this);
+  auto* topContent = new QWidget(top);
+  auto* topLayout = new QVBoxLayout(topContent);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  top->setWidget(topContent);
+  page->addWidget(top);
 
   QList<FieldSpec> specs;
   for (const BrowserBox& b : m_spec.boxes)
@@ -69,7 +78,7 @@ void BrowserScreen::build() {
   m_fields.build(specs, nullptr);
   FieldLayout options;
   options.columns = 3;
-  page->addWidget(m_fields.layOut(specs, options));
+  topLayout->addWidget(m_fields.layOut(specs, options));
   auto* hooks = new FocusHooks(this);
   for (const BrowserBox& b : m_spec.boxes)
     if (b.todayAtOpen)
@@ -104,13 +113,13 @@ void BrowserScreen::build() {
     connect(button, &QPushButton::clicked, this, [this, f] { findByButton(f); });
   }
   if (m_spec.panel)
-    page->addWidget(m_spec.panel(*this));
+    topLayout->addWidget(m_spec.panel(*this));
   if (!m_spec.finishLabel.isEmpty()) {
     m_finish = new QLabel(m_spec.finishLabel, this);
     m_finish->setObjectName(QStringLiteral("lblFinish"));
     m_finish->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     m_finish->setVisible(false);
-    page->addWidget(m_finish);
+    topLayout->addWidget(m_finish);
   }
 
   m_grid = new QTableView(this);
@@ -153,7 +162,7 @@ void BrowserScreen::build() {
     m_secondModel->setLongDates(m_spec.longDates);
     m_secondGrid->setModel(m_secondModel);
     m_secondGrid->verticalHeader()->setDefaultSectionSize(m_secondGrid->fontMetrics().height() + 6);
-    fitGrid(m_secondGrid, 4);
+    fitGrid(m_secondGrid);
     connect(m_secondModel, &QAbstractItemModel::dataChanged, this,
             [this] { writeSecond(); });
     connect(m_secondModel, &QAbstractItemModel::rowsRemoved, this, [this] { writeSecond(); });
