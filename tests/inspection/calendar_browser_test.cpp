@@ -146,3 +146,16 @@ TEST_F(CalendarBrowserTest, TheTwinTakesNoTypingAboveButItsSecondGridStaysWritab
   ASSERT_TRUE(second->model()->setData(second->model()->index(0, 9), QStringLiteral("คำสั่ง 3"), Qt::EditRole));
   EXPECT_EQ(QStringLiteral("คำสั่ง 3"), stored(QStringLiteral("loan_cnd"), rateChange).text(QStringLiteral("cmdno")));
 }
+
+TEST_F(CalendarBrowserTest, ClicksOnTheSecondGridFillTheBoxesFromTheRightRow) {
+  otherClerkSets(QStringLiteral("loan_cnd"), rateChange, {{QStringLiteral("rentno"), QStringLiteral("00009/2546")}});
+  auto s = open("ft_loan_duc");
+  s->clickCell(rowOf(*s, october), QStringLiteral("rid"));
+  s->clickSecondCell(0, QStringLiteral("rid"));
+  EXPECT_EQ(QStringLiteral("00009/2546"), s->boxText(QStringLiteral("txtname")));
+  EXPECT_EQ(QStringLiteral("R1"), s->boxText(QStringLiteral("txtRid"))); // the calendar row's, still
+
+  s->clickSecondCell(0, QStringLiteral("mdate"));
+  EXPECT_EQ(QStringLiteral("00001/2546"), s->boxText(QStringLiteral("txtname")));
+  EXPECT_EQ(QStringLiteral("2004"), s->boxText(QStringLiteral("Text2")));
+}

@@ -101,6 +101,16 @@ RowClick contractClick(const QString& finishField) {
   return click;
 }
 
+void rateChangeClick(BrowserScreen& screen, const data::Record& change, const QString& field) {
+  if (field == QStringLiteral("rid")) {
+    screen.setBoxText(QStringLiteral("txtname"), change.text(QStringLiteral("rentno")));
+    screen.setBoxText(QStringLiteral("txtref_name"), change.text(QStringLiteral("projname")));
+    screen.highlightRows();
+  } else if (field == QStringLiteral("mdate") && screen.currentRow() >= 0) {
+    screen.clickCell(screen.currentRow(), screen.spec().columns.first().field);
+  }
+}
+
 Highlight contractHighlight(const QList<BrowserColumn>& shown, int count, bool byStatus) {
   QStringList coloured;
   for (int i = 0; i < count && i < shown.size(); ++i)

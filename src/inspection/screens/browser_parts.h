@@ -48,6 +48,12 @@ struct Col {
 // The row click that copies rentno, projname and the contract year into
 // the boxes and the screen's year.
 [[nodiscard]] ui::browser::RowClick contractClick(const QString& finishField = {});
+// The click on the rate-change grid beside a contract table: its first
+// column copies the change's rentno and projname into the find boxes and
+// switches the highlight on; its second runs the row click on the first
+// grid's current row; the others only move.
+void rateChangeClick(ui::browser::BrowserScreen& screen, const data::Record& change, const QString& field);
+
 // The highlight of the first `columns` columns: where rentno begins with
 // the contract box, light green when finish_flag is true and light red
 // when it is false (or light red whatever the flag, when not `byStatus`);

@@ -45,6 +45,7 @@ SecondGrid rateChanges() {
   g.filter = equals(QStringLiteral("types"), QStringLiteral("5"));
   g.tag = QStringLiteral("mindex");
   g.linkField = QStringLiteral("mindex");
+  g.clicked = rateChangeClick;
   return g;
 }
 

@@ -58,6 +58,7 @@ BrowserSpec conditionFrame(bool twin) {
   g.filter = equals(QStringLiteral("types"), QStringLiteral("5"));
   g.tag = QStringLiteral("mindex");
   g.linkField = QStringLiteral("mindex");
+  g.clicked = rateChangeClick;
   s.second = g;
   return s;
 }

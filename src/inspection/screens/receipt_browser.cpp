@@ -103,6 +103,7 @@ BrowserSpec receiptBrowser() {
   g.filter = equals(QStringLiteral("types"), QStringLiteral("5"));
   g.tag = QStringLiteral("mindex");
   g.linkField = QStringLiteral("mindex");
+  g.clicked = rateChangeClick;
   g.markColumn = false;
   s.second = g;
   return s;

@@ -163,6 +163,10 @@ void BrowserScreen::build() {
     m_secondGrid->setModel(m_secondModel);
     m_secondGrid->verticalHeader()->setDefaultSectionSize(m_secondGrid->fontMetrics().height() + 6);
     fitGrid(m_secondGrid);
+    connect(m_secondGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+      if (const BrowserColumn* c = m_secondModel->column(index.column()))
+        clickSecondCell(index.row(), c->field);
+    });
     connect(m_secondModel, &QAbstractItemModel::dataChanged, this,
             [this] { writeSecond(); });
     connect(m_secondModel, &QAbstractItemModel::rowsRemoved, this, [this] { writeSecond(); });
@@ -316,6 +320,17 @@ void BrowserScreen::clickCell(int row, const QString& field) {
     redraw();
   else
     m_grid->viewport()->update();
+}
+
+void BrowserScreen::clickSecondCell(int row, const QString& field) {
+  if (!m_second || row < 0 || row >= m_second->size() || !m_spec.second->clicked)
+    return;
+  m_spec.second->clicked(*this, m_second->row(row), field);
+}
+
+void BrowserScreen::highlightRows() {
+  m_highlight = true;
+  m_grid->viewport()->update();
 }
 
 void BrowserScreen::findByButton(const BrowserFind& find) {

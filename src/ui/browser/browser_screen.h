@@ -65,6 +65,9 @@ public:
   // The controls' actions, also for tests.
   void press(const QString& control);
   void clickCell(int row, const QString& field);
+  void clickSecondCell(int row, const QString& field);
+  // Switches the row highlight on.
+  void highlightRows();
   void edit();
   bool save();
   void cancel();

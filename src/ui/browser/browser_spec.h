@@ -127,6 +127,8 @@ struct SecondGrid {
   QString linkField;        // the first row of this grid whose field equals the first grid's current row's becomes current
   bool writable = true;
   bool markColumn = true;
+  // A click in a cell of the second grid: its row and the field clicked.
+  std::function<void(BrowserScreen&, const data::Record&, const QString& field)> clicked;
 };
 
 // The declaration of one inspection browser: everything a screen of the
