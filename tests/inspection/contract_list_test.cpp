@@ -2,7 +2,10 @@
 #include "inspection_fixture.h"
 #include "platform/tablefile/table_file.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -161,4 +164,15 @@ TEST_F(ContractListTest, TheThreeExportsReadBackWithTheirThaiNamesAndTexts) {
   s->press(QStringLiteral("Command12"));
   EXPECT_EQ(before, QFileInfo(file(inspection::AllContractsFile)).lastModified());
   EXPECT_TRUE(prompter.asked().last().text.contains(inspection::AllContractsFile));
+}
+
+TEST_F(ContractListTest, ThePlanListOffersAPlanAddedWhileTheScreenIsOpen) {
+  auto s = open("ft_loan_rec_sh");
+  auto* plans = s->findChild<QComboBox*>(QStringLiteral("cboPlan"));
+  EXPECT_EQ(1, plans->count()); // the blank entry: no contract has a plan
+  add(QStringLiteral("loan_rec"), {{QStringLiteral("rid"), QStringLiteral("M9")}, {QStringLiteral("plan"), QStringLiteral("47")}});
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(plans, &in);
+  ASSERT_EQ(2, plans->count());
+  EXPECT_EQ(QStringLiteral("47"), plans->itemText(1));
 }

@@ -8,6 +8,7 @@
 #include "ui/browser/browser_conditions.h"
 #include "ui/browser/browser_screen.h"
 #include "ui/fields/field_set.h"
+#include "ui/fields/focus_hooks.h"
 #include "ui/outside_tables.h"
 
 #include <QComboBox>
@@ -99,8 +100,20 @@ public:
     ui::FieldLayout options;
     options.columns = 2;
     layout->addWidget(m_fields.layOut(specs, options));
+    auto* hooks = new ui::FocusHooks(this);
     for (const Choice& c : choices()) {
       auto* list = qobject_cast<QComboBox*>(m_fields.control(latin(c.list)));
+      // The plans are read again whenever the list takes the focus, so a
+      // plan added since the screen opened is offered.
+      if (!c.table)
+        hooks->onEnter(list, [list, &db, c] {
+          const QString chosen = list->currentData().toString();
+          list->clear();
+          list->addItem(QString(), QString());
+          for (const ui::Choice& e : entries(db, c))
+            list->addItem(e.first, e.first);
+          list->setCurrentIndex(std::max(0, list->findData(chosen)));
+        });
       for (const char* box : {c.codeBox, c.nameBox})
         if (box)
           m_fields.control(latin(box))->setFocusPolicy(Qt::NoFocus);
