@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using common::Answer;
 using ui::browser::BrowserScreen;
@@ -266,6 +267,12 @@ TEST_F(ContractBrowserTest, AContractFindThatFailsSaysSoAndTheKeyFindMovesKeyByK
   EXPECT_EQ(QStringLiteral("00003/2545"), current(*s, "rentno"));
   s->findByKey(find, QStringLiteral("9"));
   EXPECT_EQ(QStringLiteral("none"), current(*s, "rentno"));
+
+  // Typed keys reach the find before the box holds them.
+  auto* box = s->findChild<QLineEdit*>(QStringLiteral("txtname"));
+  box->clear();
+  QTest::keyClicks(box, QStringLiteral("00004"));
+  EXPECT_EQ(QStringLiteral("00004/2546"), current(*s, "rentno"));
   EXPECT_EQ(1, prompter.asked().size());
 }
 
