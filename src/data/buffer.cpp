@@ -53,6 +53,11 @@ int TableBuffer::append(const Record& record) {
   return size() - 1;
 }
 
+int TableBuffer::adopt(const Record& asRead) {
+  m_rows.append(Row{asRead, asRead, false});
+  return size() - 1;
+}
+
 void TableBuffer::markDeleted(int i) {
   if (isNew(i))
     m_rows.removeAt(i);

@@ -54,6 +54,9 @@ public:
   // Appends a new row (empty fields unless given) and returns its position.
   int append();
   int append(const Record& record);
+  // Takes in a stored row as this screen read it earlier (its old values),
+  // for a screen that reads rows on demand; returns its position.
+  int adopt(const Record& asRead);
   // Marks the row for deletion at the next save; a new row just goes.
   void markDeleted(int i);
   // Takes back a deletion mark not yet saved.

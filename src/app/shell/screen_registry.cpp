@@ -13,6 +13,7 @@
 #include "ledger/old_contract_card.h"
 #include "ledger/screens/card_prints.h"
 #include "ledger/screens/court_cards.h"
+#include "inspection/screens/inspection_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
@@ -156,6 +157,7 @@ ScreenRegistry programScreens() {
   plans::registerScreens(add);
   documents::registerScreens(add, documentCards());
   maintenance::registerScreens(add, courtCards());
+  inspection::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

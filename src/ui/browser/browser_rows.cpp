@@ -1,0 +1,224 @@
+#include "ui/browser/browser_rows.h"
+
+#include "data/table.h"
+
+#include <QSqlQuery>
+
+namespace ui::browser {
+
+BrowserRows::BrowserRows(data::Database& db, const data::TableSchema& schema)
+    : m_db(&db), m_schema(&schema), m_pending(std::make_unique<data::TableBuffer>(db, schema)) {}
+
+QString BrowserRows::orderBy() const {
+  QStringList fields;
+  if (!m_tag.isEmpty()) {
+    fields = QStringList{m_tag};
+    for (const data::Index& index : m_schema->indexes)
+      if (index.tag.compare(m_tag, Qt::CaseInsensitive) == 0)
+        fields = index.fields;
+  }
+  QStringList terms;
+  for (const QString& f : fields) {
+    const data::Field* field = m_schema->field(f);
+    QString term = data::quoted(field ? field->name : f);
+    // PostgreSQL sorts text by its locale unless told otherwise; SQLite
+    // already compares code points.
+    if (m_db->engine() == data::Engine::Postgres && field &&
+        (field->type == data::FieldType::Text || field->type == data::FieldType::Memo))
+      term += QStringLiteral(" COLLATE \"C\"");
+    terms << term;
+  }
+  terms << QStringLiteral("_rowno");
+  return terms.join(QStringLiteral(", "));
+}
+
+QString BrowserRows::filterWhere() const {
+  return m_filter && !m_filter->where.isEmpty() ? QStringLiteral(" AND (%1)").arg(m_filter->where) : QString();
+}
+
+QVariantList BrowserRows::filterParams() const { return m_filter ? m_filter->params : QVariantList(); }
+
+void BrowserRows::readIds(int offset, int limit) {
+  QString sql = QStringLiteral("SELECT _rowno FROM %1 WHERE _deleted = 0%2 ORDER BY %3")
+                    .arg(m_schema->storageName(), filterWhere(), orderBy());
+  QVariantList params = filterParams();
+  if (limit > 0) {
+    sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    params << limit << offset;
+  }
+  QSqlQuery q = m_db->exec(sql, params);
+  // Appended rows stand after the stored ones.
+  const QList<qint64> fresh = m_ids.mid(m_stored);
+  m_ids.resize(m_stored);
+  int read = 0;
+  while (q.next()) {
+    const qint64 id = q.value(0).toLongLong();
+    ++read;
+    if (const auto at = m_pendingAt.constFind(id); at != m_pendingAt.constEnd() && m_pending->isDeleted(*at))
+      continue;
+    m_ids << id;
+  }
+  m_stored = int(m_ids.size());
+  m_complete = limit <= 0 || read < limit;
+  m_ids << fresh;
+  m_readOffset = offset + read;
+}
+
+void BrowserRows::requery() {
+  m_ids.clear();
+  m_stored = 0;
+  m_read.clear();
+  readIds(0, PageRows);
+  if (m_complete)
+    appendNewRows();
+  // The first page is read at once, so what the screen shows is what it read.
+  cache(0);
+}
+
+void BrowserRows::appendNewRows() {
+  m_ids.resize(m_stored);
+  int n = 0;
+  for (int i = 0; i < m_pending->size(); ++i)
+    if (m_pending->isNew(i))
+      m_ids << -(++n);
+}
+
+void BrowserRows::more() {
+  if (m_complete)
+    return;
+  readIds(m_readOffset, PageRows * 10);
+  if (m_complete)
+    appendNewRows();
+}
+
+void BrowserRows::readAll() {
+  if (m_complete)
+    return;
+  readIds(m_readOffset, 0);
+  appendNewRows();
+}
+
+void BrowserRows::cache(int from) const {
+  QList<qint64> wanted;
+  for (int i = std::max(0, from - PageRows / 2); i < m_stored && wanted.size() < PageRows; ++i)
+    if (!m_read.contains(m_ids[i]) && !m_pendingAt.contains(m_ids[i]))
+      wanted << m_ids[i];
+  const QHash<qint64, data::Record> rows = data::Table(*m_db, *m_schema).byRownos(wanted);
+  for (auto it = rows.begin(); it != rows.end(); ++it)
+    m_read.insert(it.key(), it.value());
+}
+
+data::Record BrowserRows::row(int i) const {
+  const qint64 id = m_ids[i];
+  if (const auto at = m_pendingAt.constFind(id); at != m_pendingAt.constEnd())
+    return m_pending->row(*at);
+  if (!m_read.contains(id))
+    cache(i);
+  // A row another user removed for good since the ids were read shows empty.
+  return m_read.value(id, data::Record(*m_schema));
+}
+
+bool BrowserRows::isPending(int i) const {
+  const auto at = m_pendingAt.constFind(m_ids[i]);
+  return at != m_pendingAt.constEnd() && m_pending->isChanged(*at);
+}
+
+int BrowserRows::adopt(int i) {
+  const qint64 id = m_ids[i];
+  if (const auto at = m_pendingAt.constFind(id); at != m_pendingAt.constEnd())
+    return *at;
+  const data::Record asRead = row(i);
+  const int at = m_pending->adopt(asRead);
+  m_pendingAt.insert(id, at);
+  return at;
+}
+
+void BrowserRows::setValue(int i, const QString& field, const QVariant& value) {
+  const int at = adopt(i);
+  data::Record changed = m_pending->row(at);
+  changed.setValue(field, value); // throws before anything changes
+  m_pending->setValue(at, field, value);
+}
+
+void BrowserRows::mark(int i) {
+  const int at = adopt(i);
+  const bool fresh = m_pending->isNew(at);
+  m_pending->markDeleted(at);
+  m_ids.removeAt(i);
+  if (fresh) {
+    reindex();
+    appendNewRows();
+  } else {
+    --m_stored;
+  }
+}
+
+int BrowserRows::append(const data::Record& record) {
+  m_pending->append(record);
+  reindex();
+  if (m_complete)
+    appendNewRows();
+  else
+    readAll();
+  return int(m_ids.size()) - 1;
+}
+
+void BrowserRows::reindex() {
+  m_pendingAt.clear();
+  int n = 0;
+  for (int i = 0; i < m_pending->size(); ++i)
+    m_pendingAt.insert(m_pending->isNew(i) ? -(++n) : m_pending->row(i).rowno(), i);
+}
+
+std::optional<int> BrowserRows::findFirst(const Condition& condition) {
+  const QString sql = QStringLiteral("SELECT _rowno FROM %1 WHERE _deleted = 0%2 AND (%3) ORDER BY %4 LIMIT 1")
+                          .arg(m_schema->storageName(), filterWhere(), condition.where, orderBy());
+  QSqlQuery q = m_db->exec(sql, filterParams() + condition.params);
+  if (!q.next())
+    return std::nullopt;
+  const qint64 id = q.value(0).toLongLong();
+  for (;;) {
+    const int at = int(m_ids.indexOf(id));
+    if (at >= 0)
+      return at;
+    if (m_complete)
+      return std::nullopt; // marked on this screen
+    more();
+  }
+}
+
+std::optional<int> BrowserRows::findAtOrAfter(const QString& field, const QString& text) {
+  const QString collate = m_db->engine() == data::Engine::Postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+  return findFirst({data::quoted(field) + collate + QStringLiteral(" >= ?"), {text}});
+}
+
+QList<int> BrowserRows::pendingGone() const {
+  QList<qint64> stored;
+  for (int i = 0; i < m_pending->size(); ++i)
+    if (!m_pending->isNew(i) && m_pending->isChanged(i))
+      stored << m_pending->row(i).rowno();
+  const QHash<qint64, data::Record> now = data::Table(*m_db, *m_schema).byRownos(stored);
+  QList<int> gone;
+  for (int i = 0; i < m_pending->size(); ++i) {
+    if (m_pending->isNew(i) || !m_pending->isChanged(i))
+      continue;
+    const auto it = now.constFind(m_pending->row(i).rowno());
+    if (it == now.constEnd() || it->isMarked())
+      gone << i;
+  }
+  return gone;
+}
+
+void BrowserRows::save(const data::ConflictResolver& resolve) {
+  data::saveBuffers(*m_db, {m_pending.get()}, resolve);
+  discard();
+}
+
+void BrowserRows::discard() {
+  m_pending = std::make_unique<data::TableBuffer>(*m_db, *m_schema);
+  m_pendingAt.clear();
+  m_read.clear();
+  m_ids.resize(m_stored);
+}
+
+} // namespace ui::browser
