@@ -7,6 +7,7 @@
 #include "conditions/screens/condition_screens.h"
 #include "contracts/screens/contract_screens.h"
 #include "exchange/screens/register_screens.h"
+#include "bank/screens/register_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "members/screens/register_screens.h"
 #include "receipts/screens/receipt_screens.h"
@@ -110,6 +111,7 @@ ScreenRegistry programScreens() {
   adjustments::registerClosingScreens(add);
   conditions::registerScreens(add);
   exchange::registerScreens(add);
+  bank::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -49,6 +49,8 @@ const QList<TableSchema>& allTables() {
       schema::conditn(),
       schema::loanCns(),
       schema::rcpM(),
+      schema::bankImp(),
+      schema::chkfile(),
   };
   return tables;
 }

@@ -67,5 +67,10 @@ namespace data::schema {
 // Deferment requests: read by the screen that makes conditions from approved ones.
 [[nodiscard]] TableSchema loanCns();
 [[nodiscard]] TableSchema rcpM();
+// The bank import: table files aldat and p_up, the saved files and the check list.
+[[nodiscard]] TableSchema aldat();
+[[nodiscard]] TableSchema pUp();
+[[nodiscard]] TableSchema bankImp();
+[[nodiscard]] TableSchema chkfile();
 
 } // namespace data::schema

@@ -1,0 +1,148 @@
+#include "bank/screens/bank_file_screen.h"
+#include "bank_fixture.h"
+#include "support/doubles.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QDate ReceiptDay(2014, 11, 3);
+
+} // namespace
+
+class BankScreensTest : public BankFixture {
+protected:
+  void SetUp() override {
+    BankFixture::SetUp();
+    session.gcode = QStringLiteral("DEMO");
+    session.tprovince = QStringLiteral("ตัวอย่าง");
+    session.pcUserID = QStringLiteral("clerk1");
+    session.PcName = QStringLiteral("นางสาวเสมียน");
+    writeDayLedger({{"M1", ReceiptDay, "1000.00", "100.00", "40.00"}, {"M2", ReceiptDay, "1000.00", "0", "0"}});
+    invoiceLine("00001", "M1");
+    invoiceLine("00002", "M2");
+    file = writeBankFile(QStringLiteral("upload/qd296048.dat"),
+                         {header(), detail("00002", "03112014", "5000"), detail("00001", "03112014", "15000"),
+                          detail("00001", "03112014", "5000")});
+  }
+  ui::ScreenContext context() { return {*db, session, prompter, nullptr, &shown, nullptr, root()}; }
+
+  static QPushButton* button(QWidget& screen, const char* name) {
+    auto* b = screen.findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  static QStringList enabled(QWidget& screen) {
+    QStringList on;
+    for (const char* n : {"cmdCheck", "cmdUpload", "cmdTranfer", "cmdAdd", "cmdCancel"})
+      if (screen.findChild<QPushButton*>(QString::fromLatin1(n))->isEnabled())
+        on << QString::fromLatin1(n);
+    return on;
+  }
+  static void typePath(bank::BankFileScreen& screen, const QString& path) {
+    screen.fields().setValue(QStringLiteral("txtF_up"), path);
+  }
+
+  common::Session session;
+  support::ScriptedPrompter prompter;
+  support::ScriptedRowPresenter shown;
+  QString file;
+};
+
+TEST_F(BankScreensTest, TheFourStepsPostTheFileAndStoreItsReceipts) {
+  auto ctx = context();
+  QList<bank::Payment> corrected;
+  bank::BankFileScreen screen(ctx, [&](QWidget*, QList<bank::Payment>& payments) {
+    // The clerk corrects the amount of the first record of M1 in the list.
+    for (bank::Payment& p : payments)
+      if (p.key.startsWith(QStringLiteral("DEMO00001")) && p.amount == baht("150.00")) {
+        p.amount = baht("160.00");
+        break;
+      }
+    corrected = payments;
+  });
+  EXPECT_EQ(screen.fields().value(QStringLiteral("txtMdate")).toDate(), ReceiptDay);
+  EXPECT_EQ(enabled(screen), QStringList{"cmdCheck"});
+
+  typePath(screen, QStringLiteral("upload/qd296048.dat"));
+  button(screen, "cmdCheck")->click();
+  EXPECT_EQ(enabled(screen), QStringList{"cmdUpload"});
+  EXPECT_TRUE(screen.findChild<QLineEdit*>(QStringLiteral("txtF_up"))->isReadOnly()) << "the path is frozen";
+
+  button(screen, "cmdUpload")->click();
+  EXPECT_EQ(enabled(screen), QStringList{"cmdTranfer"});
+  EXPECT_EQ(corrected.size(), 3);
+  const QList<data::Record> lines = rows("loan_adv", QStringLiteral("pindex"));
+  EXPECT_EQ(lines[0].decimal(QStringLiteral("r_pay")), baht("210.00"));
+  EXPECT_EQ(lines[1].decimal(QStringLiteral("r_pay")), baht("50.00"));
+
+  button(screen, "cmdTranfer")->click();
+  EXPECT_EQ(enabled(screen), (QStringList{"cmdAdd", "cmdCancel"}));
+  ASSERT_TRUE(screen.staged());
+  EXPECT_EQ(screen.staged()->receipts.size(), 2);
+  EXPECT_TRUE(screen.hasUnsavedWork());
+
+  button(screen, "cmdAdd")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  EXPECT_FALSE(screen.hasUnsavedWork());
+  const QList<data::Record> receipts = rows("loan_rcp", QStringLiteral("rid"));
+  ASSERT_EQ(receipts.size(), 2);
+  EXPECT_EQ(receipts[0].text(QStringLiteral("mindex")), QStringLiteral("M1"));
+  EXPECT_EQ(receipts[0].decimal(QStringLiteral("pay")), baht("110.00"));
+  EXPECT_EQ(receipts[0].text(QStringLiteral("cname")), QStringLiteral("นางสาวเสมียน"));
+  EXPECT_EQ(receipts[1].text(QStringLiteral("bank_file")), QStringLiteral("qd296048.dat"));
+}
+
+TEST_F(BankScreensTest, AFileImportedBeforeIsRefusedUnderAnotherFolderOrAnotherName) {
+  {
+    auto ctx = context();
+    bank::BankFileScreen screen(ctx, {});
+    typePath(screen, file);
+    button(screen, "cmdCheck")->click();
+    button(screen, "cmdUpload")->click();
+    button(screen, "cmdTranfer")->click();
+    button(screen, "cmdAdd")->click();
+  }
+  QFile::copy(file, QDir(root()).filePath(QStringLiteral("qd296048.dat")));
+  QFile::copy(file, QDir(root()).filePath(QStringLiteral("upload/renamed.dat")));
+  for (const char* path : {"qd296048.dat", "upload/renamed.dat"}) {
+    auto ctx = context();
+    bank::BankFileScreen screen(ctx, {});
+    typePath(screen, QString::fromLatin1(path));
+    const auto before = prompter.asked().size();
+    prompter.script(common::Answer::Ok);
+    button(screen, "cmdCheck")->click();
+    ASSERT_EQ(prompter.asked().size(), before + 1) << path;
+    EXPECT_EQ(prompter.asked().back().text, QStringLiteral("ข้อมูลที่โอนเคยโอนแล้ว โอนอีกไม่ได้"));
+    EXPECT_EQ(enabled(screen), QStringList{"cmdCheck"}) << path;
+  }
+}
+
+TEST_F(BankScreensTest, UploadRefusesWithoutAProcessingRowAndExitAsksWhileReceiptsArePending) {
+  QFile::remove(QDir(dataFolder()).filePath(QStringLiteral("wexas_d.dbf")));
+  {
+    auto ctx = context();
+    bank::BankFileScreen screen(ctx, {});
+    typePath(screen, file);
+    button(screen, "cmdCheck")->click();
+    prompter.script(common::Answer::Ok);
+    button(screen, "cmdUpload")->click();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, bank::noProcessingRowMessage());
+    EXPECT_EQ(enabled(screen), QStringList{"cmdUpload"});
+    EXPECT_TRUE(rows("loan_adv")[0].date(QStringLiteral("r_date")).isNull()) << "nothing posted";
+  }
+  writeDayLedger({{"M1", ReceiptDay, "1000.00", "0", "0"}});
+  auto ctx = context();
+  bank::BankFileScreen screen(ctx, {});
+  typePath(screen, file);
+  for (const char* b : {"cmdCheck", "cmdUpload", "cmdTranfer"})
+    button(screen, b)->click();
+  screen.show();
+  prompter.script(common::Answer::No);
+  EXPECT_FALSE(screen.close());
+  prompter.script(common::Answer::Yes);
+  EXPECT_TRUE(screen.close());
+  EXPECT_TRUE(rows("loan_rcp").isEmpty());
+}
