@@ -231,3 +231,68 @@ Posting postPayments(data::Database& db, const QList<Payment>& payments) {
 }
 
 } // namespace bank
+
+namespace bank {
+
+QList<Payment> readConvertedPayments(const QString& path) {
+  const QString name = path.trimmed();
+  if (name.isEmpty())
+    throw platform::FileError(QStringLiteral("กรุณาระบุชื่อ file ที่จะ upload"));
+  if (!QFileInfo(name).isFile())
+    throw platform::FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(name), name);
+  const platform::tablefile::Contents contents = platform::tablefile::read(name);
+  for (const char* f : {"pindex", "mdate", "mpay"})
+    if (contents.schema->indexOf(QLatin1String(f)) < 0)
+      throw platform::FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2").arg(name, QLatin1String(f)), name);
+  QList<Payment> payments;
+  for (const data::Record& r : contents.records) {
+    const QVariant pay = r.value(QStringLiteral("mpay"));
+    if (pay.userType() != qMetaTypeId<common::Decimal>())
+      throw platform::FileError(QStringLiteral("ช่อง mpay ของแฟ้ม %1 ไม่ใช่จำนวนเงิน").arg(name), name);
+    payments << Payment{r.date(QStringLiteral("mdate")), QString(), r.text(QStringLiteral("pindex")),
+                        pay.value<common::Decimal>()};
+  }
+  std::stable_sort(payments.begin(), payments.end(),
+                   [](const Payment& a, const Payment& b) { return exchange::codePointLess(a.key, b.key); });
+  return payments;
+}
+
+data::ResultTable lastReceiptDates(data::Database& db, const QDate& date) {
+  const exchange::TableRows stored =
+      exchange::readRows(db, QStringLiteral("loan_rcp"), {QStringLiteral("mindex"), QStringLiteral("date")});
+  QHash<QString, QDate> last;
+  for (int i = 0; i < stored.size(); ++i) {
+    const QDate d = stored.values[size_t(i)][1].toDate();
+    if (d.isValid() && d <= date)
+      last.insert(stored.text(i, 0), d);
+  }
+  QStringList contracts = last.keys();
+  std::sort(contracts.begin(), contracts.end(), exchange::codePointLess);
+  data::ResultTable table;
+  table.columns = {QStringLiteral("mindex"), QStringLiteral("date")};
+  for (const QString& c : contracts)
+    table.rows << QVariantList{c, last.value(c)};
+  return table;
+}
+
+int stampLastReceiptDates(data::Database& db, const data::ResultTable& dates, const QString& refId) {
+  const QString typed = refId.trimmed();
+  const exchange::TableRows lines = exchange::readRows(
+      db, QStringLiteral("loan_adv"), {QStringLiteral("mindex"), QStringLiteral("ref_id"), QStringLiteral("ldate")});
+  QHash<QString, int> firstLine;
+  for (int i = lines.size() - 1; i >= 0; --i)
+    if (lines.text(i, 1).startsWith(typed))
+      firstLine[lines.text(i, 0)] = i;
+  exchange::RowPatch patch(db, QStringLiteral("loan_adv"), {QStringLiteral("ldate")});
+  for (const QVariantList& row : dates.rows) {
+    const auto line = firstLine.constFind(row[0].toString());
+    if (line != firstLine.cend())
+      patch.setChanged(lines.rownos[size_t(*line)], {row[1].toDate()}, {lines.values[size_t(*line)][2]});
+  }
+  data::Transaction transaction(db);
+  const qint64 changed = patch.apply();
+  transaction.commit();
+  return int(changed);
+}
+
+} // namespace bank

@@ -95,3 +95,25 @@ struct Posting {
 Posting postPayments(data::Database& db, const QList<Payment>& payments);
 
 } // namespace bank
+
+namespace bank {
+
+// The payments of a converted payment table (a table file with the fields
+// pindex, mdate and mpay, as p_up has them): its unmarked rows in invoice-key
+// order (code points, then file order). Throws platform::FileError naming
+// the file when the path is empty, the file is missing, damaged or lacks
+// one of the fields.
+[[nodiscard]] QList<Payment> readConvertedPayments(const QString& path);
+
+// Each contract's last stored loan_rcp row (receipts and adjustment
+// documents, in stored order) dated on or before `date`: columns mindex and
+// date, in contract-key order.
+[[nodiscard]] data::ResultTable lastReceiptDates(data::Database& db, const QDate& date);
+
+// Sets ldate of each contract's first invoice line (stored order) among the
+// lines whose ref_id begins with the trimmed `refId` to the contract's date
+// in `dates` (as lastReceiptDates() gives them); one transaction. Returns
+// the lines changed. Throws data::DataError.
+int stampLastReceiptDates(data::Database& db, const data::ResultTable& dates, const QString& refId);
+
+} // namespace bank

@@ -1,6 +1,9 @@
 #include "bank_fixture.h"
 
+#include "data/schema/tables.h"
 #include "platform/file_error.h"
+
+#include <tuple>
 
 using bank::Payment;
 
@@ -96,4 +99,45 @@ TEST_F(BankFileTest, TheWorkTablesHoldTheLastFileAsTableFiles) {
   EXPECT_EQ(payments[0].decimal(QStringLiteral("mpay")), baht("123.45"));
   EXPECT_THROW((void)bank::readBankFile(QStringLiteral("  ")), platform::FileError);
   EXPECT_THROW((void)bank::readBankFile(QDir(root()).filePath(QStringLiteral("none.dat"))), platform::FileError);
+}
+
+TEST_F(BankFileTest, AConvertedTableGivesItsUnmarkedPaymentsInKeyOrder) {
+  const data::TableSchema schema = data::schema::pUp();
+  QList<data::Record> records;
+  for (const auto& [key, paid, marked] : {std::tuple{"DEMO00002/a/b", "20.00", false}, std::tuple{"DEMO00001/a/b", "5.00", false},
+                                          std::tuple{"DEMO00003/a/b", "9.00", true}}) {
+    data::Record r(schema);
+    r.setValue(QStringLiteral("pindex"), QString::fromLatin1(key));
+    r.setValue(QStringLiteral("mdate"), QDate(2014, 11, 3));
+    r.setValue(QStringLiteral("mpay"), amount(paid));
+    r.setMarked(marked);
+    records << r;
+  }
+  const QString path = QDir(root()).filePath(QStringLiteral("conv.dbf"));
+  platform::tablefile::write(path, schema, records);
+  const QList<bank::Payment> payments = bank::readConvertedPayments(path);
+  ASSERT_EQ(payments.size(), 2);
+  EXPECT_EQ(payments[0].key, QStringLiteral("DEMO00001/a/b"));
+  EXPECT_EQ(payments[1].amount, baht("20.00"));
+  EXPECT_THROW((void)bank::readConvertedPayments(QDir(root()).filePath(QStringLiteral("none.dbf"))), platform::FileError);
+}
+
+TEST_F(BankFileTest, TheLastReceiptDateGoesOnTheContractsFirstLineOfTheInvoiceNumber) {
+  invoiceLine("00001", "M1");
+  store("loan_adv", {{"pindex", QStringLiteral("DEMO00001/25572559/00001")}, {"ref_id", QStringLiteral("2559/00001")},
+                     {"mindex", QStringLiteral("M1")}});
+  invoiceLine("00001", "M1"); // a second line of the same invoice: left alone
+  store("loan_rcp", {{"rid", QStringLiteral("r1")}, {"mindex", QStringLiteral("M1")}, {"date", QDate(2014, 10, 1)}});
+  store("loan_rcp", {{"rid", QStringLiteral("r2")}, {"mindex", QStringLiteral("M1")}, {"date", QDate(2014, 9, 1)},
+                     {"rcpno", QStringLiteral("ปป")}});
+  // After the receipt date.
+  store("loan_rcp", {{"rid", QStringLiteral("r3")}, {"mindex", QStringLiteral("M1")}, {"date", QDate(2014, 12, 1)}});
+  const data::ResultTable dates = bank::lastReceiptDates(*db, QDate(2014, 11, 3));
+  ASSERT_EQ(dates.rows.size(), 1);
+  EXPECT_EQ(dates.rows[0][1].toDate(), QDate(2014, 9, 1)) << "the last stored row, an adjustment document too";
+  EXPECT_EQ(bank::stampLastReceiptDates(*db, dates, QStringLiteral("2558")), 1);
+  const QList<data::Record> lines = rows("loan_adv");
+  EXPECT_EQ(lines[0].date(QStringLiteral("ldate")), QDate(2014, 9, 1));
+  EXPECT_TRUE(lines[1].date(QStringLiteral("ldate")).isNull());
+  EXPECT_TRUE(lines[2].date(QStringLiteral("ldate")).isNull());
 }

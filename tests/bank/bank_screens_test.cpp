@@ -1,4 +1,6 @@
 #include "bank/screens/bank_file_screen.h"
+#include "bank/screens/transfer_file_screen.h"
+#include "data/schema/tables.h"
 #include "bank_fixture.h"
 #include "support/doubles.h"
 
@@ -145,4 +147,35 @@ TEST_F(BankScreensTest, UploadRefusesWithoutAProcessingRowAndExitAsksWhileReceip
   prompter.script(common::Answer::Yes);
   EXPECT_TRUE(screen.close());
   EXPECT_TRUE(rows("loan_rcp").isEmpty());
+}
+
+TEST_F(BankScreensTest, TheConvertedTableScreenPostsPerKeyAndStagesOnceUntilSaveOrCancel) {
+  const data::TableSchema schema = data::schema::pUp();
+  QList<data::Record> records;
+  for (const char* paid : {"100.00", "50.00"}) {
+    data::Record r(schema);
+    r.setValue(QStringLiteral("pindex"), QStringLiteral("DEMO00001/25572558/00012"));
+    r.setValue(QStringLiteral("mdate"), ReceiptDay);
+    r.setValue(QStringLiteral("mpay"), amount(paid));
+    records << r;
+  }
+  platform::tablefile::write(QDir(root()).filePath(QStringLiteral("upload/p_up.dbf")), schema, records);
+  auto ctx = context();
+  bank::TransferFileScreen screen(ctx);
+  screen.fields().setValue(QStringLiteral("txtF_up"), QStringLiteral(".\\upload\\p_up.dbf"));
+  button(screen, "cmdUpload")->click();
+  EXPECT_EQ(rows("loan_adv", QStringLiteral("pindex"))[0].decimal(QStringLiteral("r_pay")), baht("150.00"));
+
+  button(screen, "Command1")->click();
+  ASSERT_TRUE(screen.staged());
+  EXPECT_FALSE(button(screen, "Command1")->isEnabled());
+  EXPECT_TRUE(screen.staged()->receipts[0].text(QStringLiteral("bank_file")).isEmpty());
+  button(screen, "cmdCancel")->click();
+  EXPECT_TRUE(button(screen, "Command1")->isEnabled());
+  EXPECT_TRUE(rows("loan_rcp").isEmpty());
+
+  prompter.script(common::Answer::Ok);
+  button(screen, "Command2")->click();
+  ASSERT_EQ(prompter.asked().size(), 1) << "the last receipt dates need an invoice number";
+  EXPECT_EQ(shown.titles().size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "bank/screens/register_screens.h"
 
 #include "bank/screens/bank_file_screen.h"
+#include "bank/screens/transfer_file_screen.h"
 #include "data/office_settings.h"
 
 namespace bank {
@@ -16,6 +17,11 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& context) -> QWidget* {
          data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
          return new BankFileScreen(context, editPaymentsInWindow);
+       }});
+  add({QStringLiteral("f_tranfer_file"), QStringLiteral("upload ข้อมูลจาก ธกส เป็น dbf"), Menu, false,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
+         return new TransferFileScreen(context);
        }});
 }
 
