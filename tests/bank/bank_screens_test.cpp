@@ -1,4 +1,5 @@
 #include "bank/screens/bank_file_screen.h"
+#include "bank/screens/register_screens.h"
 #include "bank/screens/transfer_file_screen.h"
 #include "data/schema/tables.h"
 #include "bank_fixture.h"
@@ -178,4 +179,22 @@ TEST_F(BankScreensTest, TheConvertedTableScreenPostsPerKeyAndStagesOnceUntilSave
   button(screen, "Command2")->click();
   ASSERT_EQ(prompter.asked().size(), 1) << "the last receipt dates need an invoice number";
   EXPECT_EQ(shown.titles().size(), 2);
+}
+
+TEST_F(BankScreensTest, TheTableProgramsAreTheAdministratorsAndAskFirst) {
+  QHash<QString, ui::ScreenEntry> entries;
+  bank::registerScreens([&](ui::ScreenEntry e) { entries.insert(e.name, std::move(e)); });
+  for (const char* name : {"dele_stt", "dele_chk", "dele_duc", "dele_loan", "pack_reindex", "appe_loan"})
+    EXPECT_TRUE(entries.value(QString::fromLatin1(name)).administratorOnly) << name;
+  auto ctx = context();
+  prompter.script(common::Answer::No);
+  (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
+  EXPECT_EQ(rows("loan_adv").size(), 2) << "a No empties nothing";
+  prompter.script({common::Answer::Yes, common::Answer::No});
+  (void)entries.value(QStringLiteral("appe_loan")).open(ctx);
+  ASSERT_EQ(prompter.asked().size(), 3);
+  EXPECT_TRUE(prompter.asked()[2].text.contains(QStringLiteral("loan_adv"))) << "a restore into rows asks again";
+  prompter.script(common::Answer::Yes);
+  (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
+  EXPECT_TRUE(rows("loan_adv").isEmpty());
 }
