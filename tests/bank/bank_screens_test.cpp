@@ -1,3 +1,4 @@
+#include "bank/screens/account_year_screen.h"
 #include "bank/screens/bank_file_screen.h"
 #include "bank/screens/register_screens.h"
 #include "bank/screens/transfer_file_screen.h"
@@ -197,4 +198,29 @@ TEST_F(BankScreensTest, TheTableProgramsAreTheAdministratorsAndAskFirst) {
   prompter.script(common::Answer::Yes);
   (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
   EXPECT_TRUE(rows("loan_adv").isEmpty());
+}
+
+TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntilSave) {
+  store("loan_rec", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"loandate", QDate(2009, 10, 15)},
+                     {"dcapital", amount("2500.00")}});
+  store("loan_dus", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"duedate", QDate(2009, 3, 31)}});
+  auto ctx = context();
+  bank::AccountYearScreen screen(ctx);
+  prompter.script(common::Answer::Ok);
+  button(screen, "cmdTr2")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("ปีงบประมาณไม่ได้ป้อน กรุณาป้อนด้วย"));
+  EXPECT_FALSE(screen.hasUnsavedWork());
+
+  screen.fields().setValue(QStringLiteral("txtRef_year"), qint64(2555));
+  button(screen, "cmdTr2")->click();
+  EXPECT_EQ(screen.pending().pending().size(), 3);
+  EXPECT_FALSE(button(screen, "cmdTr2")->isEnabled());
+  button(screen, "cmdTr5")->click();
+  EXPECT_TRUE(rows("loan_duc").isEmpty()) << "pending until Save";
+  button(screen, "cmdSave")->click();
+  const QList<data::Record> calendar = rows("loan_duc", QStringLiteral("item"));
+  ASSERT_EQ(calendar.size(), 3);
+  EXPECT_EQ(calendar[2].text(QStringLiteral("mindex_1")), QStringLiteral("M103"));
+  EXPECT_FALSE(button(screen, "cmdSave")->isEnabled());
 }

@@ -1,5 +1,6 @@
 #include "bank/screens/register_screens.h"
 
+#include "bank/screens/account_year_screen.h"
 #include "bank/screens/bank_file_screen.h"
 #include "bank/screens/transfer_file_screen.h"
 #include "bank/table_programs.h"
@@ -56,6 +57,11 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& context) -> QWidget* {
          data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
          return new TransferFileScreen(context);
+       }});
+  add({QStringLiteral("frm_tr_account"), QStringLiteral("โอนข้อมูล งวดบัญชี"), Menu, false,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session);
+         return new AccountYearScreen(context);
        }});
   add(tableProgram("dele_stt", "ลบข้อมูลใบแจ้งยอดหนี้ (loan_stt)", TableProgram::EmptyStatements,
                    "ต้องการลบข้อมูล loan_stt ทั้งหมดหรือไม่"));
