@@ -223,4 +223,22 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   ASSERT_EQ(calendar.size(), 3);
   EXPECT_EQ(calendar[2].text(QStringLiteral("mindex_1")), QStringLiteral("M103"));
   EXPECT_FALSE(button(screen, "cmdSave")->isEnabled());
+
+  // The calculation-date chain: emptying, then the three kinds in turn.
+  prompter.script(common::Answer::Yes);
+  button(screen, "cmdDel_loan_d")->click();
+  const QStringList chain{"cmdDel_loan_d", "cmdLoan_d1", "cmdLoan_d2", "cmdLoan_d3"};
+  const auto on = [&] {
+    QStringList names;
+    for (const QString& n : chain)
+      if (screen.findChild<QPushButton*>(n)->isEnabled())
+        names << n;
+    return names;
+  };
+  EXPECT_EQ(on(), QStringList{"cmdLoan_d1"});
+  button(screen, "cmdLoan_d1")->click();
+  button(screen, "cmdLoan_d2")->click();
+  button(screen, "cmdLoan_d3")->click();
+  EXPECT_TRUE(on().isEmpty());
+  EXPECT_EQ(rows("loan_date").size(), 3);
 }

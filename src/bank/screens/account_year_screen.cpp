@@ -1,6 +1,9 @@
 #include "bank/screens/account_year_screen.h"
 
+#include "adjustments/closing.h"
+#include "bank/calculation_dates.h"
 #include "common/messages.h"
+#include "exchange/conversion.h"
 #include "ui/fields/field_builders.h"
 
 #include <QCloseEvent>
@@ -18,7 +21,9 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
              ui::unbound("txtRef_year", "ปีงบประมาณ (ปี พศ.)", ui::FieldKind::Integer, false, 6),
              ui::unbound("txtAcc_year", "งวดบัญชี (ปี คศ.)", ui::FieldKind::Integer, true, 6),
              ui::unbound("Text1", "จำนวนรายการ", ui::FieldKind::Integer, true, 8),
-             ui::beside(ui::unbound("Text2", "", ui::FieldKind::Integer, true, 8))});
+             ui::beside(ui::unbound("Text2", "", ui::FieldKind::Integer, true, 8)),
+             ui::unbound("Text3", "loan_date", ui::FieldKind::Date, false)});
+  fields().setValue(QStringLiteral("Text3"), QDate::currentDate());
   fields().setValue(QStringLiteral("txtPvscode"), context.session.gcode);
   fields().setValue(QStringLiteral("txtPv_name"), context.session.tprovince);
   fields().setValue(QStringLiteral("txtRef_year"), qint64(0));
@@ -53,9 +58,37 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
   });
   addButton(QStringLiteral("cmdTr3"), QStringLiteral("ประมวลผลใส่รหัส REC >item ( DUC )"),
             [this] { step(QStringLiteral("cmdTr3"), {}, [this] { m_set.renumber(); return 0; }); });
-  addButtonHeading(QString());
   addButton(QStringLiteral("cmdSave"), QStringLiteral("บันทึก"), [this] { save(); });
   addButton(QStringLiteral("cmdCancel"), QStringLiteral("ยกเลิก"), [this] { cancel(); });
+  addButtonHeading(QStringLiteral("วันที่คำนวณ (loan_date) และข้อมูลสมาชิก"));
+  addButton(QStringLiteral("cmdDel_loan_d"), QStringLiteral("ลบข้อมูลเก่า"), [this] {
+    if (!m_context.prompter.confirm(QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่"), QStringLiteral("การยืนยัน")))
+      return;
+    if (run([this] { exchange::Conversion(m_context.db, m_context.session.gcode.trimmed()).emptyCalculationDates(); })) {
+      enable({QStringLiteral("cmdDel_loan_d"), QStringLiteral("cmdLoan_d2"), QStringLiteral("cmdLoan_d3")}, false);
+      enable({QStringLiteral("cmdLoan_d1")}, true);
+    }
+  });
+  const QStringList markers{QStringLiteral("cmdLoan_d1"), QStringLiteral("cmdLoan_d2"), QStringLiteral("cmdLoan_d3")};
+  for (int kind = 7; kind <= 9; ++kind)
+    addButton(markers[kind - 7], QStringLiteral("โอนข้อมูล rec เข้า loan_date"), [this, kind, markers] {
+      const QDate date = fields().value(QStringLiteral("Text3")).toDate();
+      if (!run([&] { fields().setValue(QStringLiteral("Text1"), appendMarkerRows(m_context.db, kind, date)); }))
+        return;
+      enable(markers, false);
+      if (kind < 9)
+        enable({markers[kind - 6]}, true);
+    });
+  addButton(QStringLiteral("Command57"), QStringLiteral("โอนข้อมูล rec >cus"), [this] {
+    run([this] {
+      fields().setValue(QStringLiteral("Text1"),
+                        qint64(adjustments::fixUpMembers(m_context.db, [this](const data::ConflictQuestion&) {
+                          return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle,
+                                                         common::Icon::Exclamation, common::Buttons::YesNo}) ==
+                                 common::Answer::Yes;
+                        })));
+    });
+  });
   addExitButton();
   enable({QStringLiteral("cmdTr4"), QStringLiteral("cmdTr3"), QStringLiteral("cmdSave"), QStringLiteral("cmdCancel")},
          false);
