@@ -1,5 +1,6 @@
 #include "bank/bank_receipts.h"
 
+#include "bank/ledger_cells.h"
 #include "common/thai_calendar.h"
 #include "data/buffer.h"
 #include "data/numbering.h"
@@ -25,19 +26,6 @@ using common::Decimal;
 namespace {
 
 const data::TableSchema& receiptTable() { return data::tableSchema(QStringLiteral("loan_rcp")); }
-
-Decimal amountOf(const data::Record& r, const QString& field, const QString& file) {
-  const QVariant v = r.value(field);
-  if (v.userType() == qMetaTypeId<Decimal>())
-    return v.value<Decimal>();
-  const QString text = platform::tablefile::cellText(v);
-  if (text.isEmpty())
-    return Decimal();
-  const auto parsed = Decimal::parse(text);
-  if (!parsed)
-    throw platform::FileError(QStringLiteral("ช่อง %1 ของแฟ้ม %2 ไม่ใช่จำนวนเงิน").arg(field, file), file);
-  return *parsed;
-}
 
 // The latest stored row of a contract, by date, the last stored on a tie.
 struct History {
@@ -94,9 +82,7 @@ DayLedger readDayLedger(const QString& dataFolder) {
     return ledger;
   ledger.fileFound = true;
   const platform::tablefile::Contents contents = platform::tablefile::read(*path);
-  for (const char* f : {"mid", "date", "mindex", "dcapital", "dinterest", "pint_0"})
-    if (contents.schema->indexOf(QLatin1String(f)) < 0)
-      throw platform::FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2").arg(DayLedgerFile, QLatin1String(f)), *path);
+  requireFields(contents, *path, {"mid", "date", "mindex", "dcapital", "dinterest", "pint_0"});
   QList<const data::Record*> processing;
   for (const data::Record& r : contents.records)
     if (platform::tablefile::cellText(r.value(QStringLiteral("mid"))) == QLatin1String("9"))
@@ -111,9 +97,9 @@ DayLedger readDayLedger(const QString& dataFolder) {
     if (ledger.rows.contains(mindex))
       continue;
     ledger.rows.insert(mindex, ProcessingRow{mindex, ledger.receiptDate,
-                                             amountOf(*r, QStringLiteral("dcapital"), DayLedgerFile),
-                                             amountOf(*r, QStringLiteral("dinterest"), DayLedgerFile),
-                                             amountOf(*r, QStringLiteral("pint_0"), DayLedgerFile)});
+                                             ledgerAmount(*r, "dcapital", *path),
+                                             ledgerAmount(*r, "dinterest", *path),
+                                             ledgerAmount(*r, "pint_0", *path)});
   }
   return ledger;
 }

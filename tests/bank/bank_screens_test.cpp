@@ -241,4 +241,17 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   button(screen, "cmdLoan_d3")->click();
   EXPECT_TRUE(on().isEmpty());
   EXPECT_EQ(rows("loan_date").size(), 3);
+
+  // A correction row from the yearly ledger's month-end balance waits for the receipts' Save.
+  data::Table rec(*db, QStringLiteral("loan_rec"));
+  data::Record contract = *rec.first();
+  contract.setValue(QStringLiteral("dcapital"), amount("0.37"));
+  rec.update(contract);
+  store("loan_rcp", {{"rid", QStringLiteral("DEMO05406/00001")}, {"mindex", QStringLiteral("M1")}, {"date", ReceiptDay}});
+  button(screen, "Command1")->click();
+  EXPECT_FALSE(button(screen, "Command1")->isEnabled());
+  EXPECT_TRUE(screen.hasUnsavedWork());
+  button(screen, "cmdSave1")->click();
+  EXPECT_EQ(rows("loan_rcp").size(), 2);
+  EXPECT_FALSE(screen.hasUnsavedWork());
 }

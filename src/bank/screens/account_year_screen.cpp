@@ -7,6 +7,7 @@
 #include "ui/fields/field_builders.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 
 namespace bank {
@@ -15,7 +16,7 @@ namespace msg = common::messages;
 
 AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent)
     : ExchangeScreen(context, QStringLiteral("frm_tr_account"), QStringLiteral("โอนข้อมูล งวดบัญชี"), parent),
-      m_set(context.db, context.session.gcode.trimmed()) {
+      m_set(context.db, context.session.gcode.trimmed()), m_yearEnd(context.db, context.session.gcode.trimmed()) {
   setFields({ui::unbound("txtPvscode", "รหัสจังหวัด", ui::FieldKind::Text, true, 6),
              ui::beside(ui::unbound("txtPv_name", "", ui::FieldKind::Text, true, 40)),
              ui::unbound("txtRef_year", "ปีงบประมาณ (ปี พศ.)", ui::FieldKind::Integer, false, 6),
@@ -60,6 +61,34 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
             [this] { step(QStringLiteral("cmdTr3"), {}, [this] { m_set.renumber(); return 0; }); });
   addButton(QStringLiteral("cmdSave"), QStringLiteral("บันทึก"), [this] { save(); });
   addButton(QStringLiteral("cmdCancel"), QStringLiteral("ยกเลิก"), [this] { cancel(); });
+  addButtonHeading(QStringLiteral("ปรับปรุงข้อมูลจาก wexas_y"));
+  addButton(QStringLiteral("Command2"), QStringLiteral("โอนข้อมูล wexas_y >rec"), [this] {
+    yearEndStep([this](const YearLedger& l) { return m_yearEnd.takeMonthEndBalances(l); }, false);
+  });
+  addButton(QStringLiteral("Command64"), QStringLiteral("โอนข้อมูล wexas_y >rcp"), [this] {
+    yearEndStep([this](const YearLedger& l) { return m_yearEnd.takePaymentSplits(l); }, true);
+  });
+  addButton(QStringLiteral("Command1"), QStringLiteral("โอนข้อมูลปรับปรุง  wexas_y"), [this] {
+    yearEndStep([this](const YearLedger&) { return m_yearEnd.addCorrections(QDate::currentDate()); }, true);
+    if (!m_yearEnd.corrections().isEmpty())
+      enable({QStringLiteral("Command1")}, false);
+  });
+  addButton(QStringLiteral("Command17"), QStringLiteral("โอนข้อมูล rec"), [this] {
+    yearEndStep([this](const YearLedger&) { return m_yearEnd.takePrincipalRepaid(); }, false);
+  });
+  addButton(QStringLiteral("cmdSave1"), QStringLiteral("บันทึก"), [this] {
+    try {
+      m_yearEnd.save([this](const data::ConflictQuestion&) { return answerConflict(); }, QDate::currentDate());
+    } catch (const data::DataError& e) {
+      m_context.prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);
+      return;
+    }
+    enable({QStringLiteral("cmdSave1"), QStringLiteral("cmdCancel1")}, false);
+  });
+  addButton(QStringLiteral("cmdCancel1"), QStringLiteral("ยกเลิก"), [this] {
+    m_yearEnd.discard();
+    enable({QStringLiteral("cmdSave1"), QStringLiteral("cmdCancel1")}, false);
+  });
   addButtonHeading(QStringLiteral("วันที่คำนวณ (loan_date) และข้อมูลสมาชิก"));
   addButton(QStringLiteral("cmdDel_loan_d"), QStringLiteral("ลบข้อมูลเก่า"), [this] {
     if (!m_context.prompter.confirm(QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่"), QStringLiteral("การยืนยัน")))
@@ -82,16 +111,28 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
   addButton(QStringLiteral("Command57"), QStringLiteral("โอนข้อมูล rec >cus"), [this] {
     run([this] {
       fields().setValue(QStringLiteral("Text1"),
-                        qint64(adjustments::fixUpMembers(m_context.db, [this](const data::ConflictQuestion&) {
-                          return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle,
-                                                         common::Icon::Exclamation, common::Buttons::YesNo}) ==
-                                 common::Answer::Yes;
-                        })));
+                        qint64(adjustments::fixUpMembers(
+                            m_context.db, [this](const data::ConflictQuestion&) { return answerConflict(); })));
     });
   });
   addExitButton();
-  enable({QStringLiteral("cmdTr4"), QStringLiteral("cmdTr3"), QStringLiteral("cmdSave"), QStringLiteral("cmdCancel")},
+  enable({QStringLiteral("cmdTr4"), QStringLiteral("cmdTr3"), QStringLiteral("cmdSave"), QStringLiteral("cmdCancel"),
+          QStringLiteral("cmdSave1"), QStringLiteral("cmdCancel1")},
          false);
+}
+
+bool AccountYearScreen::answerConflict() {
+  return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
+                                 common::Buttons::YesNo}) == common::Answer::Yes;
+}
+
+void AccountYearScreen::yearEndStep(const std::function<int(const YearLedger&)>& work, bool pending) {
+  const bool done = run([&] {
+    const YearLedger ledger = readYearLedger(QDir(m_context.root).filePath(m_context.session.ramdrv));
+    fields().setValue(QStringLiteral("Text1"), qint64(work(ledger)));
+  });
+  if (done && pending && m_yearEnd.isOpen())
+    enable({QStringLiteral("cmdSave1"), QStringLiteral("cmdCancel1")}, true);
 }
 
 int AccountYearScreen::accountYear() {
@@ -131,11 +172,12 @@ void AccountYearScreen::cancel() {
 }
 
 void AccountYearScreen::closeEvent(QCloseEvent* event) {
-  if (m_set.isOpen() && !m_context.prompter.confirm(msg::ExitWork, msg::WarningTitle)) {
+  if (hasUnsavedWork() && !m_context.prompter.confirm(msg::ExitWork, msg::WarningTitle)) {
     event->ignore();
     return;
   }
   m_set.discard();
+  m_yearEnd.discard();
   event->accept();
 }
 

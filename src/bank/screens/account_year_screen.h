@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/fiscal_year_rows.h"
+#include "bank/year_end_corrections.h"
 #include "exchange/screens/exchange_screen.h"
 #include "ui/pending_work.h"
 
@@ -12,12 +13,16 @@ namespace bank {
 // budget year) runs once per opening and offers its numbering button
 // (cmdTr4, cmdTr5, cmdTr3); the rows stay pending until cmdSave, cmdCancel
 // drops them, and closing the screen while rows are pending asks first.
+// The yearly ledger's balances, splits and correction rows (Command2,
+// Command64, Command1, Command17, the receipts pending until cmdSave1), the
+// calculation-date rows (cmdDel_loan_d, cmdLoan_d1-3) and the member copy
+// (Command57) sit below.
 class AccountYearScreen : public exchange::ExchangeScreen, public ui::PendingWork {
   Q_OBJECT
 public:
   explicit AccountYearScreen(ui::ScreenContext& context, QWidget* parent = nullptr);
 
-  [[nodiscard]] bool hasUnsavedWork() const override { return m_set.isOpen(); }
+  [[nodiscard]] bool hasUnsavedWork() const override { return m_set.isOpen() || m_yearEnd.isOpen(); }
   [[nodiscard]] const CalendarSet& pending() const { return m_set; }
 
 protected:
@@ -30,7 +35,11 @@ private:
   void save();
   void cancel();
 
+  void yearEndStep(const std::function<int(const YearLedger&)>& work, bool pending);
+  [[nodiscard]] bool answerConflict();
+
   CalendarSet m_set;
+  YearEndSet m_yearEnd;
 };
 
 } // namespace bank
