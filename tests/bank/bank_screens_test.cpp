@@ -1,5 +1,6 @@
 #include "bank/screens/account_year_screen.h"
 #include "bank/screens/bank_file_screen.h"
+#include "bank/screens/merge_screen.h"
 #include "bank/screens/register_screens.h"
 #include "bank/screens/transfer_file_screen.h"
 #include "data/schema/tables.h"
@@ -254,4 +255,26 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   button(screen, "cmdSave1")->click();
   EXPECT_EQ(rows("loan_rcp").size(), 2);
   EXPECT_FALSE(screen.hasUnsavedWork());
+}
+
+TEST_F(BankScreensTest, TheMergeScreenListsTheRowsItRefused) {
+  const data::TableSchema& full = data::tableSchema(QStringLiteral("loan_rcp"));
+  data::TableSchema schema{QStringLiteral("loan_rcp"), {}, {}};
+  for (const char* f : {"rid", "rid_it", "pv_code", "date_e"})
+    schema.fields << *full.field(QString::fromLatin1(f));
+  data::Record other(schema);
+  other.setValue(QStringLiteral("rid_it"), QStringLiteral("X01"));
+  other.setValue(QStringLiteral("pv_code"), QStringLiteral("XXXX"));
+  other.setValue(QStringLiteral("date_e"), QDateTime(QDate::currentDate(), QTime(9, 0)));
+  QDir(uploadFolder()).mkpath(QStringLiteral("DEMO"));
+  platform::tablefile::write(QDir(uploadFolder()).filePath(QStringLiteral("DEMO/loan_rcp.dbf")), schema, {other});
+  auto ctx = context();
+  bank::MergeScreen screen(ctx);
+  button(screen, "Command4")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  ASSERT_EQ(shown.titles().size(), 1);
+  EXPECT_TRUE(rows("loan_rcp").isEmpty());
+  prompter.script(common::Answer::No);
+  button(screen, "Command7")->click();
+  EXPECT_EQ(prompter.asked().size(), 1) << "the emptying asks first";
 }

@@ -2,6 +2,7 @@
 
 #include "bank/screens/account_year_screen.h"
 #include "bank/screens/bank_file_screen.h"
+#include "bank/screens/merge_screen.h"
 #include "bank/screens/transfer_file_screen.h"
 #include "bank/table_programs.h"
 #include "data/office_settings.h"
@@ -62,6 +63,11 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& context) -> QWidget* {
          data::loadOfficeValues(context.db, context.session);
          return new AccountYearScreen(context);
+       }});
+  add({QStringLiteral("f_upload_n"), QStringLiteral("upload ข้อมูลจาก ฐานข้อมูลใหม่"), Menu, true,
+       [](ui::ScreenContext& context) -> QWidget* {
+         data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
+         return new MergeScreen(context);
        }});
   add(tableProgram("dele_stt", "ลบข้อมูลใบแจ้งยอดหนี้ (loan_stt)", TableProgram::EmptyStatements,
                    "ต้องการลบข้อมูล loan_stt ทั้งหมดหรือไม่"));
