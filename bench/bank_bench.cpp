@@ -1,9 +1,12 @@
 // The bank import on SQLite: a bank file of 5,000 payments, one per
 // contract, through Check, Upload, Transfer and Save, over an office of
 // 5,000 contracts with an invoice line, a stored receipt and a processing
-// row each. LOAN_BENCH_CONTRACTS makes it smaller for a quick look.
+// row each; and the merge of an exchange set of 5,000 contracts (a
+// disbursement and four receipts each) into an office holding half of them.
+// LOAN_BENCH_CONTRACTS makes both smaller for a quick look.
 
 #include "bank/bank_file.h"
+#include "bank/exchange_merge.h"
 #include "bank/bank_receipts.h"
 #include "bench_appender.h"
 #include "data/migrate.h"
@@ -128,8 +131,79 @@ void importBankFile(benchmark::State& state) {
   }
 }
 
+// The exchange set of the merge: every contract with a disbursement and
+// four receipts, all stamped on the merge day; half of the contracts and
+// their rows are stored already (overwritten), the other half are new.
+void writeExchangeSet(const QString& root, int contracts) {
+  const QString folder = QDir(root).filePath(QStringLiteral("upload/") + OfficeCode);
+  QDir().mkpath(folder);
+  const QDateTime stamp(ReceiptDay, QTime(9, 0));
+  const auto part = [](const QString& table, const QStringList& fields) {
+    const data::TableSchema& full = data::tableSchema(table);
+    data::TableSchema t{table, {}, {}};
+    for (const QString& f : fields)
+      t.fields << *full.field(f);
+    return t;
+  };
+  const data::TableSchema rec = part(QStringLiteral("loan_rec"), {QStringLiteral("rid"), QStringLiteral("mindex"),
+                                                                  QStringLiteral("dcapital"), QStringLiteral("date_e")});
+  const data::TableSchema iss = part(QStringLiteral("loan_iss"), {QStringLiteral("rid"), QStringLiteral("rid_it"),
+                                                                  QStringLiteral("mindex"), QStringLiteral("principle"),
+                                                                  QStringLiteral("date_e")});
+  const data::TableSchema rcp = part(QStringLiteral("loan_rcp"),
+                                     {QStringLiteral("rid"), QStringLiteral("rid_it"), QStringLiteral("mindex"),
+                                      QStringLiteral("rcpno"), QStringLiteral("pay"), QStringLiteral("date_e")});
+  QList<data::Record> recRows, issRows, rcpRows;
+  for (int i = 1; i <= contracts; ++i) {
+    data::Record c(rec);
+    c.setValue(QStringLiteral("rid"), QStringLiteral("R") + number(i));
+    c.setValue(QStringLiteral("mindex"), mindex(i));
+    c.setValue(QStringLiteral("dcapital"), QVariant::fromValue(common::Decimal::fromUnits(4000000 + i, 2)));
+    c.setValue(QStringLiteral("date_e"), stamp);
+    recRows << c;
+    data::Record d(iss);
+    d.setValue(QStringLiteral("rid"), QStringLiteral("R") + number(i));
+    d.setValue(QStringLiteral("rid_it"), QStringLiteral("R") + number(i) + QStringLiteral("01"));
+    d.setValue(QStringLiteral("mindex"), mindex(i));
+    d.setValue(QStringLiteral("principle"), QVariant::fromValue(common::Decimal::fromUnits(5000000, 2)));
+    d.setValue(QStringLiteral("date_e"), stamp);
+    issRows << d;
+    for (int n = 1; n <= 4; ++n) {
+      data::Record r(rcp);
+      r.setValue(QStringLiteral("rid"), OfficeCode + QStringLiteral("05711/") + number(i * 4 + n).right(5));
+      r.setValue(QStringLiteral("rid_it"), QStringLiteral("X") + number(i) + QString::number(n));
+      r.setValue(QStringLiteral("mindex"), mindex(i));
+      r.setValue(QStringLiteral("rcpno"), QStringLiteral("2558/") + QString::number(i * 4 + n).rightJustified(7, QLatin1Char('0')));
+      r.setValue(QStringLiteral("pay"), QVariant::fromValue(common::Decimal::fromUnits(100000, 2)));
+      r.setValue(QStringLiteral("date_e"), stamp);
+      rcpRows << r;
+    }
+  }
+  platform::tablefile::write(QDir(folder).filePath(QStringLiteral("loan_rec.dbf")), rec, recRows);
+  platform::tablefile::write(QDir(folder).filePath(QStringLiteral("loan_iss.dbf")), iss, issRows);
+  platform::tablefile::write(QDir(folder).filePath(QStringLiteral("loan_rcp.dbf")), rcp, rcpRows);
+}
+
+// The merge of the contract and receipt groups from the exchange set.
+void mergeExchangeSet(benchmark::State& state) {
+  const int contracts = contractCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Installation office(contracts / 2);
+    writeExchangeSet(office.root.path(), contracts);
+    state.ResumeTiming();
+    const bank::MergeOutcome rec = bank::mergeGroup(*office.db, office.root.path(), OfficeCode,
+                                                    bank::MergeGroup::Contracts, ReceiptDay, ReceiptDay);
+    const bank::MergeOutcome rcp = bank::mergeGroup(*office.db, office.root.path(), OfficeCode,
+                                                    bank::MergeGroup::Receipts, ReceiptDay, ReceiptDay);
+    state.counters["rows updated"] = double(rec.updated + rcp.updated);
+    state.counters["rows appended"] = double(rec.appended + rcp.appended);
+  }
+}
+
 } // namespace
 
+BENCHMARK(mergeExchangeSet)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(importBankFile)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
