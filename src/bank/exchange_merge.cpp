@@ -1,5 +1,6 @@
 #include "bank/exchange_merge.h"
 
+#include "conditions/condition_rows.h"
 #include "data/record.h"
 #include "data/schema.h"
 #include "data/transaction.h"
@@ -127,6 +128,21 @@ void mergeTable(data::Database& db, const QString& folder, const QString& office
     if (target.indexOf(f) >= 0 && source.indexOf(f) >= 0)
       carried << f;
   const bool receipts = name == QLatin1String("loan_rcp");
+  // A condition twin's own keys and date follow from its merged fields, as the condition screens derive them.
+  QStringList derived;
+  if (name == QLatin1String("loan_cnn"))
+    for (const QString& f : {QStringLiteral("rid_it"), QStringLiteral("date"), QStringLiteral("mindex1"),
+                             QStringLiteral("mindex_1")})
+      if (!carried.contains(f) && target.indexOf(f) >= 0)
+        derived << f;
+  const auto derive = [&](const data::Record& from, const QStringList& fields) {
+    data::Record twin(target);
+    conditions::copyToTwin(from, fields, twin);
+    QVariantList values;
+    for (const QString& f : derived)
+      values << twin.value(f);
+    return values;
+  };
   const int pvCode = source.indexOf(QStringLiteral("pv_code"));
 
   const QDateTime from = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime();
@@ -173,7 +189,7 @@ void mergeTable(data::Database& db, const QString& folder, const QString& office
   if (receipts)
     read << QStringLiteral("rid") << QStringLiteral("rcpno") << QStringLiteral("mindex");
   const int first = int(read.size());
-  read << carried;
+  read << carried << derived;
   const exchange::TableRows stored = exchange::readRows(db, name, read);
   QMultiHash<QString, int> byMatch;
   for (int i = 0; i < stored.size(); ++i) {
@@ -182,7 +198,7 @@ void mergeTable(data::Database& db, const QString& folder, const QString& office
       byMatch.insert(match, i);
   }
 
-  exchange::RowPatch patch(db, name, carried);
+  exchange::RowPatch patch(db, name, carried + derived);
   std::vector<exchange::RowImage> appended;
   QHash<QString, size_t> appendedAt;
   QHash<int, QVariantList> newValues; // by position in `stored`
@@ -200,6 +216,13 @@ void mergeTable(data::Database& db, const QString& folder, const QString& office
       refuse(out, name, keyText(r->value(key)), e.message());
       continue;
     }
+    if (!derived.isEmpty()) {
+      data::Record merged(target);
+      merged.setValue(key, r->value(key));
+      for (int i = 0; i < carried.size(); ++i)
+        merged.setValue(carried[i], values[i]);
+      values << derive(merged, QStringList(carried) << key);
+    }
     const auto found = byMatch.constFind(match);
     if (found != byMatch.cend()) {
       // The last exchange row of a key stands.
@@ -211,6 +234,8 @@ void mergeTable(data::Database& db, const QString& folder, const QString& office
     if (again != appendedAt.cend()) {
       for (int i = 0; i < carried.size(); ++i)
         appended[*again].set(carried[i], values[i]);
+      for (int i = 0; i < derived.size(); ++i)
+        appended[*again].set(derived[i], values[carried.size() + i]);
       continue;
     }
     exchange::RowImage image(target);
@@ -224,6 +249,14 @@ void mergeTable(data::Database& db, const QString& folder, const QString& office
     }
     if (name == QLatin1String("loan_duc"))
       image.set(QStringLiteral("rcpno"), QStringLiteral("งวดชำระเงิน"));
+    if (!derived.isEmpty()) {
+      data::Record whole(target);
+      for (int i = 0; i < target.fields.size(); ++i)
+        whole.setValue(i, image.values()[i]);
+      const QVariantList twinValues = derive(whole, target.fieldNames());
+      for (int i = 0; i < derived.size(); ++i)
+        image.set(derived[i], twinValues[i]);
+    }
     appendedAt.insert(match, appended.size());
     appended.push_back(std::move(image));
   }

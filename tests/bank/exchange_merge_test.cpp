@@ -89,3 +89,23 @@ TEST_F(ExchangeMerge, CalendarRowsAreAppendedAsInstalmentsAndReceiptsWithoutRowK
   EXPECT_EQ(receipts.appended, 0);
   EXPECT_EQ(rows("loan_rcp")[0].decimal(QStringLiteral("pay")), baht("2.00"));
 }
+
+TEST_F(ExchangeMerge, AMergedConditionTwinTakesTheKeysItsFieldsGive) {
+  const QStringList fields{"rid", "mindex", "item", "startdate", "date_e"};
+  const Row twin{{"rid", QStringLiteral("DEMO25503/00001")}, {"mindex", QStringLiteral("M1")}, {"item", 2},
+                 {"startdate", QDate(2012, 3, 1)}, {"date_e", at(15, 9, 0)}};
+  writeExchange("loan_cnd", fields, {twin});
+  writeExchange("loan_cnn", fields, {twin});
+  (void)merge(MergeGroup::Conditions);
+  const QList<data::Record> twins = rows("loan_cnn");
+  ASSERT_EQ(twins.size(), 1);
+  EXPECT_EQ(twins[0].text(QStringLiteral("rid_it")), QStringLiteral("DEMO25503/0000102"));
+  EXPECT_EQ(twins[0].text(QStringLiteral("mindex1")), QStringLiteral("M120120301"));
+  EXPECT_EQ(twins[0].date(QStringLiteral("date")), QDate(2012, 3, 1));
+
+  Row moved = twin;
+  moved[3].second = QDate(2012, 4, 1);
+  writeExchange("loan_cnn", fields, {moved});
+  (void)merge(MergeGroup::Conditions);
+  EXPECT_EQ(rows("loan_cnn")[0].text(QStringLiteral("mindex1")), QStringLiteral("M120120401"));
+}
