@@ -3,6 +3,7 @@
 #include "adjustments/screens/adjustment_screens.h"
 #include "adjustments/screens/closing_screens.h"
 #include "app/shell/background_screen.h"
+#include "bank/screens/register_screens.h"
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
 #include "deferments/screens/deferment_screens.h"
@@ -158,6 +159,7 @@ ScreenRegistry programScreens() {
   documents::registerScreens(add, documentCards());
   maintenance::registerScreens(add, courtCards());
   inspection::registerScreens(add);
+  bank::registerScreens(add);
   registerShellScreens(registry);
   return registry;
 }

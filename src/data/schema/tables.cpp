@@ -53,6 +53,8 @@ const QList<TableSchema>& allTables() {
       schema::rcpM(),
       schema::loanRecm(),
       schema::loanRech(),
+      schema::bankImp(),
+      schema::chkfile(),
   };
   return tables;
 }

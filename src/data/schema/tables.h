@@ -82,5 +82,10 @@ namespace data::schema {
 // Follow-up notes on contracts and each contract's running history of them.
 [[nodiscard]] TableSchema loanRecm();
 [[nodiscard]] TableSchema loanRech();
+// The bank import: table files aldat and p_up, the saved files and the check list.
+[[nodiscard]] TableSchema aldat();
+[[nodiscard]] TableSchema pUp();
+[[nodiscard]] TableSchema bankImp();
+[[nodiscard]] TableSchema chkfile();
 
 } // namespace data::schema

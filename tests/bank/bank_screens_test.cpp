@@ -1,0 +1,280 @@
+#include "bank/screens/account_year_screen.h"
+#include "bank/screens/bank_file_screen.h"
+#include "bank/screens/merge_screen.h"
+#include "bank/screens/register_screens.h"
+#include "bank/screens/transfer_file_screen.h"
+#include "data/schema/tables.h"
+#include "bank_fixture.h"
+#include "support/doubles.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QDate ReceiptDay(2014, 11, 3);
+
+} // namespace
+
+class BankScreensTest : public BankFixture {
+protected:
+  void SetUp() override {
+    BankFixture::SetUp();
+    session.gcode = QStringLiteral("DEMO");
+    session.tprovince = QStringLiteral("ตัวอย่าง");
+    session.pcUserID = QStringLiteral("clerk1");
+    session.PcName = QStringLiteral("นางสาวเสมียน");
+    writeDayLedger({{"M1", ReceiptDay, "1000.00", "100.00", "40.00"}, {"M2", ReceiptDay, "1000.00", "0", "0"}});
+    invoiceLine("00001", "M1");
+    invoiceLine("00002", "M2");
+    file = writeBankFile(QStringLiteral("upload/qd296048.dat"),
+                         {header(), detail("00002", "03112014", "5000"), detail("00001", "03112014", "15000"),
+                          detail("00001", "03112014", "5000")});
+  }
+  ui::ScreenContext context() { return {*db, session, prompter, nullptr, &shown, nullptr, root()}; }
+
+  static QPushButton* button(QWidget& screen, const char* name) {
+    auto* b = screen.findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  static QStringList enabled(QWidget& screen) {
+    QStringList on;
+    for (const char* n : {"cmdCheck", "cmdUpload", "cmdTranfer", "cmdAdd", "cmdCancel"})
+      if (screen.findChild<QPushButton*>(QString::fromLatin1(n))->isEnabled())
+        on << QString::fromLatin1(n);
+    return on;
+  }
+  static void typePath(bank::BankFileScreen& screen, const QString& path) {
+    screen.fields().setValue(QStringLiteral("txtF_up"), path);
+  }
+
+  common::Session session;
+  support::ScriptedPrompter prompter;
+  support::ScriptedRowPresenter shown;
+  QString file;
+};
+
+TEST_F(BankScreensTest, TheFourStepsPostTheFileAndStoreItsReceipts) {
+  auto ctx = context();
+  QList<bank::Payment> corrected;
+  bank::BankFileScreen screen(ctx, [&](QWidget*, QList<bank::Payment>& payments) {
+    // The clerk corrects the amount of the first record of M1 in the list.
+    for (bank::Payment& p : payments)
+      if (p.key.startsWith(QStringLiteral("DEMO00001")) && p.amount == baht("150.00")) {
+        p.amount = baht("160.00");
+        break;
+      }
+    corrected = payments;
+  });
+  EXPECT_EQ(screen.fields().value(QStringLiteral("txtMdate")).toDate(), ReceiptDay);
+  EXPECT_EQ(enabled(screen), QStringList{"cmdCheck"});
+
+  typePath(screen, QStringLiteral("upload/qd296048.dat"));
+  button(screen, "cmdCheck")->click();
+  EXPECT_EQ(enabled(screen), QStringList{"cmdUpload"});
+  EXPECT_TRUE(screen.findChild<QLineEdit*>(QStringLiteral("txtF_up"))->isReadOnly()) << "the path is frozen";
+
+  button(screen, "cmdUpload")->click();
+  EXPECT_EQ(enabled(screen), QStringList{"cmdTranfer"});
+  EXPECT_EQ(corrected.size(), 3);
+  const QList<data::Record> lines = rows("loan_adv", QStringLiteral("pindex"));
+  EXPECT_EQ(lines[0].decimal(QStringLiteral("r_pay")), baht("210.00"));
+  EXPECT_EQ(lines[1].decimal(QStringLiteral("r_pay")), baht("50.00"));
+
+  button(screen, "cmdTranfer")->click();
+  EXPECT_EQ(enabled(screen), (QStringList{"cmdAdd", "cmdCancel"}));
+  ASSERT_TRUE(screen.staged());
+  EXPECT_EQ(screen.staged()->receipts.size(), 2);
+  EXPECT_TRUE(screen.hasUnsavedWork());
+
+  button(screen, "cmdAdd")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  EXPECT_FALSE(screen.hasUnsavedWork());
+  const QList<data::Record> receipts = rows("loan_rcp", QStringLiteral("rid"));
+  ASSERT_EQ(receipts.size(), 2);
+  EXPECT_EQ(receipts[0].text(QStringLiteral("mindex")), QStringLiteral("M1"));
+  EXPECT_EQ(receipts[0].decimal(QStringLiteral("pay")), baht("110.00"));
+  EXPECT_EQ(receipts[0].text(QStringLiteral("cname")), QStringLiteral("นางสาวเสมียน"));
+  EXPECT_EQ(receipts[1].text(QStringLiteral("bank_file")), QStringLiteral("qd296048.dat"));
+}
+
+TEST_F(BankScreensTest, AFileImportedBeforeIsRefusedUnderAnotherFolderOrAnotherName) {
+  {
+    auto ctx = context();
+    bank::BankFileScreen screen(ctx, {});
+    typePath(screen, file);
+    button(screen, "cmdCheck")->click();
+    button(screen, "cmdUpload")->click();
+    button(screen, "cmdTranfer")->click();
+    button(screen, "cmdAdd")->click();
+  }
+  QFile::copy(file, QDir(root()).filePath(QStringLiteral("qd296048.dat")));
+  QFile::copy(file, QDir(root()).filePath(QStringLiteral("upload/renamed.dat")));
+  for (const char* path : {"qd296048.dat", "upload/renamed.dat"}) {
+    auto ctx = context();
+    bank::BankFileScreen screen(ctx, {});
+    typePath(screen, QString::fromLatin1(path));
+    const auto before = prompter.asked().size();
+    prompter.script(common::Answer::Ok);
+    button(screen, "cmdCheck")->click();
+    ASSERT_EQ(prompter.asked().size(), before + 1) << path;
+    EXPECT_EQ(prompter.asked().back().text, QStringLiteral("ข้อมูลที่โอนเคยโอนแล้ว โอนอีกไม่ได้"));
+    EXPECT_EQ(enabled(screen), QStringList{"cmdCheck"}) << path;
+  }
+}
+
+TEST_F(BankScreensTest, UploadRefusesWithoutAProcessingRowAndExitAsksWhileReceiptsArePending) {
+  QFile::remove(QDir(dataFolder()).filePath(QStringLiteral("wexas_d.dbf")));
+  {
+    auto ctx = context();
+    bank::BankFileScreen screen(ctx, {});
+    typePath(screen, file);
+    button(screen, "cmdCheck")->click();
+    prompter.script(common::Answer::Ok);
+    button(screen, "cmdUpload")->click();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, bank::noProcessingRowMessage());
+    EXPECT_EQ(enabled(screen), QStringList{"cmdUpload"});
+    EXPECT_TRUE(rows("loan_adv")[0].date(QStringLiteral("r_date")).isNull()) << "nothing posted";
+  }
+  writeDayLedger({{"M1", ReceiptDay, "1000.00", "0", "0"}});
+  auto ctx = context();
+  bank::BankFileScreen screen(ctx, {});
+  typePath(screen, file);
+  for (const char* b : {"cmdCheck", "cmdUpload", "cmdTranfer"})
+    button(screen, b)->click();
+  screen.show();
+  prompter.script(common::Answer::No);
+  EXPECT_FALSE(screen.close());
+  prompter.script(common::Answer::Yes);
+  EXPECT_TRUE(screen.close());
+  EXPECT_TRUE(rows("loan_rcp").isEmpty());
+}
+
+TEST_F(BankScreensTest, TheConvertedTableScreenPostsPerKeyAndStagesOnceUntilSaveOrCancel) {
+  const data::TableSchema schema = data::schema::pUp();
+  QList<data::Record> records;
+  for (const char* paid : {"100.00", "50.00"}) {
+    data::Record r(schema);
+    r.setValue(QStringLiteral("pindex"), QStringLiteral("DEMO00001/25572558/00012"));
+    r.setValue(QStringLiteral("mdate"), ReceiptDay);
+    r.setValue(QStringLiteral("mpay"), amount(paid));
+    records << r;
+  }
+  platform::tablefile::write(QDir(root()).filePath(QStringLiteral("upload/p_up.dbf")), schema, records);
+  auto ctx = context();
+  bank::TransferFileScreen screen(ctx);
+  screen.fields().setValue(QStringLiteral("txtF_up"), QStringLiteral(".\\upload\\p_up.dbf"));
+  button(screen, "cmdUpload")->click();
+  EXPECT_EQ(rows("loan_adv", QStringLiteral("pindex"))[0].decimal(QStringLiteral("r_pay")), baht("150.00"));
+
+  button(screen, "Command1")->click();
+  ASSERT_TRUE(screen.staged());
+  EXPECT_FALSE(button(screen, "Command1")->isEnabled());
+  EXPECT_TRUE(screen.staged()->receipts[0].text(QStringLiteral("bank_file")).isEmpty());
+  button(screen, "cmdCancel")->click();
+  EXPECT_TRUE(button(screen, "Command1")->isEnabled());
+  EXPECT_TRUE(rows("loan_rcp").isEmpty());
+
+  prompter.script(common::Answer::Ok);
+  button(screen, "Command2")->click();
+  ASSERT_EQ(prompter.asked().size(), 1) << "the last receipt dates need an invoice number";
+  EXPECT_EQ(shown.titles().size(), 2);
+}
+
+TEST_F(BankScreensTest, TheTableProgramsAreTheAdministratorsAndAskFirst) {
+  QHash<QString, ui::ScreenEntry> entries;
+  bank::registerScreens([&](ui::ScreenEntry e) { entries.insert(e.name, std::move(e)); });
+  for (const char* name : {"dele_stt", "dele_chk", "dele_duc", "dele_loan", "pack_reindex", "appe_loan"})
+    EXPECT_TRUE(entries.value(QString::fromLatin1(name)).administratorOnly) << name;
+  auto ctx = context();
+  prompter.script(common::Answer::No);
+  (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
+  EXPECT_EQ(rows("loan_adv").size(), 2) << "a No empties nothing";
+  prompter.script({common::Answer::Yes, common::Answer::No});
+  (void)entries.value(QStringLiteral("appe_loan")).open(ctx);
+  ASSERT_EQ(prompter.asked().size(), 3);
+  EXPECT_TRUE(prompter.asked()[2].text.contains(QStringLiteral("loan_adv"))) << "a restore into rows asks again";
+  prompter.script(common::Answer::Yes);
+  (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
+  EXPECT_TRUE(rows("loan_adv").isEmpty());
+}
+
+TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntilSave) {
+  store("loan_rec", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"loandate", QDate(2009, 10, 15)},
+                     {"dcapital", amount("2500.00")}});
+  store("loan_dus", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"duedate", QDate(2009, 3, 31)}});
+  auto ctx = context();
+  bank::AccountYearScreen screen(ctx);
+  prompter.script(common::Answer::Ok);
+  button(screen, "cmdTr2")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("ปีงบประมาณไม่ได้ป้อน กรุณาป้อนด้วย"));
+  EXPECT_FALSE(screen.hasUnsavedWork());
+
+  screen.fields().setValue(QStringLiteral("txtRef_year"), qint64(2555));
+  button(screen, "cmdTr2")->click();
+  EXPECT_EQ(screen.pending().pending().size(), 3);
+  EXPECT_FALSE(button(screen, "cmdTr2")->isEnabled());
+  button(screen, "cmdTr5")->click();
+  EXPECT_TRUE(rows("loan_duc").isEmpty()) << "pending until Save";
+  button(screen, "cmdSave")->click();
+  const QList<data::Record> calendar = rows("loan_duc", QStringLiteral("item"));
+  ASSERT_EQ(calendar.size(), 3);
+  EXPECT_EQ(calendar[2].text(QStringLiteral("mindex_1")), QStringLiteral("M103"));
+  EXPECT_FALSE(button(screen, "cmdSave")->isEnabled());
+
+  // The calculation-date chain: emptying, then the three kinds in turn.
+  prompter.script(common::Answer::Yes);
+  button(screen, "cmdDel_loan_d")->click();
+  const QStringList chain{"cmdDel_loan_d", "cmdLoan_d1", "cmdLoan_d2", "cmdLoan_d3"};
+  const auto on = [&] {
+    QStringList names;
+    for (const QString& n : chain)
+      if (screen.findChild<QPushButton*>(n)->isEnabled())
+        names << n;
+    return names;
+  };
+  EXPECT_EQ(on(), QStringList{"cmdLoan_d1"});
+  button(screen, "cmdLoan_d1")->click();
+  button(screen, "cmdLoan_d2")->click();
+  button(screen, "cmdLoan_d3")->click();
+  EXPECT_TRUE(on().isEmpty());
+  EXPECT_EQ(rows("loan_date").size(), 3);
+
+  // A correction row from the yearly ledger's month-end balance waits for the receipts' Save.
+  data::Table rec(*db, QStringLiteral("loan_rec"));
+  data::Record contract = *rec.first();
+  contract.setValue(QStringLiteral("dcapital"), amount("0.37"));
+  rec.update(contract);
+  store("loan_rcp", {{"rid", QStringLiteral("DEMO05406/00001")}, {"mindex", QStringLiteral("M1")}, {"date", ReceiptDay}});
+  button(screen, "Command1")->click();
+  EXPECT_FALSE(button(screen, "Command1")->isEnabled());
+  EXPECT_TRUE(screen.hasUnsavedWork());
+  button(screen, "cmdSave1")->click();
+  EXPECT_EQ(rows("loan_rcp").size(), 2);
+  EXPECT_FALSE(screen.hasUnsavedWork());
+}
+
+TEST_F(BankScreensTest, TheMergeScreenListsTheRowsItRefused) {
+  const data::TableSchema& full = data::tableSchema(QStringLiteral("loan_rcp"));
+  data::TableSchema schema{QStringLiteral("loan_rcp"), {}, {}};
+  for (const char* f : {"rid", "rid_it", "pv_code", "date_e"})
+    schema.fields << *full.field(QString::fromLatin1(f));
+  data::Record other(schema);
+  other.setValue(QStringLiteral("rid_it"), QStringLiteral("X01"));
+  other.setValue(QStringLiteral("pv_code"), QStringLiteral("XXXX"));
+  other.setValue(QStringLiteral("date_e"), QDateTime(QDate::currentDate(), QTime(9, 0)));
+  QDir(uploadFolder()).mkpath(QStringLiteral("DEMO"));
+  platform::tablefile::write(QDir(uploadFolder()).filePath(QStringLiteral("DEMO/loan_rcp.dbf")), schema, {other});
+  auto ctx = context();
+  bank::MergeScreen screen(ctx);
+  button(screen, "Command4")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  ASSERT_EQ(shown.titles().size(), 1);
+  EXPECT_TRUE(rows("loan_rcp").isEmpty());
+  prompter.script(common::Answer::No);
+  button(screen, "Command7")->click();
+  EXPECT_EQ(prompter.asked().size(), 1) << "the emptying asks first";
+}
