@@ -2,6 +2,7 @@
 
 #include "bank/ledger_cells.h"
 #include "common/thai_calendar.h"
+#include "contracts/keys.h"
 #include "data/buffer.h"
 #include "data/numbering.h"
 #include "data/schema.h"
@@ -67,6 +68,7 @@ void applyNumbers(ReceiptRun& run, const FirstNumbers& first) {
     data::Record& r = run.receipts[i];
     const QString number = first.book + QLatin1Char('/') + serial(first.receipt + i, 7);
     r.setValue(QStringLiteral("rid"), first.ridPrefix + serial(first.rid + i, 5));
+    r.setValue(QStringLiteral("rid_it"), contracts::rowKey(r.text(QStringLiteral("rid")), r.integer(QStringLiteral("item"))));
     r.setValue(QStringLiteral("rcpno"), number);
     r.setValue(QStringLiteral("rcpno1"), number);
     r.setValue(QStringLiteral("mindex_2"), QString());

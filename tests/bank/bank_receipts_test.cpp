@@ -91,6 +91,7 @@ TEST_F(BankReceiptsTest, ReceiptsAreNumberedInContractKeyOrderAfterTheStoredOnes
   EXPECT_EQ(field(0, "rcpno1").toString(), QStringLiteral("2558/0000008"));
   // A contract without stored rows.
   EXPECT_EQ(field(0, "item").toInt(), 1);
+  EXPECT_EQ(field(0, "rid_it").toString(), QStringLiteral("DEMO05711/0004201")) << "the exchange's row key";
   EXPECT_FALSE(field(0, "ldate").toDate().isValid());
   // M2's latest row by date is the receipt of 20 October, not the later-stored document.
   EXPECT_EQ(field(1, "item").toInt(), 5);

@@ -190,6 +190,7 @@ TEST_F(InvoiceReceiptScreenTest, SaveStoresTheReceiptWithItsInvoiceAndNumbersAnd
       {"projcode", QStringLiteral("P0020")},
       {"mindex1", Key + QStringLiteral("20140111")},
       {"mindex_2", Key + QStringLiteral("201401112567/0000124")},
+      {"rid_it", rid + QStringLiteral("01")},
       {"rcpno", QStringLiteral("2567/0000124")},
       {"rcpno1", QStringLiteral("2567/0000046")},
       {"ldate", LoanDate.toString(Qt::ISODate)},

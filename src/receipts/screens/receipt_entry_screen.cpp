@@ -1,6 +1,7 @@
 #include "receipts/screens/receipt_entry_screen.h"
 
 #include "common/messages.h"
+#include "contracts/keys.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "ledger/statement_queries.h"
@@ -159,6 +160,8 @@ void ReceiptEntryScreen::writeRecord(int row) {
       {"prentno", keys.prentno},
       {"mindex1", keys.mindex1},
       {"mindex_2", keys.mindex_2},
+      // The row key the exchange with the province matches receipts by.
+      {"rid_it", contracts::rowKey(fields().text(QStringLiteral("txtRid")), fields().value(QStringLiteral("txtItem")).toLongLong())},
       {"rate_s", fields().value(QStringLiteral("txtRate"))},
       {"rate", fields().value(QStringLiteral("txtRate"))},
       {"rate_n", fields().value(QStringLiteral("txtRate_n"))},
