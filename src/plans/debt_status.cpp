@@ -96,47 +96,40 @@ data::TableSchema ledgerFields() {
 QList<LedgerRow> readLedger(const QString& path) {
   if (!QFileInfo::exists(path))
     return {};
-  const platform::tablefile::Contents file = platform::tablefile::read(path);
-  const data::TableSchema& schema = *file.schema;
-  const QStringList names = ledgerFields().fieldNames();
-  QList<int> at;
-  for (const QString& name : names) {
-    at << schema.indexOf(name);
-    if (at.last() < 0)
-      throw platform::FileError(LedgerLacks.arg(QDir::toNativeSeparators(path), name));
-  }
   QList<LedgerRow> rows;
-  rows.reserve(file.records.size());
   auto amount = [](const QVariant& v) { return data::asDecimal(v); };
-  for (const data::Record& r : file.records) {
-    LedgerRow row;
-    row.mindex = r.value(at[0]).toString().trimmed();
-    row.mid = platform::tablefile::cellText(r.value(at[1]));
-    row.rcpno = r.value(at[2]).toString();
-    row.date = r.value(at[3]).toDate();
-    row.pdate00 = r.value(at[4]).toDate();
-    row.principle = amount(r.value(at[5]));
-    row.payrec = amount(r.value(at[6]));
-    row.pcapital = amount(r.value(at[7]));
-    row.pinterest = amount(r.value(at[8]));
-    row.cCapital = amount(r.value(at[9]));
-    row.jCapital = amount(r.value(at[10]));
-    row.dcapital = amount(r.value(at[11]));
-    row.dinterest = amount(r.value(at[12]));
-    row.projcode = r.value(at[13]).toString().trimmed();
-    row.projname = r.value(at[14]).toString().trimmed();
-    row.payment = amount(r.value(at[15]));
-    row.pcap1 = amount(r.value(at[16]));
-    row.pcap2 = amount(r.value(at[17]));
-    row.pint1 = amount(r.value(at[18]));
-    row.pint2 = amount(r.value(at[19]));
-    row.kInterest = amount(r.value(at[20]));
-    row.pcharge = amount(r.value(at[21]));
-    row.aCapital = amount(r.value(at[22]));
-    row.aInterest = amount(r.value(at[23]));
-    row.aCharge = amount(r.value(at[24]));
-    rows << std::move(row);
-  }
+  const QStringList missing =
+      platform::tablefile::scan(path, ledgerFields().fieldNames(), [&rows, &amount](const QVariantList& v) {
+        LedgerRow row;
+        row.mindex = v[0].toString().trimmed();
+        row.mid = platform::tablefile::cellText(v[1]);
+        row.rcpno = v[2].toString();
+        row.date = v[3].toDate();
+        row.pdate00 = v[4].toDate();
+        row.principle = amount(v[5]);
+        row.payrec = amount(v[6]);
+        row.pcapital = amount(v[7]);
+        row.pinterest = amount(v[8]);
+        row.cCapital = amount(v[9]);
+        row.jCapital = amount(v[10]);
+        row.dcapital = amount(v[11]);
+        row.dinterest = amount(v[12]);
+        row.projcode = v[13].toString().trimmed();
+        row.projname = v[14].toString().trimmed();
+        row.payment = amount(v[15]);
+        row.pcap1 = amount(v[16]);
+        row.pcap2 = amount(v[17]);
+        row.pint1 = amount(v[18]);
+        row.pint2 = amount(v[19]);
+        row.kInterest = amount(v[20]);
+        row.pcharge = amount(v[21]);
+        row.aCapital = amount(v[22]);
+        row.aInterest = amount(v[23]);
+        row.aCharge = amount(v[24]);
+        rows << std::move(row);
+      });
+  if (!missing.isEmpty())
+    throw platform::FileError(LedgerLacks.arg(QDir::toNativeSeparators(path), missing.first()));
   return rows;
 }
 
