@@ -89,7 +89,8 @@ data::TableSchema ledgerFields() {
            amount("pinterest"), amount("c_capital"), amount("j_capital"), amount("dcapital"), amount("dinterest"),
            data::text(QStringLiteral("projcode"), 5), data::text(QStringLiteral("projname"), 100), amount("payment"),
            amount("pcap1"), amount("pcap2"), amount("pint_1"), amount("pint_2"), amount("k_interest"),
-           amount("pcharge"), amount("a_capital"), amount("a_interest"), amount("a_charge")},
+           amount("pcharge"), amount("a_capital"), amount("a_interest"), amount("a_charge"), amount("credit"),
+           amount("bcapital")},
           {}};
 }
 
@@ -126,6 +127,8 @@ QList<LedgerRow> readLedger(const QString& path) {
         row.aCapital = amount(v[22]);
         row.aInterest = amount(v[23]);
         row.aCharge = amount(v[24]);
+        row.credit = amount(v[25]);
+        row.bcapital = amount(v[26]);
         rows << std::move(row);
       });
   if (!missing.isEmpty())
@@ -145,11 +148,15 @@ struct DebtStatus::Contract {
   QString mindex, projcode, projname, prentno, rentno, farmer, sex, firstname, lastname, name, pvCode, code, typeplan;
   QDate rentdate, loandate, finishDate;
   QVariant principle1, rpay;
+  bool cancelled = false;
   // from the ledger
   bool hasLedger = false;
   QString rcpno;
   qint64 speriod = 0;
   Decimal lentSum, cleared, reestablished, fallenDue, repaid, interest;
+  Decimal dueRows, pcapital;                   // the plain sums
+  Decimal lastCredit, lastDcapital, lastBcapital; // of the last ledger row
+  std::optional<Decimal> tpayrec;                 // the schedule's instalments above zero
   bool hasBalance = false;
   Decimal balance, dinterest;
   // from the schedule
@@ -160,6 +167,9 @@ struct DebtStatus::Contract {
   }
   [[nodiscard]] Decimal unpaid() const { return hasLedger && repaid < fallenDue ? fallenDue - repaid : Decimal(); }
   [[nodiscard]] Decimal advance() const { return hasLedger && repaid > fallenDue ? repaid - fallenDue : Decimal(); }
+  // The arrears and advance from the plain sums.
+  [[nodiscard]] Decimal plainUnpaid() const { return hasLedger && pcapital < dueRows ? dueRows - pcapital : Decimal(); }
+  [[nodiscard]] Decimal plainAdvance() const { return hasLedger && pcapital > dueRows ? pcapital - dueRows : Decimal(); }
   [[nodiscard]] std::optional<Decimal> principalBalance() const {
     return hasBalance ? std::optional<Decimal>(balance) : std::nullopt;
   }
@@ -168,7 +178,7 @@ struct DebtStatus::Contract {
 DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
   const data::ResultTable contracts = data::query(
       db, QStringLiteral("SELECT mindex, projcode, projname, prentno, rentno, farmer, sex, firstname, lastname, name, "
-                         "pv_code, code, typeplan, rentdate, loandate, finish_date, principle, rpay "
+                         "pv_code, code, typeplan, rentdate, loandate, finish_date, principle, rpay, trnf_flag "
                          "FROM loan_rec WHERE _deleted = 0 ORDER BY _rowno"));
   m_contracts.reserve(contracts.rows.size());
   QHash<QString, QList<int>> byKey;
@@ -192,6 +202,7 @@ DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
     c.finishDate = data::asDate(r[15]);
     c.principle1 = money(data::asDecimal(r[16]));
     c.rpay = money(data::asDecimal(r[17]));
+    c.cancelled = r[18].toBool();
     byKey[c.mindex] << int(m_contracts.size());
     m_contracts << std::move(c);
   }
@@ -226,10 +237,12 @@ DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
   const data::ResultTable schedule = data::query(
       db, QStringLiteral("SELECT mindex, duedate, payrec FROM loan_dus WHERE _deleted = 0 ORDER BY _rowno"));
   QHash<QString, std::pair<Instalment, Instalment>> dues;
+  QHash<QString, Decimal> dueTotals;
   for (const QVariantList& r : schedule.rows) {
     const Decimal payrec = data::asDecimal(r[2]);
     if (payrec <= Decimal())
       continue;
+    dueTotals[r[0].toString()] += payrec;
     const Instalment in{data::asDate(r[1]), payrec};
     auto it = dues.find(r[0].toString());
     if (it == dues.end()) {
@@ -251,6 +264,11 @@ DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
       c.reestablished = s->reestablished;
       c.fallenDue = s->dueRows - s->cleared;
       c.repaid = s->pcapital - s->cleared;
+      c.dueRows = s->dueRows;
+      c.pcapital = s->pcapital;
+      c.lastCredit = s->last->credit;
+      c.lastDcapital = s->last->dcapital;
+      c.lastBcapital = s->last->bcapital;
       c.interest = s->pinterest;
       c.rcpno = s->last->rcpno;
       if (s->last->pdate00.isValid()) {
@@ -266,6 +284,7 @@ DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
     if (const auto d = dues.constFind(c.mindex); d != dues.cend()) {
       c.first = d->first;
       c.last = d->second;
+      c.tpayrec = dueTotals.value(c.mindex);
     }
   }
   std::stable_sort(m_contracts.begin(), m_contracts.end(), [](const Contract& a, const Contract& b) {
@@ -366,32 +385,119 @@ data::ResultTable DebtStatus::countedRows(const Counting& counting) const {
   out.rows.reserve(qsizetype(order.size()));
   const Decimal zero;
   for (const Contract* c : order) {
+    if (counting.plainSums && c->cancelled)
+      continue;
     const std::optional<Decimal> balance = c->principalBalance();
-    const Decimal arrears = c->unpaid();
-    const Decimal paid = c->hasLedger ? c->repaid : zero;
+    const Decimal arrears = counting.plainSums ? c->plainUnpaid() : c->unpaid();
+    const Decimal paid = !c->hasLedger ? zero : counting.plainSums ? c->pcapital : c->repaid;
+    std::optional<Decimal> principle = c->lentPrincipal();
+    if (counting.plainSums)
+      principle = c->hasLedger ? std::optional<Decimal>(c->lentSum) : std::nullopt;
     const bool court = c->code == CourtCode;
     const bool notYetDue = balance && *balance > arrears;
+    QVariantList row{1, c->farmer, c->name, c->rentno, c->mindex, c->pvCode};
+    if (counting.byBorrowingType)
+      row << c->typeplan;
+    if (counting.monthColumns)
+      row << maybeDate(c->rentdate);
+    row << c->projcode << c->projname << c->code;
+    if (court && counting.court == CourtRule::Apart) {
+      row << 0 << money(zero);
+      if (counting.monthColumns)
+        row << money(zero);
+      for (int i = 0; i < 4; ++i)
+        row << 0 << money(zero);
+      row << (above(balance, zero) ? 1 : 0) << maybeMoney(balance);
+      out.rows << row;
+      continue;
+    }
     int ud4 = arrears > zero ? 1 : 0, ud6 = 0;
     QVariant unpaid = money(arrears), balance2 = money(zero);
     if (court && counting.court == CourtRule::Summary) {
       const bool counts = above(balance, zero) && arrears > zero;
       ud4 = ud6 = counts ? 1 : 0;
       unpaid = balance2 = money(counts ? arrears : zero);
-    } else if (court) {
+    } else if (court && counting.court == CourtRule::Check) {
       ud6 = above(balance, zero) ? 1 : 0;
       balance2 = maybeMoney(balance);
     }
-    QVariantList row{1, c->farmer, c->name, c->rentno, c->mindex, c->pvCode};
-    if (counting.byBorrowingType)
-      row << c->typeplan;
-    if (counting.monthColumns)
-      row << maybeDate(c->rentdate);
-    row << c->projcode << c->projname << c->code << 1 << maybeMoney(c->lentPrincipal());
+    row << 1 << maybeMoney(principle);
     if (counting.monthColumns)
       row << (c->hasBalance ? money(c->dinterest) : QVariant());
     row << (paid > zero ? 1 : 0) << money(paid) << (above(balance, zero) ? 1 : 0) << maybeMoney(balance) << ud4
         << unpaid << (notYetDue ? 1 : 0) << money(notYetDue ? *balance - arrears : zero) << ud6 << balance2;
     out.rows << row;
+  }
+  return out;
+}
+
+data::ResultTable DebtStatus::checkRows() const {
+  std::vector<const Contract*> order;
+  for (const Contract& c : m_contracts)
+    if (!c.cancelled)
+      order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(), [](const Contract* a, const Contract* b) {
+    if (a->pvCode != b->pvCode)
+      return a->pvCode < b->pvCode;
+    if (a->mindex != b->mindex)
+      return a->mindex < b->mindex;
+    if (a->projcode != b->projcode)
+      return a->projcode < b->projcode;
+    return a->rentno < b->rentno;
+  });
+  data::ResultTable out;
+  out.columns = QStringList{
+      QStringLiteral("ss"),         QStringLiteral("mindex"),    QStringLiteral("projcode"),
+      QStringLiteral("projname"),   QStringLiteral("prentno"),   QStringLiteral("rentno"),
+      QStringLiteral("farmer"),     QStringLiteral("sex"),       QStringLiteral("firstname"),
+      QStringLiteral("lastname"),   QStringLiteral("rentdate"),  QStringLiteral("principle0"),
+      QStringLiteral("principle"),  QStringLiteral("loandate"),  QStringLiteral("balance"),
+      QStringLiteral("dinterest"),  QStringLiteral("finish_dat"), QStringLiteral("rpay"),
+      QStringLiteral("pv_code"),    QStringLiteral("code"),      QStringLiteral("duedate_st"),
+      QStringLiteral("duepay_1"),   QStringLiteral("duedate_fn"), QStringLiteral("dueamount"),
+      QStringLiteral("tpayrec"),    QStringLiteral("unpaid"),    QStringLiteral("credit"),
+      QStringLiteral("advance1"),   QStringLiteral("advance"),   QStringLiteral("paid"),
+      QStringLiteral("int"),        QStringLiteral("mpay"),      QStringLiteral("dcapital"),
+      QStringLiteral("bcapital"),   QStringLiteral("speriod")};
+  const Decimal zero;
+  for (const Contract* c : order) {
+    const bool l = c->hasLedger;
+    const bool single = c->first && c->last && c->first->duedate == c->last->duedate;
+    out.rows << QVariantList{1,
+                             c->mindex,
+                             c->projcode,
+                             c->projname,
+                             c->prentno,
+                             c->rentno,
+                             c->farmer,
+                             c->sex,
+                             c->firstname,
+                             c->lastname,
+                             maybeDate(c->rentdate),
+                             c->principle1,
+                             l ? money(c->lentSum) : QVariant(),
+                             maybeDate(c->loandate),
+                             maybeMoney(c->principalBalance()),
+                             c->hasBalance ? money(c->dinterest) : QVariant(),
+                             maybeDate(c->finishDate),
+                             c->rpay,
+                             c->pvCode,
+                             c->code,
+                             c->first ? maybeDate(c->first->duedate) : QVariant(),
+                             c->first ? money(c->first->payrec) : QVariant(),
+                             c->last ? (single ? QVariant() : maybeDate(c->last->duedate)) : QVariant(),
+                             c->last ? money(single ? zero : c->last->payrec) : QVariant(),
+                             maybeMoney(c->tpayrec),
+                             money(c->plainUnpaid()),
+                             l ? money(c->lastCredit >= zero ? c->lastCredit : zero) : QVariant(),
+                             l ? money(c->lastCredit < zero ? -c->lastCredit : zero) : QVariant(),
+                             money(c->plainAdvance()),
+                             money(l ? c->pcapital : zero),
+                             money(l ? c->interest : zero),
+                             money(l ? c->pcapital + c->interest : zero),
+                             l ? money(c->lastDcapital) : QVariant(),
+                             l ? money(c->lastBcapital) : QVariant(),
+                             l ? QVariant(c->speriod) : QVariant()};
   }
   return out;
 }
@@ -521,6 +627,19 @@ data::ResultTable differing(const data::ResultTable& table, const QString& a, co
       out.rows << table.rows[i];
   }
   return out;
+}
+
+QList<CheckList> outstandingDebtChecks(const DebtStatus& status) {
+  const data::ResultTable checks = status.checkRows();
+  const data::ResultTable counted = status.countedRows({CourtRule::Apart, false, false, true});
+  return {{QStringLiteral("หนี้ค้างสศกunpaid#credit"),
+           differing(checks, QStringLiteral("unpaid"), {}, QStringLiteral("credit"), {})},
+          {QStringLiteral("หนี้ค้างสศกadvance#advance1"),
+           differing(checks, QStringLiteral("advance"), {}, QStringLiteral("advance1"), {})},
+          {QStringLiteral("หนี้ค้างสศก(principle-paid#balance)"),
+           differing(counted, QStringLiteral("principle"), QStringLiteral("paid"), QStringLiteral("balance"), {})},
+          {QStringLiteral("หนี้ค้างสศกbalance#unpaid+balance1"),
+           differing(counted, QStringLiteral("balance"), {}, QStringLiteral("unpaid"), QStringLiteral("balance1"))}};
 }
 
 data::ResultTable aboveZero(const data::ResultTable& table, const QString& column) {

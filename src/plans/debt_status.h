@@ -39,6 +39,8 @@ struct LedgerRow {
   Decimal cCapital; // principal taken off by an adjustment document
   Decimal jCapital; // principal set up again by a court-order, debt-setting or Zov document
   Decimal dcapital, dinterest; // principal and interest outstanding
+  Decimal credit;   // running principal arrears after the row; below zero when paid ahead
+  Decimal bcapital; // principal outstanding after the row
   // what the monthly contract count sums
   Decimal payment, pcap1, pcap2, pint1, pint2, kInterest, pcharge, aCapital, aInterest, aCharge;
 };
@@ -61,6 +63,7 @@ struct LedgerRow {
 enum class CourtRule {
   Summary, // arrears count only with principal outstanding; ud6/balance2 repeat them
   Check,   // arrears count as they are; ud6/balance2 are those with principal outstanding and that principal
+  Apart,   // court cases count only in ud6/balance2: those with principal outstanding and that principal
 };
 
 // The per-contract figures, one per contract row of loan_rec in office code
@@ -97,8 +100,25 @@ public:
     CourtRule court = CourtRule::Summary;
     bool byBorrowingType = false; // typeplan after pv_code, leading the order
     bool monthColumns = false;    // rentdate after pv_code, dinterest after principle
+    // The older check's figures: principle the lent sum, the principal
+    // fallen due and repaid without taking the cleared principal off, and
+    // cancelled contracts (trnf_flag) left out.
+    bool plainSums = false;
   };
   [[nodiscard]] data::ResultTable countedRows(const Counting& counting) const;
+
+  // The older check's rows, one per contract not cancelled, in office code,
+  // contract key, project code and contract number order: ss, mindex,
+  // projcode, projname, prentno, rentno, farmer, sex, firstname, lastname,
+  // rentdate, principle0 (the contract's principal), principle (the lent
+  // sum), loandate, balance, dinterest, finish_dat, rpay, pv_code, code,
+  // duedate_st, duepay_1, duedate_fn, dueamount, tpayrec (the schedule's
+  // instalments above zero), unpaid and advance (from the plain sums of
+  // instalments due and principal repaid), credit and advance1 (the last
+  // ledger row's credit, split by its sign), paid, int, mpay, dcapital,
+  // bcapital and speriod; empty entries where the contract has no ledger
+  // rows, no processing-date row or no instalments.
+  [[nodiscard]] data::ResultTable checkRows() const;
 
 private:
   struct Contract;
@@ -139,6 +159,19 @@ private:
 // has no value is not listed.
 [[nodiscard]] data::ResultTable differing(const data::ResultTable& table, const QString& a, const QString& minus,
                                           const QString& b, const QString& plus);
+
+// The four lists of the older outstanding-debt check, each named by the
+// file it is exported to (without extension): the check rows whose unpaid
+// differs from credit ("หนี้ค้างสศกunpaid#credit") and whose advance
+// differs from advance1 ("หนี้ค้างสศกadvance#advance1"); the counted rows
+// of the plain sums, court cases apart, whose principle − paid differs from
+// balance ("หนี้ค้างสศก(principle-paid#balance)") and whose balance differs
+// from unpaid + balance1 ("หนี้ค้างสศกbalance#unpaid+balance1").
+struct CheckList {
+  QString name;
+  data::ResultTable rows;
+};
+[[nodiscard]] QList<CheckList> outstandingDebtChecks(const DebtStatus& status);
 
 // The rows of `table` whose column is above zero.
 [[nodiscard]] data::ResultTable aboveZero(const data::ResultTable& table, const QString& column);

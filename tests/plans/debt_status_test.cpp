@@ -80,11 +80,13 @@ protected:
         row("1234-O", "7", QDate(2012, 1, 15), {{"payrec", "20000"}}),
         row("1234-O", "3", QDate(2012, 6, 1), {{"rcpno", u("ปป001")}, {"pcapital", "1000"}, {"c_capital", "1000"}}),
         row("1234-O", "9", QDate(2012, 9, 30), {{"rcpno", Marker}, {"dcapital", "84000"}, {"dinterest", "2500"},
-                                                {"pdate00", QDate(2011, 1, 15)}}),
+                                                {"pdate00", QDate(2011, 1, 15)}, {"credit", "24000"},
+                                                {"bcapital", "84000"}}),
         row("1234-C", "0", QDate(2010, 1, 15), {{"principle", "50000"}}),
         row("1234-C", "7", QDate(2011, 1, 15), {{"payrec", "30000"}}),
         row("1234-C", "9", QDate(2012, 9, 30), {{"rcpno", Marker + QStringLiteral(" 2555")}, {"dcapital", "45000"}}),
-        row("1234-C", "9", QDate(2012, 9, 30), {{"rcpno", "R777"}, {"pcapital", "5000"}, {"dcapital", "40000"}}),
+        row("1234-C", "9", QDate(2012, 9, 30), {{"rcpno", "R777"}, {"pcapital", "5000"}, {"dcapital", "40000"},
+                                                {"credit", "-1000"}}),
         row("1234-P", "0", QDate(2010, 1, 15), {{"principle", "20000"}}),
         row("1234-P", "7", QDate(2011, 1, 15), {{"payrec", "10000"}}),
         row("5678-Q", "0", QDate(2010, 1, 15), {{"principle", "30000"}}),
@@ -223,6 +225,51 @@ TEST_F(DebtStatusTest, BorrowingTypesAddTheirContractsOfEveryOffice) {
   EXPECT_EQ(data::asDecimal(at(sheet, 1, "credit")), d("129000"));
   EXPECT_EQ(at(sheet, 1, "ud4").toLongLong(), 1) << "arrears other than the court case's";
   EXPECT_EQ(data::asDecimal(at(sheet, 1, "balance3")), d("24000"));
+}
+
+TEST_F(DebtStatusTest, TheOlderCheckListsCompareTheLedgersArrearsWithThePlainSums) {
+  // A cancelled contract takes no part, however its figures differ.
+  contract("1234-T", {{"code", "01"}, {"trnf_flag", true}, {"rentno", "T"}});
+  ledger << row("1234-T", "0", QDate(2010, 1, 15), {{"principle", "5000"}})
+         << row("1234-T", "7", QDate(2011, 1, 15), {{"payrec", "5000"}});
+  const DebtStatus status(*db, plans::readLedger(writeLedger(QStringLiteral("wexas_y.dbf"), ledger)));
+
+  const data::ResultTable checks = status.checkRows();
+  ASSERT_EQ(checks.rows.size(), 6);
+  EXPECT_EQ(checks.columns.size(), 35);
+  const int o = rowOf(checks, "1234-O");
+  EXPECT_EQ(data::asDecimal(at(checks, o, "principle")), d("100000")) << "the lent sum";
+  EXPECT_EQ(data::asDecimal(at(checks, o, "paid")), d("16000")) << "the cleared principal stays in";
+  EXPECT_EQ(data::asDecimal(at(checks, o, "tpayrec")), d("40000"));
+  EXPECT_EQ(data::asDecimal(at(checks, o, "bcapital")), d("84000"));
+  const int c = rowOf(checks, "1234-C");
+  EXPECT_EQ(data::asDecimal(at(checks, c, "credit")), d("0"));
+  EXPECT_EQ(data::asDecimal(at(checks, c, "advance1")), d("1000"));
+  EXPECT_TRUE(at(checks, rowOf(checks, "1234-N"), "credit").isNull());
+
+  const QList<plans::CheckList> lists = plans::outstandingDebtChecks(status);
+  ASSERT_EQ(lists.size(), 4);
+  const struct {
+    const char* name;
+    QStringList keys;
+  } expected[] = {{"หนี้ค้างสศกunpaid#credit", {"1234-C", "1234-P", "5678-R"}},
+                  {"หนี้ค้างสศกadvance#advance1", {"1234-C", "5678-Q"}},
+                  {"หนี้ค้างสศก(principle-paid#balance)", {"5678-R"}},
+                  {"หนี้ค้างสศกbalance#unpaid+balance1", {"5678-R"}}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(lists[i].name, u(expected[i].name));
+    QStringList keys;
+    for (int r = 0; r < lists[i].rows.rows.size(); ++r)
+      keys << at(lists[i].rows, r, "mindex").toString();
+    EXPECT_EQ(keys, expected[i].keys);
+  }
+
+  // Court cases stand apart in the counted check rows: only their balance counts, in ud6.
+  const data::ResultTable counted = status.countedRows({CourtRule::Apart, false, false, true});
+  EXPECT_EQ(figures(counted, rowOf(counted, "1234-C")), QStringLiteral("0 0 0 0 0 0 0 0 0 0 1 45000"));
+  EXPECT_EQ(figures(counted, rowOf(counted, "1234-O")), QStringLiteral("1 100000 1 16000 1 84000 1 24000 1 60000 0 0"));
+  EXPECT_EQ(rowOf(counted, "1234-T"), -1);
 }
 
 TEST_F(DebtStatusTest, TheMonthFileKeepsTheContractsWithABalance) {

@@ -218,6 +218,24 @@ TEST_F(PayReportScreenTest, TheDebtStatusSummaryPrintsWithItsTotalsAndExportsIts
   EXPECT_EQ(presenter.titles().size(), 4);
   ASSERT_EQ(printer.jobs().size(), 2);
   EXPECT_EQ(printer.jobs().last().values.value("mbalance2").value<Decimal>(), baht("90000"));
+
+  // The outstanding-debt check lists: shown, or written under their fixed names.
+  click("Command66");
+  EXPECT_EQ(presenter.titles().size(), 8);
+  click("Command7");
+  const struct {
+    const char* name;
+    const char* firstColumn;
+  } files[] = {{"หนี้ค้างสศกunpaid#credit", "text:ss"},
+               {"หนี้ค้างสศกadvance#advance1", "text:ss"},
+               {"หนี้ค้างสศก(principle-paid#balance)", "text:mid"},
+               {"หนี้ค้างสศกbalance#unpaid+balance1", "text:mid"}};
+  for (const auto& f : files) {
+    const QString file = inRoot(u(f.name) + QStringLiteral(".xls"));
+    ASSERT_TRUE(QFile::exists(file)) << f.name;
+    EXPECT_EQ(sheetCells(file).value(0).value(0), QString::fromLatin1(f.firstColumn)) << f.name;
+  }
+  EXPECT_EQ(sheetCells(inRoot(u("หนี้ค้างสศกunpaid#credit.xls"))).size(), 3) << "both contracts owe what credit does not";
 }
 
 TEST_F(PayReportScreenTest, TheMonthProcessingFileHoldsTheContractsWithABalance) {

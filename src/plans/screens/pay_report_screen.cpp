@@ -148,6 +148,17 @@ PayReportScreen::PayReportScreen(ui::ScreenContext& context, QWidget* parent) : 
        QStringLiteral("rep_loan_sdebt_total22_pv0"), QStringLiteral("report_loan"),
        QStringLiteral("สรุปหนี้สินเงินกู้(สศก)บุคคลโครงการ"), true, [this] { return borrowingTypeRows(); },
        [this] { return borrowingTypeExportRows(); }});
+  auto* check = new QPushButton(QStringLiteral("ตรวจสอบหนี้ค้าง สศก"), this);
+  check->setObjectName(QStringLiteral("Command66"));
+  check->setVisible(false);
+  connect(check, &QPushButton::clicked, this, [this] { guarded([this] { outstandingChecks(false); }); });
+  addButton(check, 0);
+  auto* checkFiles = new QPushButton(QStringLiteral("xls"), this);
+  checkFiles->setObjectName(QStringLiteral("Command7"));
+  checkFiles->setVisible(false);
+  connect(checkFiles, &QPushButton::clicked, this, [this] { guarded([this] { outstandingChecks(true); }); });
+  addButton(checkFiles, 1);
+  ++m_row;
   auto* month = new QPushButton(QStringLiteral("สรุปสถานสถาพหนี้สินเงินกู้ (สสก) ประมวลเดือน"), this);
   month->setObjectName(QStringLiteral("Command23"));
   month->setVisible(false);
@@ -276,10 +287,13 @@ void PayReportScreen::exportSheet(const QString& title, const data::ResultTable&
     m_context.prompter.stop(BadOffice.arg(office));
     return;
   }
-  if (QFileInfo::exists(*path) &&
-      !m_context.prompter.confirm(Replace.arg(QDir::toNativeSeparators(*path)), ExportTitle))
+  writeSheet(*path, rows);
+}
+
+void PayReportScreen::writeSheet(const QString& path, const data::ResultTable& rows) {
+  if (QFileInfo::exists(path) && !m_context.prompter.confirm(Replace.arg(QDir::toNativeSeparators(path)), ExportTitle))
     return;
-  platform::xls::writeExcel5(*path, rows);
+  platform::xls::writeExcel5(path, rows);
 }
 
 void PayReportScreen::design(const Report& report) {
@@ -321,6 +335,17 @@ data::ResultTable PayReportScreen::borrowingTypeRows() {
 data::ResultTable PayReportScreen::borrowingTypeExportRows() {
   const DebtStatus status(m_context.db, readLedger(ui::dataFolderTableFile(m_context, YearLedger)));
   return borrowingTypeExport(m_context.db, status.countedRows({CourtRule::Summary, true, false}));
+}
+
+void PayReportScreen::outstandingChecks(bool files) {
+  const DebtStatus status(m_context.db, readLedger(ui::dataFolderTableFile(m_context, YearLedger)));
+  for (const CheckList& list : outstandingDebtChecks(status)) {
+    if (!files) {
+      showRows(list.name, list.rows);
+      continue;
+    }
+    writeSheet(QDir(m_context.root).filePath(list.name + QStringLiteral(".xls")), list.rows);
+  }
 }
 
 void PayReportScreen::monthFile() {

@@ -60,6 +60,8 @@ private:
   void leaveProjects();
   void print(const Report& report);
   void exportSheet(const QString& title, const data::ResultTable& rows);
+  // Writes the rows as an Excel 5 workbook; an existing file only after a question.
+  void writeSheet(const QString& path, const data::ResultTable& rows);
   void design(const Report& report);
   // Runs a report step, showing a failure instead of what it would give.
   bool guarded(const std::function<void()>& step);
@@ -70,6 +72,8 @@ private:
   data::ResultTable borrowingTypeRows();
   data::ResultTable borrowingTypeExportRows();
   void monthFile();
+  // The four outstanding-debt check lists, shown one after the other or written to their files.
+  void outstandingChecks(bool files);
 
   ui::ScreenContext& m_context;
   ui::FieldSet m_fields;
