@@ -187,4 +187,37 @@ struct CheckList {
 // platform::FileError when the file cannot be written.
 void writeMonthFile(const QString& path, const data::ResultTable& rows);
 
+// The older province and project summaries, built from the contracts that
+// have ledger rows and a contract row, coded "02" (loan code "02") or "01"
+// (every other loan code). Each variant groups its own way:
+enum class OlderSummary {
+  OfficeAndCode,   // one row per office and summary code
+  OfficeProject,   // one row per office and project (of the contract row), by project code
+  ProjectLent,     // per project (of the last ledger row): the lent principal, repaid principal and
+                   // instalments due less the re-established principal
+  ProjectLentSum,  // per project: the lent sum; the flagged rows carry the lent principal and repaid principal
+  Office,          // per office: as ProjectLent, the instalments due less the cleared principal
+};
+
+// What an older summary prints and shows: `rows` (vloan) one per group with
+// pmindex, [projcode, projname,] pv_code, pv_name, zone, code, ud1,
+// principle, [ku, ccapital, kcapital,] ud2, paid, ud3, balance, ud4,
+// unpaid, ud5, balance1, ud6 and balance2, where ud6 and balance2 are the
+// number and remaining principal of the group's court cases; the totals
+// (mud1 to mud6, mprinciple, mpaid, mbalance, munpaid, mbalance1,
+// mbalance2, and mku, mkcapital, mccapital where carried); the
+// per-contract rows (vrcp12), flagged (vrcp123), and the group rows
+// (vloan1) for the browse windows. Arrears are the last ledger row's
+// positive credit; the principal not yet due is the remaining principal
+// less the arrears and may fall below zero.
+struct OlderSummaryResult {
+  data::ResultTable rows;
+  QVariantMap totals;
+  data::ResultTable contracts;
+  data::ResultTable flagged;
+  data::ResultTable groups;
+};
+[[nodiscard]] OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledger,
+                                              OlderSummary variant, const QDate& stop);
+
 } // namespace plans

@@ -272,6 +272,32 @@ TEST_F(DebtStatusTest, TheOlderCheckListsCompareTheLedgersArrearsWithThePlainSum
   EXPECT_EQ(rowOf(counted, "1234-T"), -1);
 }
 
+TEST_F(DebtStatusTest, OlderSummariesTakeTheLastLedgerRowAndSetTheCourtCasesBeside) {
+  const plans::OlderSummaryResult byOffice =
+      plans::olderSummary(*db, rows, plans::OlderSummary::OfficeAndCode, QDate(2013, 9, 30));
+  ASSERT_EQ(byOffice.rows.rows.size(), 2);
+  EXPECT_EQ(byOffice.rows.columns.mid(0, 5), (QStringList{"pmindex", "pv_code", "pv_name", "zone", "code"}));
+  EXPECT_EQ(at(byOffice.rows, 0, "pmindex").toString(), QStringLiteral("20141234"));
+  EXPECT_EQ(at(byOffice.rows, 0, "code").toString(), QStringLiteral("01")) << "a court case is coded 01";
+  // N has no ledger rows; C's remaining principal is that of its last row; only O's credit is arrears.
+  EXPECT_EQ(figures(byOffice.rows, 0), QStringLiteral("3 170000 2 21000 2 124000 1 24000 2 100000 1 40000"));
+  EXPECT_EQ(figures(byOffice.rows, 1), QStringLiteral("2 40000 1 8000 2 28000 0 0 2 28000 0 0"));
+  EXPECT_EQ(byOffice.totals.value("mud6").toLongLong(), 1);
+  EXPECT_EQ(byOffice.totals.value("mbalance1").value<Decimal>(), d("128000"));
+  EXPECT_FALSE(byOffice.totals.contains("mku"));
+
+  const plans::OlderSummaryResult byProject =
+      plans::olderSummary(*db, rows, plans::OlderSummary::ProjectLent, QDate(2013, 9, 30));
+  ASSERT_EQ(byProject.rows.rows.size(), 1) << "the ledger rows carry one (empty) project";
+  EXPECT_EQ(byProject.rows.columns.mid(0, 3), (QStringList{"pmindex", "projcode", "projname"}));
+  EXPECT_EQ(data::asDecimal(at(byProject.rows, 0, "principle")), d("209000")) << "the lent principal";
+  EXPECT_EQ(data::asDecimal(at(byProject.rows, 0, "ccapital")), d("1000"));
+  EXPECT_EQ(byProject.totals.value("mccapital").value<Decimal>(), d("1000"));
+  EXPECT_EQ(byProject.contracts.rows.size(), 5);
+  EXPECT_EQ(byProject.flagged.columns.last(), QStringLiteral("bcapu"));
+  EXPECT_EQ(plans::olderSummary(*db, {}, plans::OlderSummary::Office, QDate(2013, 9, 30)).rows.rows.size(), 0);
+}
+
 TEST_F(DebtStatusTest, TheMonthFileKeepsTheContractsWithABalance) {
   const DebtStatus status(*db, rows);
   const data::ResultTable counted = status.countedRows({CourtRule::Check, false, true});

@@ -238,6 +238,30 @@ TEST_F(PayReportScreenTest, TheDebtStatusSummaryPrintsWithItsTotalsAndExportsIts
   EXPECT_EQ(sheetCells(inRoot(u("หนี้ค้างสศกunpaid#credit.xls"))).size(), 3) << "both contracts owe what credit does not";
 }
 
+TEST_F(PayReportScreenTest, TheOlderSummariesShowTheirWindowsAndPrintWithTheirTotals) {
+  writeYearLedger();
+  const struct {
+    const char* button;
+    const char* layout;
+    int windows;
+  } cases[] = {{"Command5", "rep_sdebt_total222_pv", 0},
+               {"Command9", "rep_sdebt_total222_pv1", 0},
+               {"Command13", "rep_sdebt_total222_pv1", 3},
+               {"Command15", "rep_sdebt_total222_pv1", 4},
+               {"Command16", "rep_sdebt_total222_pv", 4}};
+  int windows = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    click(c.button);
+    windows += c.windows;
+    EXPECT_EQ(presenter.titles().size(), windows);
+    ASSERT_FALSE(printer.jobs().isEmpty());
+    EXPECT_EQ(printer.jobs().last().layout, QString::fromLatin1(c.layout));
+    EXPECT_EQ(printer.jobs().last().values.value("mud1").toLongLong(), 2);
+    EXPECT_EQ(printer.jobs().last().values.value("mbalance2").value<Decimal>(), baht("90000"));
+  }
+}
+
 TEST_F(PayReportScreenTest, TheMonthProcessingFileHoldsTheContractsWithABalance) {
   writeYearLedger(QStringLiteral("WEXAS_M.DBF"));
   w("Command23")->setVisible(true);

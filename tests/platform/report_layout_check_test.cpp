@@ -162,6 +162,10 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("rep_loan_cus"), {QStringLiteral("loan_rec"), QStringLiteral("loan_cus")}},
       {QStringLiteral("rep_loan_cash_rec4"), {QStringLiteral("loan_rec"), QStringLiteral("rcp_m")}},
       {QStringLiteral("rep_loan_sdebt_total22_pv"), {QStringLiteral("loan_rec"), QStringLiteral("province")}},
+      {QStringLiteral("rep_sdebt_total222_pv"),
+       {QStringLiteral("loan_rec"), QStringLiteral("loan_iss"), QStringLiteral("loan_cus"), QStringLiteral("province")}},
+      {QStringLiteral("rep_sdebt_total222_pv1"),
+       {QStringLiteral("loan_rec"), QStringLiteral("loan_iss"), QStringLiteral("loan_cus"), QStringLiteral("province")}},
       {QStringLiteral("rep_loan_sdebt_total22_pv0"), {QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_rec_total_2"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("gl_fisca")}},
   };

@@ -148,6 +148,29 @@ PayReportScreen::PayReportScreen(ui::ScreenContext& context, QWidget* parent) : 
        QStringLiteral("rep_loan_sdebt_total22_pv0"), QStringLiteral("report_loan"),
        QStringLiteral("สรุปหนี้สินเงินกู้(สศก)บุคคลโครงการ"), true, [this] { return borrowingTypeRows(); },
        [this] { return borrowingTypeExportRows(); }});
+  // The older province and project summaries, on buttons not shown.
+  const struct {
+    const char* button;
+    const char* caption;
+    const char* design;
+    OlderSummary variant;
+    const char* layout;
+  } older[] = {
+      {"Command5", "สรุปสถานภาพหนี้สินเงินกู้จังหวัด(สศก)", "Command10", OlderSummary::OfficeAndCode, "rep_sdebt_total222_pv"},
+      {"Command9", "สรุปสถานภาพหนี้สินเงินกู้จังหวัด(สศก)", "Command11", OlderSummary::OfficeProject,
+       "rep_sdebt_total222_pv1"},
+      {"Command13", "สรุปสถานภาพหนี้สินเงินกู้โครงการ(สศก)", "Command14", OlderSummary::ProjectLent,
+       "rep_sdebt_total222_pv1"},
+      {"Command15", "สรุปสถานภาพหนี้สินเงินกู้โครงการ(สศก)", "", OlderSummary::ProjectLentSum, "rep_sdebt_total222_pv1"},
+      {"Command16", "สรุปสถานภาพหนี้สินเงินกู้โครงการ(สศก)", "", OlderSummary::Office, "rep_sdebt_total222_pv"},
+  };
+  for (const auto& o : older) {
+    const OlderSummary variant = o.variant;
+    Report r{o.button, o.caption, "", o.design, QString::fromLatin1(o.layout), QStringLiteral("report_loan"), {}, false,
+             [this, variant] { return olderRows(variant); }, {}};
+    r.values = [this](const data::ResultTable&) { return m_olderTotals; };
+    add(r);
+  }
   auto* check = new QPushButton(QStringLiteral("ตรวจสอบหนี้ค้าง สศก"), this);
   check->setObjectName(QStringLiteral("Command66"));
   check->setVisible(false);
@@ -335,6 +358,26 @@ data::ResultTable PayReportScreen::borrowingTypeRows() {
 data::ResultTable PayReportScreen::borrowingTypeExportRows() {
   const DebtStatus status(m_context.db, readLedger(ui::dataFolderTableFile(m_context, YearLedger)));
   return borrowingTypeExport(m_context.db, status.countedRows({CourtRule::Summary, true, false}));
+}
+
+data::ResultTable PayReportScreen::olderRows(OlderSummary variant) {
+  const OlderSummaryResult r = olderSummary(m_context.db, readLedger(ui::dataFolderTableFile(m_context, YearLedger)),
+                                            variant, period().stop);
+  if (variant == OlderSummary::ProjectLent) {
+    showRows(QStringLiteral("vrcp12"), r.contracts);
+    showRows(QStringLiteral("vrcp123"), r.flagged);
+    showRows(QStringLiteral("vloan1"), r.groups);
+  } else if (variant == OlderSummary::ProjectLentSum || variant == OlderSummary::Office) {
+    data::ResultTable unlent = r.flagged;
+    const int prinu = unlent.column(QStringLiteral("prinu"));
+    unlent.rows.removeIf([prinu](const QVariantList& row) { return row.value(prinu).toInt() != 0; });
+    showRows(QStringLiteral("vrcp12"), r.contracts);
+    showRows(QStringLiteral("vrcp123"), unlent);
+    showRows(QStringLiteral("vrcp123"), r.flagged);
+    showRows(QStringLiteral("vloan1"), r.groups);
+  }
+  m_olderTotals = r.totals;
+  return r.rows;
 }
 
 void PayReportScreen::outstandingChecks(bool files) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/result.h"
+#include "plans/debt_status.h"
 #include "plans/disbursements.h"
 #include "ui/fields/field_set.h"
 #include "ui/screen_entry.h"
@@ -72,6 +73,8 @@ private:
   data::ResultTable borrowingTypeRows();
   data::ResultTable borrowingTypeExportRows();
   void monthFile();
+  // An older summary's rows, its browse windows shown first; keeps its totals for the print.
+  data::ResultTable olderRows(OlderSummary variant);
   // The four outstanding-debt check lists, shown one after the other or written to their files.
   void outstandingChecks(bool files);
 
@@ -81,6 +84,7 @@ private:
   data::ResultTable m_projects; // the office's projects the chooser lists
   QGridLayout* m_buttons = nullptr;
   int m_row = 0;
+  QVariantMap m_olderTotals;
   data::ResultTable m_lastRows; // what the last print handed its layout, for the designer
 };
 
