@@ -136,6 +136,27 @@ QList<LedgerRow> readLedger(const QString& path) {
   return rows;
 }
 
+QHash<QString, LedgerSums> sumLedger(const QList<LedgerRow>& ledger, const std::function<bool(const QString&)>& keep) {
+  QHash<QString, LedgerSums> sums;
+  for (const LedgerRow& row : ledger) {
+    if (!keep(row.mindex))
+      continue;
+    LedgerSums& s = sums[row.mindex];
+    s.last = &row;
+    if (isProcessingDateRow(row))
+      s.processing = &row;
+    s.lentSum += row.principle;
+    s.cleared += row.cCapital;
+    s.reestablished += row.jCapital;
+    if (row.mid == QLatin1String("7"))
+      s.dueRows += row.payrec;
+    s.pcapital += row.pcapital;
+    s.pinterest += row.pinterest;
+    s.pcharge += row.pcharge;
+  }
+  return sums;
+}
+
 bool isProcessingDateRow(const LedgerRow& row) {
   if (row.mid != QLatin1String("9"))
     return false;
@@ -207,31 +228,9 @@ DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
     m_contracts << std::move(c);
   }
 
-  // The ledger's sums, per contract key, once; a key without a contract row enters nothing.
-  struct Sums {
-    bool any = false;
-    const LedgerRow* last = nullptr;
-    const LedgerRow* processing = nullptr;
-    Decimal lentSum, cleared, reestablished, dueRows, pcapital, pinterest;
-  };
-  QHash<QString, Sums> sums;
-  sums.reserve(byKey.size());
-  for (const LedgerRow& row : ledger) {
-    if (!byKey.contains(row.mindex))
-      continue;
-    Sums& s = sums[row.mindex];
-    s.any = true;
-    s.last = &row;
-    if (isProcessingDateRow(row))
-      s.processing = &row;
-    s.lentSum += row.principle;
-    s.cleared += row.cCapital;
-    s.reestablished += row.jCapital;
-    if (row.mid == QLatin1String("7"))
-      s.dueRows += row.payrec;
-    s.pcapital += row.pcapital;
-    s.pinterest += row.pinterest;
-  }
+  // A key without a contract row enters nothing.
+  const QHash<QString, LedgerSums> sums =
+      sumLedger(ledger, [&byKey](const QString& mindex) { return byKey.contains(mindex); });
 
   // The first and last instalment above zero, per contract key.
   const data::ResultTable schedule = data::query(
@@ -257,7 +256,7 @@ DebtStatus::DebtStatus(data::Database& db, const QList<LedgerRow>& ledger) {
   }
 
   for (Contract& c : m_contracts) {
-    if (const auto s = sums.constFind(c.mindex); s != sums.cend() && s->any) {
+    if (const auto s = sums.constFind(c.mindex); s != sums.cend()) {
       c.hasLedger = true;
       c.lentSum = s->lentSum;
       c.cleared = s->cleared;

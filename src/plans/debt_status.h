@@ -13,10 +13,12 @@
 #include "data/schema.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -58,6 +60,23 @@ struct LedgerRow {
 // number that begins with a processing marker ("ประมวลผลสิ้นเดือน" or
 // "ประมวลผลสิ้นงวด"); the payment rows that also carry mid "9" are not.
 [[nodiscard]] bool isProcessingDateRow(const LedgerRow& row);
+
+// A contract's sums over its ledger rows, whatever their event code, with
+// its last row and last processing-date row in stored order.
+struct LedgerSums {
+  const LedgerRow* last = nullptr;
+  const LedgerRow* processing = nullptr;
+  Decimal lentSum;       // principle
+  Decimal cleared;       // c_capital
+  Decimal reestablished; // j_capital
+  Decimal dueRows;       // payrec of the instalment rows (mid "7")
+  Decimal pcapital, pinterest, pcharge;
+};
+
+// The sums of the rows of `ledger` whose contract key `keep` accepts, by
+// contract key. The rows must outlive the result.
+[[nodiscard]] QHash<QString, LedgerSums> sumLedger(const QList<LedgerRow>& ledger,
+                                                   const std::function<bool(const QString&)>& keep);
 
 // How court-case contracts (loan code "08") count in ud4 to balance2.
 enum class CourtRule {

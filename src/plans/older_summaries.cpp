@@ -28,12 +28,7 @@ struct Figures {
   int prinu = 0, ku = 0, cadu = 0, unpu = 0, balu = 0, payu = 0, dcapu = 0, bcapu = 0;
 };
 
-struct Sums {
-  const LedgerRow* last = nullptr;
-  Decimal lentSum, cleared, reestablished, dueRows, pcapital, pinterest, pcharge;
-};
-
-Figures figuresOf(const QString& mindex, const Sums& s, const QVariantList& contract, OlderSummary v) {
+Figures figuresOf(const QString& mindex, const LedgerSums& s, const QVariantList& contract, OlderSummary v) {
   Figures f;
   f.mindex = mindex;
   f.pvCode = contract[1].toString();
@@ -139,21 +134,9 @@ OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledg
   for (const QVariantList& r : contractRows.rows)
     if (!contracts.contains(r[0].toString()))
       contracts.insert(r[0].toString(), r.mid(1));
-  std::map<QString, Sums> sums;
-  for (const LedgerRow& row : ledger) {
-    if (!contracts.contains(row.mindex))
-      continue;
-    Sums& s = sums[row.mindex];
-    s.last = &row;
-    s.lentSum += row.principle;
-    s.cleared += row.cCapital;
-    s.reestablished += row.jCapital;
-    if (row.mid == QLatin1String("7"))
-      s.dueRows += row.payrec;
-    s.pcapital += row.pcapital;
-    s.pinterest += row.pinterest;
-    s.pcharge += row.pcharge;
-  }
+  const QHash<QString, LedgerSums> hashed =
+      sumLedger(ledger, [&contracts](const QString& mindex) { return contracts.contains(mindex); });
+  const std::map<QString, LedgerSums> sums(hashed.keyValueBegin(), hashed.keyValueEnd());
   std::vector<Figures> figures;
   figures.reserve(sums.size());
   for (const auto& [mindex, s] : sums)
