@@ -216,6 +216,12 @@ enum class OlderSummary {
                    // instalments due less the re-established principal
   ProjectLentSum,  // per project: the lent sum; the flagged rows carry the lent principal and repaid principal
   Office,          // per office: as ProjectLent, the instalments due less the cleared principal
+  // per office and summary code, every contract key of the ledger (one
+  // without a contract row coded "01" with no office); the last row's
+  // cleared principal taken off the instalments due and the principal
+  // repaid, arrears as their difference, never below zero, nor the
+  // principal not yet due; the flagged rows carry the lent principal
+  ThirdProvince,
 };
 
 // What an older summary prints and shows: `rows` (vloan) one per group with
@@ -226,7 +232,9 @@ enum class OlderSummary {
 // (mud1 to mud6, mprinciple, mpaid, mbalance, munpaid, mbalance1,
 // mbalance2, and mku, mkcapital, mccapital where carried); the
 // per-contract rows (vrcp12), flagged (vrcp123), and the group rows
-// (vloan1) for the browse windows. Arrears are the last ledger row's
+// (vloan1) for the browse windows, and the group rows before the court
+// cases are set beside them (the third province variant's last window).
+// Arrears are the last ledger row's
 // positive credit; the principal not yet due is the remaining principal
 // less the arrears and may fall below zero.
 struct OlderSummaryResult {
@@ -235,6 +243,7 @@ struct OlderSummaryResult {
   data::ResultTable contracts;
   data::ResultTable flagged;
   data::ResultTable groups;
+  data::ResultTable beforeCourts;
 };
 [[nodiscard]] OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledger,
                                               OlderSummary variant, const QDate& stop);

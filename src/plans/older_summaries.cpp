@@ -24,6 +24,7 @@ struct Figures {
   QString mindex, pvCode, code, projcode, projname;
   bool court = false;
   Decimal principle, kcapital, ccapital, cadit, unpaid, pay, notYetDue, interest, charge, mpay, dcapital, bcapital;
+  Decimal credit; // of the last row
   qint64 speriod = 0;
   int prinu = 0, ku = 0, cadu = 0, unpu = 0, balu = 0, payu = 0, dcapu = 0, bcapu = 0;
 };
@@ -31,11 +32,11 @@ struct Figures {
 Figures figuresOf(const QString& mindex, const LedgerSums& s, const QVariantList& contract, OlderSummary v) {
   Figures f;
   f.mindex = mindex;
-  f.pvCode = contract[1].toString();
-  f.court = contract[0].toString() == QLatin1String("08");
-  f.code = contract[0].toString() == QLatin1String("02") ? QStringLiteral("02") : QStringLiteral("01");
-  f.projcode = projectsFromLedger(v) ? s.last->projcode : contract[2].toString();
-  f.projname = projectsFromLedger(v) ? s.last->projname : contract[3].toString();
+  f.pvCode = contract.value(1).toString();
+  f.court = contract.value(0).toString() == QLatin1String("08");
+  f.code = contract.value(0).toString() == QLatin1String("02") ? QStringLiteral("02") : QStringLiteral("01");
+  f.projcode = projectsFromLedger(v) ? s.last->projcode : contract.value(2).toString();
+  f.projname = projectsFromLedger(v) ? s.last->projname : contract.value(3).toString();
   const Decimal lentPrincipal = s.lentSum - s.cleared + s.reestablished;
   const Decimal repaid = s.pcapital - s.cleared;
   f.principle = s.lentSum;
@@ -50,10 +51,19 @@ Figures figuresOf(const QString& mindex, const LedgerSums& s, const QVariantList
     f.ccapital = s.cleared;
     f.kcapital = s.reestablished;
   }
+  f.credit = s.last->credit;
   f.unpaid = s.last->credit > Decimal() ? s.last->credit : Decimal();
   f.dcapital = s.last->dcapital;
   f.bcapital = s.last->bcapital;
   f.notYetDue = f.dcapital - f.unpaid;
+  if (v == OlderSummary::ThirdProvince) {
+    f.ccapital = s.last->cCapital;
+    f.kcapital = s.last->jCapital;
+    f.cadit = s.dueRows - f.ccapital;
+    f.pay = s.pcapital - f.ccapital;
+    f.unpaid = f.pay < f.cadit ? f.cadit - f.pay : Decimal();
+    f.notYetDue = f.dcapital > f.unpaid ? f.dcapital - f.unpaid : Decimal();
+  }
   f.interest = s.pinterest;
   f.charge = s.pcharge;
   f.mpay = s.pcapital + s.pinterest;
@@ -69,6 +79,8 @@ Figures figuresOf(const QString& mindex, const LedgerSums& s, const QVariantList
     f.pay = repaid;
   } else if (v == OlderSummary::Office) {
     lentTest = lentPrincipal + s.reestablished;
+  } else if (v == OlderSummary::ThirdProvince) {
+    f.principle = s.lentSum - f.ccapital + f.kcapital;
   }
   f.prinu = flag(lentTest);
   f.ku = flag(f.kcapital);
@@ -83,7 +95,8 @@ Figures figuresOf(const QString& mindex, const LedgerSums& s, const QVariantList
 
 QStringList groupKey(const Figures& f, OlderSummary v) {
   switch (v) {
-  case OlderSummary::OfficeAndCode: return {f.pvCode, f.code};
+  case OlderSummary::OfficeAndCode:
+  case OlderSummary::ThirdProvince: return {f.pvCode, f.code};
   case OlderSummary::OfficeProject: return {f.projcode, f.pvCode};
   case OlderSummary::ProjectLent:
   case OlderSummary::ProjectLentSum: return {f.projcode};
@@ -135,7 +148,9 @@ OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledg
     if (!contracts.contains(r[0].toString()))
       contracts.insert(r[0].toString(), r.mid(1));
   const QHash<QString, LedgerSums> hashed =
-      sumLedger(ledger, [&contracts](const QString& mindex) { return contracts.contains(mindex); });
+      sumLedger(ledger, [&contracts, variant](const QString& mindex) {
+        return variant == OlderSummary::ThirdProvince || contracts.contains(mindex);
+      });
   const std::map<QString, LedgerSums> sums(hashed.keyValueBegin(), hashed.keyValueEnd());
   std::vector<Figures> figures;
   figures.reserve(sums.size());
@@ -149,12 +164,12 @@ OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledg
       courts[groupKey(f, variant)].add(f);
   }
 
-  const bool projects = variant != OlderSummary::OfficeAndCode;
+  const bool projects = variant != OlderSummary::OfficeAndCode && variant != OlderSummary::ThirdProvince;
   const bool adjustments = projectsFromLedger(variant);
   OlderSummaryResult out;
   out.contracts.columns = QStringList{"mindex",  "pv_code",  "code",    "projcode", "projname", "principle2",
                                       "kcapital2", "ccapital2", "cadit2", "unpaid2", "pay2",     "balance2",
-                                      "int2",    "charge2",  "mpay2",   "dcapital2", "bcapital2", "speriod2"};
+                                      "int2",    "charge2",  "mpay2",   "dcapital2", "bcapital2", "speriod2", "credit"};
   out.flagged.columns = out.contracts.columns;
   out.flagged.columns[11] = QStringLiteral("balance1");
   out.flagged.columns << QStringList{"prinu", "ku", "cadu", "unpu", "balu", "payu", "dcapu", "bcapu"};
@@ -162,7 +177,7 @@ OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledg
     const QVariantList r{f.mindex,         f.pvCode,         f.code,         f.projcode,       f.projname,
                          money(f.principle), money(f.kcapital), money(f.ccapital), money(f.cadit),   money(f.unpaid),
                          money(f.pay),     money(f.notYetDue), money(f.interest), money(f.charge), money(f.mpay),
-                         money(f.dcapital), money(f.bcapital), f.speriod};
+                         money(f.dcapital), money(f.bcapital), f.speriod,        money(f.credit)};
     out.contracts.rows << r;
     out.flagged.rows << r + QVariantList{f.prinu, f.ku, f.cadu, f.unpu, f.balu, f.payu, f.dcapu, f.bcapu};
   }
@@ -187,6 +202,7 @@ OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledg
     out.rows.columns << QStringList{"ku", "ccapital", "kcapital"};
   out.rows.columns << QStringList{"ud2", "paid", "ud3", "balance", "ud4", "unpaid", "ud5", "balance1", "ud6", "balance2"};
 
+  out.beforeCourts.columns = out.rows.columns;
   Group total;
   qint64 totalCourt = 0;
   Decimal totalCourtBalance;
@@ -211,8 +227,10 @@ OlderSummaryResult olderSummary(data::Database& db, const QList<LedgerRow>& ledg
     if (adjustments)
       row << g.ku << money(g.ccapital) << money(g.kcapital);
     row << g.ud[1] << money(g.pay) << g.ud[2] << money(g.dcapital) << g.ud[3] << money(g.unpaid) << g.ud[4]
-        << money(g.notYetDue) << courtCount << money(courtBalance);
-    out.rows.rows << row;
+        << money(g.notYetDue);
+    QVariantList before = row;
+    out.beforeCourts.rows << (before << g.count << money(g.bcapital));
+    out.rows.rows << (row << courtCount << money(courtBalance));
     for (int i = 0; i < 5; ++i)
       total.ud[i] += g.ud[i];
     total.ku += g.ku;

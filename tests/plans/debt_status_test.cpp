@@ -296,6 +296,16 @@ TEST_F(DebtStatusTest, OlderSummariesTakeTheLastLedgerRowAndSetTheCourtCasesBesi
   EXPECT_EQ(byProject.contracts.rows.size(), 5);
   EXPECT_EQ(byProject.flagged.columns.last(), QStringLiteral("bcapu"));
   EXPECT_EQ(plans::olderSummary(*db, {}, plans::OlderSummary::Office, QDate(2013, 9, 30)).rows.rows.size(), 0);
+
+  // The third province variant: every ledger key, arrears from the instalments due less the principal repaid.
+  const plans::OlderSummaryResult third =
+      plans::olderSummary(*db, rows, plans::OlderSummary::ThirdProvince, QDate(2013, 9, 30));
+  ASSERT_EQ(third.rows.rows.size(), 3) << "the unknown key makes a row of its own";
+  EXPECT_EQ(at(third.rows, 0, "pv_code").toString(), QString());
+  EXPECT_EQ(figures(third.rows, 0), QStringLiteral("1 777 0 0 0 0 0 0 0 0 0 0"));
+  // O: due 40,000 less paid 16,000; C: 30,000 less 5,000, its balance of 40,000; P: 10,000 and nothing left.
+  EXPECT_EQ(figures(third.rows, 1), QStringLiteral("3 170000 2 21000 2 124000 3 59000 2 75000 1 40000"));
+  EXPECT_EQ(third.beforeCourts.rows.size(), 3);
 }
 
 TEST_F(DebtStatusTest, TheMonthFileKeepsTheContractsWithABalance) {

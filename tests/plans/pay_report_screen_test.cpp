@@ -248,7 +248,8 @@ TEST_F(PayReportScreenTest, TheOlderSummariesShowTheirWindowsAndPrintWithTheirTo
                {"Command9", "rep_sdebt_total222_pv1", 0},
                {"Command13", "rep_sdebt_total222_pv1", 3},
                {"Command15", "rep_sdebt_total222_pv1", 4},
-               {"Command16", "rep_sdebt_total222_pv", 4}};
+               {"Command16", "rep_sdebt_total222_pv", 4},
+               {"Command12", "rep_sdebt_total222_pv", 5}};
   int windows = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);

@@ -3,6 +3,7 @@
 #include "common/screen_title.h"
 #include "data/database.h"
 #include "data/office_settings.h"
+#include "data/record.h"
 #include "platform/file_error.h"
 #include "platform/xls/xls_writer.h"
 #include "plans/debt_status.h"
@@ -163,6 +164,7 @@ PayReportScreen::PayReportScreen(ui::ScreenContext& context, QWidget* parent) : 
        "rep_sdebt_total222_pv1"},
       {"Command15", "สรุปสถานภาพหนี้สินเงินกู้โครงการ(สศก)", "", OlderSummary::ProjectLentSum, "rep_sdebt_total222_pv1"},
       {"Command16", "สรุปสถานภาพหนี้สินเงินกู้โครงการ(สศก)", "", OlderSummary::Office, "rep_sdebt_total222_pv"},
+      {"Command12", "สรุปสถานภาพหนี้สินเงินกู้จังหวัด(สศก)", "", OlderSummary::ThirdProvince, "rep_sdebt_total222_pv"},
   };
   for (const auto& o : older) {
     const OlderSummary variant = o.variant;
@@ -367,6 +369,19 @@ data::ResultTable PayReportScreen::olderRows(OlderSummary variant) {
     showRows(QStringLiteral("vrcp12"), r.contracts);
     showRows(QStringLiteral("vrcp123"), r.flagged);
     showRows(QStringLiteral("vloan1"), r.groups);
+  } else if (variant == OlderSummary::ThirdProvince) {
+    // The first window follows one contract key; none is set here, so it shows no row.
+    data::ResultTable one = r.contracts, differing = r.contracts;
+    one.rows.clear();
+    const int unpaid = differing.column(QStringLiteral("unpaid2")), credit = differing.column(QStringLiteral("credit"));
+    differing.rows.removeIf([unpaid, credit](const QVariantList& row) {
+      return data::asDecimal(row.value(unpaid)) == data::asDecimal(row.value(credit));
+    });
+    showRows(QStringLiteral("vrcp12"), one);
+    showRows(QStringLiteral("vrcp12"), differing);
+    showRows(QStringLiteral("vrcp123"), r.flagged);
+    showRows(QStringLiteral("vloan1"), r.groups);
+    showRows(QStringLiteral("vloan"), r.beforeCourts);
   } else if (variant == OlderSummary::ProjectLentSum || variant == OlderSummary::Office) {
     data::ResultTable unlent = r.flagged;
     const int prinu = unlent.column(QStringLiteral("prinu"));
