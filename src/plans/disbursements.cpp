@@ -54,8 +54,9 @@ std::optional<Decimal> lastAmount(const Disbursement& d) {
 }
 
 // The disbursements of the period, one per contract key in key order, with
-// their contracts; schedules when `grouping` names the schedule's group.
-enum class Grouping { None, ContractNumber, ContractKey };
+// their contracts; with their schedules when asked. A schedule is grouped by
+// contract key: two contracts that share a number keep their own.
+enum class Grouping { None, ContractKey };
 
 QList<Disbursement> select(data::Database& db, const Period& period, Grouping grouping) {
   const data::ResultTable issues = data::query(
@@ -103,28 +104,26 @@ QList<Disbursement> select(data::Database& db, const Period& period, Grouping gr
 
   if (grouping != Grouping::None) {
     const data::ResultTable schedule = data::query(
-        db, QStringLiteral("SELECT mindex, rentno, duedate, payrec FROM loan_dus WHERE _deleted = 0 ORDER BY _rowno"));
+        db, QStringLiteral("SELECT mindex, duedate, payrec FROM loan_dus WHERE _deleted = 0 ORDER BY _rowno"));
     struct Group {
       std::optional<Instalment> first, last;
     };
     QHash<QString, Group> groups;
     for (int i = 0; i < schedule.rows.size(); ++i) {
-      const Instalment in{text(schedule, i, 0), data::asDate(schedule.rows[i][2]),
-                          data::asDecimal(schedule.rows[i][3])};
-      Group& g = groups[grouping == Grouping::ContractNumber ? text(schedule, i, 1) : in.mindex];
+      const Instalment in{text(schedule, i, 0), data::asDate(schedule.rows[i][1]),
+                          data::asDecimal(schedule.rows[i][2])};
+      Group& g = groups[in.mindex];
       if (!g.first || sortKey(in.duedate) < sortKey(g.first->duedate))
         g.first = in;
       if (!g.last || sortKey(in.duedate) >= sortKey(g.last->duedate))
         g.last = in;
     }
     for (auto& [key, d] : byKey) {
-      const auto g = groups.constFind(grouping == Grouping::ContractNumber ? d.rentno : d.mindex);
-      if (g == groups.cend() || (grouping == Grouping::ContractNumber && !d.hasContract))
+      const auto g = groups.constFind(d.mindex);
+      if (g == groups.cend())
         continue;
-      if (g->first && g->first->mindex == d.mindex)
-        d.first = g->first;
-      if (g->last && g->last->mindex == d.mindex)
-        d.last = g->last;
+      d.first = g->first;
+      d.last = g->last;
     }
   }
   QList<Disbursement> out;
@@ -177,7 +176,7 @@ bool Period::contains(const QDate& date) const {
 data::ResultTable disbursementRows(data::Database& db, const Period& period, const QString& projcode,
                                    DisbursementForm form) {
   const bool workingDay = form == DisbursementForm::WorkingDay;
-  QList<Disbursement> rows = select(db, period, workingDay ? Grouping::ContractKey : Grouping::ContractNumber);
+  QList<Disbursement> rows = select(db, period, Grouping::ContractKey);
   const QString project = projcode.trimmed();
   rows.removeIf([&project](const Disbursement& d) { return !chosen(d, project); });
   std::stable_sort(rows.begin(), rows.end(), [workingDay](const Disbursement& a, const Disbursement& b) {

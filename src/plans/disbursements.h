@@ -34,18 +34,18 @@ enum class DisbursementForm {
   Detail,     // mindex, code, projcode, projname, prentno, rentno, farmer, sex, firstname, lastname,
               // rentdate, principle, loandate, paid, item, duedate_fn, dueamount, duedate_st, duepay_1
   Export,     // the detail with the contract's address after lastname
-  WorkingDay, // pv_code first, address after lastname, pv_name last; schedules per contract key,
-              // duedate_fn empty when the first and last due dates are equal
+  WorkingDay, // pv_code first, address after lastname, pv_name last; duedate_fn empty when the
+              // first and last due dates are equal
   Special,    // the detail with the contract's address and projcode1 after mindex
 };
 
 // The disbursement rows of the period, at most one per contract key: the
 // loan_iss rows dated in the period whose paid is not zero, the one stored
 // last where a contract has several; the contract's columns from loan_rec
-// by contract key; the first and last instalment of the current schedule
-// (loan_dus) grouped by contract number (the working-day form: by contract
-// key), each given only to the contract whose key the instalment row holds;
-// dueamount 0 when the first and last due dates are equal. Ordered by
+// by contract key; the first and last instalment of the contract's current
+// schedule (loan_dus rows of its key, so that contracts sharing a number
+// keep their own schedules); dueamount 0 when the first and last due dates
+// are equal. Ordered by
 // project code and contract key (the working-day form: by office code
 // first). Only rows with a contract row whose projcode equals `projcode`
 // are kept (every project when it is empty). Throws data::DataError.

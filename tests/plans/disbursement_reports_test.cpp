@@ -40,7 +40,7 @@ protected:
                         {"trnf_flag", true}});
     issue("1234-C", QDate(2019, 5, 1), "80000", "80000");
     instalment("1234-C", QStringLiteral("00003/2562"), QDate(2019, 9, 30), "50000");
-    // Two contracts sharing a number: G holds the group's first instalment, J its last.
+    // Two contracts sharing a number, each with its own schedule.
     contract("1234-G", {{"projcode", "20002"}, {"rentno", "00007/2562"}, {"code", "02"}, {"principle", money("50000")}});
     issue("1234-G", QDate(2019, 2, 1), "50000", "50000");
     instalment("1234-G", QStringLiteral("00007/2562"), QDate(2019, 6, 30), "20000");
@@ -57,7 +57,7 @@ protected:
   }
 };
 
-TEST_F(DisbursementReportTest, OneRowPerContractWithTheFirstAndLastInstalmentOfItsNumber) {
+TEST_F(DisbursementReportTest, OneRowPerContractWithTheFirstAndLastInstalmentOfItsOwnSchedule) {
   const data::ResultTable rows = plans::disbursementRows(*db, FiscalYear2019, {}, DisbursementForm::Detail);
   ASSERT_EQ(rows.rows.size(), 4);
   EXPECT_EQ(rows.columns.first(), QStringLiteral("mindex"));
@@ -78,14 +78,15 @@ TEST_F(DisbursementReportTest, OneRowPerContractWithTheFirstAndLastInstalmentOfI
   EXPECT_EQ(amountAt(rows, 1, "dueamount"), d("0"));
   EXPECT_EQ(amountAt(rows, 1, "duepay_1"), d("50000"));
 
-  // The shared number's first instalment goes to G only, its last to J only.
+  // A shared number does not mix the two schedules.
   EXPECT_EQ(at(rows, 2, "duedate_st").toDate(), QDate(2019, 6, 30));
-  EXPECT_TRUE(at(rows, 2, "duedate_fn").isNull());
-  EXPECT_TRUE(at(rows, 2, "dueamount").isNull());
-  EXPECT_TRUE(at(rows, 3, "duedate_st").isNull());
+  EXPECT_EQ(at(rows, 2, "duedate_fn").toDate(), QDate(2019, 6, 30));
+  EXPECT_EQ(amountAt(rows, 2, "dueamount"), d("0"));
+  EXPECT_EQ(at(rows, 3, "duedate_st").toDate(), QDate(2020, 9, 30));
+  EXPECT_EQ(amountAt(rows, 3, "duepay_1"), d("15000"));
   EXPECT_EQ(amountAt(rows, 3, "dueamount"), d("45000"));
 
-  // The working-day list keeps each contract's schedule apart.
+  // The working-day list leaves the last date of a single instalment empty.
   const data::ResultTable days = plans::disbursementRows(*db, FiscalYear2019, {}, DisbursementForm::WorkingDay);
   ASSERT_EQ(days.rows.size(), 4);
   EXPECT_EQ(days.columns.first(), QStringLiteral("pv_code"));
@@ -112,7 +113,7 @@ TEST_F(DisbursementReportTest, TheSummaryCountsEachContractOnceAndItsExportAddsT
     qint64 cn;
     const char* principle, *paid, *dueamount, *duepay1;
   } expected[] = {{"01", "รายบุคคล", 2, "180000", "140000", "40000", "80000"},
-                  {"02", "โครงการ", 2, "110000", "110000", "45000", "20000"}};
+                  {"02", "โครงการ", 2, "110000", "110000", "45000", "35000"}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(expected[i].code);
     EXPECT_EQ(at(summary, i, "code").toString(), QString::fromLatin1(expected[i].code));
@@ -127,7 +128,7 @@ TEST_F(DisbursementReportTest, TheSummaryCountsEachContractOnceAndItsExportAddsT
   EXPECT_EQ(sheet.columns, (QStringList{"code", "pjname", "projcode", "projname", "cn", "principle", "duepay_1",
                                         "duemid", "dueamount"}));
   EXPECT_EQ(amountAt(sheet, 0, "duemid"), d("60000"));
-  EXPECT_EQ(amountAt(sheet, 1, "duemid"), d("45000"));
+  EXPECT_EQ(amountAt(sheet, 1, "duemid"), d("30000"));
   EXPECT_EQ(plans::disbursementSummary(*db, FiscalYear2019, "20002").rows.size(), 1);
 
   const data::ResultTable detail =
@@ -138,7 +139,22 @@ TEST_F(DisbursementReportTest, TheSummaryCountsEachContractOnceAndItsExportAddsT
   EXPECT_EQ(at(detail, 0, "address").toString(), u("1 ม.2"));
   EXPECT_EQ(amountAt(detail, 0, "duemid"), d("30000"));
   EXPECT_EQ(amountAt(detail, 1, "duemid"), d("30000")) << "the principal less its single instalment";
-  EXPECT_TRUE(at(detail, 2, "duemid").isNull());
+  EXPECT_EQ(amountAt(detail, 2, "duemid"), d("30000"));
+  EXPECT_EQ(amountAt(detail, 3, "duemid"), d("0"));
+}
+
+TEST_F(DisbursementReportTest, AContractWithoutAScheduleAddsNothingToTheScheduleFigures) {
+  contract("1234-K", {{"projcode", "30003"}, {"rentno", "00009/2562"}, {"code", "01"}, {"principle", money("20000")}});
+  issue("1234-K", QDate(2019, 7, 1), "20000", "20000");
+  const data::ResultTable detail =
+      plans::detailExport(plans::disbursementRows(*db, FiscalYear2019, "30003", DisbursementForm::Export));
+  ASSERT_EQ(detail.rows.size(), 1);
+  for (const char* empty : {"duedate_st", "duedate_fn", "duepay_1", "duemid", "dueamount"})
+    EXPECT_TRUE(at(detail, 0, empty).isNull()) << empty;
+  const data::ResultTable summary = plans::disbursementSummary(*db, FiscalYear2019, "30003");
+  ASSERT_EQ(summary.rows.size(), 1);
+  EXPECT_EQ(amountAt(summary, 0, "dueamount"), d("0"));
+  EXPECT_EQ(amountAt(plans::summaryExport(summary), 0, "duemid"), d("20000"));
 }
 
 TEST_F(DisbursementReportTest, TheWorkingDayExportCountsWeekdaysFromTheContractDate) {
