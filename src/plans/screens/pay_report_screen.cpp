@@ -234,7 +234,7 @@ void PayReportScreen::add(const Report& report) {
     connect(button(report.xls, QStringLiteral("xls"), report.shown, 1), &QPushButton::clicked, this,
             [this, report] { guarded([this, &report] { exportSheet(report.title, report.exported()); }); });
   if (*report.design)
-    connect(button(report.design, QStringLiteral("แก้"), m_context.session.isAdministrator(), 2),
+    connect(button(report.design, QStringLiteral("แก้"), report.shown && m_context.session.isAdministrator(), 2),
             &QPushButton::clicked, this, [this, report] { design(report); });
   ++m_row;
 }
