@@ -182,6 +182,20 @@ TEST_F(TableFileTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(tablefile::read(file).records.size(), 2);
 }
 
+TEST_F(TableFileTest, ScansTheNamedFieldsOfTheRecordsNotDeleted) {
+  const QString file = path(QStringLiteral("members.dbf"));
+  tablefile::write(file, m_members.schema(), m_members.records());
+  QList<QVariantList> rows;
+  const auto keep = [&rows](const QVariantList& values) { rows << values; };
+  EXPECT_EQ(tablefile::scan(file, {u("born"), u("NAME"), u("amount")}, keep), QStringList());
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], (QVariantList{QDate(1965, 3, 1), u("นายสมชาย ใจดี"), QVariant::fromValue(dec("15000.50"))}));
+  EXPECT_FALSE(rows[1][0].toDate().isValid());
+  rows.clear();
+  EXPECT_EQ(tablefile::scan(file, {u("name"), u("town"), u("zip")}, keep), (QStringList{u("town"), u("zip")}));
+  EXPECT_TRUE(rows.isEmpty()) << "nothing is read when a field is missing";
+}
+
 TEST_F(TableFileTest, WritesAQueryResultByColumnName) {
   data::ResultTable rows;
   rows.columns = QStringList{QStringLiteral("PAID"), QStringLiteral("amount"), QStringLiteral("name"),

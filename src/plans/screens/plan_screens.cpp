@@ -1,5 +1,7 @@
 #include "plans/screens/plan_screens.h"
 
+#include "plans/screens/pay_report_screen.h"
+
 #include "common/messages.h"
 #include "data/database.h"
 #include "data/office_settings.h"
@@ -478,6 +480,7 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& context) -> QWidget* { return new PlanScreen(context, PlanScreen::Mode::Approval); }});
   add({n("f_loan_plan_ed"), QStringLiteral("ปรับปรุงแผนสินเชื่อ"), menu, false,
        [](ui::ScreenContext& context) -> QWidget* { return new AdjustmentScreen(context); }});
+  registerPayReportScreen(add);
 }
 
 } // namespace plans

@@ -5,6 +5,8 @@
 #include "platform/codepage.h"
 #include "platform/tablefile/dbf_format.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -61,6 +63,29 @@ QByteArray rightTrimmed(QByteArray bytes) {
     --n;
   bytes.truncate(n);
   return bytes;
+}
+
+// The bytes without the blanks and zero bytes around them, in place.
+QByteArrayView trimmedView(QByteArrayView bytes) {
+  qsizetype begin = 0, end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
+    --end;
+  while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\0'))
+    ++begin;
+  return bytes.sliced(begin, end - begin);
+}
+
+// A date written yyyyMMdd; an invalid date for anything else.
+QDate dateOf(QByteArrayView text) {
+  if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  auto number = [&text](int from, int digits) {
+    int n = 0;
+    for (int i = from; i < from + digits; ++i)
+      n = n * 10 + (text[i] - '0');
+    return n;
+  };
+  return QDate(number(0, 4), number(4, 2), number(6, 2));
 }
 
 QByteArray trimmed(const QByteArray& bytes) {
@@ -277,25 +302,28 @@ public:
 
   QVariant value(const DbfField& f, qint64 recordAt, qint64 recordNo) {
     const qsizetype at = recordAt + f.offset;
-    const QByteArray raw(m_bytes.constData() + at, f.length);
+    const QByteArray raw = QByteArray::fromRawData(m_bytes.constData() + at, f.length);
     switch (f.type) {
     case 'C':
       return text(f, recordNo, fromCp874(rightTrimmed(raw)));
     case 'N':
     case 'F': {
-      const QByteArray text = trimmed(raw);
+      const QByteArrayView text = trimmedView(raw);
       if (text.isEmpty())
         return QVariant::fromValue(Decimal());
-      const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(text));
+      // Numbers are short: widened on the stack, as big tables hold millions of them.
+      char16_t wide[256];
+      std::copy(text.begin(), text.end(), wide);
+      const std::optional<Decimal> d = Decimal::parse(QStringView(wide, text.size()));
       if (!d)
         badValue(f, recordNo, QString::fromLatin1(text));
       return QVariant::fromValue(*d);
     }
     case 'D': {
-      const QByteArray text = trimmed(raw);
+      const QByteArrayView text = trimmedView(raw);
       if (text.isEmpty() || text == "00000000")
         return QDate();
-      const QDate d = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+      const QDate d = dateOf(text);
       if (!d.isValid())
         badValue(f, recordNo, QString::fromLatin1(text));
       return d;
@@ -431,28 +459,87 @@ QString tableNameOf(const QString& path) {
   return name;
 }
 
-Contents read(const QString& path, Deleted deleted) {
-  const QByteArray bytes = readWhole(path);
+namespace {
+
+// A table file read whole with its header checked.
+struct OpenedTable {
+  QByteArray bytes;
+  unsigned char version = 0;
+  quint32 count = 0;
+  int headerLength = 0;
+  int recordLength = 0;
+  QList<DbfField> fields;
+  const DbfField* nullFlags = nullptr; // into fields
+
+  [[nodiscard]] bool isNull(const DbfField& f, qint64 at) const {
+    return nullFlags && f.nullBit >= 0 && f.nullBit / 8 < nullFlags->length &&
+           (quint8(bytes[at + nullFlags->offset + f.nullBit / 8]) >> (f.nullBit % 8)) & 1;
+  }
+};
+
+void openTable(const QString& path, OpenedTable& t) {
+  t.bytes = readWhole(path);
+  const QByteArray& bytes = t.bytes;
   if (bytes.size() < HeaderSize + 1)
     damaged(path, QStringLiteral("ส่วนหัวสั้นเกินไป (%1 ไบต์)").arg(bytes.size()));
-  const auto version = quint8(bytes[0]);
-  if (!isKnownVersion(version))
-    damaged(path, QStringLiteral("ไม่ใช่แฟ้มตาราง dBase (รหัสรุ่น 0x%1)").arg(version, 2, 16, QLatin1Char('0')));
-  const quint32 count = le32(bytes, 4);
-  const int headerLength = le16(bytes, 8);
-  const int recordLength = le16(bytes, 10);
-  if (headerLength < HeaderSize + 1 || headerLength > bytes.size())
-    damaged(path, QStringLiteral("ความยาวส่วนหัว %1 ไม่ถูกต้อง").arg(headerLength));
-  if (recordLength < 1)
-    damaged(path, QStringLiteral("ความยาวระเบียน %1 ไม่ถูกต้อง").arg(recordLength));
-  const QList<DbfField> fields = readFields(path, bytes, version, headerLength, recordLength);
-  if (qint64(headerLength) + qint64(count) * recordLength > bytes.size())
-    damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(count));
-
-  const DbfField* nullFlags = nullptr;
-  for (const DbfField& f : fields)
+  t.version = quint8(bytes[0]);
+  if (!isKnownVersion(t.version))
+    damaged(path, QStringLiteral("ไม่ใช่แฟ้มตาราง dBase (รหัสรุ่น 0x%1)").arg(t.version, 2, 16, QLatin1Char('0')));
+  t.count = le32(bytes, 4);
+  t.headerLength = le16(bytes, 8);
+  t.recordLength = le16(bytes, 10);
+  if (t.headerLength < HeaderSize + 1 || t.headerLength > bytes.size())
+    damaged(path, QStringLiteral("ความยาวส่วนหัว %1 ไม่ถูกต้อง").arg(t.headerLength));
+  if (t.recordLength < 1)
+    damaged(path, QStringLiteral("ความยาวระเบียน %1 ไม่ถูกต้อง").arg(t.recordLength));
+  t.fields = readFields(path, bytes, t.version, t.headerLength, t.recordLength);
+  if (qint64(t.headerLength) + qint64(t.count) * t.recordLength > bytes.size())
+    damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(t.count));
+  for (const DbfField& f : t.fields)
     if (f.hidden && f.name.compare(QLatin1String("_nullflags"), Qt::CaseInsensitive) == 0)
-      nullFlags = &f;
+      t.nullFlags = &f;
+}
+
+} // namespace
+
+QStringList scan(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& row) {
+  OpenedTable t;
+  openTable(path, t);
+  QList<const DbfField*> chosen;
+  QStringList missing;
+  for (const QString& name : fields) {
+    const auto f = std::find_if(t.fields.cbegin(), t.fields.cend(), [&name](const DbfField& f) {
+      return !f.hidden && f.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (f == t.fields.cend())
+      missing << name;
+    chosen << (f == t.fields.cend() ? nullptr : &*f);
+  }
+  if (!missing.isEmpty())
+    return missing;
+  Reader reader(path, t.bytes, t.version);
+  QVariantList values(chosen.size());
+  for (qint64 r = 0; r < t.count; ++r) {
+    const qint64 at = t.headerLength + r * t.recordLength;
+    if (t.bytes[at] == '*')
+      continue;
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+      values[i] = t.isNull(*chosen[i], at) ? QVariant() : reader.value(*chosen[i], at, r);
+    row(values);
+  }
+  return {};
+}
+
+Contents read(const QString& path, Deleted deleted) {
+  OpenedTable t;
+  openTable(path, t);
+  const QByteArray& bytes = t.bytes;
+  const quint32 count = t.count;
+  const int headerLength = t.headerLength;
+  const int recordLength = t.recordLength;
+  const unsigned char version = t.version;
+  const QList<DbfField>& fields = t.fields;
+  const DbfField* nullFlags = t.nullFlags;
 
   // Every value is read before the schema is settled: a B field's
   // decimals come from its values.

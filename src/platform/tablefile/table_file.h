@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,14 @@ struct Contents {
 // the file's size, an unknown field type, a value that cannot be read, a
 // memo pointer outside the memo file or a memo file that is missing.
 [[nodiscard]] Contents read(const QString& path, Deleted deleted = Deleted::Skip);
+
+// Reads the named fields of a table file without building records: `row`
+// receives, for each record not marked deleted in stored order, the values
+// of `fields` in that order, each as read() gives it before it is put in a
+// record (text trimmed, numbers as Decimal, empty dates null). For the big
+// tables that a program only sums over. Returns the fields the file lacks,
+// and then reads no record. Throws FileError as read() does.
+QStringList scan(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& row);
 
 // Writes a dBase III table (version 0x03, or 0x83 with a .dbt memo file of
 // 512-byte blocks beside it, .DBT when the table's extension is upper case)
