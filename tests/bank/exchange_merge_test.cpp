@@ -1,5 +1,6 @@
 #include "bank/exchange_merge.h"
 #include "bank_fixture.h"
+#include "ledger/card_run.h"
 
 using bank::MergeGroup;
 
@@ -108,4 +109,36 @@ TEST_F(ExchangeMerge, AMergedConditionTwinTakesTheKeysItsFieldsGive) {
   writeExchange("loan_cnn", fields, {moved});
   (void)merge(MergeGroup::Conditions);
   EXPECT_EQ(rows("loan_cnn")[0].text(QStringLiteral("mindex1")), QStringLiteral("M120120401"));
+}
+
+TEST_F(ExchangeMerge, AMergedConditionIsAppliedByTheNextContractCardRun) {
+  store("loan_rec", {{"rid", QStringLiteral("DEMO05401/00001")}, {"mindex", QStringLiteral("M1")},
+                     {"rentno", QStringLiteral("00001/2554")}, {"pv_code", QStringLiteral("DEMO")},
+                     {"loandate", QDate(2011, 1, 10)}, {"rentdate", QDate(2011, 1, 10)},
+                     {"principle", amount("10000.00")}, {"rate", amount("5.00")}, {"rate_c", amount("12.00")},
+                     {"code", QStringLiteral("07")}});
+  store("loan_iss", {{"rid", QStringLiteral("DEMO05401/00001")}, {"mindex", QStringLiteral("M1")}, {"item", 1},
+                     {"loandate", QDate(2011, 1, 10)}, {"principle", amount("10000.00")}, {"paid", amount("10000.00")}});
+  ledger::CardEngine before(*db);
+  const ledger::CardRunResult unchanged = before.compute(QStringLiteral("M1"), QDate(2012, 6, 30));
+  ASSERT_TRUE(unchanged.ok());
+  ASSERT_EQ(unchanged.rows.last().rate_n, baht("5.00"));
+
+  // A rate change to 1 % from 1 April 2012, exchanged with its twin.
+  const QStringList fields{"rid", "mindex", "item", "cmdno", "cmddate", "startdate", "types",
+                           "rate", "rate_n", "tps", "tps_", "date_e"};
+  const Row condition{{"rid", QStringLiteral("DEMO25503/00001")}, {"mindex", QStringLiteral("M1")}, {"item", 1},
+                      {"cmdno", QStringLiteral("1/2555")},          {"cmddate", QDate(2012, 3, 15)},
+                      {"startdate", QDate(2012, 4, 1)},            {"types", QStringLiteral("5")},
+                      {"rate", amount("1.00")},                    {"rate_n", amount("1.00")},
+                      {"tps", 1},                                  {"tps_", 5},
+                      {"date_e", at(15, 9, 0)}};
+  writeExchange("loan_cnd", fields, {condition});
+  writeExchange("loan_cnn", fields, {condition});
+  (void)merge(MergeGroup::Conditions);
+  ASSERT_EQ(count("loan_cnn"), 1);
+  ledger::CardEngine after(*db);
+  const ledger::CardRunResult run = after.compute(QStringLiteral("M1"), QDate(2012, 6, 30));
+  ASSERT_TRUE(run.ok());
+  EXPECT_EQ(run.rows.last().rate_n, baht("1.00")) << "the merged condition is in force";
 }
