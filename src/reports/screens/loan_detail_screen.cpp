@@ -9,6 +9,7 @@
 #include "platform/report/report_layout.h"
 #include "platform/xls/xls_writer.h"
 #include "reports/loan_detail_reports.h"
+#include "ui/fields/contract_panel.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/grid_size.h"
 #include "ui/outside_tables.h"
@@ -38,79 +39,26 @@ const QString SaveTitle = QStringLiteral("บันทึกแฟ้ม");
 
 QList<ui::FieldSpec> fieldSpecs(LoanDetailScreen::Form form) {
   using ui::FieldKind;
-  auto shown = [](const char* control, const char* label, const char* field, int width = 0,
-                  FieldKind kind = FieldKind::Text, const char* mask = "") {
-    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
-                         QString::fromLatin1(mask), width, true, {}, {}};
+  auto typed = [](const char* control, const char* label, FieldKind kind, int width = 0) {
+    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString(), kind, QString(), width,
+                         false, {}, {}};
   };
-  auto typed = [](const char* control, const char* label, const char* field, FieldKind kind, int width = 0) {
-    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
-                         QString(), width, false, {}, {}};
+  auto shown = [&](const char* control, const char* label, int width) {
+    ui::FieldSpec s = typed(control, label, FieldKind::Text, width);
+    s.alwaysReadOnly = true;
+    return s;
   };
-  using ui::beside;
-  using ui::inGroup;
   QList<ui::FieldSpec> office;
   if (form == LoanDetailScreen::Form::Older)
-    office << typed("cboProvince", "จังหวัด", "", FieldKind::Combo, 20);
-  office << shown("txtPv_code", "รหัสจังหวัด", "", 4) << beside(shown("txtPv_name", "", "", 30));
-  return inGroup(QStringLiteral("สำนักงาน"), office) +
-         inGroup(QStringLiteral("วันที่ของรายงาน"), {
-             typed("txtmdate", "ณ วันที่", "", FieldKind::Date),
-             typed("txtDate_start", "วันที่", "", FieldKind::Date),
-             beside(typed("txtDate_stop", "ถึงวันที่", "", FieldKind::Date)),
+    office << typed("cboProvince", "จังหวัด", FieldKind::Combo, 20);
+  office << shown("txtPv_code", "รหัสจังหวัด", 4) << ui::beside(shown("txtPv_name", "", 30));
+  return ui::inGroup(QStringLiteral("สำนักงาน"), office) +
+         ui::inGroup(QStringLiteral("วันที่ของรายงาน"), {
+             typed("txtmdate", "ณ วันที่", FieldKind::Date),
+             typed("txtDate_start", "วันที่", FieldKind::Date),
+             ui::beside(typed("txtDate_stop", "ถึงวันที่", FieldKind::Date)),
          }) +
-         inGroup(QStringLiteral("สัญญา"), {
-             typed("cboprojcode", "โครงการ", "", FieldKind::Combo, 5),
-             beside(shown("txtProjcode", "", "projcode", 5)),
-             beside(shown("txtProjname", "", "projname", 50)),
-             typed("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, 12),
-             beside(shown("txtPrentno", "", "prentno", 16)),
-             beside(shown("txtMindex", "", "mindex", 20)),
-         }) +
-         inGroup(QStringLiteral("ลูกหนี้"), {
-             shown("txtFarmer", "เลขบัตรประชาชน", "farmer", 13, FieldKind::Masked, "9-9999-99999-99-9"),
-             shown("txtSex", "คำนำหน้า", "sex", 6),
-             beside(shown("txtFirstname", "ชื่อ", "firstname", 12)),
-             beside(shown("txtLastname", "นามสกุล", "lastname", 18)),
-             shown("txtAddress", "ที่อยู่", "address", 65),
-             shown("txtNo", "เลขที่", "no", 10),
-             beside(shown("txtMoo", "หมู่", "moo", 2)),
-             beside(shown("txtTbone", "ตำบล", "tbone", 20)),
-             shown("txtAphur", "อำเภอ", "aphur", 20),
-             beside(shown("txtJwat", "จังหวัด", "jwat", 20)),
-             typed("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
-             typed("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
-             beside(typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount)),
-             typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
-         });
-}
-
-QTableWidget* listOf(const QString& name, const QStringList& headings, QWidget* parent) {
-  auto* list = new QTableWidget(0, int(headings.size()), parent);
-  list->setObjectName(name);
-  list->setHorizontalHeaderLabels(headings);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->verticalHeader()->hide();
-  list->hide();
-  return list;
-}
-
-void fill(QTableWidget* list, const data::ResultTable& rows) {
-  list->setRowCount(0);
-  list->setRowCount(int(rows.rows.size()));
-  for (int r = 0; r < rows.rows.size(); ++r)
-    for (int c = 0; c < rows.columns.size(); ++c) {
-      const QVariant v = rows.rows[r][c];
-      const QString text = v.typeId() == QMetaType::QDate ? common::typedDate(v.toDate()) : v.toString().trimmed();
-      list->setItem(r, c, new QTableWidgetItem(text));
-    }
-}
-
-QString cell(const QTableWidget* list, int row, int column) {
-  const QTableWidgetItem* item = list->item(row, column);
-  return item ? item->text() : QString();
+         ui::contractPanelFields();
 }
 
 } // namespace
@@ -133,11 +81,11 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
   column->addWidget(m_fields.layOut(specs));
   m_fields.setReadOnly(false);
 
-  m_projects = listOf(QStringLiteral("lstProj"),
+  m_projects = ui::pickTable(QStringLiteral("lstProj"),
                       {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"),
                        QStringLiteral("ปี")},
                       this);
-  m_contracts = listOf(QStringLiteral("lstLoan_rec"),
+  m_contracts = ui::pickTable(QStringLiteral("lstLoan_rec"),
                        {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
                         QStringLiteral("วันที่บันทึก"), QString(), QString()},
                        this);
@@ -260,7 +208,8 @@ void LoanDetailScreen::pickProvince(int index) {
 }
 
 void LoanDetailScreen::showProjects() {
-  fill(m_projects, projectPicks(m_context.db));
+  const data::ResultTable projects = projectPicks(m_context.db);
+  ui::fillPickTable(m_projects, projects, projects.columns, {});
   m_contracts->hide();
   m_projects->show();
 }
@@ -268,14 +217,15 @@ void LoanDetailScreen::showProjects() {
 void LoanDetailScreen::pickProject(int row) {
   if (row < 0 || row >= m_projects->rowCount())
     return;
-  m_project->setEditText(cell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjcode"), cell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjname"), cell(m_projects, row, 1));
+  m_project->setEditText(ui::pickTableCell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjcode"), ui::pickTableCell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, row, 1));
   m_project->setFocus();
 }
 
 void LoanDetailScreen::showContracts() {
-  fill(m_contracts, contractPicks(m_context.db, m_fields.text(QStringLiteral("txtProjname"))));
+  const data::ResultTable contracts = contractPicks(m_context.db, m_fields.text(QStringLiteral("txtProjname")));
+  ui::fillPickTable(m_contracts, contracts, contracts.columns, {QStringLiteral("mdate")});
   m_projects->hide();
   m_contracts->show();
 }
@@ -283,8 +233,8 @@ void LoanDetailScreen::showContracts() {
 void LoanDetailScreen::pickContract(int row) {
   if (row < 0 || row >= m_contracts->rowCount())
     return;
-  m_fields.setValue(QStringLiteral("txtRentno"), cell(m_contracts, row, 0));
-  m_fields.setValue(QStringLiteral("txtPrentno"), cell(m_contracts, row, 5));
+  m_fields.setValue(QStringLiteral("txtRentno"), ui::pickTableCell(m_contracts, row, 0));
+  m_fields.setValue(QStringLiteral("txtPrentno"), ui::pickTableCell(m_contracts, row, 5));
   m_fields.control(QStringLiteral("txtRentno"))->setFocus();
 }
 
