@@ -11,6 +11,7 @@
 #include "ui/fields/contract_panel.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/grid_size.h"
+#include "ui/grid/side_list.h"
 #include "ui/report/report_designer.h"
 
 #include <QComboBox>
@@ -83,11 +84,11 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   m_barcode->setMinimumHeight(60);
   column->addWidget(m_barcode);
 
-  m_projects = ui::pickTable(QStringLiteral("lstProj"),
+  m_projects = ui::makeSideList(QStringLiteral("lstProj"),
                       {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
                        QStringLiteral("วันที่สัญญา")},
                       this);
-  m_contracts = ui::pickTable(QStringLiteral("lstLoan_rec"),
+  m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"),
                        {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
                         QStringLiteral("วันที่บันทึก"), QString(), QString()},
                        this);

@@ -12,6 +12,7 @@
 #include "ui/fields/contract_panel.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/grid_size.h"
+#include "ui/grid/side_list.h"
 #include "ui/outside_tables.h"
 #include "ui/report/report_designer.h"
 
@@ -81,11 +82,11 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
   column->addWidget(m_fields.layOut(specs));
   m_fields.setReadOnly(false);
 
-  m_projects = ui::pickTable(QStringLiteral("lstProj"),
+  m_projects = ui::makeSideList(QStringLiteral("lstProj"),
                       {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"),
                        QStringLiteral("ปี")},
                       this);
-  m_contracts = ui::pickTable(QStringLiteral("lstLoan_rec"),
+  m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"),
                        {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
                         QStringLiteral("วันที่บันทึก"), QString(), QString()},
                        this);

@@ -3,7 +3,6 @@
 #include "common/thai_calendar.h"
 #include "data/record.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 
 namespace ui {
@@ -44,18 +43,6 @@ QList<FieldSpec> contractPanelFields() {
              beside(typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount)),
              typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
          });
-}
-
-QTableWidget* pickTable(const QString& name, const QStringList& headings, QWidget* parent) {
-  auto* list = new QTableWidget(0, int(headings.size()), parent);
-  list->setObjectName(name);
-  list->setHorizontalHeaderLabels(headings);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->verticalHeader()->hide();
-  list->hide();
-  return list;
 }
 
 void fillPickTable(QTableWidget* list, const data::ResultTable& rows, const QStringList& columns,
