@@ -101,10 +101,12 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
   outer->addLayout(buttons);
   const bool administrator = context.session.isAdministrator();
   int placed = 0;
+  // Three report buttons a line, each with its layout's designer button
+  // beside it.
   auto button = [&](const char* name, const char* caption, auto action) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(QString::fromLatin1(name));
-    buttons->addWidget(b, placed / 5, placed % 5);
+    buttons->addWidget(b, placed / 3, placed % 3 * 2);
     ++placed;
     connect(b, &QPushButton::clicked, this, action);
     return b;
@@ -113,9 +115,8 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
     auto* b = new QPushButton(QStringLiteral("แก้"), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setVisible(administrator);
-    buttons->addWidget(b, placed / 5, placed % 5);
-    if (administrator)
-      ++placed;
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(b, (placed - 1) / 3, (placed - 1) % 3 * 2 + 1);
     connect(b, &QPushButton::clicked, this, [this, l = QString::fromLatin1(layout)] { openDesigner(l); });
   };
   button("Command1", "พิมพ์ใบเสร็จรับเงิน", &LoanDetailScreen::receiptList);
@@ -144,6 +145,8 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
     button("Command15", "สรุปออก wexas_m xls", &LoanDetailScreen::monthLedgerExport);
   }
   button("Command2", "ออก", &QWidget::close);
+  for (int c = 0; c < 6; c += 2)
+    buttons->setColumnStretch(c, 1);
 
   connect(m_projects, &QTableWidget::cellClicked, this, &LoanDetailScreen::pickProject);
   connect(m_contracts, &QTableWidget::cellClicked, this, &LoanDetailScreen::pickContract);
