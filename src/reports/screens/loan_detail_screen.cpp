@@ -180,8 +180,8 @@ bool LoanDetailScreen::eventFilter(QObject* watched, QEvent* event) {
   const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
   if (!in && !out)
     return QWidget::eventFilter(watched, event);
-  if (watched == m_project && in)
-    showProjects();
+  if (watched == m_project)
+    in ? showProjects() : leaveProjectBox();
   else if (watched == m_projects && out)
     pickProject(m_projects->currentRow());
   else if (watched == m_fields.control("txtRentno"))
@@ -225,6 +225,18 @@ void LoanDetailScreen::pickProject(int row) {
   m_fields.setValue(QStringLiteral("txtProjcode"), ui::pickTableCell(m_projects, row, 0));
   m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, row, 1));
   m_project->setFocus();
+}
+
+void LoanDetailScreen::leaveProjectBox() {
+  const QString typed = m_project->currentText().trimmed();
+  if (typed.isEmpty())
+    return;
+  for (int r = 0; r < m_projects->rowCount(); ++r)
+    if (ui::pickTableCell(m_projects, r, 0) == typed) {
+      m_fields.setValue(QStringLiteral("txtProjcode"), typed);
+      m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, r, 1));
+      return;
+    }
 }
 
 void LoanDetailScreen::showContracts() {

@@ -37,6 +37,7 @@ private:
   [[nodiscard]] bool provinceChosen();
   void showProjects();
   void pickProject(int row);
+  void leaveProjectBox();
   void showContracts();
   void print(const QString& layout, const data::ResultTable& rows, const data::ResultTable& header = {});
   void show(const QString& title, const data::ResultTable& rows);
