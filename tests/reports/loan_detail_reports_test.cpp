@@ -342,3 +342,39 @@ TEST_F(LedgerReportsTest, MonthLedgerCardAndCumulativeRowTakeOneContractExactly)
   ASSERT_EQ(all.rows.size(), 2);
   EXPECT_EQ(all.value(1, "mindex").toString(), "PV01P1A10");
 }
+
+TEST_F(LoanDetailReportsTest, OutstandingLoansKeepFirstInstalmentsDueBeforeTodayWithPrincipalUnpaid) {
+  const QDate today = d("2006-06-15");
+  contract("PV01", "P1", "A1", "1000"); // first instalment yesterday: kept
+  contract("PV01", "P1", "A2", "1000"); // first instalment today: not yet
+  contract("PV01", "P1", "A3", "1000"); // repaid in full
+  contract("PV01", "P1", "A4", "1000"); // no schedule
+  due("loan_due", "PV01", "P1", "A1", "2006-06-14", "1000");
+  due("loan_due", "PV01", "P1", "A2", "2006-06-15", "1000");
+  due("loan_due", "PV01", "P1", "A3", "2006-01-01", "1000");
+  receipt("PV01", "P1", "A1", "R1", "2006-06-01", "400", "10");
+  receipt("PV01", "P1", "A3", "R2", "2006-06-01", "1000");
+  const reports::OutstandingLoans o = reports::outstandingLoans(*db, QStringLiteral("PV01"), today);
+  ASSERT_EQ(o.kept.rows.size(), 1);
+  EXPECT_EQ(o.kept.value(0, "rentno").toString(), "A1");
+  EXPECT_EQ(baht(o.kept.value(0, "mpay")), "410.00");
+  ASSERT_EQ(o.totals.rows.size(), 2);
+  EXPECT_EQ(o.totals.value(0, "mid").toString(), "4");
+}
+
+TEST_F(LedgerReportsTest, RemainingLoansListEveryContractOrOnlyThoseNotRepaid) {
+  contract("PV01", "P1", "A1", "5000");
+  contract("PV01", "P1", "A2", "6000");
+  const QString path = ledgerFile(QStringLiteral("wexas_y.dbf"), {
+      {{"mindex", "PV01P1A2"}, {"mid", "9"}, {"date", "2006-05-01"}, {"pcapital", "6000"}},
+  });
+  const platform::tablefile::Contents file = reports::readLedger(path);
+  const data::ResultTable all = reports::remainingLoans(*db, file.records, reports::RemainingLoans::AllContracts);
+  ASSERT_EQ(all.rows.size(), 2);
+  EXPECT_EQ(all.column("mindex"), -1);
+  EXPECT_EQ(baht(all.value(1, "paid")), "6000.00");
+  EXPECT_EQ(baht(all.value(0, "paid")), "0.00");
+  const data::ResultTable open = reports::remainingLoans(*db, file.records, reports::RemainingLoans::NotRepaid);
+  ASSERT_EQ(open.rows.size(), 1);
+  EXPECT_EQ(open.value(0, "rentno").toString(), "A1");
+}
