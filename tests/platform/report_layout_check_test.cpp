@@ -119,6 +119,21 @@ std::optional<Shape> derivedShape(const QString& name) {
       {QStringLiteral("munpaid"), number(16, 2)},
       {QStringLiteral("mbalance1"), number(16, 2)},
       {QStringLiteral("mbalance2"), number(16, 2)},
+      // the loan detail reports: row number, instalment and receipt sums,
+      // first and last instalments, Buddhist-Era fiscal year, counts
+      {QStringLiteral("rec"), number(6, 0, false)},
+      {QStringLiteral("camount"), number(14, 2)},
+      {QStringLiteral("mpay"), number(14, 2)},
+      {QStringLiteral("mcharge"), number(14, 2)},
+      {QStringLiteral("sdate"), date()},
+      {QStringLiteral("spayrec"), number(14, 2)},
+      {QStringLiteral("lpayrec"), number(14, 2)},
+      {QStringLiteral("duedate_st"), date()},
+      {QStringLiteral("duedate_fn"), date()},
+      {QStringLiteral("duepay_1"), number(14, 2)},
+      {QStringLiteral("cadit"), number(14, 2)},
+      {QStringLiteral("myear"), text(4)},
+      {QStringLiteral("mc"), number(6, 0, false)},
   };
   for (const auto& [n, shape] : derived)
     if (n.compare(name, Qt::CaseInsensitive) == 0)
@@ -185,6 +200,11 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("rep_sdebt_total222_pv1"),
        {QStringLiteral("loan_rec"), QStringLiteral("loan_iss"), QStringLiteral("loan_cus"), QStringLiteral("province")}},
       {QStringLiteral("rep_loan_sdebt_total22_pv0"), {QStringLiteral("loan_rec"), QStringLiteral("province")}},
+      {QStringLiteral("rep_detail"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("loan_iss")}},
+      {QStringLiteral("rep_rec_total"), {QStringLiteral("loan_rec"), QStringLiteral("loan_rcp")}},
+      {QStringLiteral("rep_year_rec"), {QStringLiteral("loan_iss")}},
+      {QStringLiteral("rep_detail1"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec")}},
+      {QStringLiteral("rep_rec_total1"), {QStringLiteral("loan_rec"), QStringLiteral("rcp_m")}},
       {QStringLiteral("rep_rec_total_2"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("gl_fisca")}},
   };
   // The request documents print every field of the deferment requests.

@@ -15,6 +15,7 @@
 #include "ledger/screens/card_prints.h"
 #include "ledger/screens/court_cards.h"
 #include "inspection/screens/inspection_screens.h"
+#include "reports/screens/loan_detail_screen.h"
 #include "ledger/screens/register_screens.h"
 #include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
@@ -160,6 +161,7 @@ ScreenRegistry programScreens() {
   maintenance::registerScreens(add, courtCards());
   inspection::registerScreens(add);
   bank::registerScreens(add);
+  reports::registerLoanDetailScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -8,8 +8,10 @@
 #include "ledger/statement_queries.h"
 #include "platform/barcode/barcode.h"
 #include "platform/report/report_layout.h"
+#include "ui/fields/contract_panel.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/grid_size.h"
+#include "ui/grid/side_list.h"
 #include "ui/report/report_designer.h"
 
 #include <QComboBox>
@@ -33,52 +35,19 @@ const QString NoDates = QStringLiteral("วันที่ไม่ได้ป�
 
 QList<ui::FieldSpec> fieldSpecs() {
   using ui::FieldKind;
-  auto shown = [](const char* control, const char* label, const char* field, int width = 0,
-                  FieldKind kind = FieldKind::Text, const char* mask = "") {
-    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
-                         QString::fromLatin1(mask), width, true, {}};
+  auto field = [](const char* control, const char* label, FieldKind kind, int width, bool readOnly) {
+    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString(), kind, QString(), width,
+                         readOnly, {}, {}};
   };
-  auto typed = [](const char* control, const char* label, const char* field, FieldKind kind, int width = 0) {
-    return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString::fromLatin1(field), kind,
-                         QString(), width, false, {}};
-  };
-  using ui::beside;
-  using ui::inGroup;
-  ui::FieldSpec project = typed("cboprojcode", "โครงการ", "", FieldKind::Combo, 5);
-  return inGroup(QStringLiteral("สำนักงาน"), {
-             shown("txtPv_code", "รหัสจังหวัด", "", 4),
-             beside(shown("txtPv_name", "", "", 50)),
+  return ui::inGroup(QStringLiteral("สำนักงาน"), {
+             field("txtPv_code", "รหัสจังหวัด", FieldKind::Text, 4, true),
+             ui::beside(field("txtPv_name", "", FieldKind::Text, 50, true)),
          }) +
-         inGroup(QStringLiteral("สัญญา"), {
-             project,
-             beside(shown("txtProjcode", "", "projcode", 5)),
-             beside(shown("txtProjname", "", "projname", 50)),
-             typed("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, 12),
-             beside(shown("txtPrentno", "", "prentno", 16)),
-             beside(shown("txtMindex", "รหัสสัญญา", "mindex", 20)),
-         }) +
-         inGroup(QStringLiteral("ลูกหนี้"), {
-             shown("txtFarmer", "เลขบัตรประชาชน", "farmer", 13, FieldKind::Masked, "9-9999-99999-99-9"),
-             shown("txtSex", "คำนำหน้า", "sex", 6),
-             beside(shown("txtFirstname", "ชื่อ", "firstname", 12)),
-             beside(shown("txtLastname", "นามสกุล", "lastname", 18)),
-             shown("txtAddress", "ที่อยู่", "address", 65),
-             shown("txtNo", "เลขที่", "no", 10),
-             beside(shown("txtMoo", "หมู่", "moo", 2)),
-             beside(shown("txtTbone", "ตำบล", "tbone", 20)),
-             shown("txtAphur", "อำเภอ", "aphur", 20),
-             beside(shown("txtJwat", "จังหวัด", "jwat", 20)),
-         }) +
-         inGroup(QStringLiteral("เงินกู้"), {
-             typed("txtPrinciple", "จำนวนเงินให้กู้", "principle", FieldKind::Amount),
-             typed("txtRate", "อัตราดอกเบี้ย", "rate", FieldKind::Amount),
-             beside(typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount)),
-             typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
-         }) +
-         inGroup(QStringLiteral("วันที่ของรายงาน"), {
-             typed("txtmdate", "ณ วันที่", "", FieldKind::Date),
-             typed("txtDate_start", "วันที่", "", FieldKind::Date),
-             beside(typed("txtDate_stop", "ถึงวันที่", "", FieldKind::Date)),
+         ui::contractPanelFields() +
+         ui::inGroup(QStringLiteral("วันที่ของรายงาน"), {
+             field("txtmdate", "ณ วันที่", FieldKind::Date, 0, false),
+             field("txtDate_start", "วันที่", FieldKind::Date, 0, false),
+             ui::beside(field("txtDate_stop", "ถึงวันที่", FieldKind::Date, 0, false)),
          });
 }
 
@@ -89,35 +58,6 @@ const QStringList ContractControls{
     QStringLiteral("txtNo"),        QStringLiteral("txtMoo"),     QStringLiteral("txtTbone"),
     QStringLiteral("txtAphur"),     QStringLiteral("txtJwat"),    QStringLiteral("edtRemarks"),
     QStringLiteral("txtPrinciple"), QStringLiteral("txtRate"),    QStringLiteral("txtRate_c")};
-
-QTableWidget* listOf(const QString& name, const QStringList& headings, QWidget* parent) {
-  auto* list = new QTableWidget(0, int(headings.size()), parent);
-  list->setObjectName(name);
-  list->setHorizontalHeaderLabels(headings);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->verticalHeader()->hide();
-  list->hide();
-  return list;
-}
-
-QString cellText(const QVariant& value, bool isDate) {
-  return isDate ? common::typedDate(data::asDate(value)) : value.toString().trimmed();
-}
-
-void fill(QTableWidget* list, const data::ResultTable& rows, const QStringList& columns, const QStringList& dates) {
-  list->setRowCount(0);
-  list->setRowCount(int(rows.rows.size()));
-  for (int r = 0; r < rows.rows.size(); ++r)
-    for (int c = 0; c < columns.size(); ++c)
-      list->setItem(r, c, new QTableWidgetItem(cellText(rows.value(r, columns[c]), dates.contains(columns[c]))));
-}
-
-QString cell(const QTableWidget* list, int row, int column) {
-  const QTableWidgetItem* item = list->item(row, column);
-  return item ? item->text() : QString();
-}
 
 } // namespace
 
@@ -144,11 +84,11 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   m_barcode->setMinimumHeight(60);
   column->addWidget(m_barcode);
 
-  m_projects = listOf(QStringLiteral("lstProj"),
+  m_projects = ui::makeSideList(QStringLiteral("lstProj"),
                       {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
                        QStringLiteral("วันที่สัญญา")},
                       this);
-  m_contracts = listOf(QStringLiteral("lstLoan_rec"),
+  m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"),
                        {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
                         QStringLiteral("วันที่บันทึก"), QString(), QString()},
                        this);
@@ -244,7 +184,7 @@ bool DebtorStatementScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DebtorStatementScreen::showProjects() {
-  fill(m_projects, projectList(m_context.db),
+  ui::fillPickTable(m_projects, projectList(m_context.db),
        {QStringLiteral("projcode"), QStringLiteral("projname"), QStringLiteral("rentno"), QStringLiteral("rentdate")},
        {QStringLiteral("rentdate")});
   m_contracts->hide();
@@ -254,9 +194,9 @@ void DebtorStatementScreen::showProjects() {
 void DebtorStatementScreen::pickProject(int row) {
   if (row < 0 || row >= m_projects->rowCount())
     return;
-  m_project->setEditText(cell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjcode"), cell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjname"), cell(m_projects, row, 1));
+  m_project->setEditText(ui::pickTableCell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjcode"), ui::pickTableCell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, row, 1));
   m_project->setFocus();
 }
 
@@ -267,16 +207,16 @@ void DebtorStatementScreen::leaveProjectBox() {
   // A typed code that the list holds is taken; otherwise the list's current row.
   int row = m_projects->currentRow();
   for (int r = 0; r < m_projects->rowCount(); ++r)
-    if (cell(m_projects, r, 0) == typed)
+    if (ui::pickTableCell(m_projects, r, 0) == typed)
       row = r;
   if (row < 0 || row >= m_projects->rowCount())
     return;
-  m_fields.setValue(QStringLiteral("txtProjcode"), cell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjname"), cell(m_projects, row, 1));
+  m_fields.setValue(QStringLiteral("txtProjcode"), ui::pickTableCell(m_projects, row, 0));
+  m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, row, 1));
 }
 
 void DebtorStatementScreen::showContracts() {
-  fill(m_contracts, contractList(m_context.db, m_fields.text(QStringLiteral("txtProjname"))),
+  ui::fillPickTable(m_contracts, contractList(m_context.db, m_fields.text(QStringLiteral("txtProjname"))),
        {QStringLiteral("rentno"), QStringLiteral("projname"), QStringLiteral("plan"), QStringLiteral("mdate"),
         QStringLiteral("prentno"), QStringLiteral("mindex")},
        {QStringLiteral("mdate")});
@@ -287,8 +227,8 @@ void DebtorStatementScreen::showContracts() {
 void DebtorStatementScreen::pickContract(int row) {
   if (row < 0 || row >= m_contracts->rowCount())
     return;
-  m_fields.setValue(QStringLiteral("txtRentno"), cell(m_contracts, row, 0));
-  m_fields.setValue(QStringLiteral("txtPrentno"), cell(m_contracts, row, 4));
+  m_fields.setValue(QStringLiteral("txtRentno"), ui::pickTableCell(m_contracts, row, 0));
+  m_fields.setValue(QStringLiteral("txtPrentno"), ui::pickTableCell(m_contracts, row, 4));
   m_fields.control(QStringLiteral("txtRentno"))->setFocus();
 }
 
