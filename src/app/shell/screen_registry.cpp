@@ -14,6 +14,7 @@
 #include "ledger/screens/card_prints.h"
 #include "ledger/screens/court_cards.h"
 #include "inspection/screens/inspection_screens.h"
+#include "statements/screens/statement_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
@@ -158,6 +159,7 @@ ScreenRegistry programScreens() {
   documents::registerScreens(add, documentCards());
   maintenance::registerScreens(add, courtCards());
   inspection::registerScreens(add);
+  statements::registerStatementScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -53,6 +53,7 @@ const QList<TableSchema>& allTables() {
       schema::rcpM(),
       schema::loanRecm(),
       schema::loanRech(),
+      schema::loanStt(),
   };
   return tables;
 }

@@ -83,4 +83,7 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanRecm();
 [[nodiscard]] TableSchema loanRech();
 
+// The yearly statements.
+[[nodiscard]] TableSchema loanStt();
+
 } // namespace data::schema
