@@ -262,9 +262,13 @@ data::ResultTable compareStatements(const QList<data::Record>& file, const QList
   return toTable(rows);
 }
 
-data::TableSchema comparisonSchema(const data::ResultTable& result) {
+void writeComparison(const QString& path, const data::ResultTable& result) {
+  // A table file's field names hold at most ten characters.
+  data::ResultTable named = result;
+  for (QString& c : named.columns)
+    c.truncate(10);
   QList<data::Field> fields;
-  for (const QString& c : result.columns) {
+  for (const QString& c : named.columns) {
     if (c == QStringLiteral("mindex"))
       fields << data::text(c, 21);
     else if (c == QStringLiteral("yearno"))
@@ -276,7 +280,7 @@ data::TableSchema comparisonSchema(const data::ResultTable& result) {
     else
       fields << data::number(c, 16, 2);
   }
-  return data::TableSchema{QStringLiteral("vstt"), fields, {}};
+  platform::tablefile::write(path, data::TableSchema{QStringLiteral("vstt"), fields, {}}, named);
 }
 
 QString previousYear(const QString& yearText) {

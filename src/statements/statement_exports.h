@@ -51,8 +51,10 @@ enum class Comparison {
                                                   Comparison kind, const QString& yearText,
                                                   const QString& previousYearText, data::ResultTable* joined = nullptr);
 
-// The declaration of a comparison result as the table file vstt.
-[[nodiscard]] data::TableSchema comparisonSchema(const data::ResultTable& result);
+// Writes a comparison result as the table file at `path` (vstt), each
+// column's name cut to the ten characters a field name can hold
+// (dinterest00 as dinterest0). Throws platform::FileError.
+void writeComparison(const QString& path, const data::ResultTable& result);
 
 // The previous-year box's text for a fiscal-year box: the number minus
 // one; "-1" for an empty or non-numeric box.

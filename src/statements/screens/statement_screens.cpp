@@ -184,8 +184,11 @@ void compare(BrowserScreen& s, Comparison kind) {
     return;
   }
   writing(s, [&] {
-    const QList<data::Record> file =
-        QFileInfo::exists(*path) ? platform::tablefile::read(*path).records : QList<data::Record>{};
+    // The rows refer to the file's declaration, which the contents keep alive.
+    platform::tablefile::Contents contents;
+    if (QFileInfo::exists(*path))
+      contents = platform::tablefile::read(*path);
+    const QList<data::Record>& file = contents.records;
     const QList<data::Record> stored = storedStatements(context.db, {}, {});
     data::ResultTable joined;
     const data::ResultTable result =
@@ -197,7 +200,7 @@ void compare(BrowserScreen& s, Comparison kind) {
     }
     if (kind == Comparison::PaidOffInFile)
       platform::xls::writeExcel5(QDir(context.root).filePath(QStringLiteral("ตรวจสอบสถานะหนี้.xls")), result);
-    platform::tablefile::write(QDir(context.root).filePath(QStringLiteral("vstt.dbf")), comparisonSchema(result), result);
+    writeComparison(QDir(context.root).filePath(QStringLiteral("vstt.dbf")), result);
   });
 }
 
