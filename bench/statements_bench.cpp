@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -78,12 +79,18 @@ std::unique_ptr<Office> generateOffice() {
 void transferToPending(benchmark::State& state) {
   const auto office = generateOffice();
   for (auto _ : state) {
+    QElapsedTimer step;
+    step.start();
     const QList<statements::LedgerRow> ledger = statements::readLedger(office->ledger());
+    state.counters["readSeconds"] = double(step.restart()) / 1000;
     const QList<data::Record> rows = statements::statementRows(ledger, statements::Transfer::Plain, QStringLiteral("WXYZ"));
+    state.counters["groupSeconds"] = double(step.restart()) / 1000;
     statements::writeWorkTable(office->dir.path(), rows);
+    state.counters["workTableSeconds"] = double(step.restart()) / 1000;
     ui::browser::BrowserRows pending(*office->db, data::tableSchema(QStringLiteral("loan_stt")));
     pending.requery();
     (void)pending.appendAll(rows);
+    state.counters["pendingSeconds"] = double(step.restart()) / 1000;
     state.counters["statementRows"] = double(pending.size());
   }
 }
@@ -97,7 +104,7 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kSecond)
       ->UseRealTime()
       ->Iterations(1)
-      ->Repetitions(3);
+      ->Repetitions(1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -55,15 +55,25 @@ void add(Group& g, const LedgerRow& r, bool signedSums) {
   g.c[2] += r.cCharge;
 }
 
+// The position of each loan_stt field, by name, found once.
+int at(const data::TableSchema& schema, const char* field) {
+  static QHash<QString, int> positions;
+  if (positions.isEmpty())
+    for (int i = 0; i < schema.fields.size(); ++i)
+      positions.insert(schema.fields[i].name, i);
+  return positions.value(QLatin1String(field), -1);
+}
+
 data::Record statementOf(const data::TableSchema& schema, const Group& g) {
   const LedgerRow& l = *g.last;
   data::Record r(schema);
-  const auto set = [&r](const char* field, const Decimal& v) { r.setValue(QString::fromLatin1(field), QVariant::fromValue(v)); };
-  r.setValue(QStringLiteral("mindex"), g.mindex);
-  r.setValue(QStringLiteral("projcode"), l.projcode);
-  r.setValue(QStringLiteral("projname"), l.projname);
-  r.setValue(QStringLiteral("rentno"), l.rentno);
-  r.setValue(QStringLiteral("yearno"), QString::number(g.year));
+  const auto set = [&](const char* field, const Decimal& v) { r.setValue(at(schema, field), QVariant::fromValue(v)); };
+  const auto setText = [&](const char* field, const QString& v) { r.setValue(at(schema, field), v); };
+  setText("mindex", g.mindex);
+  setText("projcode", l.projcode);
+  setText("projname", l.projname);
+  setText("rentno", l.rentno);
+  setText("yearno", QString::number(g.year));
   set("dcapital", l.pcap0);
   set("pcap_00", g.pcap1 > Decimal() ? g.pcap1 : l.pcap0);
   set("pcapital", g.pcapital);
@@ -90,7 +100,7 @@ data::Record statementOf(const data::TableSchema& schema, const Group& g) {
     set(j[i], g.j[i]);
     set(c[i], g.c[i]);
   }
-  r.setValue(QStringLiteral("pv_code"), g.pvCode);
+  setText("pv_code", g.pvCode);
   return r;
 }
 

@@ -85,27 +85,29 @@ QList<LedgerRow> readLedger(const QString& path) {
     if (!file.schema->field(QString::fromLatin1(field)))
       throw platform::FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านข้อมูลไม่ได้").arg(path, QString::fromLatin1(field)),
                                 path);
-  QList<const Amount*> presentAmounts;
+  // Each field's position, found once: a field the file lacks stays empty.
+  QList<std::pair<const Amount*, int>> presentAmounts;
   for (const Amount& a : amounts())
-    if (file.schema->field(QString::fromLatin1(a.field)))
-      presentAmounts << &a;
-  QList<const Text*> presentTexts;
+    if (const int i = file.schema->indexOf(QString::fromLatin1(a.field)); i >= 0)
+      presentAmounts << std::pair{&a, i};
+  QList<std::pair<const Text*, int>> presentTexts;
   for (const Text& t : texts())
-    if (file.schema->field(QString::fromLatin1(t.field)))
-      presentTexts << &t;
-  const bool hasPaydate = file.schema->field(QStringLiteral("paydate")) != nullptr;
+    if (const int i = file.schema->indexOf(QString::fromLatin1(t.field)); i >= 0)
+      presentTexts << std::pair{&t, i};
+  const int dateAt = file.schema->indexOf(QStringLiteral("date"));
+  const int paydateAt = file.schema->indexOf(QStringLiteral("paydate"));
 
   rows.reserve(file.records.size());
   for (const data::Record& r : file.records) {
     LedgerRow row;
     row.order = int(rows.size());
-    for (const Text* t : presentTexts)
-      row.*(t->member) = platform::tablefile::cellText(r.value(QString::fromLatin1(t->field)));
-    row.date = data::asDate(r.value(QStringLiteral("date")));
-    if (hasPaydate)
-      row.paydate = data::asDate(r.value(QStringLiteral("paydate")));
-    for (const Amount* a : presentAmounts) {
-      const QVariant v = r.value(QString::fromLatin1(a->field));
+    for (const auto& [t, at] : presentTexts)
+      row.*(t->member) = platform::tablefile::cellText(r.value(at));
+    row.date = data::asDate(r.value(dateAt));
+    if (paydateAt >= 0)
+      row.paydate = data::asDate(r.value(paydateAt));
+    for (const auto& [a, at] : presentAmounts) {
+      const QVariant& v = r.value(at);
       try {
         row.*(a->member) = data::asDecimal(v).rounded(2, common::Round::Exact);
       } catch (const std::exception&) {
