@@ -5,6 +5,11 @@
 // Measured: reading wexas_y.dbf, grouping it into the 100,000 statement
 // rows, writing the work table vl.dbf and appending the rows to the
 // statement screen's pending rows.
+//
+// On the development machine (RelWithDebInfo, shared with other builds):
+// 22.5 s in all, of which reading the file 14.0 s, grouping 1.8 s, vl.dbf
+// 3.6 s, pending rows 1.5 s. The table-file reader, which turns every
+// value into a variant twice, is the step to make faster.
 
 #include "data/migrate.h"
 #include "platform/tablefile/table_file.h"
