@@ -37,8 +37,10 @@ void TableBuffer::setValue(int i, const QString& field, const QVariant& value) {
 
 void TableBuffer::setRecord(int i, const Record& record) {
   Row& row = m_rows[i];
+  // A record of this very declaration needs no lookup by name.
+  const bool same = &record.schema() == m_schema;
   for (int f = 0; f < m_schema->fields.size(); ++f) {
-    const int from = record.schema().indexOf(m_schema->fields[f].name);
+    const int from = same ? f : record.schema().indexOf(m_schema->fields[f].name);
     if (from >= 0)
       row.current.setValue(f, record.value(from));
   }

@@ -16,6 +16,7 @@
 #include "ledger/screens/court_cards.h"
 #include "inspection/screens/inspection_screens.h"
 #include "reports/screens/loan_detail_screen.h"
+#include "statements/screens/statement_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
@@ -162,6 +163,7 @@ ScreenRegistry programScreens() {
   inspection::registerScreens(add);
   bank::registerScreens(add);
   reports::registerLoanDetailScreens(add);
+  statements::registerStatementScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -55,6 +55,7 @@ const QList<TableSchema>& allTables() {
       schema::loanRech(),
       schema::bankImp(),
       schema::chkfile(),
+      schema::loanStt(),
   };
   return tables;
 }

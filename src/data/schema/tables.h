@@ -88,4 +88,7 @@ namespace data::schema {
 [[nodiscard]] TableSchema bankImp();
 [[nodiscard]] TableSchema chkfile();
 
+// The yearly statements.
+[[nodiscard]] TableSchema loanStt();
+
 } // namespace data::schema

@@ -163,6 +163,17 @@ int BrowserRows::append(const data::Record& record) {
   return int(m_ids.size()) - 1;
 }
 
+int BrowserRows::appendAll(const QList<data::Record>& records) {
+  for (const data::Record& r : records)
+    m_pending->append(r);
+  reindex();
+  if (m_complete)
+    appendNewRows();
+  else
+    readAll();
+  return int(m_ids.size()) - int(records.size());
+}
+
 void BrowserRows::reindex() {
   m_pendingAt.clear();
   int n = 0;
@@ -209,8 +220,8 @@ QList<int> BrowserRows::pendingGone() const {
   return gone;
 }
 
-void BrowserRows::save(const data::ConflictResolver& resolve) {
-  data::saveBuffers(*m_db, {m_pending.get()}, resolve);
+void BrowserRows::save(const data::ConflictResolver& resolve, const QList<data::LockedCheck>& checks) {
+  data::saveBuffers(*m_db, {m_pending.get()}, resolve, {}, checks);
   discard();
 }
 

@@ -52,6 +52,8 @@ public:
   void mark(int i);
   // Appends a new row, shown after the rows read; returns its position.
   int append(const data::Record& record);
+  // Appends many new rows at once; returns the position of the first.
+  int appendAll(const QList<data::Record>& records);
 
   // The position of the first row among the filtered rows, in the order
   // in force, that also meets `condition`; nothing when there is none.
@@ -67,7 +69,7 @@ public:
   [[nodiscard]] QList<int> pendingGone() const;
   // Saves every pending row in one transaction (see data::saveBuffers);
   // throws DataError with nothing stored and every row still pending.
-  void save(const data::ConflictResolver& resolve);
+  void save(const data::ConflictResolver& resolve, const QList<data::LockedCheck>& checks = {});
   // Drops every pending row.
   void discard();
 

@@ -399,10 +399,12 @@ bool BrowserScreen::save() {
                               msg::CheckTitle);
       return false;
     }
-    m_rows->save([this](const data::ConflictQuestion&) {
-      return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
-                                     common::Buttons::YesNo}) == common::Answer::Yes;
-    });
+    m_rows->save(
+        [this](const data::ConflictQuestion&) {
+          return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
+                                         common::Buttons::YesNo}) == common::Answer::Yes;
+        },
+        m_spec.saveChecks ? m_spec.saveChecks(*this) : QList<data::LockedCheck>{});
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
     m_grid->viewport()->update();
@@ -441,6 +443,14 @@ int BrowserScreen::appendRow(const data::Record& record) {
   m_model->reset();
   setCurrentRow(row);
   return row;
+}
+
+void BrowserScreen::appendRows(const QList<data::Record>& records) {
+  if (records.isEmpty())
+    return;
+  const int first = m_rows->appendAll(records);
+  m_model->reset();
+  setCurrentRow(first);
 }
 
 void BrowserScreen::showSecondFor(int row) {

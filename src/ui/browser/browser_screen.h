@@ -59,6 +59,8 @@ public:
   void changeShownRows(const std::function<void(data::Record&)>& change);
   // Appends a pending new row; returns its position.
   int appendRow(const data::Record& record);
+  // Appends pending new rows; the first becomes current.
+  void appendRows(const QList<data::Record>& records);
   // Reads the rows again under the order and filter (a set filter is evaluated anew).
   void redraw();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/buffer.h"
 #include "data/record.h"
 
 #include <QColor>
@@ -158,6 +159,9 @@ struct BrowserSpec {
   // A panel of the screen's own placed above the grid (choices, totals);
   // its actions find it again by its objectName.
   std::function<QWidget*(BrowserScreen&)> panel;
+  // Checks Save runs inside its transaction (see data::LockedCheck); a
+  // refusal stores nothing and keeps every row pending.
+  std::function<QList<data::LockedCheck>(BrowserScreen&)> saveChecks;
 };
 
 } // namespace ui::browser
