@@ -19,6 +19,7 @@
 #include "members/screens/register_screens.h"
 #include "plans/screens/plan_screens.h"
 #include "receipts/screens/receipt_screens.h"
+#include "reports/screens/summary_screen.h"
 #include "requests/screens/request_screens.h"
 
 #include "data/office_settings.h"
@@ -158,6 +159,7 @@ ScreenRegistry programScreens() {
   documents::registerScreens(add, documentCards());
   maintenance::registerScreens(add, courtCards());
   inspection::registerScreens(add);
+  reports::registerSummaryScreens(add);
   registerShellScreens(registry);
   return registry;
 }

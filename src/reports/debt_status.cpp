@@ -1,0 +1,261 @@
+#include "reports/debt_status.h"
+
+#include "reports/summary_contracts.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace reports {
+
+namespace {
+
+using common::Decimal;
+
+const Decimal Zero = Decimal::fromUnits(0, 2);
+
+Decimal smaller(const Decimal& a, const Decimal& b) { return a < b ? a : b; }
+
+// The values of one contract, by result column name.
+struct ContractValues {
+  QHash<QString, Decimal> amounts;
+  QDate mdate0, mdate;
+
+  [[nodiscard]] Decimal get(const QString& name) const { return amounts.value(name, Zero); }
+  void add(const QString& name, const Decimal& d) { amounts[name] = get(name) + d; }
+  void set(const QString& name, const Decimal& d) { amounts[name] = d; }
+};
+
+// The later of two rows in the ledger's event order: the latest date, the
+// one stored last among rows of one date (rows arrive in stored order).
+const LedgerRow* later(const LedgerRow* latest, const LedgerRow& row) {
+  return !latest || row.date >= latest->date ? &row : latest;
+}
+
+void takeSplits(ContractValues& v, const LedgerRow* row, const char* pc0, const char* pc1, const char* pc2,
+                const char* pcap0) {
+  if (!row)
+    return;
+  const RowSplits s = splitsOf(*row);
+  v.set(QString::fromLatin1(pc0), s.pc0);
+  v.set(QString::fromLatin1(pc1), s.pc1);
+  v.set(QString::fromLatin1(pc2), s.pc2);
+  v.set(QString::fromLatin1(pcap0), row->pcap0);
+}
+
+void takeLatest(ContractValues& v, const LedgerRow* row, const char* capital, const char* interest,
+                const char* charge) {
+  if (!row || row->mid == QLatin1String("9"))
+    return;
+  v.set(QString::fromLatin1(capital), row->pcapital);
+  v.set(QString::fromLatin1(interest), row->pinterest);
+  v.set(QString::fromLatin1(charge), row->pcharge);
+}
+
+// The opening and period values of one contract's ledger rows; none when
+// it has no opening principal above 0.
+std::optional<ContractValues> valuesOf(const QList<const LedgerRow*>& rows, const DebtStatusRequest& request) {
+  const bool periodEnd = request.shape == DebtStatusShape::PerCategory;
+  ContractValues v;
+  const LedgerRow* opening = nullptr;
+  const LedgerRow* period = nullptr;
+  for (const LedgerRow* r : rows) {
+    const Decimal paid = r->pcapital + r->pinterest;
+    if (r->date < request.start) {
+      opening = later(opening, *r);
+      v.add(QStringLiteral("pcapital0"), r->pcapital);
+      v.add(QStringLiteral("pinterest0"), r->pinterest);
+      v.add(QStringLiteral("pcharge0"), r->pcharge);
+      v.add(QStringLiteral("mpay0"), paid);
+    } else if (r->date <= request.stop) {
+      period = later(period, *r);
+      if (r->mid == QLatin1String("7"))
+        v.add(QStringLiteral("cadit"), r->payrec);
+      v.add(QStringLiteral("pcapital"), r->pcapital);
+      v.add(QStringLiteral("pinterest"), r->pinterest);
+      v.add(QStringLiteral("mpay"), paid);
+      if (r->mid == QLatin1String("8"))
+        v.add(QStringLiteral("pcap0000"), r->pcap0);
+      if (periodEnd) {
+        if (r->pinterest > Zero)
+          v.add(QStringLiteral("pint_0"), smaller(r->pinterest, r->pint0));
+        if (r->mid == QLatin1String("9") && r->paycharge > Zero)
+          v.add(QStringLiteral("pcharge"), r->paycharge);
+      } else {
+        if (paid > Zero)
+          v.add(QStringLiteral("pint_0"), r->pint0);
+        v.add(QStringLiteral("pcharge"), r->pcharge);
+        if (r->date == request.stop) {
+          v.add(QStringLiteral("dcapital1"), r->dcapital);
+          v.add(QStringLiteral("dinterest1"), r->dinterest);
+        }
+      }
+    }
+  }
+  if (!opening || opening->dcapital <= Zero)
+    return std::nullopt;
+  v.mdate0 = opening->date;
+  v.set(QStringLiteral("cadit0"), opening->credit);
+  v.set(QStringLiteral("dcapital"), opening->dcapital);
+  v.set(QStringLiteral("dinterest"), opening->dinterest);
+  v.set(QStringLiteral("pint_00"), opening->sinterest - v.get(QStringLiteral("pinterest0")));
+  takeLatest(v, opening, "kcapital0", "kinterest0", "kcharge0");
+  takeSplits(v, opening, "pc0", "pc1", "pc2", "pcap0");
+  v.set(QStringLiteral("pcap00"), splitsOf(*opening).pcap1);
+  if (period) {
+    v.mdate = period->date;
+    takeLatest(v, period, "kcapital", "kinterest", "kcharge");
+    takeSplits(v, period, "pc00", "pc10", "pc20", "pcap000");
+    if (periodEnd) {
+      v.set(QStringLiteral("dcapital1"), period->dcapital);
+      v.set(QStringLiteral("dinterest1"), period->dinterest);
+      if (period->mid == QLatin1String("8"))
+        v.set(QStringLiteral("pint_10"), period->pint0);
+    }
+  }
+  return v;
+}
+
+// What a grouped row adds for one contract under a column whose total is
+// not the plain sum of the column.
+Decimal groupedPart(const QString& column, const ContractValues& v) {
+  const Decimal paid = v.get(QStringLiteral("pinterest")), unpaid = v.get(QStringLiteral("pint_00"));
+  if (column == QLatin1String("pint_01"))
+    return paid <= unpaid ? paid : unpaid;
+  if (column == QLatin1String("pint"))
+    return paid >= unpaid ? paid - unpaid : Zero;
+  if (column == QLatin1String("pint_0"))
+    return unpaid;
+  if (column == QLatin1String("pint_000"))
+    return v.get(QStringLiteral("pint_0"));
+  if (column == QLatin1String("pint_10")) {
+    const Decimal old = v.get(QStringLiteral("pint_10"));
+    return paid > unpaid ? old : old - (unpaid - paid);
+  }
+  return v.get(column);
+}
+
+const QStringList Descriptive{QStringLiteral("mindex"),  QStringLiteral("code"),      QStringLiteral("pt_name"),
+                              QStringLiteral("projcode"), QStringLiteral("projname"), QStringLiteral("farmer"),
+                              QStringLiteral("rentno"),  QStringLiteral("principle"), QStringLiteral("loandate")};
+
+QVariant describe(const SummaryContract& c, const QString& column) { return c.cell(column); }
+
+QVariant dateCell(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+} // namespace
+
+RowSplits splitsOf(const LedgerRow& row) {
+  RowSplits s;
+  s.pc0 = row.credit < Zero ? -row.credit : Zero;
+  s.pc1 = row.pcap0 > row.pcapital ? row.pcapital : row.pcap0;
+  s.pc2 = row.pcapital > row.pcap0 ? row.pcapital - row.pcap0 : Zero;
+  s.pcap1 = row.pcapital < row.scapital ? row.pcapital : row.scapital;
+  return s;
+}
+
+QStringList debtStatusColumns(DebtStatusShape shape) {
+  const auto list = [](const char* names) { return QString::fromLatin1(names).split(QLatin1Char(' ')); };
+  switch (shape) {
+  case DebtStatusShape::PerContract:
+    return list("mindex projcode projname farmer rentno principle loandate mdate0 cadit0 dcapital dinterest "
+                "pcapital0 pinterest0 pint_00 pcharge0 mpay0 kcapital0 kinterest0 kcharge0 mdate cadit dcapital1 "
+                "dinterest1 pcapital pinterest pint_0 pcharge mpay kcapital kinterest kcharge");
+  case DebtStatusShape::PerProjectPrint:
+    return list("mindex projcode projname farmer rentno principle loandate cadit0 pc0 pc1 pc2 pcap0 dcapital "
+                "dinterest pcapital0 pcap00 pinterest0 pint_00 pcharge0 mpay0 kcapital0 kinterest0 kcharge0 cadit "
+                "dcapital1 dinterest1 pcapital pc00 pc10 pc20 pcap000 pcap0000 pint_01 pinterest pint_0 pint "
+                "pint_000 pcharge mpay kcapital kinterest kcharge");
+  case DebtStatusShape::PerProjectFile: {
+    QStringList columns = debtStatusColumns(DebtStatusShape::PerProjectPrint);
+    for (const char* split : {"pc0", "pc1", "pc2", "pcap0", "pcap00", "pc00", "pc10", "pc20", "pcap000", "pcap0000"})
+      columns.removeOne(QString::fromLatin1(split));
+    return columns;
+  }
+  case DebtStatusShape::PerCategory:
+    return list("mindex code pt_name projcode projname farmer rentno principle loandate cadit0 dcapital dinterest "
+                "pcapital0 pinterest0 pint_00 pcharge0 mpay0 kcapital0 kinterest0 kcharge0 cadit dcapital1 "
+                "dinterest1 pcapital pint_01 pinterest pint_0 pint pint_000 pint_10 pcharge mpay kcapital kinterest "
+                "kcharge");
+  }
+  return {};
+}
+
+data::ResultTable debtStatus(data::Database& db, const QList<LedgerRow>& ledger, const DebtStatusRequest& request) {
+  const bool perContract = request.shape == DebtStatusShape::PerContract;
+  const QString project = perContract ? request.projcode.trimmed() : QString();
+  QList<SummaryContract> contracts = summaryContracts(db, {}, project);
+
+  QHash<QString, QList<const LedgerRow*>> byContract;
+  for (const LedgerRow& r : ledger)
+    if (r.projcode.startsWith(project))
+      byContract[r.mindex] << &r;
+
+  struct Reported {
+    const SummaryContract* contract;
+    ContractValues values;
+  };
+  QList<Reported> reported;
+  for (const SummaryContract& c : contracts) {
+    const auto rows = byContract.constFind(c.mindex);
+    if (rows == byContract.cend())
+      continue;
+    if (std::optional<ContractValues> v = valuesOf(*rows, request))
+      reported << Reported{&c, std::move(*v)};
+  }
+  const bool byCategory = request.shape == DebtStatusShape::PerCategory;
+  std::stable_sort(reported.begin(), reported.end(), [byCategory](const Reported& a, const Reported& b) {
+    if (byCategory && a.contract->code != b.contract->code)
+      return a.contract->code < b.contract->code;
+    if (a.contract->projcode != b.contract->projcode)
+      return a.contract->projcode < b.contract->projcode;
+    return a.contract->mindex < b.contract->mindex;
+  });
+
+  data::ResultTable result;
+  result.columns = debtStatusColumns(request.shape);
+  if (perContract) {
+    for (const Reported& r : reported) {
+      QVariantList row;
+      for (const QString& column : result.columns) {
+        if (Descriptive.contains(column))
+          row << describe(*r.contract, column);
+        else if (column == QLatin1String("mdate0"))
+          row << dateCell(r.values.mdate0);
+        else if (column == QLatin1String("mdate"))
+          row << dateCell(r.values.mdate);
+        else
+          row << QVariant::fromValue(r.values.get(column));
+      }
+      result.rows << row;
+    }
+    return result;
+  }
+
+  const auto sameGroup = [byCategory](const Reported& a, const Reported& b) {
+    return a.contract->projcode == b.contract->projcode && (!byCategory || a.contract->code == b.contract->code);
+  };
+  for (qsizetype first = 0; first < reported.size();) {
+    qsizetype end = first + 1;
+    while (end < reported.size() && sameGroup(reported[first], reported[end]))
+      ++end;
+    // Sorted by contract key within the group: its last contract has the highest key.
+    const SummaryContract& highest = *reported[end - 1].contract;
+    QVariantList row;
+    for (const QString& column : result.columns) {
+      if (Descriptive.contains(column)) {
+        row << describe(highest, column);
+        continue;
+      }
+      Decimal total = Zero;
+      for (qsizetype i = first; i < end; ++i)
+        total += groupedPart(column, reported[i].values);
+      row << QVariant::fromValue(total);
+    }
+    result.rows << row;
+    first = end;
+  }
+  return result;
+}
+
+} // namespace reports

@@ -1,0 +1,157 @@
+#include "reports/summary_balance.h"
+
+#include "data/record.h"
+#include "reports/summary_contracts.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace reports {
+
+namespace {
+
+using common::Decimal;
+
+const Decimal Zero = Decimal::fromUnits(0, 2);
+
+struct Instalment {
+  QDate due;
+  Decimal amount;
+};
+
+struct ScheduleEnds {
+  std::optional<Instalment> first, last;
+};
+
+struct LedgerSums {
+  Decimal cadit = Zero, paid = Zero, interest = Zero;
+  QString mid;  // of the latest row
+  QString rentno;
+  QString mindex;
+  QDate date;   // of the latest row
+};
+
+QHash<QString, ScheduleEnds> scheduleEnds(data::Database& db, const BalanceVariant& v, const BalanceRequest& request) {
+  const QString key = v.byRentno ? QStringLiteral("rentno") : QStringLiteral("mindex");
+  QString sql = QStringLiteral("select %1, duedate, payrec from %2").arg(key, v.schedule);
+  QVariantList params;
+  if (v.officeProject) {
+    sql += QStringLiteral(" where substr(pv_code, 1, length(?)) = ? and substr(projcode, 1, length(?)) = ?");
+    params = {request.office.trimmed(), request.office.trimmed(), request.project.trimmed(), request.project.trimmed()};
+  }
+  sql += QStringLiteral(" order by _rowno");
+  const data::ResultTable rows = data::query(db, sql, params);
+  QHash<QString, ScheduleEnds> ends;
+  for (const QVariantList& r : rows.rows) {
+    const Instalment i{data::asDate(r[1]), data::asDecimal(r[2])};
+    ScheduleEnds& e = ends[r[0].toString().trimmed()];
+    if (!e.last || i.due > e.last->due)
+      e.last = i;
+    if ((!v.firstPositive || i.amount > Zero) && (!e.first || i.due < e.first->due))
+      e.first = i;
+  }
+  return ends;
+}
+
+QHash<QString, LedgerSums> ledgerSums(const QList<LedgerRow>& ledger, bool byRentno, const QDate& upTo) {
+  QHash<QString, LedgerSums> sums;
+  for (const LedgerRow& r : ledger) {
+    if (upTo.isValid() && r.date > upTo)
+      continue;
+    LedgerSums& s = sums[byRentno ? r.rentno : r.mindex];
+    if (r.mid == QLatin1String("7"))
+      s.cadit += r.payrec;
+    s.paid += r.pcapital;
+    s.interest += r.pinterest;
+    if (s.mindex.isEmpty() || r.date >= s.date) {
+      s.mid = r.mid;
+      s.date = r.date;
+      s.mindex = r.mindex;
+      s.rentno = r.rentno;
+    }
+  }
+  return sums;
+}
+
+QVariant dateCell(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+} // namespace
+
+BalanceVariant balanceVariant(char letter) {
+  const QString due = QStringLiteral("loan_due"), dus = QStringLiteral("loan_dus");
+  switch (letter) {
+  case 'A': return {true, due, true, true, false, false, false};
+  case 'B': return {true, due, false, true, true, false, true};
+  case 'C': return {true, due, false, false, false, false, false};
+  case 'D': return {true, due, false, false, true, false, true};
+  case 'E': return {false, dus, true, false, false, false, true};
+  case 'F': return {false, dus, true, false, true, false, true};
+  case 'G': return {false, dus, false, false, false, true, true};
+  default: throw std::invalid_argument("no contract balance list variant " + std::string(1, letter));
+  }
+}
+
+data::ResultTable contractBalanceList(data::Database& db, const QList<LedgerRow>& ledger, const BalanceVariant& v,
+                                      const BalanceRequest& request) {
+  QList<SummaryContract> contracts = v.officeProject ? summaryContracts(db, request.office, request.project)
+                                                     : summaryContracts(db, {}, {});
+  const QHash<QString, ScheduleEnds> ends = scheduleEnds(db, v, request);
+  const QHash<QString, LedgerSums> sums = ledgerSums(ledger, v.byRentno, v.upToStop ? request.stop : QDate());
+
+  std::stable_sort(contracts.begin(), contracts.end(), [&v](const SummaryContract& a, const SummaryContract& b) {
+    if (a.projcode != b.projcode)
+      return a.projcode < b.projcode;
+    return v.orderByRentno ? a.rentno < b.rentno : a.mindex < b.mindex;
+  });
+
+  data::ResultTable result;
+  result.columns = QStringLiteral("ss mindex projcode projname prentno rentno farmer sex firstname lastname rentdate "
+                                  "principle loandate duedate_st duepay_1 duedate_fn dueamount cadit paid int mpay")
+                       .split(QLatin1Char(' '));
+  if (v.byRentno)
+    result.columns.removeOne(QStringLiteral("mindex"));
+  const int contractColumns = int(result.columns.indexOf(QStringLiteral("duedate_st")));
+  for (const SummaryContract& c : contracts) {
+    const QString key = v.byRentno ? c.rentno : c.mindex;
+    const LedgerSums s = sums.value(key);
+    if (v.outstandingOnly && !(c.principle > s.paid))
+      continue;
+    QVariantList row{1};
+    for (int i = 1; i < contractColumns; ++i)
+      row << c.cell(result.columns[i]);
+    const ScheduleEnds e = ends.value(key);
+    row << (e.first ? dateCell(e.first->due) : QVariant())
+        << (e.first ? QVariant::fromValue(e.first->amount) : QVariant())
+        << (e.last ? dateCell(e.last->due) : QVariant())
+        << (e.last ? QVariant::fromValue(e.last->amount) : QVariant());
+    row << QVariant::fromValue(s.cadit) << QVariant::fromValue(s.paid) << QVariant::fromValue(s.interest)
+        << QVariant::fromValue(s.paid + s.interest);
+    result.rows << row;
+  }
+  return result;
+}
+
+data::ResultTable ledgerSumsByContract(const QList<LedgerRow>& ledger, const QString& office, bool byRentno) {
+  const QHash<QString, LedgerSums> sums = ledgerSums(ledger, byRentno, QDate());
+  std::map<QString, LedgerSums> ordered;
+  for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+    ordered.emplace(it.key(), it.value());
+  data::ResultTable result;
+  result.columns = QStringLiteral("mid mindex prentno rentno date cadit paid int mpay").split(QLatin1Char(' '));
+  for (const auto& [key, s] : ordered)
+    result.rows << QVariantList{s.mid,
+                                s.mindex,
+                                office.trimmed() + s.rentno,
+                                s.rentno,
+                                dateCell(s.date),
+                                QVariant::fromValue(s.cadit),
+                                QVariant::fromValue(s.paid),
+                                QVariant::fromValue(s.interest),
+                                QVariant::fromValue(s.paid + s.interest)};
+  return result;
+}
+
+} // namespace reports
