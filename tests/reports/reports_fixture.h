@@ -6,6 +6,7 @@
 #include "data/result.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
 #include "reports/summary_ledger.h"
 #include "support/test_database.h"

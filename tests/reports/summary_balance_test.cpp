@@ -142,3 +142,30 @@ TEST_F(SummaryBalanceTest, LedgerSumsPerContractAndFiscalYear) {
   // No year of this ledger ends on a fiscal-year-end row.
   EXPECT_TRUE(reports::ledgerYearSums(yearLedger(), QStringLiteral("1234"), true, true).rows.isEmpty());
 }
+
+TEST_F(SummaryBalanceTest, LedgerFilesAreReadRowByRowAndRefusedWithoutTheirFields) {
+  EXPECT_TRUE(reports::readLedger(dataFolder(), reports::MonthLedger).isEmpty());
+
+  // Rows the file marks deleted are not read; the rest keep their order.
+  data::Record marked = ledgerRow({{"mindex", "Z9"}, {"date", QDate(2022, 1, 1)}, {"mid", "9"}});
+  marked.setMarked(true);
+  platform::tablefile::write(QDir(dataFolder()).filePath(QStringLiteral("wexas_m.dbf")),
+                             data::tableSchema(QStringLiteral("rcp_m")),
+                             {ledgerRow({{"mindex", "Z1"}, {"mid", "7"}}), marked, ledgerRow({{"mindex", "A2"}})});
+  const QList<reports::LedgerRow> rows = reports::readLedger(dataFolder(), reports::MonthLedger);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].mindex, "Z1");
+  EXPECT_EQ(rows[0].mid, "7");
+  EXPECT_EQ(rows[1].mindex, "A2");
+
+  const data::TableSchema narrow{QStringLiteral("wexas_m"),
+                                 {data::text(QStringLiteral("mindex"), 21), data::date(QStringLiteral("date"))}, {}};
+  platform::tablefile::write(QDir(dataFolder()).filePath(QStringLiteral("wexas_m.dbf")), narrow, QList<data::Record>{});
+  try {
+    (void)reports::readLedger(dataFolder(), reports::MonthLedger);
+    ADD_FAILURE() << "a ledger without projcode was read";
+  } catch (const platform::FileError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("wexas_m.dbf")));
+    EXPECT_TRUE(e.message().contains(QStringLiteral("projcode")));
+  }
+}

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,15 @@ struct Contents {
 // the file's size, an unknown field type, a value that cannot be read, a
 // memo pointer outside the memo file or a memo file that is missing.
 [[nodiscard]] Contents read(const QString& path, Deleted deleted = Deleted::Skip);
+
+// Reads a table file one record at a time, without holding the file in
+// memory: for each record not marked deleted, in stored order, calls `each`
+// with the values of the `fields` named (in any case), in that order, as
+// read() gives them but not fitted to a declaration. Memo values are read
+// from the memo file. Throws FileError, as read() does, for a missing,
+// unreadable or damaged file, and when the file lacks a field named;
+// records before the damage have been handed over by then.
+void readEach(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& each);
 
 // Writes a dBase III table (version 0x03, or 0x83 with a .dbt memo file of
 // 512-byte blocks beside it, .DBT when the table's extension is upper case)

@@ -86,6 +86,7 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, QWidget* parent) : QWid
   const bool administrator = context.session.isAdministrator();
   auto* buttons = new QGridLayout;
   column->addLayout(buttons);
+  buttons->setColumnStretch(4, 1);
   column->addStretch(1);
   int line = 0;
   // One line of the button table: the report, then its file and its layout's designer where it has them.
