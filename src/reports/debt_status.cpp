@@ -27,94 +27,99 @@ struct ContractValues {
 };
 
 // The later of two rows in the ledger's event order: the latest date, the
-// one stored last among rows of one date (rows arrive in stored order).
-const LedgerRow* later(const LedgerRow* latest, const LedgerRow& row) {
-  return !latest || row.date >= latest->date ? &row : latest;
+// one read last among rows of one date (rows arrive in stored order).
+void takeIfLater(std::optional<LedgerRow>& latest, const LedgerRow& row) {
+  if (!latest || row.date >= latest->date)
+    latest = row;
 }
 
-void takeSplits(ContractValues& v, const LedgerRow* row, const char* pc0, const char* pc1, const char* pc2,
+void takeSplits(ContractValues& v, const LedgerRow& row, const char* pc0, const char* pc1, const char* pc2,
                 const char* pcap0) {
-  if (!row)
-    return;
-  const RowSplits s = splitsOf(*row);
+  const RowSplits s = splitsOf(row);
   v.set(QString::fromLatin1(pc0), s.pc0);
   v.set(QString::fromLatin1(pc1), s.pc1);
   v.set(QString::fromLatin1(pc2), s.pc2);
-  v.set(QString::fromLatin1(pcap0), row->pcap0);
+  v.set(QString::fromLatin1(pcap0), row.pcap0);
 }
 
-void takeLatest(ContractValues& v, const LedgerRow* row, const char* capital, const char* interest,
+void takeLatest(ContractValues& v, const LedgerRow& row, const char* capital, const char* interest,
                 const char* charge) {
-  if (!row || row->mid == QLatin1String("9"))
+  if (row.mid == QLatin1String("9"))
     return;
-  v.set(QString::fromLatin1(capital), row->pcapital);
-  v.set(QString::fromLatin1(interest), row->pinterest);
-  v.set(QString::fromLatin1(charge), row->pcharge);
+  v.set(QString::fromLatin1(capital), row.pcapital);
+  v.set(QString::fromLatin1(interest), row.pinterest);
+  v.set(QString::fromLatin1(charge), row.pcharge);
 }
 
-// The opening and period values of one contract's ledger rows; none when
-// it has no opening principal above 0.
-std::optional<ContractValues> valuesOf(const QList<const LedgerRow*>& rows, const DebtStatusRequest& request) {
-  const bool periodEnd = request.shape == DebtStatusShape::PerCategory;
+// The opening and period values of one contract, gathered row by row in
+// stored order, so that only the sums and the latest rows are kept.
+struct ContractFold {
   ContractValues v;
-  const LedgerRow* opening = nullptr;
-  const LedgerRow* period = nullptr;
-  for (const LedgerRow* r : rows) {
-    const Decimal paid = r->pcapital + r->pinterest;
-    if (r->date < request.start) {
-      opening = later(opening, *r);
-      v.add(QStringLiteral("pcapital0"), r->pcapital);
-      v.add(QStringLiteral("pinterest0"), r->pinterest);
-      v.add(QStringLiteral("pcharge0"), r->pcharge);
+  std::optional<LedgerRow> opening, period;
+
+  void add(const LedgerRow& r, const DebtStatusRequest& request) {
+    const bool periodEnd = request.shape == DebtStatusShape::PerCategory;
+    const Decimal paid = r.pcapital + r.pinterest;
+    if (r.date < request.start) {
+      takeIfLater(opening, r);
+      v.add(QStringLiteral("pcapital0"), r.pcapital);
+      v.add(QStringLiteral("pinterest0"), r.pinterest);
+      v.add(QStringLiteral("pcharge0"), r.pcharge);
       v.add(QStringLiteral("mpay0"), paid);
-    } else if (r->date <= request.stop) {
-      period = later(period, *r);
-      if (r->mid == QLatin1String("7"))
-        v.add(QStringLiteral("cadit"), r->payrec);
-      v.add(QStringLiteral("pcapital"), r->pcapital);
-      v.add(QStringLiteral("pinterest"), r->pinterest);
-      v.add(QStringLiteral("mpay"), paid);
-      if (r->mid == QLatin1String("8"))
-        v.add(QStringLiteral("pcap0000"), r->pcap0);
-      if (periodEnd) {
-        if (r->pinterest > Zero)
-          v.add(QStringLiteral("pint_0"), smaller(r->pinterest, r->pint0));
-        if (r->mid == QLatin1String("9") && r->paycharge > Zero)
-          v.add(QStringLiteral("pcharge"), r->paycharge);
-      } else {
-        if (paid > Zero)
-          v.add(QStringLiteral("pint_0"), r->pint0);
-        v.add(QStringLiteral("pcharge"), r->pcharge);
-        if (r->date == request.stop) {
-          v.add(QStringLiteral("dcapital1"), r->dcapital);
-          v.add(QStringLiteral("dinterest1"), r->dinterest);
-        }
+      return;
+    }
+    if (r.date > request.stop)
+      return;
+    takeIfLater(period, r);
+    if (r.mid == QLatin1String("7"))
+      v.add(QStringLiteral("cadit"), r.payrec);
+    v.add(QStringLiteral("pcapital"), r.pcapital);
+    v.add(QStringLiteral("pinterest"), r.pinterest);
+    v.add(QStringLiteral("mpay"), paid);
+    if (r.mid == QLatin1String("8"))
+      v.add(QStringLiteral("pcap0000"), r.pcap0);
+    if (periodEnd) {
+      if (r.pinterest > Zero)
+        v.add(QStringLiteral("pint_0"), smaller(r.pinterest, r.pint0));
+      if (r.mid == QLatin1String("9") && r.paycharge > Zero)
+        v.add(QStringLiteral("pcharge"), r.paycharge);
+    } else {
+      if (paid > Zero)
+        v.add(QStringLiteral("pint_0"), r.pint0);
+      v.add(QStringLiteral("pcharge"), r.pcharge);
+      if (r.date == request.stop) {
+        v.add(QStringLiteral("dcapital1"), r.dcapital);
+        v.add(QStringLiteral("dinterest1"), r.dinterest);
       }
     }
   }
-  if (!opening || opening->dcapital <= Zero)
-    return std::nullopt;
-  v.mdate0 = opening->date;
-  v.set(QStringLiteral("cadit0"), opening->credit);
-  v.set(QStringLiteral("dcapital"), opening->dcapital);
-  v.set(QStringLiteral("dinterest"), opening->dinterest);
-  v.set(QStringLiteral("pint_00"), opening->sinterest - v.get(QStringLiteral("pinterest0")));
-  takeLatest(v, opening, "kcapital0", "kinterest0", "kcharge0");
-  takeSplits(v, opening, "pc0", "pc1", "pc2", "pcap0");
-  v.set(QStringLiteral("pcap00"), splitsOf(*opening).pcap1);
-  if (period) {
-    v.mdate = period->date;
-    takeLatest(v, period, "kcapital", "kinterest", "kcharge");
-    takeSplits(v, period, "pc00", "pc10", "pc20", "pcap000");
-    if (periodEnd) {
-      v.set(QStringLiteral("dcapital1"), period->dcapital);
-      v.set(QStringLiteral("dinterest1"), period->dinterest);
-      if (period->mid == QLatin1String("8"))
-        v.set(QStringLiteral("pint_10"), period->pint0);
+
+  // The values, none when the contract has no opening principal above 0.
+  std::optional<ContractValues> finish(const DebtStatusRequest& request) {
+    if (!opening || opening->dcapital <= Zero)
+      return std::nullopt;
+    v.mdate0 = opening->date;
+    v.set(QStringLiteral("cadit0"), opening->credit);
+    v.set(QStringLiteral("dcapital"), opening->dcapital);
+    v.set(QStringLiteral("dinterest"), opening->dinterest);
+    v.set(QStringLiteral("pint_00"), opening->sinterest - v.get(QStringLiteral("pinterest0")));
+    takeLatest(v, *opening, "kcapital0", "kinterest0", "kcharge0");
+    takeSplits(v, *opening, "pc0", "pc1", "pc2", "pcap0");
+    v.set(QStringLiteral("pcap00"), splitsOf(*opening).pcap1);
+    if (period) {
+      v.mdate = period->date;
+      takeLatest(v, *period, "kcapital", "kinterest", "kcharge");
+      takeSplits(v, *period, "pc00", "pc10", "pc20", "pcap000");
+      if (request.shape == DebtStatusShape::PerCategory) {
+        v.set(QStringLiteral("dcapital1"), period->dcapital);
+        v.set(QStringLiteral("dinterest1"), period->dinterest);
+        if (period->mid == QLatin1String("8"))
+          v.set(QStringLiteral("pint_10"), period->pint0);
+      }
     }
+    return std::move(v);
   }
-  return v;
-}
+};
 
 // What a grouped row adds for one contract under a column whose total is
 // not the plain sum of the column.
@@ -182,27 +187,35 @@ QStringList debtStatusColumns(DebtStatusShape shape) {
 }
 
 data::ResultTable debtStatus(data::Database& db, const QList<LedgerRow>& ledger, const DebtStatusRequest& request) {
+  return debtStatus(db, [&ledger](const LedgerVisitor& visit) {
+    for (const LedgerRow& r : ledger)
+      visit(r);
+  }, request);
+}
+
+data::ResultTable debtStatus(data::Database& db, const LedgerSource& ledger, const DebtStatusRequest& request) {
   const bool perContract = request.shape == DebtStatusShape::PerContract;
   const QString project = perContract ? request.projcode.trimmed() : QString();
-  QList<SummaryContract> contracts = summaryContracts(db, {}, project);
+  const QList<SummaryContract> contracts = summaryContracts(db, {}, project);
 
-  QHash<QString, QList<const LedgerRow*>> byContract;
-  for (const LedgerRow& r : ledger)
-    if (r.projcode.startsWith(project))
-      byContract[r.mindex] << &r;
+  QHash<QString, ContractFold> folds;
+  for (const SummaryContract& c : contracts)
+    folds.insert(c.mindex, {});
+  ledger([&](const LedgerRow& r) {
+    if (!r.projcode.startsWith(project))
+      return;
+    if (const auto fold = folds.find(r.mindex); fold != folds.end())
+      fold->add(r, request);
+  });
 
   struct Reported {
     const SummaryContract* contract;
     ContractValues values;
   };
   QList<Reported> reported;
-  for (const SummaryContract& c : contracts) {
-    const auto rows = byContract.constFind(c.mindex);
-    if (rows == byContract.cend())
-      continue;
-    if (std::optional<ContractValues> v = valuesOf(*rows, request))
+  for (const SummaryContract& c : contracts)
+    if (std::optional<ContractValues> v = folds[c.mindex].finish(request))
       reported << Reported{&c, std::move(*v)};
-  }
   const bool byCategory = request.shape == DebtStatusShape::PerCategory;
   std::stable_sort(reported.begin(), reported.end(), [byCategory](const Reported& a, const Reported& b) {
     if (byCategory && a.contract->code != b.contract->code)

@@ -51,5 +51,9 @@ struct DebtStatusRequest {
 // stop gives an empty period. Throws data::DataError when the database fails.
 [[nodiscard]] data::ResultTable debtStatus(data::Database& db, const QList<LedgerRow>& ledger,
                                            const DebtStatusRequest& request);
+// The same over the rows a source hands over, keeping per contract only its
+// sums and latest rows, so that a ledger file is never held whole.
+[[nodiscard]] data::ResultTable debtStatus(data::Database& db, const LedgerSource& ledger,
+                                           const DebtStatusRequest& request);
 
 } // namespace reports

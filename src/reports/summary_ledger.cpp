@@ -7,10 +7,11 @@
 
 namespace reports {
 
-QList<LedgerRow> readLedger(const QString& dataFolder, const QString& fileName) {
+LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName) {
+  return [dataFolder, fileName](const LedgerVisitor& visit) {
   const std::optional<QString> path = platform::tablefile::findIn(dataFolder, fileName);
   if (!path)
-    return {};
+    return;
   // The files are large (every contract's events over the years): the rows
   // are read one at a time, only the fields taken here.
   static const QStringList fields{
@@ -19,8 +20,7 @@ QList<LedgerRow> readLedger(const QString& dataFolder, const QString& fileName) 
       QStringLiteral("credit"),    QStringLiteral("dcapital"),  QStringLiteral("dinterest"), QStringLiteral("pcapital"),
       QStringLiteral("pinterest"), QStringLiteral("pcharge"),   QStringLiteral("sinterest"), QStringLiteral("pint_0"),
       QStringLiteral("pcap0"),     QStringLiteral("scapital"),  QStringLiteral("paycharge"), QStringLiteral("a_capital")};
-  QList<LedgerRow> rows;
-  platform::tablefile::readEach(*path, fields, [&rows](const QVariantList& v) {
+  platform::tablefile::readEach(*path, fields, [&visit](const QVariantList& v) {
     const auto text = [&v](int i) { return platform::tablefile::cellText(v[i]); };
     const auto amount = [&v](int i) { return data::asDecimal(v[i]); };
     LedgerRow row;
@@ -44,8 +44,14 @@ QList<LedgerRow> readLedger(const QString& dataFolder, const QString& fileName) 
     row.scapital = amount(17);
     row.paycharge = amount(18);
     row.aCapital = amount(19);
-    rows << std::move(row);
+    visit(row);
   });
+  };
+}
+
+QList<LedgerRow> readLedger(const QString& dataFolder, const QString& fileName) {
+  QList<LedgerRow> rows;
+  ledgerFile(dataFolder, fileName)([&rows](const LedgerRow& r) { rows << r; });
   return rows;
 }
 

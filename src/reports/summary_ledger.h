@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The fund's ledger tables as the summary reports read them: the rows the
 // year and month processing runs leave in wexas_y.dbf and wexas_m.dbf of the
 // data folder, in the card's row layout. Amounts are baht with two decimals.
@@ -37,6 +39,14 @@ struct LedgerRow {
   common::Decimal paycharge;   // penalty amount of the row
   common::Decimal aCapital;    // paid beyond the remaining principal
 };
+
+// Hands each row of a ledger, in stored order, to a visitor.
+using LedgerVisitor = std::function<void(const LedgerRow&)>;
+using LedgerSource = std::function<void(const LedgerVisitor&)>;
+
+// The ledger table `fileName` of dataFolder, read one row at a time at
+// each call, as readLedger() reads it.
+[[nodiscard]] LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName);
 
 // The ledger table `fileName` of dataFolder (its name matched in any case),
 // every unmarked row in stored order, which is each contract's event order.

@@ -157,7 +157,9 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, QWidget* parent) : QWid
     exportFile(QStringLiteral("chkfile1.xls"), ledgerYearSums(rows, m_context.session.gcode, false, true));
   });
   ++line;
-  const auto debt = [this](DebtStatusShape shape) { return debtStatus(m_context.db, ledger(YearLedger), debtRequest(shape)); };
+  const auto debt = [this](DebtStatusShape shape) {
+    return debtStatus(m_context.db, ledgerFile(ledgerFolder(), YearLedger), debtRequest(shape));
+  };
   add(0, "Command21", "สรุป สถานะหนี้การกู้ยืม ตามสัญญา",
       [this, debt] { print(QStringLiteral("rep_debt_total1"), debt(DebtStatusShape::PerContract)); });
   add(1, "Command27", "สรุป  ตามสัญญา XLS", xls("stt.xls", [debt] { return debt(DebtStatusShape::PerContract); }));
@@ -219,9 +221,11 @@ void SummaryScreen::pickProject(int index) {
   m_fields.setValue(QStringLiteral("txtProjname"), m_projects.rows[index][1].toString().trimmed());
 }
 
-QList<LedgerRow> SummaryScreen::ledger(const QString& file) const {
-  return readLedger(QFileInfo(ui::dataFolderTableFile(m_context, file)).absolutePath(), file);
+QString SummaryScreen::ledgerFolder() const {
+  return QFileInfo(ui::dataFolderTableFile(m_context, YearLedger)).absolutePath();
 }
+
+QList<LedgerRow> SummaryScreen::ledger(const QString& file) const { return readLedger(ledgerFolder(), file); }
 
 BalanceRequest SummaryScreen::balanceRequest() const {
   return {m_context.session.gcode, m_fields.text(QStringLiteral("txtProjcode")),

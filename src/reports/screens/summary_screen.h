@@ -37,6 +37,8 @@ protected:
 private:
   void fillProjects();
   void pickProject(int index);
+  // The data folder the ledger tables lie in.
+  [[nodiscard]] QString ledgerFolder() const;
   // The wexas_y or wexas_m rows of the data folder.
   [[nodiscard]] QList<LedgerRow> ledger(const QString& file) const;
   [[nodiscard]] BalanceRequest balanceRequest() const;
