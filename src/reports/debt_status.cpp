@@ -186,13 +186,6 @@ QStringList debtStatusColumns(DebtStatusShape shape) {
   return {};
 }
 
-data::ResultTable debtStatus(data::Database& db, const QList<LedgerRow>& ledger, const DebtStatusRequest& request) {
-  return debtStatus(db, [&ledger](const LedgerVisitor& visit) {
-    for (const LedgerRow& r : ledger)
-      visit(r);
-  }, request);
-}
-
 data::ResultTable debtStatus(data::Database& db, const LedgerSource& ledger, const DebtStatusRequest& request) {
   const bool perContract = request.shape == DebtStatusShape::PerContract;
   const QString project = perContract ? request.projcode.trimmed() : QString();

@@ -45,14 +45,12 @@ struct DebtStatusRequest {
 // The result of a shape: the contracts of loan_rec (rows marked deleted left
 // out) that have ledger rows before the start date and an opening principal
 // above 0, each joined by contract key to the values of its ledger rows
-// (`ledger` in stored order); per contract ordered by projcode, mindex;
+// (as `ledger` hands them over, in stored order); per contract ordered by projcode, mindex;
 // grouped per projcode (and per category code first), the descriptive
 // columns taken from the group's highest contract key. A start after the
 // stop gives an empty period. Throws data::DataError when the database fails.
-[[nodiscard]] data::ResultTable debtStatus(data::Database& db, const QList<LedgerRow>& ledger,
-                                           const DebtStatusRequest& request);
-// The same over the rows a source hands over, keeping per contract only its
-// sums and latest rows, so that a ledger file is never held whole.
+// Per contract only its sums and latest rows are kept, so that a ledger
+// file is never held whole.
 [[nodiscard]] data::ResultTable debtStatus(data::Database& db, const LedgerSource& ledger,
                                            const DebtStatusRequest& request);
 

@@ -56,11 +56,11 @@ QHash<QString, ScheduleEnds> scheduleEnds(data::Database& db, const BalanceVaria
   return ends;
 }
 
-QHash<QString, LedgerSums> ledgerSums(const QList<LedgerRow>& ledger, bool byRentno, const QDate& upTo) {
+QHash<QString, LedgerSums> ledgerSums(const LedgerSource& ledger, bool byRentno, const QDate& upTo) {
   QHash<QString, LedgerSums> sums;
-  for (const LedgerRow& r : ledger) {
+  ledger([&](const LedgerRow& r) {
     if (upTo.isValid() && r.date > upTo)
-      continue;
+      return;
     LedgerSums& s = sums[byRentno ? r.rentno : r.mindex];
     if (r.mid == QLatin1String("7"))
       s.cadit += r.payrec;
@@ -72,7 +72,7 @@ QHash<QString, LedgerSums> ledgerSums(const QList<LedgerRow>& ledger, bool byRen
       s.mindex = r.mindex;
       s.rentno = r.rentno;
     }
-  }
+  });
   return sums;
 }
 
@@ -94,7 +94,7 @@ BalanceVariant balanceVariant(char letter) {
   }
 }
 
-data::ResultTable contractBalanceList(data::Database& db, const QList<LedgerRow>& ledger, const BalanceVariant& v,
+data::ResultTable contractBalanceList(data::Database& db, const LedgerSource& ledger, const BalanceVariant& v,
                                       const BalanceRequest& request) {
   QList<SummaryContract> contracts = v.officeProject ? summaryContracts(db, request.office, request.project)
                                                      : summaryContracts(db, {}, {});
@@ -134,7 +134,7 @@ data::ResultTable contractBalanceList(data::Database& db, const QList<LedgerRow>
   return result;
 }
 
-data::ResultTable ledgerSumsByContract(const QList<LedgerRow>& ledger, const QString& office, bool byRentno) {
+data::ResultTable ledgerSumsByContract(const LedgerSource& ledger, const QString& office, bool byRentno) {
   const QHash<QString, LedgerSums> sums = ledgerSums(ledger, byRentno, QDate());
   std::map<QString, LedgerSums> ordered;
   for (auto it = sums.cbegin(); it != sums.cend(); ++it)

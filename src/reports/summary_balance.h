@@ -42,14 +42,14 @@ struct BalanceRequest {
 // ledger rows are restricted neither by office nor by project. Of two
 // instalments on the same earliest or latest due date the first stored is
 // taken. Throws data::DataError when the database fails.
-[[nodiscard]] data::ResultTable contractBalanceList(data::Database& db, const QList<LedgerRow>& ledger,
+[[nodiscard]] data::ResultTable contractBalanceList(data::Database& db, const LedgerSource& ledger,
                                                     const BalanceVariant& variant, const BalanceRequest& request);
 
 // The ledger sums of each contract as the list takes them (all rows): mid
 // mindex prentno rentno date cadit paid int mpay, the event code and date
 // of the contract's latest row, prentno formed as office + rentno; ordered
 // by contract number when byRentno, else by contract key.
-[[nodiscard]] data::ResultTable ledgerSumsByContract(const QList<LedgerRow>& ledger, const QString& office,
+[[nodiscard]] data::ResultTable ledgerSumsByContract(const LedgerSource& ledger, const QString& office,
                                                      bool byRentno);
 
 } // namespace reports

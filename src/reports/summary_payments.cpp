@@ -9,14 +9,18 @@ namespace reports {
 
 using common::Decimal;
 
-data::ResultTable paymentDetail(data::Database& db, const QList<LedgerRow>& ledger, const QString& project,
+data::ResultTable paymentDetail(data::Database& db, const LedgerSource& ledger, const QString& project,
                                 const QDate& start, const QDate& stop) {
   const QString p = project.trimmed();
-  QList<const LedgerRow*> payments;
-  for (const LedgerRow& r : ledger)
+  QList<LedgerRow> rows;
+  ledger([&](const LedgerRow& r) {
     if (r.mid == QLatin1String("9") && !r.payrec.isZero() && r.date >= start && r.date <= stop &&
         r.projcode.startsWith(p))
-      payments << &r;
+      rows << r;
+  });
+  QList<const LedgerRow*> payments;
+  for (const LedgerRow& r : rows)
+    payments << &r;
   std::stable_sort(payments.begin(), payments.end(),
                    [](const LedgerRow* a, const LedgerRow* b) { return a->mindex < b->mindex; });
 

@@ -20,7 +20,7 @@ namespace reports {
 // pc0 pc1 pc2 pcap0 pbank item finish_flag; pc1 + pc2 = pcapital and
 // pint_1 + pint_2 = pinterest, split against pcap0 and pint_0. Throws
 // data::DataError when the database fails.
-[[nodiscard]] data::ResultTable paymentDetail(data::Database& db, const QList<LedgerRow>& ledger,
+[[nodiscard]] data::ResultTable paymentDetail(data::Database& db, const LedgerSource& ledger,
                                               const QString& project, const QDate& start, const QDate& stop);
 
 } // namespace reports

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <limits>
+#include <optional>
 #include <map>
 
 namespace reports {
@@ -89,14 +90,14 @@ data::ResultTable monthlyReceiptTotals(data::Database& db, const QString& office
   return result;
 }
 
-data::ResultTable ledgerYearSums(const QList<LedgerRow>& ledger, const QString& office, bool withOldInterest,
+data::ResultTable ledgerYearSums(const LedgerSource& ledger, const QString& office, bool withOldInterest,
                                  bool yearEndsOnly) {
   struct Year {
     Decimal cadit = Zero, pay = Zero, interest = Zero, charge = Zero, oldInterest = Zero;
-    const LedgerRow* last = nullptr;
+    std::optional<LedgerRow> last;
   };
   std::map<std::pair<QString, int>, Year> years;
-  for (const LedgerRow& r : ledger) {
+  ledger([&](const LedgerRow& r) {
     Year& y = years[{r.mindex, buddhistFiscalYear(r.date)}];
     if (r.mid == QLatin1String("7"))
       y.cadit += r.payrec;
@@ -106,8 +107,8 @@ data::ResultTable ledgerYearSums(const QList<LedgerRow>& ledger, const QString& 
     if (r.mid == QLatin1String("9") && r.pcapital + r.pinterest > Zero)
       y.oldInterest += r.pint0;
     if (!y.last || r.date >= y.last->date)
-      y.last = &r;
-  }
+      y.last = r;
+  });
   data::ResultTable result;
   result.columns = QStringLiteral("mid mindex prentno rentno myear date cadit pay int charge mpay").split(QLatin1Char(' '));
   if (withOldInterest)
@@ -125,14 +126,15 @@ data::ResultTable ledgerYearSums(const QList<LedgerRow>& ledger, const QString& 
   return result;
 }
 
-data::ResultTable ledgerRowsWithYear(const QList<LedgerRow>& ledger) {
+data::ResultTable ledgerRowsWithYear(const LedgerSource& ledger) {
   data::ResultTable result;
   result.columns =
       QStringLiteral("mindex projcode rentno mid date myear payrec pcapital pinterest pcharge").split(QLatin1Char(' '));
-  for (const LedgerRow& r : ledger)
+  ledger([&result](const LedgerRow& r) {
     result.rows << QVariantList{r.mindex,        r.projcode,      r.rentno,         r.mid,
                                 r.date,          yearText(r.date), money(r.payrec), money(r.pcapital),
                                 money(r.pinterest), money(r.pcharge)};
+  });
   return result;
 }
 

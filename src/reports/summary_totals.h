@@ -29,11 +29,11 @@ namespace reports {
 // pcapital + pinterest is above 0); mid and date are those of the year's
 // last row, prentno is office + rentno. Ordered by contract key and year.
 // yearEndsOnly keeps the years whose last row is a fiscal-year end ("8").
-[[nodiscard]] data::ResultTable ledgerYearSums(const QList<LedgerRow>& ledger, const QString& office,
+[[nodiscard]] data::ResultTable ledgerYearSums(const LedgerSource& ledger, const QString& office,
                                                bool withOldInterest, bool yearEndsOnly);
 
 // The ledger rows with their myear: mindex projcode rentno mid date myear
 // payrec pcapital pinterest pcharge, in stored order.
-[[nodiscard]] data::ResultTable ledgerRowsWithYear(const QList<LedgerRow>& ledger);
+[[nodiscard]] data::ResultTable ledgerRowsWithYear(const LedgerSource& ledger);
 
 } // namespace reports

@@ -179,7 +179,7 @@ TEST_F(DebtStatusTest, EmptyPeriodsAndLedgers) {
 
   for (DebtStatusShape shape : {DebtStatusShape::PerContract, DebtStatusShape::PerProjectPrint,
                                 DebtStatusShape::PerProjectFile, DebtStatusShape::PerCategory})
-    EXPECT_TRUE(reports::debtStatus(*db, QList<reports::LedgerRow>{}, DebtStatusRequest{shape, {}, Start, Stop}).rows.isEmpty());
+    EXPECT_TRUE(reports::debtStatus(*db, reports::LedgerSource([](const reports::LedgerVisitor&) {}), DebtStatusRequest{shape, {}, Start, Stop}).rows.isEmpty());
 }
 
 TEST_F(DebtStatusTest, PaymentDetailSplitsEachPaymentOfThePeriod) {

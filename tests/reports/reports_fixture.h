@@ -81,8 +81,8 @@ protected:
     platform::tablefile::write(QDir(dataFolder()).filePath(file), data::tableSchema(QStringLiteral("rcp_m")), records);
   }
 
-  [[nodiscard]] QList<reports::LedgerRow> yearLedger() const {
-    return reports::readLedger(dataFolder(), reports::YearLedger);
+  [[nodiscard]] reports::LedgerSource yearLedger() const {
+    return reports::ledgerFile(dataFolder(), reports::YearLedger);
   }
 
   support::TempInstallation installation;

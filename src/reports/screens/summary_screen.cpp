@@ -144,21 +144,21 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, QWidget* parent) : QWid
       [this] { print(QStringLiteral("rep_sum_rec"), monthlyReceiptTotals(m_context.db, m_context.session.gcode)); });
   ++line;
   add(0, "Command18", "สรุปหนี้คงค้างตามโครงการ รายปี", [this] {
-    const QList<LedgerRow> rows = ledger(YearLedger);
+    const LedgerSource rows = ledger(YearLedger);
     showRows(Title, ledgerYearSums(rows, m_context.session.gcode, true, false));
     showRows(Title, ledgerYearSums(rows, m_context.session.gcode, true, true));
   });
   add(1, "Command20", "xls", [this] {
     if (!officeGiven())
       return;
-    const QList<LedgerRow> rows = ledger(MonthLedger);
+    const LedgerSource rows = ledger(MonthLedger);
     showRows(Title, ledgerRowsWithYear(rows));
     showRows(Title, ledgerYearSums(rows, m_context.session.gcode, false, false));
     exportFile(QStringLiteral("chkfile1.xls"), ledgerYearSums(rows, m_context.session.gcode, false, true));
   });
   ++line;
   const auto debt = [this](DebtStatusShape shape) {
-    return debtStatus(m_context.db, ledgerFile(ledgerFolder(), YearLedger), debtRequest(shape));
+    return debtStatus(m_context.db, ledger(YearLedger), debtRequest(shape));
   };
   add(0, "Command21", "สรุป สถานะหนี้การกู้ยืม ตามสัญญา",
       [this, debt] { print(QStringLiteral("rep_debt_total1"), debt(DebtStatusShape::PerContract)); });
@@ -225,7 +225,7 @@ QString SummaryScreen::ledgerFolder() const {
   return QFileInfo(ui::dataFolderTableFile(m_context, YearLedger)).absolutePath();
 }
 
-QList<LedgerRow> SummaryScreen::ledger(const QString& file) const { return readLedger(ledgerFolder(), file); }
+LedgerSource SummaryScreen::ledger(const QString& file) const { return ledgerFile(ledgerFolder(), file); }
 
 BalanceRequest SummaryScreen::balanceRequest() const {
   return {m_context.session.gcode, m_fields.text(QStringLiteral("txtProjcode")),

@@ -39,8 +39,8 @@ private:
   void pickProject(int index);
   // The data folder the ledger tables lie in.
   [[nodiscard]] QString ledgerFolder() const;
-  // The wexas_y or wexas_m rows of the data folder.
-  [[nodiscard]] QList<LedgerRow> ledger(const QString& file) const;
+  // The wexas_y or wexas_m rows of the data folder, read at each use.
+  [[nodiscard]] LedgerSource ledger(const QString& file) const;
   [[nodiscard]] BalanceRequest balanceRequest() const;
   [[nodiscard]] DebtStatusRequest debtRequest(DebtStatusShape shape) const;
   [[nodiscard]] data::ResultTable balanceList(char variant) const;
