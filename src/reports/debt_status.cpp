@@ -54,6 +54,11 @@ void takeLatest(ContractValues& v, const LedgerRow& row, const char* capital, co
 // The opening and period values of one contract, gathered row by row in
 // stored order, so that only the sums and the latest rows are kept.
 struct ContractFold {
+  // The sums, kept apart from the named values until the end: a row adds to
+  // a dozen of them, and the ledger has hundreds of thousands of rows.
+  Decimal pcapital0 = Zero, pinterest0 = Zero, pcharge0 = Zero, mpay0 = Zero, cadit = Zero, pcapital = Zero,
+          pinterest = Zero, mpay = Zero, pcap0000 = Zero, pint0 = Zero, pcharge = Zero, dcapital1 = Zero,
+          dinterest1 = Zero;
   ContractValues v;
   std::optional<LedgerRow> opening, period;
 
@@ -62,34 +67,34 @@ struct ContractFold {
     const Decimal paid = r.pcapital + r.pinterest;
     if (r.date < request.start) {
       takeIfLater(opening, r);
-      v.add(QStringLiteral("pcapital0"), r.pcapital);
-      v.add(QStringLiteral("pinterest0"), r.pinterest);
-      v.add(QStringLiteral("pcharge0"), r.pcharge);
-      v.add(QStringLiteral("mpay0"), paid);
+      pcapital0 += r.pcapital;
+      pinterest0 += r.pinterest;
+      pcharge0 += r.pcharge;
+      mpay0 += paid;
       return;
     }
     if (r.date > request.stop)
       return;
     takeIfLater(period, r);
     if (r.mid == QLatin1String("7"))
-      v.add(QStringLiteral("cadit"), r.payrec);
-    v.add(QStringLiteral("pcapital"), r.pcapital);
-    v.add(QStringLiteral("pinterest"), r.pinterest);
-    v.add(QStringLiteral("mpay"), paid);
+      cadit += r.payrec;
+    pcapital += r.pcapital;
+    pinterest += r.pinterest;
+    mpay += paid;
     if (r.mid == QLatin1String("8"))
-      v.add(QStringLiteral("pcap0000"), r.pcap0);
+      pcap0000 += r.pcap0;
     if (periodEnd) {
       if (r.pinterest > Zero)
-        v.add(QStringLiteral("pint_0"), smaller(r.pinterest, r.pint0));
+        pint0 += smaller(r.pinterest, r.pint0);
       if (r.mid == QLatin1String("9") && r.paycharge > Zero)
-        v.add(QStringLiteral("pcharge"), r.paycharge);
+        pcharge += r.paycharge;
     } else {
       if (paid > Zero)
-        v.add(QStringLiteral("pint_0"), r.pint0);
-      v.add(QStringLiteral("pcharge"), r.pcharge);
+        pint0 += r.pint0;
+      pcharge += r.pcharge;
       if (r.date == request.stop) {
-        v.add(QStringLiteral("dcapital1"), r.dcapital);
-        v.add(QStringLiteral("dinterest1"), r.dinterest);
+        dcapital1 += r.dcapital;
+        dinterest1 += r.dinterest;
       }
     }
   }
@@ -98,6 +103,13 @@ struct ContractFold {
   std::optional<ContractValues> finish(const DebtStatusRequest& request) {
     if (!opening || opening->dcapital <= Zero)
       return std::nullopt;
+    const std::pair<const char*, const Decimal*> sums[] = {
+        {"pcapital0", &pcapital0}, {"pinterest0", &pinterest0}, {"pcharge0", &pcharge0}, {"mpay0", &mpay0},
+        {"cadit", &cadit},         {"pcapital", &pcapital},     {"pinterest", &pinterest}, {"mpay", &mpay},
+        {"pcap0000", &pcap0000},   {"pint_0", &pint0},          {"pcharge", &pcharge},     {"dcapital1", &dcapital1},
+        {"dinterest1", &dinterest1}};
+    for (const auto& [name, sum] : sums)
+      v.set(QString::fromLatin1(name), *sum);
     v.mdate0 = opening->date;
     v.set(QStringLiteral("cadit0"), opening->credit);
     v.set(QStringLiteral("dcapital"), opening->dcapital);

@@ -134,6 +134,67 @@ data::ResultTable contractBalanceList(data::Database& db, const LedgerSource& le
   return result;
 }
 
+OutstandingLoans outstandingFromReceipts(data::Database& db, const QString& office, const QDate& today) {
+  const QString o = office.trimmed();
+  struct Paid {
+    Decimal pay = Zero, interest = Zero, charge = Zero;
+    QString projcode, prentno, rentno;
+    QDate date;
+  };
+  std::map<QString, Paid> paid;
+  const data::ResultTable rows = data::query(
+      db,
+      QStringLiteral("select mindex, projcode, prentno, rentno, \"date\", pay, \"int\", charge from loan_rcp "
+                     "where substr(pv_code, 1, length(?)) = ? order by _rowno"),
+      {o, o});
+  for (const QVariantList& r : rows.rows) {
+    Paid& p = paid[r[0].toString().trimmed()];
+    p.projcode = r[1].toString().trimmed();
+    p.prentno = r[2].toString().trimmed();
+    p.rentno = r[3].toString().trimmed();
+    const QDate date = data::asDate(r[4]);
+    if (!p.date.isValid() || date > p.date)
+      p.date = date;
+    p.pay += data::asDecimal(r[5]);
+    p.interest += data::asDecimal(r[6]);
+    p.charge += data::asDecimal(r[7]);
+  }
+  OutstandingLoans result;
+  result.receipts.columns = QStringLiteral("mid mindex projcode prentno rentno date pay int charge mpay").split(QLatin1Char(' '));
+  for (const auto& [key, p] : paid)
+    result.receipts.rows << QVariantList{QStringLiteral("4"), key, p.projcode, p.prentno, p.rentno, dateCell(p.date),
+                                         QVariant::fromValue(p.pay), QVariant::fromValue(p.interest),
+                                         QVariant::fromValue(p.charge), QVariant::fromValue(p.pay + p.interest)};
+
+  const BalanceVariant v = balanceVariant('C');
+  const QHash<QString, ScheduleEnds> ends = scheduleEnds(db, v, {o, {}, {}});
+  QList<SummaryContract> contracts = summaryContracts(db, o, {});
+  std::stable_sort(contracts.begin(), contracts.end(), [](const SummaryContract& a, const SummaryContract& b) {
+    return a.projcode != b.projcode ? a.projcode < b.projcode : a.mindex < b.mindex;
+  });
+  data::ResultTable& out = result.outstanding;
+  out.columns = QStringLiteral("mindex projcode projname prentno rentno farmer sex firstname lastname rentdate "
+                               "principle loandate duedate_st duepay_1 duedate_fn dueamount pay int charge mpay")
+                    .split(QLatin1Char(' '));
+  const int contractColumns = int(out.columns.indexOf(QStringLiteral("duedate_st")));
+  for (const SummaryContract& c : contracts) {
+    const auto found = paid.find(c.mindex);
+    const Paid p = found == paid.end() ? Paid{} : found->second;
+    const ScheduleEnds e = ends.value(c.mindex);
+    if (!(p.pay < c.principle) || !e.first || !(e.first->due < today))
+      continue;
+    QVariantList row;
+    for (int i = 0; i < contractColumns; ++i)
+      row << c.cell(out.columns[i]);
+    row << dateCell(e.first->due) << QVariant::fromValue(e.first->amount)
+        << (e.last ? dateCell(e.last->due) : QVariant()) << (e.last ? QVariant::fromValue(e.last->amount) : QVariant())
+        << QVariant::fromValue(p.pay) << QVariant::fromValue(p.interest) << QVariant::fromValue(p.charge)
+        << QVariant::fromValue(p.pay + p.interest);
+    out.rows << row;
+  }
+  return result;
+}
+
 data::ResultTable ledgerSumsByContract(const LedgerSource& ledger, const QString& office, bool byRentno) {
   const QHash<QString, LedgerSums> sums = ledgerSums(ledger, byRentno, QDate());
   std::map<QString, LedgerSums> ordered;

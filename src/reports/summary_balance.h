@@ -52,4 +52,19 @@ struct BalanceRequest {
 [[nodiscard]] data::ResultTable ledgerSumsByContract(const LedgerSource& ledger, const QString& office,
                                                      bool byRentno);
 
+// The outstanding loans from the raw tables: `receipts` holds the office's
+// loan_rcp rows summed per contract key (mid "4", mindex, projcode, prentno,
+// rentno, date of the latest, pay, int, charge, mpay = pay + int), ordered
+// by contract key; `outstanding` the office's contracts whose summed pay is
+// below principle and whose first instalment of loan_due fell due before
+// `today`: mindex projcode projname prentno rentno farmer sex firstname
+// lastname rentdate principle loandate duedate_st duepay_1 duedate_fn
+// dueamount pay int charge mpay (0 without receipts), ordered by projcode
+// and contract key. Throws data::DataError when the database fails.
+struct OutstandingLoans {
+  data::ResultTable receipts;
+  data::ResultTable outstanding;
+};
+[[nodiscard]] OutstandingLoans outstandingFromReceipts(data::Database& db, const QString& office, const QDate& today);
+
 } // namespace reports

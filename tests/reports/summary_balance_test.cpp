@@ -169,3 +169,24 @@ TEST_F(SummaryBalanceTest, LedgerFilesAreReadRowByRowAndRefusedWithoutTheirField
     EXPECT_TRUE(e.message().contains(QStringLiteral("projcode")));
   }
 }
+
+TEST_F(SummaryBalanceTest, OutstandingLoansFromTheReceipts) {
+  const auto receipt = [this](const char* rid, const char* mindex, QDate date, const char* pay) {
+    insert("loan_rcp", {{"rid", rid}, {"rcpno", rid}, {"mindex", mindex}, {"pv_code", "1234"}, {"date", date},
+                        {"pay", pay}, {"int", "5"}});
+  };
+  receipt("R1", "Z1", QDate(2022, 1, 5), "500");
+  receipt("R2", "Z1", QDate(2023, 2, 1), "500");
+  receipt("R3", "A2", QDate(2022, 6, 10), "500");
+  const reports::OutstandingLoans loans = reports::outstandingFromReceipts(*db, QStringLiteral("1234"), QDate(2021, 4, 1));
+  EXPECT_EQ(columnOf(loans.receipts, "mindex"), (QStringList{"A2", "Z1"}));
+  EXPECT_EQ(columnOf(loans.receipts, "pay"), (QStringList{"500.00", "1000.00"}));
+  EXPECT_EQ(columnOf(loans.receipts, "date"), (QStringList{"2022-06-10", "2023-02-01"}));
+  // A2 is repaid; M3's first instalment fell due before the day, Z1's too; B4 is another office's.
+  EXPECT_EQ(columnOf(loans.outstanding, "mindex"), (QStringList{"Z1", "M3"}));
+  EXPECT_EQ(columnOf(loans.outstanding, "pay"), (QStringList{"1000.00", "0.00"}));
+  // Before M3's first instalment only Z1 is due.
+  EXPECT_EQ(columnOf(reports::outstandingFromReceipts(*db, QStringLiteral("1234"), QDate(2021, 2, 1)).outstanding,
+                     "mindex"),
+            QStringList{"Z1"});
+}

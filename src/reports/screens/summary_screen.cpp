@@ -143,6 +143,12 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, QWidget* parent) : QWid
   add(0, "Command9", "สรุปการกู้ยืมตามโครงการ",
       [this] { print(QStringLiteral("rep_sum_rec"), monthlyReceiptTotals(m_context.db, m_context.session.gcode)); });
   ++line;
+  add(0, "Command11", "สรุปหนี้คงค้างตามโครงการ รายปี", [this] {
+    const OutstandingLoans loans = outstandingFromReceipts(m_context.db, m_context.session.gcode, QDate::currentDate());
+    showRows(Title, loans.receipts);
+    showRows(Title, loans.outstanding);
+  });
+  ++line;
   add(0, "Command18", "สรุปหนี้คงค้างตามโครงการ รายปี", [this] {
     const LedgerSource rows = ledger(YearLedger);
     showRows(Title, ledgerYearSums(rows, m_context.session.gcode, true, false));
