@@ -134,6 +134,11 @@ std::optional<Shape> derivedShape(const QString& name) {
       {QStringLiteral("cadit"), number(14, 2)},
       {QStringLiteral("myear"), text(4)},
       {QStringLiteral("mc"), number(6, 0, false)},
+      // the debt status and payment detail: sums and splits of yearly-ledger amounts
+      {QStringLiteral("cadit"), number(16, 2)},
+      {QStringLiteral("pint"), number(16, 2)},
+      {QStringLiteral("pc1"), number(16, 2)},
+      {QStringLiteral("pc2"), number(16, 2)},
   };
   for (const auto& [n, shape] : derived)
     if (n.compare(name, Qt::CaseInsensitive) == 0)
@@ -188,6 +193,10 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("rep_loan_judge_detail"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_detail24"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
       {QStringLiteral("rep_detail25"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("province")}},
+      {QStringLiteral("rep_debt_total1"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec")}},
+      {QStringLiteral("rep_debt_total11"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec")}},
+      {QStringLiteral("rep_debt_y_total"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec"), QStringLiteral("pjtypes")}},
+      {QStringLiteral("rep_rec2"), {QStringLiteral("rcp_m"), QStringLiteral("loan_rec")}},
       {QStringLiteral("rep_rec_total_1"), {QStringLiteral("loan_adv"), QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("rep_loan_pay1"), {QStringLiteral("loan_rec"), QStringLiteral("loan_iss")}},
       {QStringLiteral("rep_loan_pay2"), {QStringLiteral("loan_rec"), QStringLiteral("loan_iss"), QStringLiteral("typeproj")}},

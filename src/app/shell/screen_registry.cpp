@@ -6,23 +6,24 @@
 #include "bank/screens/register_screens.h"
 #include "codes/screens/code_screens.h"
 #include "conditions/screens/condition_screens.h"
-#include "deferments/screens/deferment_screens.h"
 #include "contracts/screens/contract_screens.h"
+#include "deferments/screens/deferment_screens.h"
 #include "documents/screens/document_screens.h"
 #include "exchange/screens/register_screens.h"
+#include "inspection/screens/inspection_screens.h"
 #include "ledger/court_run.h"
 #include "ledger/old_contract_card.h"
 #include "ledger/screens/card_prints.h"
 #include "ledger/screens/court_cards.h"
-#include "inspection/screens/inspection_screens.h"
-#include "reports/screens/loan_detail_screen.h"
-#include "statements/screens/statement_screens.h"
 #include "ledger/screens/register_screens.h"
 #include "maintenance/screens/maintenance_screens.h"
 #include "members/screens/register_screens.h"
 #include "plans/screens/plan_screens.h"
 #include "receipts/screens/receipt_screens.h"
+#include "reports/screens/loan_detail_screen.h"
+#include "reports/screens/summary_screen.h"
 #include "requests/screens/request_screens.h"
+#include "statements/screens/statement_screens.h"
 
 #include "data/office_settings.h"
 #include "app/shell/main_window.h"
@@ -164,6 +165,7 @@ ScreenRegistry programScreens() {
   bank::registerScreens(add);
   reports::registerLoanDetailScreens(add);
   statements::registerStatementScreens(add);
+  reports::registerSummaryScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -607,6 +608,70 @@ Contents read(const QString& path, Deleted deleted) {
   }
   contents.schema = std::move(schema);
   return contents;
+}
+
+void readEach(const QString& path, const QStringList& wanted, const std::function<void(const QVariantList&)>& each) {
+  if (!QFileInfo::exists(path))
+    throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown(path)), path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), file.errorString()), path);
+  const auto readBytes = [&](qint64 size) {
+    QByteArray bytes = file.read(size);
+    if (file.error() != QFileDevice::NoError)
+      throw FileError(QStringLiteral("อ่านแฟ้ม %1 ไม่สำเร็จ: %2").arg(shown(path), file.errorString()), path);
+    return bytes;
+  };
+  const QByteArray start = readBytes(HeaderSize);
+  if (start.size() < HeaderSize || file.size() < HeaderSize + 1)
+    damaged(path, QStringLiteral("ส่วนหัวสั้นเกินไป (%1 ไบต์)").arg(file.size()));
+  const auto version = quint8(start[0]);
+  if (!isKnownVersion(version))
+    damaged(path, QStringLiteral("ไม่ใช่แฟ้มตาราง dBase (รหัสรุ่น 0x%1)").arg(version, 2, 16, QLatin1Char('0')));
+  const quint32 count = le32(start, 4);
+  const int headerLength = le16(start, 8);
+  const int recordLength = le16(start, 10);
+  if (headerLength < HeaderSize + 1 || headerLength > file.size())
+    damaged(path, QStringLiteral("ความยาวส่วนหัว %1 ไม่ถูกต้อง").arg(headerLength));
+  if (recordLength < 1)
+    damaged(path, QStringLiteral("ความยาวระเบียน %1 ไม่ถูกต้อง").arg(recordLength));
+  const QByteArray header = start + readBytes(headerLength - HeaderSize);
+  const QList<DbfField> fields = readFields(path, header, version, headerLength, recordLength);
+  if (qint64(headerLength) + qint64(count) * recordLength > file.size())
+    damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(count));
+
+  const DbfField* nullFlags = nullptr;
+  for (const DbfField& f : fields)
+    if (f.hidden && f.name.compare(QLatin1String("_nullflags"), Qt::CaseInsensitive) == 0)
+      nullFlags = &f;
+  QList<const DbfField*> chosen;
+  for (const QString& name : wanted) {
+    const auto found = std::find_if(fields.begin(), fields.end(), [&name](const DbfField& f) {
+      return !f.hidden && f.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (found == fields.end())
+      throw FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2").arg(shown(path), name), path);
+    chosen << &*found;
+  }
+
+  file.seek(headerLength);
+  QByteArray record;
+  Reader reader(path, record, version);
+  QVariantList values;
+  for (qint64 r = 0; r < count; ++r) {
+    record = readBytes(recordLength);
+    if (record.size() < recordLength)
+      damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(count));
+    if (record[0] == '*')
+      continue;
+    values.clear();
+    for (const DbfField* f : chosen) {
+      const bool isNull = nullFlags && f->nullBit >= 0 && f->nullBit / 8 < nullFlags->length &&
+                          (quint8(record[nullFlags->offset + f->nullBit / 8]) >> (f->nullBit % 8)) & 1;
+      values << (isNull ? QVariant() : reader.value(*f, 0, r));
+    }
+    each(values);
+  }
 }
 
 } // namespace platform::tablefile

@@ -50,6 +50,14 @@ struct Contents {
 // tables that a program only sums over. Returns the fields the file lacks,
 // and then reads no record. Throws FileError as read() does.
 QStringList scan(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& row);
+// Reads a table file one record at a time, without holding the file in
+// memory: for each record not marked deleted, in stored order, calls `each`
+// with the values of the `fields` named (in any case), in that order, as
+// read() gives them but not fitted to a declaration. Memo values are read
+// from the memo file. Throws FileError, as read() does, for a missing,
+// unreadable or damaged file, and when the file lacks a field named;
+// records before the damage have been handed over by then.
+void readEach(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& each);
 
 // Writes a dBase III table (version 0x03, or 0x83 with a .dbt memo file of
 // 512-byte blocks beside it, .DBT when the table's extension is upper case)

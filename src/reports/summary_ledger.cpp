@@ -1,0 +1,64 @@
+#include "reports/summary_ledger.h"
+
+#include "data/record.h"
+#include "platform/file_error.h"
+#include "platform/tablefile/table_file.h"
+
+
+namespace reports {
+
+LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName) {
+  return [dataFolder, fileName](const LedgerVisitor& visit) {
+  const std::optional<QString> path = platform::tablefile::findIn(dataFolder, fileName);
+  if (!path)
+    return;
+  // The files are large (every contract's events over the years): the rows
+  // are read one at a time, only the fields taken here.
+  static const QStringList fields{
+      QStringLiteral("mindex"),    QStringLiteral("projcode"),  QStringLiteral("rentno"),   QStringLiteral("mid"),
+      QStringLiteral("rcpno"),     QStringLiteral("date"),      QStringLiteral("payrec"),   QStringLiteral("payment"),
+      QStringLiteral("credit"),    QStringLiteral("dcapital"),  QStringLiteral("dinterest"), QStringLiteral("pcapital"),
+      QStringLiteral("pinterest"), QStringLiteral("pcharge"),   QStringLiteral("sinterest"), QStringLiteral("pint_0"),
+      QStringLiteral("pcap0"),     QStringLiteral("scapital"),  QStringLiteral("paycharge"), QStringLiteral("a_capital")};
+  platform::tablefile::readEach(*path, fields, [&visit](const QVariantList& v) {
+    const auto text = [&v](int i) { return platform::tablefile::cellText(v[i]); };
+    const auto amount = [&v](int i) { return data::asDecimal(v[i]); };
+    LedgerRow row;
+    row.mindex = text(0);
+    row.projcode = text(1);
+    row.rentno = text(2);
+    row.mid = text(3);
+    row.rcpno = text(4);
+    row.date = data::asDate(v[5]);
+    row.payrec = amount(6);
+    row.payment = amount(7);
+    row.credit = amount(8);
+    row.dcapital = amount(9);
+    row.dinterest = amount(10);
+    row.pcapital = amount(11);
+    row.pinterest = amount(12);
+    row.pcharge = amount(13);
+    row.sinterest = amount(14);
+    row.pint0 = amount(15);
+    row.pcap0 = amount(16);
+    row.scapital = amount(17);
+    row.paycharge = amount(18);
+    row.aCapital = amount(19);
+    visit(row);
+  });
+  };
+}
+
+QList<LedgerRow> readLedger(const QString& dataFolder, const QString& fileName) {
+  QList<LedgerRow> rows;
+  ledgerFile(dataFolder, fileName)([&rows](const LedgerRow& r) { rows << r; });
+  return rows;
+}
+
+int buddhistFiscalYear(const QDate& date) {
+  if (!date.isValid())
+    return 0;
+  return date.year() + (date.month() >= 10 ? 544 : 543);
+}
+
+} // namespace reports
