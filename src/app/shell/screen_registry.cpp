@@ -20,6 +20,7 @@
 #include "plans/screens/plan_screens.h"
 #include "receipts/screens/receipt_screens.h"
 #include "requests/screens/request_screens.h"
+#include "statements/screens/letter_screens.h"
 
 #include "data/office_settings.h"
 #include "app/shell/main_window.h"
@@ -158,6 +159,7 @@ ScreenRegistry programScreens() {
   documents::registerScreens(add, documentCards());
   maintenance::registerScreens(add, courtCards());
   inspection::registerScreens(add);
+  statements::registerLetterScreens(add);
   registerShellScreens(registry);
   return registry;
 }

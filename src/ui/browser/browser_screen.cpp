@@ -49,6 +49,8 @@ BrowserScreen::BrowserScreen(ScreenContext& context, BrowserSpec spec, QWidget* 
   m_rows->setOrder(m_spec.openTag);
   requery(false);
   setCurrentRow(m_rows->size() > 0 ? 0 : -1);
+  if (m_spec.second && m_spec.second->leads)
+    setSecondCurrentRow(m_second->size() > 0 ? 0 : -1);
   setState(false);
 }
 
@@ -133,6 +135,8 @@ void BrowserScreen::build() {
   });
   m_model->setLongDates(m_spec.longDates);
   m_model->refused = [this](const QString& reason) { m_context.prompter.stop(reason, msg::CheckTitle); };
+  if (m_spec.stamp)
+    m_model->marking = [this](int row) { stampRow(*m_rows, row, m_spec.stamp); };
   m_grid->setModel(m_model);
   m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
   fitGrid(m_grid);
@@ -157,8 +161,23 @@ void BrowserScreen::build() {
     m_secondGrid = new QTableView(this);
     m_secondGrid->setObjectName(s.control);
     m_secondModel = new BrowserModel(*m_second, s.columns, s.markColumn, this);
-    m_secondModel->setEditable([this](const BrowserColumn&) { return m_spec.second->writable; });
+    m_secondModel->setEditable([this](const BrowserColumn& c) {
+      if (!m_spec.second->writable)
+        return false;
+      if (c.edit == ColumnEdit::Never)
+        return false;
+      if (c.edit == ColumnEdit::Unlocked && m_spec.second->lock)
+        if (const auto r = secondCurrentRecord())
+          return !m_spec.second->lock(*this, *r);
+      return true;
+    });
     m_secondModel->refused = m_model->refused;
+    if (s.stamp)
+      m_secondModel->marking = [this](int row) { stampRow(*m_second, row, m_spec.second->stamp); };
+    if (s.highlight)
+      m_secondModel->setColour([this](const data::Record& r, const QString& field) {
+        return m_spec.second->highlight(*this, r, field);
+      });
     m_secondModel->setLongDates(m_spec.longDates);
     m_secondGrid->setModel(m_secondModel);
     m_secondGrid->verticalHeader()->setDefaultSectionSize(m_secondGrid->fontMetrics().height() + 6);
@@ -167,9 +186,15 @@ void BrowserScreen::build() {
       if (const BrowserColumn* c = m_secondModel->column(index.column()))
         clickSecondCell(index.row(), c->field);
     });
-    connect(m_secondModel, &QAbstractItemModel::dataChanged, this,
-            [this] { writeSecond(); });
-    connect(m_secondModel, &QAbstractItemModel::rowsRemoved, this, [this] { writeSecond(); });
+    connect(m_secondGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+              m_secondCurrent = now.isValid() ? now.row() : -1;
+              followSecond(m_secondCurrent);
+            });
+    if (!s.buffered) {
+      connect(m_secondModel, &QAbstractItemModel::dataChanged, this, [this] { writeSecond(); });
+      connect(m_secondModel, &QAbstractItemModel::rowsRemoved, this, [this] { writeSecond(); });
+    }
     page->addWidget(m_secondGrid, 2);
   }
 
@@ -217,7 +242,7 @@ QString BrowserScreen::boxText(const QString& control) const { return m_fields.t
 
 QDate BrowserScreen::boxDate(const QString& control) const { return m_fields.value(control).toDate(); }
 
-void BrowserScreen::setBoxText(const QString& control, const QString& text) { m_fields.setValue(control, text); }
+void BrowserScreen::setBoxText(const QString& control, const QVariant& value) { m_fields.setValue(control, value); }
 
 std::optional<data::Record> BrowserScreen::currentRecord() const {
   if (m_current < 0 || m_current >= m_rows->size())
@@ -239,6 +264,43 @@ void BrowserScreen::setCurrentRow(int row) {
   showSecondFor(row);
 }
 
+std::optional<data::Record> BrowserScreen::secondCurrentRecord() const {
+  if (!m_second || m_secondCurrent < 0 || m_secondCurrent >= m_second->size())
+    return std::nullopt;
+  return m_second->row(m_secondCurrent);
+}
+
+void BrowserScreen::setSecondCurrentRow(int row) {
+  if (!m_second)
+    return;
+  if (row < 0 || row >= m_second->size()) {
+    m_secondGrid->selectionModel()->clearCurrentIndex();
+    m_secondCurrent = -1;
+    followSecond(-1);
+    return;
+  }
+  const int column = std::max(m_secondModel->firstColumn(), m_secondGrid->currentIndex().column());
+  m_secondGrid->setCurrentIndex(m_secondModel->index(row, column));
+  m_secondCurrent = row;
+  followSecond(row);
+}
+
+void BrowserScreen::stampRow(BrowserRows& rows, int row, const MarkStamp& stamp) {
+  const data::Record before = rows.row(row);
+  data::Record after = before;
+  stamp(*this, after);
+  const data::TableSchema& schema = rows.schema();
+  for (int f = 0; f < schema.fields.size(); ++f)
+    if (!data::sameValue(schema.fields[f], before.value(f), after.value(f)))
+      rows.setValue(row, schema.fields[f].name, after.value(f));
+}
+
+void BrowserScreen::requerySecond() {
+  m_second->requery();
+  m_secondModel->reset();
+  setSecondCurrentRow(m_second->size() > 0 ? 0 : -1);
+}
+
 bool BrowserScreen::columnEditable(const BrowserColumn& column) const {
   if (!m_spec.editable)
     return false;
@@ -251,6 +313,10 @@ bool BrowserScreen::columnEditable(const BrowserColumn& column) const {
     return !m_clicked;
   case ColumnEdit::Never:
     return false;
+  case ColumnEdit::Unlocked:
+    if (const auto r = currentRecord(); r && m_spec.lock)
+      return !m_spec.lock(*this, *r);
+    return true;
   }
   return false;
 }
@@ -282,6 +348,13 @@ void BrowserScreen::setFilter(ConditionOf condition) {
 }
 
 void BrowserScreen::applyButton(const BrowserButton& button) {
+  if (button.second) {
+    if (m_second) {
+      m_second->setOrder(button.tag);
+      requerySecond();
+    }
+    return;
+  }
   if (button.setsOrder)
     m_rows->setOrder(button.tag);
   if (button.filter == FilterStep::Remove)
@@ -325,7 +398,9 @@ void BrowserScreen::clickCell(int row, const QString& field) {
 void BrowserScreen::clickSecondCell(int row, const QString& field) {
   if (!m_second || row < 0 || row >= m_second->size() || !m_spec.second->clicked)
     return;
+  setSecondCurrentRow(row);
   m_spec.second->clicked(*this, m_second->row(row), field);
+  m_secondGrid->viewport()->update();
 }
 
 void BrowserScreen::highlightRows() {
@@ -349,6 +424,18 @@ void BrowserScreen::findByButton(const BrowserFind& find) {
 }
 
 void BrowserScreen::findByKey(const BrowserFind& find, const QString& typed) {
+  if (find.second) {
+    if (!m_second)
+      return;
+    if (find.keySetsOrder && m_second->order() != find.keyField) {
+      m_second->setOrder(find.keyField);
+      requerySecond();
+    }
+    const auto row = m_second->findFirst(beginsWith(find.keyField, boxText(find.box) + typed));
+    setSecondCurrentRow(row ? *row : -1);
+    m_secondGrid->viewport()->update();
+    return;
+  }
   if (find.keySetsOrder && m_rows->order() != find.keyField)
     setOrder(find.keyField);
   const auto row = m_rows->findFirst(beginsWith(find.keyField, boxText(find.box) + typed));
@@ -399,10 +486,18 @@ bool BrowserScreen::save() {
                               msg::CheckTitle);
       return false;
     }
-    m_rows->save([this](const data::ConflictQuestion&) {
+    const data::ConflictResolver resolve = [this](const data::ConflictQuestion&) {
       return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
                                      common::Buttons::YesNo}) == common::Answer::Yes;
-    });
+    };
+    if (m_second && m_spec.second->buffered) {
+      data::saveBuffers(m_context.db, {&m_second->pending(), &m_rows->pending()}, resolve);
+      m_second->discard();
+      m_rows->discard();
+      requerySecond();
+    } else {
+      m_rows->save(resolve);
+    }
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
     m_grid->viewport()->update();
@@ -416,6 +511,10 @@ bool BrowserScreen::save() {
 
 void BrowserScreen::cancel() {
   m_rows->discard();
+  if (m_second && m_spec.second->buffered) {
+    m_second->discard();
+    requerySecond();
+  }
   requery(true);
   setState(false);
   m_grid->setFocus();
@@ -443,8 +542,18 @@ int BrowserScreen::appendRow(const data::Record& record) {
   return row;
 }
 
+void BrowserScreen::followSecond(int row) {
+  if (!m_second || !m_spec.second->leads || m_spec.second->linkField.isEmpty())
+    return;
+  if (row < 0 || row >= m_second->size())
+    return;
+  const QString field = m_spec.second->linkField;
+  const auto found = m_rows->findFirst(equals(field, m_second->row(row).value(field)));
+  setCurrentRow(found ? *found : -1);
+}
+
 void BrowserScreen::showSecondFor(int row) {
-  if (!m_second || m_spec.second->linkField.isEmpty())
+  if (!m_second || m_spec.second->linkField.isEmpty() || m_spec.second->leads)
     return;
   if (row < 0 || row >= m_rows->size()) {
     m_secondGrid->selectionModel()->clearCurrentIndex();
