@@ -127,17 +127,6 @@ QStringList fieldsOf(const QList<BrowserColumn>& shown, int from, int to) {
   return out;
 }
 
-// The invoice find: the lines whose number begins with the box's text
-// become the filter; none leaves the grid empty with the message.
-BrowserAction invoiceFind(const QString& notFound) {
-  return {QStringLiteral("Mycommandbuttom2"), QStringLiteral("ค้นหาใบแจ้งหนี้"), [notFound](BrowserScreen& s) {
-            s.setOrder(QStringLiteral("ref_id"));
-            s.setFilter([](const BrowserScreen& screen) { return beginsWith(QStringLiteral("ref_id"), screen.boxText(NumberBox)); });
-            if (s.rows().size() == 0)
-              s.context().prompter.ask({notFound, QStringLiteral("ใส่ชื่อใหม่"), common::Icon::Stop, common::Buttons::Ok});
-          }};
-}
-
 BrowserFind numberKeyFind(bool onBatches) {
   BrowserFind f;
   f.box = NumberBox;
@@ -239,7 +228,15 @@ BrowserSpec invoiceBrowser(bool twin) {
   BrowserFind contract = inspection::contractFind();
   if (twin)
     contract.notFoundTitle = QStringLiteral("ใส่เลขสัญญาใหม่");
-  s.finds = {contract, inspection::projectFind(), numberKeyFind(false)};
+  contract.filter = FilterStep::Remove;
+  // The invoice find makes its lines the filter: none leaves the grid empty.
+  BrowserFind invoice = numberKeyFind(false);
+  invoice.button = QStringLiteral("Mycommandbuttom2");
+  invoice.buttonTag = QStringLiteral("ref_id");
+  invoice.filter = FilterStep::Set;
+  invoice.notFound = twin ? QStringLiteral("ค้นหาใบเตือน-ใบแจ้งหนี้  ไม่พบ") : QStringLiteral("ค้นหาใบเตือน-ใบแจ้งหนี้ไม่พบ");
+  invoice.notFoundTitle = QStringLiteral("ใส่ชื่อใหม่");
+  s.finds = {contract, inspection::projectFind(), invoice};
   s.click.fills = {{QStringLiteral("txtname"), [](const data::Record& r) { return field(r, "rentno"); }},
                    {QStringLiteral("txtref_name"), [](const data::Record& r) { return field(r, "projname"); }},
                    {NumberBox, [](const data::Record& r) { return field(r, "ref_id"); }}};
@@ -247,7 +244,6 @@ BrowserSpec invoiceBrowser(bool twin) {
   s.buttons.insert(1, inspection::orderButton(QStringLiteral("Command4"), QStringLiteral("จัดเรียงตามโครงการ"), QStringLiteral("projcode")));
   s.buttons.insert(2, inspection::orderButton(QStringLiteral("Command2"), QStringLiteral("จัดเรียงตามสัญญา"), QStringLiteral("rentno")));
   s.buttons.insert(3, inspection::orderButton(QStringLiteral("Command3"), QStringLiteral("จัดเรียงตามใบแจ้งหนี้"), QStringLiteral("ref_id")));
-  s.actions = {invoiceFind(twin ? QStringLiteral("ค้นหาใบเตือน-ใบแจ้งหนี้  ไม่พบ") : QStringLiteral("ค้นหาใบเตือน-ใบแจ้งหนี้ไม่พบ"))};
   return s;
 }
 

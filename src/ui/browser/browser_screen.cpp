@@ -410,6 +410,12 @@ void BrowserScreen::highlightRows() {
 
 void BrowserScreen::findByButton(const BrowserFind& find) {
   const QString text = boxText(find.box);
+  if (find.filter == FilterStep::Remove)
+    m_filter = nullptr;
+  else if (find.filter == FilterStep::Set)
+    m_filter = [box = find.box, field = find.buttonTag](const BrowserScreen& screen) {
+      return beginsWith(field, screen.boxText(box));
+    };
   setOrder(find.buttonTag);
   const auto row = m_rows->findFirst(beginsWith(find.buttonTag, text));
   if (!row) {

@@ -97,6 +97,9 @@ struct BrowserFind {
   QString notFoundTitle;
   bool nearestOnMiss = false; // a failed button find leaves current the first row after the text in its order
   bool second = false;     // the key-press find searches the second grid
+  // What the button does to the filter first: keeps it, removes it, or (Set)
+  // makes it the rows whose buttonTag field begins with the box's text.
+  FilterStep filter = FilterStep::Keep;
 };
 
 // What a row click copies into the boxes.
