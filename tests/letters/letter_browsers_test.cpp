@@ -267,3 +267,34 @@ TEST_F(LetterBrowserTest, TheInvoiceViewsFindFirstLinesAndUnpaidLines) {
   s->press(QStringLiteral("Command5"));
   EXPECT_EQ(3, s->rows().size());
 }
+
+TEST_F(LetterBrowserTest, TheBatchGridLeadsTheLettersAndItsClickFillsTheBoxes) {
+  batch(Batches, "B1", QDate(2024, 10, 1));
+  batch(Batches, "B2", QDate(2024, 10, 2));
+  batch(Batches, "B3", QDate(2024, 10, 3)); // no letters
+  letter(Letters, "B2", "00002/2560", QDate(2024, 10, 2));
+  letter(Letters, "B1", "00001/2560", QDate(2024, 10, 1));
+  letter(Letters, "B2", "00003/2560", QDate(2024, 10, 2));
+  auto s = open("ft_loan_adv1");
+  EXPECT_EQ(QStringLiteral("00001/2560"), s->currentRecord()->text(QStringLiteral("rentno")));
+
+  s->findByKey(s->spec().finds[2], QStringLiteral("0001/B2")); // the reminder-number box searches the batches
+  EXPECT_EQ(QStringLiteral("B2"), s->secondCurrentRecord()->text(QStringLiteral("voucher")));
+  EXPECT_EQ(QStringLiteral("00002/2560"), s->currentRecord()->text(QStringLiteral("rentno")));
+  s->setSecondCurrentRow(2);
+  EXPECT_EQ(-1, s->currentRow());
+  EXPECT_EQ(3, s->rows().size()); // the letter grid still lists every letter
+
+  s->clickSecondCell(1, QStringLiteral("ref_id2")); // column 11: fills the boxes
+  EXPECT_EQ(QDate(2024, 10, 2), s->boxDate(QStringLiteral("txtmdate")));
+  EXPECT_EQ(QStringLiteral("0001/B2"), s->boxText(QStringLiteral("txtRef_id")));
+  s->setBoxText(QStringLiteral("txtRef_id"), QString());
+  s->clickSecondCell(0, QStringLiteral("payrec")); // column 13 only moves
+  EXPECT_TRUE(s->boxText(QStringLiteral("txtRef_id")).isEmpty());
+  EXPECT_EQ(QStringLiteral("B1"), s->secondCurrentRecord()->text(QStringLiteral("voucher")));
+
+  s->setBoxText(QStringLiteral("txtRef_id"), QStringLiteral("0001/B2"));
+  s->press(QStringLiteral("Command9"));
+  s->rows().readAll();
+  ASSERT_EQ(2, s->rows().size());
+}
