@@ -219,6 +219,7 @@ BrowserSpec invoiceBrowser(bool twin) {
   if (twin) {
     s.columns = s.columns.mid(0, 22);
     s.columns[20].header = QStringLiteral("สถานะการรับสภาพ");
+    s.twoPanes = true;
     painted = fieldsOf(s.columns, 0, 11) + fieldsOf(s.columns, 17, 21);
   }
   s.highlight = keyHighlight(painted, QStringLiteral("rentno"), QStringLiteral("txtname"));
@@ -267,6 +268,7 @@ BrowserSpec reminderLines() {
   s.caption = QStringLiteral("ตรวจสอบรายละเอียด(ใบเตือน)");
   s.table = QStringLiteral("loan_adv1");
   s.editTag = QStringLiteral("voucher");
+  s.twoPanes = true;
   s.longDates = false;
   s.columns = letterColumns(A, "ใบแจ้งหนี้");
   s.highlight = keyHighlight(fieldsOf(s.columns, 0, 11), QStringLiteral("rentno"), QStringLiteral("txtname"));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -149,7 +150,27 @@ void BrowserScreen::build() {
             m_current = now.isValid() ? now.row() : -1;
             showSecondFor(m_current);
           });
-  page->addWidget(m_grid, 3);
+  if (m_spec.twoPanes) {
+    // A second view of the same rows beside the first, scrolling on its own
+    // and sharing the current row.
+    auto* panes = new QSplitter(Qt::Horizontal, this);
+    panes->setObjectName(m_spec.gridControl + QStringLiteral("Panes"));
+    m_rightPane = new QTableView(panes);
+    m_rightPane->setObjectName(m_spec.gridControl + QStringLiteral("Right"));
+    m_rightPane->setModel(m_model);
+    m_rightPane->setSelectionModel(m_grid->selectionModel());
+    m_rightPane->verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    fitGrid(m_rightPane);
+    connect(m_rightPane, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+      if (const BrowserColumn* c = m_model->column(index.column()))
+        clickCell(index.row(), c->field);
+    });
+    panes->addWidget(m_grid);
+    panes->addWidget(m_rightPane);
+    page->addWidget(panes, 3);
+  } else {
+    page->addWidget(m_grid, 3);
+  }
 
   if (m_spec.second) {
     const SecondGrid& s = *m_spec.second;
@@ -392,7 +413,7 @@ void BrowserScreen::clickCell(int row, const QString& field) {
   if (m_filter)
     redraw();
   else
-    m_grid->viewport()->update();
+    repaintGrid();
 }
 
 void BrowserScreen::clickSecondCell(int row, const QString& field) {
@@ -403,9 +424,15 @@ void BrowserScreen::clickSecondCell(int row, const QString& field) {
   m_secondGrid->viewport()->update();
 }
 
+void BrowserScreen::repaintGrid() {
+  m_grid->viewport()->update();
+  if (m_rightPane)
+    m_rightPane->viewport()->update();
+}
+
 void BrowserScreen::highlightRows() {
   m_highlight = true;
-  m_grid->viewport()->update();
+  repaintGrid();
 }
 
 void BrowserScreen::findByButton(const BrowserFind& find) {
@@ -446,7 +473,7 @@ void BrowserScreen::findByKey(const BrowserFind& find, const QString& typed) {
     setOrder(find.keyField);
   const auto row = m_rows->findFirst(beginsWith(find.keyField, boxText(find.box) + typed));
   setCurrentRow(row ? *row : -1);
-  m_grid->viewport()->update();
+  repaintGrid();
 }
 
 bool BrowserScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -506,7 +533,7 @@ bool BrowserScreen::save() {
     }
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
-    m_grid->viewport()->update();
+    repaintGrid();
     return false;
   }
   requery(true);

@@ -90,6 +90,7 @@ private:
   void followSecond(int row);
   void stampRow(BrowserRows& rows, int row, const MarkStamp& stamp);
   void requerySecond();
+  void repaintGrid();
   void writeSecond();
   [[nodiscard]] bool columnEditable(const BrowserColumn& column) const;
   QPushButton* addButton(QWidget* parent, const QString& control, const QString& caption);
@@ -101,6 +102,7 @@ private:
   BrowserModel* m_model = nullptr;
   BrowserModel* m_secondModel = nullptr;
   QTableView* m_grid = nullptr;
+  QTableView* m_rightPane = nullptr;
   QTableView* m_secondGrid = nullptr;
   FieldSet m_fields;
   QLabel* m_finish = nullptr;

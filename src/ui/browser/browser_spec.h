@@ -177,6 +177,7 @@ struct BrowserSpec {
   QString gridControl = QStringLiteral("Grid1");
   bool longDates = true;    // dates in the grid in the long Thai form; false: day/month/year
   bool maximised = false;   // the window opens maximised
+  bool twoPanes = false;    // the grid in two side-by-side panes, each scrolling on its own
   RowLock lock;             // the Unlocked columns' lock; none: never locked
   MarkStamp stamp;          // none: a mark writes only the mark
   // A panel of the screen's own placed above the grid (choices, totals);
