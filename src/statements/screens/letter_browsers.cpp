@@ -169,6 +169,8 @@ BrowserSpec batchBrowser(bool summary, int budgetYear) {
   if (summary)
     for (BrowserColumn& c : g.columns)
       c.edit = A;
+  if (!summary)
+    g.editTag = QStringLiteral("voucher");
   g.linkField = QStringLiteral("voucher");
   g.leads = true;
   g.buffered = true;

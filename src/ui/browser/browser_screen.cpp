@@ -503,6 +503,10 @@ void BrowserScreen::edit() {
   setState(true);
   if (!m_spec.editTag.isNull())
     setOrder(m_spec.editTag);
+  if (m_second && !m_spec.second->editTag.isNull()) {
+    m_second->setOrder(m_spec.second->editTag);
+    requerySecond();
+  }
   m_grid->setFocus();
 }
 

@@ -141,6 +141,7 @@ struct SecondGrid {
   QList<BrowserColumn> columns;
   Condition filter;         // fixed at creation; no control changes it
   QString tag;              // its order
+  QString editTag;          // the order Edit sets on it; null: Edit leaves it
   QString linkField;        // the first row of this grid whose field equals the first grid's current row's becomes current
   bool writable = true;
   bool markColumn = true;
