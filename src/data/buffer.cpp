@@ -172,7 +172,8 @@ struct BufferSaver {
           rowGone(schema);
         }
         Plan plan{*now, {}, false};
-        if (!row.deleted) {
+        // A marked row also carries what was changed on it (the deletion stamp).
+        {
           for (int f = 0; f < schema.fields.size() && !plan.theirs; ++f) {
             const Field& field = schema.fields[f];
             const QVariant& old = row.original.value(f);
@@ -247,14 +248,12 @@ struct BufferSaver {
           continue; // unchanged, or a deleted row another user already removed
         QStringList sets;
         QVariantList params;
-        if (row.deleted) {
+        if (row.deleted)
           sets << QStringLiteral("_deleted = 1");
-        } else {
-          for (int f : planned->second.fields) {
-            checkStorable(db.engine(), schema.name, schema.fields[f], row.current.value(f));
-            sets << quoted(schema.fields[f].name) + QStringLiteral(" = ?");
-            params << row.current.value(f);
-          }
+        for (int f : planned->second.fields) {
+          checkStorable(db.engine(), schema.name, schema.fields[f], row.current.value(f));
+          sets << quoted(schema.fields[f].name) + QStringLiteral(" = ?");
+          params << row.current.value(f);
         }
         if (sets.isEmpty())
           continue;

@@ -23,6 +23,7 @@
 #include "reports/screens/loan_detail_screen.h"
 #include "reports/screens/summary_screen.h"
 #include "requests/screens/request_screens.h"
+#include "statements/screens/letter_screens.h"
 #include "statements/screens/statement_screens.h"
 
 #include "data/office_settings.h"
@@ -166,6 +167,7 @@ ScreenRegistry programScreens() {
   reports::registerLoanDetailScreens(add);
   statements::registerStatementScreens(add);
   reports::registerSummaryScreens(add);
+  statements::registerLetterScreens(add);
   registerShellScreens(registry);
   return registry;
 }

@@ -55,6 +55,10 @@ namespace data::schema {
 [[nodiscard]] TableSchema loanIss();
 [[nodiscard]] TableSchema loanAdv();
 [[nodiscard]] TableSchema loanPadv();
+[[nodiscard]] TableSchema loanAdv1();
+[[nodiscard]] TableSchema loanPadv1();
+[[nodiscard]] TableSchema loanAdv2();
+[[nodiscard]] TableSchema loanPadv2();
 // Work tables of the exchange programs: a copy of the contracts, the current schedule by due date.
 [[nodiscard]] TableSchema repCash();
 [[nodiscard]] TableSchema vDus();

@@ -97,6 +97,8 @@ bool BrowserModel::setData(const QModelIndex& index, const QVariant& value, int 
   if (!col) {
     if (role != Qt::CheckStateRole || value.toInt() != Qt::Checked)
       return false;
+    if (marking)
+      marking(row);
     beginRemoveRows({}, row, row);
     m_rows.mark(row);
     endRemoveRows();

@@ -25,6 +25,8 @@ public:
   void setLongDates(bool longDates) { m_longDates = longDates; }
   // Called when a correction cannot be taken, with the reason.
   std::function<void(const QString&)> refused;
+  // Called with a row's position just before the row is marked for deletion.
+  std::function<void(int)> marking;
 
   // Call after the rows were read again.
   void reset();

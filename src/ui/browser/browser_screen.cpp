@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,6 +50,8 @@ BrowserScreen::BrowserScreen(ScreenContext& context, BrowserSpec spec, QWidget* 
   m_rows->setOrder(m_spec.openTag);
   requery(false);
   setCurrentRow(m_rows->size() > 0 ? 0 : -1);
+  if (m_spec.second && m_spec.second->leads)
+    setSecondCurrentRow(m_second->size() > 0 ? 0 : -1);
   setState(false);
 }
 
@@ -133,6 +136,8 @@ void BrowserScreen::build() {
   });
   m_model->setLongDates(m_spec.longDates);
   m_model->refused = [this](const QString& reason) { m_context.prompter.stop(reason, msg::CheckTitle); };
+  if (m_spec.stamp)
+    m_model->marking = [this](int row) { stampRow(*m_rows, row, m_spec.stamp); };
   m_grid->setModel(m_model);
   m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
   fitGrid(m_grid);
@@ -145,7 +150,27 @@ void BrowserScreen::build() {
             m_current = now.isValid() ? now.row() : -1;
             showSecondFor(m_current);
           });
-  page->addWidget(m_grid, 3);
+  if (m_spec.twoPanes) {
+    // A second view of the same rows beside the first, scrolling on its own
+    // and sharing the current row.
+    auto* panes = new QSplitter(Qt::Horizontal, this);
+    panes->setObjectName(m_spec.gridControl + QStringLiteral("Panes"));
+    m_rightPane = new QTableView(panes);
+    m_rightPane->setObjectName(m_spec.gridControl + QStringLiteral("Right"));
+    m_rightPane->setModel(m_model);
+    m_rightPane->setSelectionModel(m_grid->selectionModel());
+    m_rightPane->verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    fitGrid(m_rightPane);
+    connect(m_rightPane, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+      if (const BrowserColumn* c = m_model->column(index.column()))
+        clickCell(index.row(), c->field);
+    });
+    panes->addWidget(m_grid);
+    panes->addWidget(m_rightPane);
+    page->addWidget(panes, 3);
+  } else {
+    page->addWidget(m_grid, 3);
+  }
 
   if (m_spec.second) {
     const SecondGrid& s = *m_spec.second;
@@ -157,8 +182,23 @@ void BrowserScreen::build() {
     m_secondGrid = new QTableView(this);
     m_secondGrid->setObjectName(s.control);
     m_secondModel = new BrowserModel(*m_second, s.columns, s.markColumn, this);
-    m_secondModel->setEditable([this](const BrowserColumn&) { return m_spec.second->writable; });
+    m_secondModel->setEditable([this](const BrowserColumn& c) {
+      if (!m_spec.second->writable)
+        return false;
+      if (c.edit == ColumnEdit::Never)
+        return false;
+      if (c.edit == ColumnEdit::Unlocked && m_spec.second->lock)
+        if (const auto r = secondCurrentRecord())
+          return !m_spec.second->lock(*this, *r);
+      return true;
+    });
     m_secondModel->refused = m_model->refused;
+    if (s.stamp)
+      m_secondModel->marking = [this](int row) { stampRow(*m_second, row, m_spec.second->stamp); };
+    if (s.highlight)
+      m_secondModel->setColour([this](const data::Record& r, const QString& field) {
+        return m_spec.second->highlight(*this, r, field);
+      });
     m_secondModel->setLongDates(m_spec.longDates);
     m_secondGrid->setModel(m_secondModel);
     m_secondGrid->verticalHeader()->setDefaultSectionSize(m_secondGrid->fontMetrics().height() + 6);
@@ -167,9 +207,15 @@ void BrowserScreen::build() {
       if (const BrowserColumn* c = m_secondModel->column(index.column()))
         clickSecondCell(index.row(), c->field);
     });
-    connect(m_secondModel, &QAbstractItemModel::dataChanged, this,
-            [this] { writeSecond(); });
-    connect(m_secondModel, &QAbstractItemModel::rowsRemoved, this, [this] { writeSecond(); });
+    connect(m_secondGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+              m_secondCurrent = now.isValid() ? now.row() : -1;
+              followSecond(m_secondCurrent);
+            });
+    if (!s.buffered) {
+      connect(m_secondModel, &QAbstractItemModel::dataChanged, this, [this] { writeSecond(); });
+      connect(m_secondModel, &QAbstractItemModel::rowsRemoved, this, [this] { writeSecond(); });
+    }
     page->addWidget(m_secondGrid, 2);
   }
 
@@ -217,7 +263,7 @@ QString BrowserScreen::boxText(const QString& control) const { return m_fields.t
 
 QDate BrowserScreen::boxDate(const QString& control) const { return m_fields.value(control).toDate(); }
 
-void BrowserScreen::setBoxText(const QString& control, const QString& text) { m_fields.setValue(control, text); }
+void BrowserScreen::setBoxText(const QString& control, const QVariant& value) { m_fields.setValue(control, value); }
 
 std::optional<data::Record> BrowserScreen::currentRecord() const {
   if (m_current < 0 || m_current >= m_rows->size())
@@ -239,6 +285,43 @@ void BrowserScreen::setCurrentRow(int row) {
   showSecondFor(row);
 }
 
+std::optional<data::Record> BrowserScreen::secondCurrentRecord() const {
+  if (!m_second || m_secondCurrent < 0 || m_secondCurrent >= m_second->size())
+    return std::nullopt;
+  return m_second->row(m_secondCurrent);
+}
+
+void BrowserScreen::setSecondCurrentRow(int row) {
+  if (!m_second)
+    return;
+  if (row < 0 || row >= m_second->size()) {
+    m_secondGrid->selectionModel()->clearCurrentIndex();
+    m_secondCurrent = -1;
+    followSecond(-1);
+    return;
+  }
+  const int column = std::max(m_secondModel->firstColumn(), m_secondGrid->currentIndex().column());
+  m_secondGrid->setCurrentIndex(m_secondModel->index(row, column));
+  m_secondCurrent = row;
+  followSecond(row);
+}
+
+void BrowserScreen::stampRow(BrowserRows& rows, int row, const MarkStamp& stamp) {
+  const data::Record before = rows.row(row);
+  data::Record after = before;
+  stamp(*this, after);
+  const data::TableSchema& schema = rows.schema();
+  for (int f = 0; f < schema.fields.size(); ++f)
+    if (!data::sameValue(schema.fields[f], before.value(f), after.value(f)))
+      rows.setValue(row, schema.fields[f].name, after.value(f));
+}
+
+void BrowserScreen::requerySecond() {
+  m_second->requery();
+  m_secondModel->reset();
+  setSecondCurrentRow(m_second->size() > 0 ? 0 : -1);
+}
+
 bool BrowserScreen::columnEditable(const BrowserColumn& column) const {
   if (!m_spec.editable)
     return false;
@@ -251,6 +334,10 @@ bool BrowserScreen::columnEditable(const BrowserColumn& column) const {
     return !m_clicked;
   case ColumnEdit::Never:
     return false;
+  case ColumnEdit::Unlocked:
+    if (const auto r = currentRecord(); r && m_spec.lock)
+      return !m_spec.lock(*this, *r);
+    return true;
   }
   return false;
 }
@@ -282,6 +369,13 @@ void BrowserScreen::setFilter(ConditionOf condition) {
 }
 
 void BrowserScreen::applyButton(const BrowserButton& button) {
+  if (button.second) {
+    if (m_second) {
+      m_second->setOrder(button.tag);
+      requerySecond();
+    }
+    return;
+  }
   if (button.setsOrder)
     m_rows->setOrder(button.tag);
   if (button.filter == FilterStep::Remove)
@@ -319,22 +413,36 @@ void BrowserScreen::clickCell(int row, const QString& field) {
   if (m_filter)
     redraw();
   else
-    m_grid->viewport()->update();
+    repaintGrid();
 }
 
 void BrowserScreen::clickSecondCell(int row, const QString& field) {
   if (!m_second || row < 0 || row >= m_second->size() || !m_spec.second->clicked)
     return;
+  setSecondCurrentRow(row);
   m_spec.second->clicked(*this, m_second->row(row), field);
+  m_secondGrid->viewport()->update();
+}
+
+void BrowserScreen::repaintGrid() {
+  m_grid->viewport()->update();
+  if (m_rightPane)
+    m_rightPane->viewport()->update();
 }
 
 void BrowserScreen::highlightRows() {
   m_highlight = true;
-  m_grid->viewport()->update();
+  repaintGrid();
 }
 
 void BrowserScreen::findByButton(const BrowserFind& find) {
   const QString text = boxText(find.box);
+  if (find.filter == FilterStep::Remove)
+    m_filter = nullptr;
+  else if (find.filter == FilterStep::Set)
+    m_filter = [box = find.box, field = find.buttonTag](const BrowserScreen& screen) {
+      return beginsWith(field, screen.boxText(box));
+    };
   setOrder(find.buttonTag);
   const auto row = m_rows->findFirst(beginsWith(find.buttonTag, text));
   if (!row) {
@@ -349,11 +457,23 @@ void BrowserScreen::findByButton(const BrowserFind& find) {
 }
 
 void BrowserScreen::findByKey(const BrowserFind& find, const QString& typed) {
+  if (find.second) {
+    if (!m_second)
+      return;
+    if (find.keySetsOrder && m_second->order() != find.keyField) {
+      m_second->setOrder(find.keyField);
+      requerySecond();
+    }
+    const auto row = m_second->findFirst(beginsWith(find.keyField, boxText(find.box) + typed));
+    setSecondCurrentRow(row ? *row : -1);
+    m_secondGrid->viewport()->update();
+    return;
+  }
   if (find.keySetsOrder && m_rows->order() != find.keyField)
     setOrder(find.keyField);
   const auto row = m_rows->findFirst(beginsWith(find.keyField, boxText(find.box) + typed));
   setCurrentRow(row ? *row : -1);
-  m_grid->viewport()->update();
+  repaintGrid();
 }
 
 bool BrowserScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -383,6 +503,10 @@ void BrowserScreen::edit() {
   setState(true);
   if (!m_spec.editTag.isNull())
     setOrder(m_spec.editTag);
+  if (m_second && !m_spec.second->editTag.isNull()) {
+    m_second->setOrder(m_spec.second->editTag);
+    requerySecond();
+  }
   m_grid->setFocus();
 }
 
@@ -399,15 +523,22 @@ bool BrowserScreen::save() {
                               msg::CheckTitle);
       return false;
     }
-    m_rows->save(
-        [this](const data::ConflictQuestion&) {
-          return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
-                                         common::Buttons::YesNo}) == common::Answer::Yes;
-        },
-        m_spec.saveChecks ? m_spec.saveChecks(*this) : QList<data::LockedCheck>{});
+    const data::ConflictResolver resolve = [this](const data::ConflictQuestion&) {
+      return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, common::Icon::Exclamation,
+                                     common::Buttons::YesNo}) == common::Answer::Yes;
+    };
+    const QList<data::LockedCheck> checks = m_spec.saveChecks ? m_spec.saveChecks(*this) : QList<data::LockedCheck>{};
+    if (m_second && m_spec.second->buffered) {
+      data::saveBuffers(m_context.db, {&m_second->pending(), &m_rows->pending()}, resolve, {}, checks);
+      m_second->discard();
+      m_rows->discard();
+      requerySecond();
+    } else {
+      m_rows->save(resolve, checks);
+    }
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
-    m_grid->viewport()->update();
+    repaintGrid();
     return false;
   }
   requery(true);
@@ -418,6 +549,10 @@ bool BrowserScreen::save() {
 
 void BrowserScreen::cancel() {
   m_rows->discard();
+  if (m_second && m_spec.second->buffered) {
+    m_second->discard();
+    requerySecond();
+  }
   requery(true);
   setState(false);
   m_grid->setFocus();
@@ -453,8 +588,18 @@ void BrowserScreen::appendRows(const QList<data::Record>& records) {
   setCurrentRow(first);
 }
 
+void BrowserScreen::followSecond(int row) {
+  if (!m_second || !m_spec.second->leads || m_spec.second->linkField.isEmpty())
+    return;
+  if (row < 0 || row >= m_second->size())
+    return;
+  const QString field = m_spec.second->linkField;
+  const auto found = m_rows->findFirst(equals(field, m_second->row(row).value(field)));
+  setCurrentRow(found ? *found : -1);
+}
+
 void BrowserScreen::showSecondFor(int row) {
-  if (!m_second || m_spec.second->linkField.isEmpty())
+  if (!m_second || m_spec.second->linkField.isEmpty() || m_spec.second->leads)
     return;
   if (row < 0 || row >= m_rows->size()) {
     m_secondGrid->selectionModel()->clearCurrentIndex();

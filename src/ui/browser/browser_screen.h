@@ -39,7 +39,7 @@ public:
   // A box's text, trimmed; a date box's date.
   [[nodiscard]] QString boxText(const QString& control) const;
   [[nodiscard]] QDate boxDate(const QString& control) const;
-  void setBoxText(const QString& control, const QString& text);
+  void setBoxText(const QString& control, const QVariant& value);
   // The screen's year: what the year box held when it was last left, or
   // what the last row click set.
   [[nodiscard]] QString year() const { return m_year; }
@@ -50,6 +50,10 @@ public:
   [[nodiscard]] int currentRow() const { return m_current; }
   [[nodiscard]] std::optional<data::Record> currentRecord() const;
   void setCurrentRow(int row);
+  // The second grid's current row, as for the first grid.
+  [[nodiscard]] int secondCurrentRow() const { return m_secondCurrent; }
+  [[nodiscard]] std::optional<data::Record> secondCurrentRecord() const;
+  void setSecondCurrentRow(int row);
 
   // For actions: sets the order (the filter stays) and reads the rows again.
   void setOrder(const QString& tag);
@@ -85,6 +89,10 @@ private:
   void requery(bool keepCurrent);
   void setState(bool editing);
   void showSecondFor(int row);
+  void followSecond(int row);
+  void stampRow(BrowserRows& rows, int row, const MarkStamp& stamp);
+  void requerySecond();
+  void repaintGrid();
   void writeSecond();
   [[nodiscard]] bool columnEditable(const BrowserColumn& column) const;
   QPushButton* addButton(QWidget* parent, const QString& control, const QString& caption);
@@ -96,6 +104,7 @@ private:
   BrowserModel* m_model = nullptr;
   BrowserModel* m_secondModel = nullptr;
   QTableView* m_grid = nullptr;
+  QTableView* m_rightPane = nullptr;
   QTableView* m_secondGrid = nullptr;
   FieldSet m_fields;
   QLabel* m_finish = nullptr;
@@ -105,6 +114,7 @@ private:
   ConditionOf m_filter;
   QString m_year;
   int m_current = -1;
+  int m_secondCurrent = -1;
   bool m_editing = false;
   bool m_clicked = false;
   bool m_highlight = false;

@@ -33,7 +33,16 @@ enum class ColumnEdit {
   Always,     // takes corrections in both states
   UntilClick, // takes corrections until the first row click, then read-only until the screen closes
   Never,      // read-only
+  Unlocked,   // takes corrections while the grid's lock does not hold for its current row
 };
+
+// A lock over a grid's current row: true makes the grid's Unlocked columns
+// read-only. It is asked again at every move of the current row.
+using RowLock = std::function<bool(const BrowserScreen&, const data::Record& current)>;
+
+// Run on a row just before it is marked for deletion: what it writes into
+// the row (a deletion stamp) is saved with the mark.
+using MarkStamp = std::function<void(const BrowserScreen&, data::Record& row)>;
 
 // One column of the grid.
 struct BrowserColumn {
@@ -60,6 +69,7 @@ struct BrowserButton {
   FilterStep filter = FilterStep::Keep;
   ConditionOf condition;
   bool setsOrder = true;    // false: the order in force stays
+  bool second = false;      // orders the second grid instead (its filter stays)
 };
 
 enum class BoxKind { Text, Date };
@@ -87,6 +97,10 @@ struct BrowserFind {
   QString notFound;        // the button's message when no row begins with the text
   QString notFoundTitle;
   bool nearestOnMiss = false; // a failed button find leaves current the first row after the text in its order
+  bool second = false;     // the key-press find searches the second grid
+  // What the button does to the filter first: keeps it, removes it, or (Set)
+  // makes it the rows whose buttonTag field begins with the box's text.
+  FilterStep filter = FilterStep::Keep;
 };
 
 // What a row click copies into the boxes.
@@ -116,18 +130,27 @@ struct BrowserAction {
   std::function<void(BrowserScreen&)> run;
 };
 
-// A second grid over another table, unbuffered: a correction or a mark is
+// A second grid over another table. Unbuffered, a correction or a mark is
 // written at once, after a check that nobody changed the row since it was
-// read. It follows the first grid's current row through `linkField`.
+// read; buffered, they stay pending with the first grid's and Save writes
+// both tables in one transaction, this one first. Through `linkField` it
+// follows the first grid's current row, or, when it `leads`, its current
+// row moves the first grid to the first row of the same value.
 struct SecondGrid {
   QString table;
   QString control = QStringLiteral("Grid2");
   QList<BrowserColumn> columns;
   Condition filter;         // fixed at creation; no control changes it
   QString tag;              // its order
+  QString editTag;          // the order Edit sets on it; null: Edit leaves it
   QString linkField;        // the first row of this grid whose field equals the first grid's current row's becomes current
   bool writable = true;
   bool markColumn = true;
+  bool buffered = false;
+  bool leads = false;
+  RowLock lock;
+  MarkStamp stamp;
+  Highlight highlight;      // asked at every drawing; none: rows are never coloured
   // A click in a cell of the second grid: its row and the field clicked.
   std::function<void(BrowserScreen&, const data::Record&, const QString& field)> clicked;
 };
@@ -156,6 +179,9 @@ struct BrowserSpec {
   QString gridControl = QStringLiteral("Grid1");
   bool longDates = true;    // dates in the grid in the long Thai form; false: day/month/year
   bool maximised = false;   // the window opens maximised
+  bool twoPanes = false;    // the grid in two side-by-side panes, each scrolling on its own
+  RowLock lock;             // the Unlocked columns' lock; none: never locked
+  MarkStamp stamp;          // none: a mark writes only the mark
   // A panel of the screen's own placed above the grid (choices, totals);
   // its actions find it again by its objectName.
   std::function<QWidget*(BrowserScreen&)> panel;
