@@ -80,43 +80,52 @@ QList<LedgerRow> readLedger(const QString& path) {
   QList<LedgerRow> rows;
   if (!QFileInfo::exists(path))
     return rows;
-  const platform::tablefile::Contents file = platform::tablefile::read(path);
-  for (const char* field : {"mid", "mindex", "date"})
-    if (!file.schema->field(QString::fromLatin1(field)))
-      throw platform::FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านข้อมูลไม่ได้").arg(path, QString::fromLatin1(field)),
-                                path);
-  // Each field's position, found once: a field the file lacks stays empty.
-  QList<std::pair<const Amount*, int>> presentAmounts;
-  for (const Amount& a : amounts())
-    if (const int i = file.schema->indexOf(QString::fromLatin1(a.field)); i >= 0)
-      presentAmounts << std::pair{&a, i};
-  QList<std::pair<const Text*, int>> presentTexts;
+  // The big ledger is read field by field without building records; a field
+  // the file lacks stays empty, except the three every row needs.
+  QStringList wanted{QStringLiteral("mid"), QStringLiteral("mindex"), QStringLiteral("date"), QStringLiteral("paydate")};
   for (const Text& t : texts())
-    if (const int i = file.schema->indexOf(QString::fromLatin1(t.field)); i >= 0)
-      presentTexts << std::pair{&t, i};
-  const int dateAt = file.schema->indexOf(QStringLiteral("date"));
-  const int paydateAt = file.schema->indexOf(QStringLiteral("paydate"));
-
-  rows.reserve(file.records.size());
-  for (const data::Record& r : file.records) {
-    LedgerRow row;
-    row.order = int(rows.size());
-    for (const auto& [t, at] : presentTexts)
-      row.*(t->member) = platform::tablefile::cellText(r.value(at));
-    row.date = data::asDate(r.value(dateAt));
-    if (paydateAt >= 0)
-      row.paydate = data::asDate(r.value(paydateAt));
-    for (const auto& [a, at] : presentAmounts) {
-      const QVariant& v = r.value(at);
-      try {
-        row.*(a->member) = data::asDecimal(v).rounded(2, common::Round::Exact);
-      } catch (const std::exception&) {
-        throw platform::FileError(QStringLiteral("แฟ้ม %1 ช่อง %2 มีค่า %3 ที่ไม่ใช่จำนวนเงินบาท")
-                                      .arg(path, QString::fromLatin1(a->field), platform::tablefile::cellText(v)),
-                                  path);
+    if (!wanted.contains(QString::fromLatin1(t.field)))
+      wanted << QString::fromLatin1(t.field);
+  for (const Amount& a : amounts())
+    wanted << QString::fromLatin1(a.field);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    QList<std::pair<const Text*, int>> presentTexts;
+    for (const Text& t : texts())
+      if (const auto i = wanted.indexOf(QString::fromLatin1(t.field)); i >= 0)
+        presentTexts << std::pair{&t, int(i)};
+    QList<std::pair<const Amount*, int>> presentAmounts;
+    for (const Amount& a : amounts())
+      if (const auto i = wanted.indexOf(QString::fromLatin1(a.field)); i >= 0)
+        presentAmounts << std::pair{&a, int(i)};
+    const int dateAt = int(wanted.indexOf(QStringLiteral("date")));
+    const int paydateAt = int(wanted.indexOf(QStringLiteral("paydate")));
+    const QStringList missing = platform::tablefile::scan(path, wanted, [&](const QVariantList& v) {
+      LedgerRow row;
+      row.order = int(rows.size());
+      for (const auto& [t, at] : presentTexts)
+        row.*(t->member) = platform::tablefile::cellText(v[at]);
+      row.date = data::asDate(v[dateAt]);
+      if (paydateAt >= 0)
+        row.paydate = data::asDate(v[paydateAt]);
+      for (const auto& [a, at] : presentAmounts) {
+        try {
+          row.*(a->member) = data::asDecimal(v[at]).rounded(2, common::Round::Exact);
+        } catch (const std::exception&) {
+          throw platform::FileError(QStringLiteral("แฟ้ม %1 ช่อง %2 มีค่า %3 ที่ไม่ใช่จำนวนเงินบาท")
+                                        .arg(path, QString::fromLatin1(a->field), platform::tablefile::cellText(v[at])),
+                                    path);
+        }
       }
-    }
-    rows << row;
+      rows << std::move(row);
+    });
+    if (missing.isEmpty())
+      return rows;
+    for (const char* field : {"mid", "mindex", "date"})
+      if (missing.contains(QString::fromLatin1(field), Qt::CaseInsensitive))
+        throw platform::FileError(
+            QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านข้อมูลไม่ได้").arg(path, QString::fromLatin1(field)), path);
+    for (const QString& m : missing)
+      wanted.removeAll(m);
   }
   return rows;
 }
