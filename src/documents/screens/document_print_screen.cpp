@@ -6,6 +6,7 @@
 #include "ledger/statement_queries.h"
 #include "platform/file_error.h"
 #include "ui/controls/controls.h"
+#include "ui/fields/contract_panel.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/grid_size.h"
@@ -125,12 +126,7 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
                                 {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
                                  QStringLiteral("วันที่สัญญา")},
                                 content);
-  m_contracts = ui::makeSideList(n("lstLoan_rec"),
-                                 {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
-                                  QStringLiteral("วันที่บันทึก"), QString(), QString()},
-                                 content);
-  m_contracts->setColumnHidden(4, true);
-  m_contracts->setColumnHidden(5, true);
+  m_contracts = ui::makeContractPickList(content);
   ui::fitGrid(m_projects, 6);
   ui::fitGrid(m_contracts, 6);
   m_projects->hide();

@@ -88,12 +88,7 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
                       {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
                        QStringLiteral("วันที่สัญญา")},
                       this);
-  m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"),
-                       {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
-                        QStringLiteral("วันที่บันทึก"), QString(), QString()},
-                       this);
-  m_contracts->setColumnHidden(4, true);
-  m_contracts->setColumnHidden(5, true);
+  m_contracts = ui::makeContractPickList(this);
   ui::fitGrid(m_projects);
   ui::fitGrid(m_contracts);
   column->addWidget(m_projects, 1);

@@ -2,6 +2,7 @@
 
 #include "common/thai_calendar.h"
 #include "data/record.h"
+#include "ui/grid/side_list.h"
 
 #include <QTableWidget>
 
@@ -43,6 +44,16 @@ QList<FieldSpec> contractPanelFields() {
              beside(typed("txtRate_c", "อัตราค่าปรับ", "rate_c", FieldKind::Amount)),
              typed("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
          });
+}
+
+QTableWidget* makeContractPickList(QWidget* parent) {
+  QTableWidget* list = makeSideList(QStringLiteral("lstLoan_rec"),
+                                    {QStringLiteral("สัญญาเลขที่"), QStringLiteral("โครงการ"), QStringLiteral("ปีแผน"),
+                                     QStringLiteral("วันที่บันทึก"), QString(), QString()},
+                                    parent);
+  list->setColumnHidden(4, true);
+  list->setColumnHidden(5, true);
+  return list;
 }
 
 void fillPickTable(QTableWidget* list, const data::ResultTable& rows, const QStringList& columns,

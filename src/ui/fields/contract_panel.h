@@ -20,6 +20,11 @@ namespace ui {
 // The panel's fields in the titled frames "สัญญา", "ลูกหนี้" and "เงินกู้".
 [[nodiscard]] QList<FieldSpec> contractPanelFields();
 
+// The pick list of a project's contracts, "lstLoan_rec": number, project, plan
+// year and record date shown, then two hidden columns (the key and the
+// prefixed number) that a pick reads.
+[[nodiscard]] QTableWidget* makeContractPickList(QWidget* parent);
+
 // Fills a pick list (ui::makeSideList) with the named columns of the rows, the dates among them
 // in the typed form.
 void fillPickTable(QTableWidget* list, const data::ResultTable& rows, const QStringList& columns,
