@@ -171,26 +171,48 @@ bool roundsUp(Round mode, bool negative, bool quotientOdd, const Wide& remainder
   return false;
 }
 
-QString magnitudeDigits(u128 magnitude) {
-  char buffer[40];
-  int position = sizeof buffer;
-  do {
-    buffer[--position] = char('0' + int(magnitude % 10));
+// Writes the digits of magnitude so that they end just before `end`;
+// returns where they start. The division by ten is done in 64 bits as soon
+// as the value fits, as a 128-bit division costs a library call a digit.
+char* writeDigits(u128 magnitude, char* end) {
+  char* p = end;
+  while (magnitude > u128(std::numeric_limits<quint64>::max())) {
+    *--p = char('0' + int(magnitude % 10));
     magnitude /= 10;
-  } while (magnitude != 0);
-  return QString::fromLatin1(buffer + position, qsizetype(sizeof buffer) - position);
+  }
+  auto small = quint64(magnitude);
+  do {
+    *--p = char('0' + int(small % 10));
+    small /= 10;
+  } while (small != 0);
+  return p;
 }
 
-// Digits of |mantissa| with a '.' before the last `scale` of them, padded so
-// that there is always at least one digit before the point.
+// Digits of |mantissa|, with a '-' first when `sign` and the mantissa is
+// negative, and a '.' before the last `scale` of them, padded so that there
+// is always at least one digit before the point; written ending at `end`.
+// Returns where the text starts; the buffer needs 42 + scale chars.
+char* writePlain(i128 mantissa, int scale, bool sign, char* end) {
+  char* p = writeDigits(magnitudeOf(mantissa), end);
+  if (scale > 0) {
+    while (end - p <= scale)
+      *--p = '0';
+    // Move the whole digits one place left to make room for the point.
+    char* point = end - scale - 1;
+    std::copy(p, point + 1, p - 1);
+    --p;
+    *point = '.';
+  }
+  if (sign && mantissa < 0)
+    *--p = '-';
+  return p;
+}
+
 QString plainMagnitude(i128 mantissa, int scale) {
-  QString digits = magnitudeDigits(magnitudeOf(mantissa));
-  if (scale == 0)
-    return digits;
-  if (digits.size() <= scale)
-    digits.prepend(QString(scale + 1 - digits.size(), QLatin1Char('0')));
-  digits.insert(digits.size() - scale, QLatin1Char('.'));
-  return digits;
+  char buffer[48 + Decimal::MaxScale];
+  char* end = buffer + sizeof buffer;
+  const char* start = writePlain(mantissa, scale, false, end);
+  return QString::fromLatin1(start, end - start);
 }
 
 bool isAsciiDigit(QChar c) {
@@ -212,6 +234,38 @@ Decimal Decimal::fromMagnitude(u128 magnitude, bool negative, int scale) {
   return Decimal(negative ? i128(u128(0) - magnitude) : i128(magnitude), scale);
 }
 
+std::optional<Decimal> Decimal::parseLatin1(QByteArrayView text) {
+  const qsizetype len = text.size();
+  qsizetype i = 0;
+  const bool negative = len > 0 && text[0] == '-';
+  if (negative || (len > 0 && text[0] == '+'))
+    ++i;
+  qint64 units = 0;
+  int digits = 0, scale = -1;
+  for (; i < len; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 18)
+        break;
+      units = units * 10 + (c - '0');
+      if (scale >= 0)
+        ++scale;
+    } else if (c == '.' && scale < 0) {
+      scale = 0;
+    } else {
+      break;
+    }
+  }
+  if (i == len && digits > 0)
+    return Decimal(i128(negative ? -units : units), scale < 0 ? 0 : scale);
+  // Anything else is short or rare: widened on the stack for the full reader.
+  if (len > 256)
+    return parse(QString::fromLatin1(text));
+  char16_t wide[256];
+  std::copy(text.begin(), text.end(), wide);
+  return parse(QStringView(wide, len));
+}
+
 std::optional<Decimal> Decimal::parse(QStringView text) {
   text = text.trimmed();
   qsizetype i = 0;
@@ -228,7 +282,8 @@ std::optional<Decimal> Decimal::parse(QStringView text) {
   bool overflow = false;
   auto takeDigit = [&](QChar c) {
     const unsigned digit = unsigned(c.unicode() - '0');
-    if (magnitude > (kMaxNegative - digit) / 10)
+    // Far below the limit no division is needed to know the digit fits.
+    if (magnitude >= kMaxNegative / 16 && magnitude > (kMaxNegative - digit) / 10)
       overflow = true;
     else
       magnitude = magnitude * 10 + digit;
@@ -314,6 +369,13 @@ Decimal Decimal::fromString(QStringView text) {
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
+  // Amounts of one scale, the common case, need no alignment.
+  if (a.m_scale == b.m_scale) {
+    i128 sum = 0;
+    if (__builtin_add_overflow(a.m_mantissa, b.m_mantissa, &sum))
+      throw DecimalError("decimal overflow in addition");
+    return Decimal(sum, a.m_scale);
+  }
   const int scale = a.m_scale > b.m_scale ? a.m_scale : b.m_scale;
   i128 x = a.m_mantissa;
   i128 y = b.m_mantissa;
@@ -326,6 +388,13 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) {
+  // Amounts of one scale, the common case, need no alignment.
+  if (a.m_scale == b.m_scale) {
+    i128 difference = 0;
+    if (__builtin_sub_overflow(a.m_mantissa, b.m_mantissa, &difference))
+      throw DecimalError("decimal overflow in subtraction");
+    return Decimal(difference, a.m_scale);
+  }
   const int scale = a.m_scale > b.m_scale ? a.m_scale : b.m_scale;
   i128 x = a.m_mantissa;
   i128 y = b.m_mantissa;
@@ -473,10 +542,20 @@ Decimal Decimal::normalized() const noexcept {
 }
 
 QString Decimal::toString() const {
-  QString text = plainMagnitude(m_mantissa, m_scale);
-  if (m_mantissa < 0)
-    text.prepend(QLatin1Char('-'));
-  return text;
+  char buffer[48 + MaxScale];
+  char* end = buffer + sizeof buffer;
+  const char* start = writePlain(m_mantissa, m_scale, true, end);
+  return QString::fromLatin1(start, end - start);
+}
+
+qsizetype Decimal::toChars(char* out) const {
+  // At most 39 digits, or a scale's digits and a leading zero, a point and a sign.
+  static_assert(std::max(39, MaxScale + 1) + 2 <= TextCapacity);
+  char buffer[TextCapacity];
+  char* end = buffer + sizeof buffer;
+  const char* start = writePlain(m_mantissa, m_scale, true, end);
+  std::copy(start, static_cast<const char*>(end), out);
+  return end - start;
 }
 
 QString Decimal::toString(int scale, Round mode) const {

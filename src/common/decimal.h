@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -64,6 +65,10 @@ public:
   // Never rounds: a scale above MaxScale that is not only trailing zeros, a
   // value beyond 128 bits or malformed/empty text give nullopt.
   static std::optional<Decimal> parse(QStringView text);
+  // As parse, for Latin-1 text such as files and databases give; the plain
+  // form, an optional sign, digits and a point, up to 18 digits, is read
+  // directly, as big tables hold millions of such numbers.
+  static std::optional<Decimal> parseLatin1(QByteArrayView text);
   // As parse, but throws DecimalError naming the text instead of nullopt.
   static Decimal fromString(QStringView text);
 
@@ -117,6 +122,10 @@ public:
 
   // Plain text with exactly scale() fraction digits: "-12.30", "0.05", "7".
   [[nodiscard]] QString toString() const;
+  // Writes toString()'s text in Latin-1 to out, which has room for at least
+  // TextCapacity chars, and returns its length: for writing big files.
+  static constexpr int TextCapacity = 64;
+  qsizetype toChars(char* out) const;
   // Plain text of rounded(scale, mode).
   [[nodiscard]] QString toString(int scale, Round mode) const;
   // Text of rounded(scale, mode) with ',' thousands separators in the

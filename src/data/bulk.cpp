@@ -137,35 +137,13 @@ int formatDateTime(const QDateTime& t, char* out) {
 // with an optional sign and point; anything else (an exponent) goes through
 // the full reader.
 Decimal parseNumber(const char* text, int len) {
-  int i = 0;
-  const bool negative = len > 0 && text[0] == '-';
-  if (negative || (len > 0 && text[0] == '+'))
-    ++i;
-  qint64 units = 0;
-  int digits = 0, scale = -1;
-  for (; i < len; ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++digits > 18)
-        break;
-      units = units * 10 + (c - '0');
-      if (scale >= 0)
-        ++scale;
-    } else if (c == '.' && scale < 0) {
-      scale = 0;
-    } else {
-      break;
-    }
-  }
-  if (i == len && digits > 0)
-    return Decimal::fromUnits(negative ? -units : units, scale < 0 ? 0 : scale);
+  const auto parsed = Decimal::parseLatin1(QByteArrayView(text, len));
+  if (parsed)
+    return *parsed;
   const QString whole = QString::fromLatin1(text, len).trimmed();
   if (whole.isEmpty())
     return Decimal();
-  const auto parsed = Decimal::parse(whole);
-  if (!parsed)
-    failed(readFailed, QStringLiteral("not a number: ") + whole);
-  return *parsed;
+  failed(readFailed, QStringLiteral("not a number: ") + whole);
 }
 
 QDate parseDate(const char* text, int len) {

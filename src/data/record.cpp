@@ -18,7 +18,8 @@ using common::Decimal;
 
 QString trimmedText(const QVariant& value, int width) {
   QString text = value.toString().trimmed();
-  if (width <= 0)
+  // No more code units than the width: no more code points either.
+  if (width <= 0 || text.size() <= width)
     return text;
   // The width counts code points: one Thai letter, vowel or tone mark each.
   qsizetype units = 0;
@@ -129,15 +130,20 @@ QDateTime readDateTime(const Field& field, const QVariant& value, bool strict) {
   return t;
 }
 
-// 10^digits: the least magnitude that needs more whole digits.
-const Decimal& wholeDigitsLimit(int digits) {
+// 10^digits: the least magnitude that needs more whole digits; at the given
+// scale where the mantissa holds it, so that comparing a value of that scale
+// needs no alignment.
+const Decimal& wholeDigitsLimit(int digits, int scale) {
+  constexpr int Powers = 39; // 10^38 is the largest power of ten the mantissa holds
   static const auto limits = [] {
-    std::array<Decimal, 39> powers; // 10^38 is the largest power of ten the mantissa holds
-    for (int d = 0; d < int(powers.size()); ++d)
-      powers[d] = Decimal::fromString(QStringLiteral("1") + QString(d, '0'));
+    std::array<std::array<Decimal, Decimal::MaxScale + 1>, Powers> powers;
+    for (int d = 0; d < Powers; ++d)
+      for (int s = 0; s <= Decimal::MaxScale; ++s)
+        powers[d][s] = Decimal::fromString(QStringLiteral("1") + QString(d, '0'))
+                           .rounded(d + s < Powers ? s : 0, common::Round::Exact);
     return powers;
   }();
-  return limits[std::clamp(digits, 0, int(limits.size()) - 1)];
+  return limits[std::clamp(digits, 0, Powers - 1)][std::clamp(scale, 0, int(Decimal::MaxScale))];
 }
 
 const Field& freeColumn(FieldType type) {
@@ -184,13 +190,20 @@ QVariant normalize(const Field& field, const QVariant& value) {
   case FieldType::Memo:
     return value.isNull() ? QString() : value.toString();
   case FieldType::Decimal: {
+    // A Decimal already at the field's decimals is kept as it is, shared.
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+      const auto* same = static_cast<const Decimal*>(value.constData());
+      if (same->scale() == field.decimals &&
+          (field.width <= 0 || same->abs() < wholeDigitsLimit(field.width - field.decimals, field.decimals)))
+        return value;
+    }
     Decimal d = readDecimal(field, value);
     try {
       d = d.rounded(field.decimals, common::Round::Exact);
     } catch (const common::DecimalError&) {
       badValue(field, value);
     }
-    if (field.width > 0 && d.abs() >= wholeDigitsLimit(field.width - field.decimals))
+    if (field.width > 0 && d.abs() >= wholeDigitsLimit(field.width - field.decimals, field.decimals))
       badValue(field, value);
     return QVariant::fromValue(d);
   }

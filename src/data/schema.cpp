@@ -5,6 +5,10 @@
 namespace data {
 
 int TableSchema::indexOf(const QString& name) const {
+  // Names are mostly given as declared: the exact comparison is far cheaper.
+  for (int i = 0; i < fields.size(); ++i)
+    if (fields[i].name == name)
+      return i;
   for (int i = 0; i < fields.size(); ++i)
     if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
       return i;

@@ -97,42 +97,42 @@ data::TableSchema ledgerFields() {
 QList<LedgerRow> readLedger(const QString& path) {
   if (!QFileInfo::exists(path))
     return {};
+  platform::tablefile::Scanner ledger(path, ledgerFields().fieldNames());
+  if (!ledger.missing().isEmpty())
+    throw platform::FileError(LedgerLacks.arg(QDir::toNativeSeparators(path), ledger.missing().first()));
   QList<LedgerRow> rows;
-  auto amount = [](const QVariant& v) { return data::asDecimal(v); };
-  const QStringList missing =
-      platform::tablefile::scan(path, ledgerFields().fieldNames(), [&rows, &amount](const QVariantList& v) {
-        LedgerRow row;
-        row.mindex = v[0].toString().trimmed();
-        row.mid = platform::tablefile::cellText(v[1]);
-        row.rcpno = v[2].toString();
-        row.date = v[3].toDate();
-        row.pdate00 = v[4].toDate();
-        row.principle = amount(v[5]);
-        row.payrec = amount(v[6]);
-        row.pcapital = amount(v[7]);
-        row.pinterest = amount(v[8]);
-        row.cCapital = amount(v[9]);
-        row.jCapital = amount(v[10]);
-        row.dcapital = amount(v[11]);
-        row.dinterest = amount(v[12]);
-        row.projcode = v[13].toString().trimmed();
-        row.projname = v[14].toString().trimmed();
-        row.payment = amount(v[15]);
-        row.pcap1 = amount(v[16]);
-        row.pcap2 = amount(v[17]);
-        row.pint1 = amount(v[18]);
-        row.pint2 = amount(v[19]);
-        row.kInterest = amount(v[20]);
-        row.pcharge = amount(v[21]);
-        row.aCapital = amount(v[22]);
-        row.aInterest = amount(v[23]);
-        row.aCharge = amount(v[24]);
-        row.credit = amount(v[25]);
-        row.bcapital = amount(v[26]);
-        rows << std::move(row);
-      });
-  if (!missing.isEmpty())
-    throw platform::FileError(LedgerLacks.arg(QDir::toNativeSeparators(path), missing.first()));
+  while (ledger.next()) {
+    const auto amount = [&ledger](int i) { return ledger.decimal(i); };
+    LedgerRow row;
+    row.mindex = ledger.text(0);
+    row.mid = ledger.text(1);
+    row.rcpno = ledger.value(2).toString();
+    row.date = ledger.date(3);
+    row.pdate00 = ledger.date(4);
+    row.principle = amount(5);
+    row.payrec = amount(6);
+    row.pcapital = amount(7);
+    row.pinterest = amount(8);
+    row.cCapital = amount(9);
+    row.jCapital = amount(10);
+    row.dcapital = amount(11);
+    row.dinterest = amount(12);
+    row.projcode = ledger.text(13);
+    row.projname = ledger.text(14);
+    row.payment = amount(15);
+    row.pcap1 = amount(16);
+    row.pcap2 = amount(17);
+    row.pint1 = amount(18);
+    row.pint2 = amount(19);
+    row.kInterest = amount(20);
+    row.pcharge = amount(21);
+    row.aCapital = amount(22);
+    row.aInterest = amount(23);
+    row.aCharge = amount(24);
+    row.credit = amount(25);
+    row.bcapital = amount(26);
+    rows << std::move(row);
+  }
   return rows;
 }
 

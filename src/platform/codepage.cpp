@@ -53,12 +53,12 @@ unsigned char byteOf(char16_t c) {
 } // namespace
 
 QByteArray toCp874(QStringView text) {
-  QByteArray out;
-  out.reserve(text.size());
+  QByteArray out(text.size(), Qt::Uninitialized);
+  char* to = out.data();
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (c < 0x80) {
-      out.append(static_cast<char>(c));
+      *to++ = static_cast<char>(c);
       continue;
     }
     const unsigned char b = byteOf(c);
@@ -70,7 +70,7 @@ QByteArray toCp874(QStringView text) {
                           .arg(shown, pair ? text.mid(i, 2).toString() : QString(QChar(c)),
                                QString::number(uint(point), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
     }
-    out.append(static_cast<char>(b));
+    *to++ = static_cast<char>(b);
   }
   return out;
 }
@@ -83,14 +83,14 @@ bool fitsCp874(QStringView text) {
 }
 
 QString fromCp874(QByteArrayView bytes) {
-  QString out;
-  out.reserve(bytes.size());
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* to = out.data();
   for (const char raw : bytes) {
     const auto b = static_cast<unsigned char>(raw);
     if (b < 0x80)
-      out.append(QChar(b));
+      *to++ = QChar(b);
     else
-      out.append(UpperHalf[b - 0x80] == None ? QChar(QChar::ReplacementCharacter) : QChar(UpperHalf[b - 0x80]));
+      *to++ = UpperHalf[b - 0x80] == None ? QChar(QChar::ReplacementCharacter) : QChar(UpperHalf[b - 0x80]);
   }
   return out;
 }

@@ -4,6 +4,8 @@
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
 
+#include <QDir>
+
 
 namespace reports {
 
@@ -20,16 +22,20 @@ LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName) {
       QStringLiteral("credit"),    QStringLiteral("dcapital"),  QStringLiteral("dinterest"), QStringLiteral("pcapital"),
       QStringLiteral("pinterest"), QStringLiteral("pcharge"),   QStringLiteral("sinterest"), QStringLiteral("pint_0"),
       QStringLiteral("pcap0"),     QStringLiteral("scapital"),  QStringLiteral("paycharge"), QStringLiteral("a_capital")};
-  platform::tablefile::readEach(*path, fields, [&visit](const QVariantList& v) {
-    const auto text = [&v](int i) { return platform::tablefile::cellText(v[i]); };
-    const auto amount = [&v](int i) { return data::asDecimal(v[i]); };
+  platform::tablefile::Scanner ledger(*path, fields);
+  if (!ledger.missing().isEmpty())
+    throw platform::FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2").arg(QDir::toNativeSeparators(*path), ledger.missing().first()),
+                              *path);
+  while (ledger.next()) {
+    const auto text = [&ledger](int i) { return ledger.text(i); };
+    const auto amount = [&ledger](int i) { return ledger.decimal(i); };
     LedgerRow row;
     row.mindex = text(0);
     row.projcode = text(1);
     row.rentno = text(2);
     row.mid = text(3);
     row.rcpno = text(4);
-    row.date = data::asDate(v[5]);
+    row.date = ledger.date(5);
     row.payrec = amount(6);
     row.payment = amount(7);
     row.credit = amount(8);
@@ -45,7 +51,7 @@ LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName) {
     row.paycharge = amount(18);
     row.aCapital = amount(19);
     visit(row);
-  });
+  }
   };
 }
 

@@ -219,6 +219,13 @@ TEST_P(DecimalParseTest, ReadsTheTextExactlyOrRefusesIt) {
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->toString(), QString::fromLatin1(c.expected));
   }
+  // The Latin-1 reader of files and databases reads every such text alike.
+  if (text.toLatin1() == QByteArray(c.text)) {
+    const std::optional<Decimal> latin1 = Decimal::parseLatin1(QByteArray(c.text));
+    ASSERT_EQ(latin1.has_value(), value.has_value());
+    if (latin1)
+      EXPECT_EQ(latin1->toString(), value->toString());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,6 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NegativeExponent", "1.0E-2", "0.010"},
         ParseCase{"ExponentWithoutSign", "25E2", "2500"},
         ParseCase{"EighteenFractionDigits", "0.000000000000000001", "0.000000000000000001"},
+        ParseCase{"TrailingPoint", "12.", "12"},
+        ParseCase{"EighteenDigits", "-1234567890123456.78", "-1234567890123456.78"},
+        ParseCase{"NineteenDigits", "12345678901234567.89", "12345678901234567.89"},
         ParseCase{"ExponentTrailingZerosDropped", "1.000E-18", "0.000000000000000001"},
         ParseCase{"MostNegativeValue", "-170141183460469231731687303715884105728",
                   "-170141183460469231731687303715884105728"},

@@ -185,15 +185,33 @@ TEST_F(TableFileTest, ReadsBackWhatItWrote) {
 TEST_F(TableFileTest, ScansTheNamedFieldsOfTheRecordsNotDeleted) {
   const QString file = path(QStringLiteral("members.dbf"));
   tablefile::write(file, m_members.schema(), m_members.records());
+  tablefile::Scanner scanner(file, {u("born"), u("NAME"), u("amount"), u("town"), u("visits")});
+  EXPECT_EQ(scanner.missing(), QStringList{u("town")});
   QList<QVariantList> rows;
-  const auto keep = [&rows](const QVariantList& values) { rows << values; };
-  EXPECT_EQ(tablefile::scan(file, {u("born"), u("NAME"), u("amount")}, keep), QStringList());
-  ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[0], (QVariantList{QDate(1965, 3, 1), u("นายสมชาย ใจดี"), QVariant::fromValue(dec("15000.50"))}));
+  while (scanner.next()) {
+    rows << QVariantList{scanner.value(0), scanner.value(1), scanner.value(2), scanner.value(3)};
+    EXPECT_EQ(scanner.date(0), scanner.value(0).toDate());
+    EXPECT_EQ(scanner.text(1), scanner.value(1).toString());
+    EXPECT_EQ(scanner.decimal(2), scanner.value(2).value<Decimal>());
+    EXPECT_EQ(scanner.text(3), QString()) << "a missing field reads empty";
+    EXPECT_TRUE(scanner.decimal(3).isZero());
+    EXPECT_EQ(scanner.text(4), scanner.decimal(4).toString()) << "a number's text has no blanks or padding";
+    EXPECT_THROW((void)scanner.decimal(1), platform::FileError) << "a text field holds no number";
+    EXPECT_THROW((void)scanner.date(2), platform::FileError) << "a number field holds no date";
+  }
+  ASSERT_EQ(rows.size(), 2) << "the record marked deleted is passed over";
+  EXPECT_EQ(rows[0], (QVariantList{QDate(1965, 3, 1), u("นายสมชาย ใจดี"), QVariant::fromValue(dec("15000.50")), QVariant()}));
   EXPECT_FALSE(rows[1][0].toDate().isValid());
-  rows.clear();
-  EXPECT_EQ(tablefile::scan(file, {u("name"), u("town"), u("zip")}, keep), (QStringList{u("town"), u("zip")}));
-  EXPECT_TRUE(rows.isEmpty()) << "nothing is read when a field is missing";
+  EXPECT_FALSE(scanner.next()) << "the end stays the end";
+}
+
+TEST_F(TableFileTest, AScanRefusesAFileShorterThanItsRecordsOrMissing) {
+  const QString file = path(QStringLiteral("members.dbf"));
+  tablefile::write(file, m_members.schema(), m_members.records());
+  QFile cut(file);
+  ASSERT_TRUE(cut.resize(cut.size() - 20));
+  EXPECT_THROW(tablefile::Scanner(file, {u("name")}), platform::FileError);
+  EXPECT_THROW(tablefile::Scanner(path(QStringLiteral("none.dbf")), {u("name")}), platform::FileError);
 }
 
 TEST_F(TableFileTest, WritesAQueryResultByColumnName) {

@@ -68,12 +68,13 @@ QByteArray rightTrimmed(QByteArray bytes) {
 
 // The bytes without the blanks and zero bytes around them, in place.
 QByteArrayView trimmedView(QByteArrayView bytes) {
-  qsizetype begin = 0, end = bytes.size();
-  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\0'))
     --end;
-  while (begin < end && (bytes[begin] == ' ' || bytes[begin] == '\0'))
+  while (begin < end && (*begin == ' ' || *begin == '\0'))
     ++begin;
-  return bytes.sliced(begin, end - begin);
+  return QByteArrayView(begin, end - begin);
 }
 
 // A date written yyyyMMdd; an invalid date for anything else.
@@ -308,27 +309,10 @@ public:
     case 'C':
       return text(f, recordNo, fromCp874(rightTrimmed(raw)));
     case 'N':
-    case 'F': {
-      const QByteArrayView text = trimmedView(raw);
-      if (text.isEmpty())
-        return QVariant::fromValue(Decimal());
-      // Numbers are short: widened on the stack, as big tables hold millions of them.
-      char16_t wide[256];
-      std::copy(text.begin(), text.end(), wide);
-      const std::optional<Decimal> d = Decimal::parse(QStringView(wide, text.size()));
-      if (!d)
-        badValue(f, recordNo, QString::fromLatin1(text));
-      return QVariant::fromValue(*d);
-    }
-    case 'D': {
-      const QByteArrayView text = trimmedView(raw);
-      if (text.isEmpty() || text == "00000000")
-        return QDate();
-      const QDate d = dateOf(text);
-      if (!d.isValid())
-        badValue(f, recordNo, QString::fromLatin1(text));
-      return d;
-    }
+    case 'F':
+      return QVariant::fromValue(number(f, recordAt, recordNo));
+    case 'D':
+      return date(f, recordAt, recordNo);
     case 'L':
       switch (raw[0]) {
       case 'T': case 't': case 'Y': case 'y':
@@ -382,6 +366,40 @@ public:
     }
     }
     return {};
+  }
+
+  // An N or F field's value; zero when empty.
+  Decimal number(const DbfField& f, qint64 recordAt, qint64 recordNo) const {
+    const QByteArrayView text = trimmedView(QByteArrayView(m_bytes.constData() + recordAt + f.offset, f.length));
+    if (text.isEmpty())
+      return Decimal();
+    const std::optional<Decimal> d = Decimal::parseLatin1(text);
+    if (!d)
+      badValue(f, recordNo, QString::fromLatin1(text));
+    return *d;
+  }
+
+  // A D field's value; the null date when empty.
+  QDate date(const DbfField& f, qint64 recordAt, qint64 recordNo) const {
+    const QByteArrayView text = trimmedView(QByteArrayView(m_bytes.constData() + recordAt + f.offset, f.length));
+    if (text.isEmpty() || text == "00000000")
+      return {};
+    const QDate d = dateOf(text);
+    if (!d.isValid())
+      badValue(f, recordNo, QString::fromLatin1(text));
+    return d;
+  }
+
+  // A C field's text, blanks trimmed on both sides.
+  QString trimmedText(const DbfField& f, qint64 recordAt, qint64 recordNo) const {
+    QByteArrayView raw(m_bytes.constData() + recordAt + f.offset, f.length);
+    qsizetype n = raw.size();
+    while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
+      --n;
+    raw = raw.first(n);
+    if (raw.contains('\0'))
+      damaged(m_path, QStringLiteral("ข้อความในช่อง %1 ระเบียนที่ %2 มีอักขระรหัสศูนย์").arg(f.name).arg(recordNo + 1));
+    return fromCp874(raw).trimmed();
   }
 
   // Text holding a zero byte is no text a program writes: the file is damaged.
@@ -462,9 +480,8 @@ QString tableNameOf(const QString& path) {
 
 namespace {
 
-// A table file read whole with its header checked.
-struct OpenedTable {
-  QByteArray bytes;
+// The header of a table file, checked against the file's size.
+struct Header {
   unsigned char version = 0;
   quint32 count = 0;
   int headerLength = 0;
@@ -472,63 +489,187 @@ struct OpenedTable {
   QList<DbfField> fields;
   const DbfField* nullFlags = nullptr; // into fields
 
-  [[nodiscard]] bool isNull(const DbfField& f, qint64 at) const {
+  [[nodiscard]] bool isNull(const QByteArray& bytes, const DbfField& f, qint64 at) const {
     return nullFlags && f.nullBit >= 0 && f.nullBit / 8 < nullFlags->length &&
            (quint8(bytes[at + nullFlags->offset + f.nullBit / 8]) >> (f.nullBit % 8)) & 1;
   }
+
+  // The unhidden field of that name, in any case; null when none.
+  [[nodiscard]] const DbfField* field(const QString& name) const {
+    const auto f = std::find_if(fields.cbegin(), fields.cend(), [&name](const DbfField& f) {
+      return !f.hidden && f.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return f == fields.cend() ? nullptr : &*f;
+  }
+};
+
+// The first 32 bytes of the file.
+void readStart(const QString& path, const QByteArray& bytes, qint64 fileSize, Header& h) {
+  if (bytes.size() < HeaderSize || fileSize < HeaderSize + 1)
+    damaged(path, QStringLiteral("ส่วนหัวสั้นเกินไป (%1 ไบต์)").arg(fileSize));
+  h.version = quint8(bytes[0]);
+  if (!isKnownVersion(h.version))
+    damaged(path, QStringLiteral("ไม่ใช่แฟ้มตาราง dBase (รหัสรุ่น 0x%1)").arg(h.version, 2, 16, QLatin1Char('0')));
+  h.count = le32(bytes, 4);
+  h.headerLength = le16(bytes, 8);
+  h.recordLength = le16(bytes, 10);
+  if (h.headerLength < HeaderSize + 1 || h.headerLength > fileSize)
+    damaged(path, QStringLiteral("ความยาวส่วนหัว %1 ไม่ถูกต้อง").arg(h.headerLength));
+  if (h.recordLength < 1)
+    damaged(path, QStringLiteral("ความยาวระเบียน %1 ไม่ถูกต้อง").arg(h.recordLength));
+}
+
+// The field list, from the whole header.
+void readRest(const QString& path, const QByteArray& header, qint64 fileSize, Header& h) {
+  h.fields = readFields(path, header, h.version, h.headerLength, h.recordLength);
+  if (qint64(h.headerLength) + qint64(h.count) * h.recordLength > fileSize)
+    damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(h.count));
+  for (const DbfField& f : h.fields)
+    if (f.hidden && f.name.compare(QLatin1String("_nullflags"), Qt::CaseInsensitive) == 0)
+      h.nullFlags = &f;
+}
+
+// A table file read whole with its header checked.
+struct OpenedTable : Header {
+  QByteArray bytes;
 };
 
 void openTable(const QString& path, OpenedTable& t) {
   t.bytes = readWhole(path);
-  const QByteArray& bytes = t.bytes;
-  if (bytes.size() < HeaderSize + 1)
-    damaged(path, QStringLiteral("ส่วนหัวสั้นเกินไป (%1 ไบต์)").arg(bytes.size()));
-  t.version = quint8(bytes[0]);
-  if (!isKnownVersion(t.version))
-    damaged(path, QStringLiteral("ไม่ใช่แฟ้มตาราง dBase (รหัสรุ่น 0x%1)").arg(t.version, 2, 16, QLatin1Char('0')));
-  t.count = le32(bytes, 4);
-  t.headerLength = le16(bytes, 8);
-  t.recordLength = le16(bytes, 10);
-  if (t.headerLength < HeaderSize + 1 || t.headerLength > bytes.size())
-    damaged(path, QStringLiteral("ความยาวส่วนหัว %1 ไม่ถูกต้อง").arg(t.headerLength));
-  if (t.recordLength < 1)
-    damaged(path, QStringLiteral("ความยาวระเบียน %1 ไม่ถูกต้อง").arg(t.recordLength));
-  t.fields = readFields(path, bytes, t.version, t.headerLength, t.recordLength);
-  if (qint64(t.headerLength) + qint64(t.count) * t.recordLength > bytes.size())
-    damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(t.count));
-  for (const DbfField& f : t.fields)
-    if (f.hidden && f.name.compare(QLatin1String("_nullflags"), Qt::CaseInsensitive) == 0)
-      t.nullFlags = &f;
+  readStart(path, t.bytes, t.bytes.size(), t);
+  readRest(path, t.bytes, t.bytes.size(), t);
 }
 
 } // namespace
 
-QStringList scan(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& row) {
-  OpenedTable t;
-  openTable(path, t);
-  QList<const DbfField*> chosen;
+struct Scanner::State {
+  State(const QString& p, unsigned char version) : path(p), reader(p, chunk, version) {}
+
+  QString path;
+  QFile file;
+  Header header;
+  QList<const DbfField*> chosen; // null where missing
   QStringList missing;
+  QByteArray chunk;              // records chunkFirst … chunkFirst + chunkCount - 1
+  qint64 chunkFirst = 0;
+  qint64 chunkCount = 0;
+  qint64 current = -1;
+  Reader reader;
+
+  [[nodiscard]] qint64 at() const { return (current - chunkFirst) * header.recordLength; }
+
+  // The field of place i when the current record holds a value for it.
+  [[nodiscard]] const DbfField* present(int i) const {
+    const DbfField* f = chosen.at(i);
+    return f && !header.isNull(chunk, *f, at()) ? f : nullptr;
+  }
+
+  [[noreturn]] void notA(const DbfField& f, const QString& kind) const {
+    throw FileError(QStringLiteral("ช่อง %1 ของแฟ้ม %2 ไม่ใช่ช่อง%3").arg(f.name, shown(path), kind), path);
+  }
+};
+
+namespace {
+
+QByteArray readFrom(QFile& file, const QString& path, qint64 size) {
+  QByteArray bytes = file.read(size);
+  if (file.error() != QFileDevice::NoError)
+    throw FileError(QStringLiteral("อ่านแฟ้ม %1 ไม่สำเร็จ: %2").arg(shown(path), file.errorString()), path);
+  return bytes;
+}
+
+} // namespace
+
+Scanner::Scanner(const QString& path, const QStringList& fields) {
+  if (!QFileInfo::exists(path))
+    throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown(path)), path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), file.errorString()), path);
+  const QByteArray start = readFrom(file, path, HeaderSize);
+  Header header;
+  readStart(path, start, file.size(), header);
+  d = std::make_unique<State>(path, header.version);
+  d->header = header;
+  readRest(path, start + readFrom(file, path, header.headerLength - HeaderSize), file.size(), d->header);
   for (const QString& name : fields) {
-    const auto f = std::find_if(t.fields.cbegin(), t.fields.cend(), [&name](const DbfField& f) {
-      return !f.hidden && f.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (f == t.fields.cend())
-      missing << name;
-    chosen << (f == t.fields.cend() ? nullptr : &*f);
+    const DbfField* f = d->header.field(name);
+    if (!f)
+      d->missing << name;
+    d->chosen << f;
   }
-  if (!missing.isEmpty())
-    return missing;
-  Reader reader(path, t.bytes, t.version);
-  QVariantList values(chosen.size());
-  for (qint64 r = 0; r < t.count; ++r) {
-    const qint64 at = t.headerLength + r * t.recordLength;
-    if (t.bytes[at] == '*')
-      continue;
-    for (qsizetype i = 0; i < chosen.size(); ++i)
-      values[i] = t.isNull(*chosen[i], at) ? QVariant() : reader.value(*chosen[i], at, r);
-    row(values);
+  d->file.setFileName(path);
+  if (!d->file.open(QIODevice::ReadOnly) || !d->file.seek(d->header.headerLength))
+    throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), d->file.errorString()), path);
+}
+
+Scanner::~Scanner() = default;
+
+const QStringList& Scanner::missing() const { return d->missing; }
+
+qint64 Scanner::declared() const { return d->header.count; }
+
+bool Scanner::next() {
+  // Records are read a megabyte at a time.
+  const qint64 length = d->header.recordLength;
+  while (++d->current < qint64(d->header.count)) {
+    if (d->current >= d->chunkFirst + d->chunkCount) {
+      d->chunkFirst = d->current;
+      d->chunkCount = qMin<qint64>(qint64(d->header.count) - d->current, qMax<qint64>(1, (1 << 20) / length));
+      d->chunk.resize(d->chunkCount * length);
+      const qint64 got = d->file.read(d->chunk.data(), d->chunk.size());
+      if (d->file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("อ่านแฟ้ม %1 ไม่สำเร็จ: %2").arg(shown(d->path), d->file.errorString()), d->path);
+      if (got < d->chunk.size())
+        damaged(d->path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(d->header.count));
+    }
+    if (d->chunk[d->at()] != '*')
+      return true;
   }
-  return {};
+  return false;
+}
+
+QVariant Scanner::value(int i) const {
+  const DbfField* f = d->present(i);
+  return f ? d->reader.value(*f, d->at(), d->current) : QVariant();
+}
+
+QString Scanner::text(int i) const {
+  const DbfField* f = d->present(i);
+  if (!f)
+    return {};
+  if (f->type == 'C')
+    return d->reader.trimmedText(*f, d->at(), d->current);
+  return cellText(d->reader.value(*f, d->at(), d->current));
+}
+
+Decimal Scanner::decimal(int i) const {
+  const DbfField* f = d->present(i);
+  if (!f)
+    return {};
+  switch (f->type) {
+  case 'N':
+  case 'F':
+    return d->reader.number(*f, d->at(), d->current);
+  case 'I':
+    return Decimal(d->reader.value(*f, d->at(), d->current).toLongLong());
+  case 'Y':
+  case 'B':
+    return d->reader.value(*f, d->at(), d->current).value<Decimal>();
+  default:
+    d->notA(*f, QStringLiteral("ตัวเลข"));
+  }
+}
+
+QDate Scanner::date(int i) const {
+  const DbfField* f = d->present(i);
+  if (!f)
+    return {};
+  if (f->type == 'D')
+    return d->reader.date(*f, d->at(), d->current);
+  if (f->type == 'T')
+    return d->reader.value(*f, d->at(), d->current).toDateTime().date();
+  d->notA(*f, QStringLiteral("วันที่"));
 }
 
 Contents read(const QString& path, Deleted deleted) {
@@ -540,7 +681,6 @@ Contents read(const QString& path, Deleted deleted) {
   const int recordLength = t.recordLength;
   const unsigned char version = t.version;
   const QList<DbfField>& fields = t.fields;
-  const DbfField* nullFlags = t.nullFlags;
 
   // Every value is read before the schema is settled: a B field's
   // decimals come from its values.
@@ -558,9 +698,7 @@ Contents read(const QString& path, Deleted deleted) {
     for (const DbfField& f : fields) {
       if (f.hidden)
         continue;
-      const bool isNull = nullFlags && f.nullBit >= 0 && f.nullBit / 8 < nullFlags->length &&
-                          (quint8(bytes[at + nullFlags->offset + f.nullBit / 8]) >> (f.nullBit % 8)) & 1;
-      row << (isNull ? QVariant() : reader.value(f, at, r));
+      row << (t.isNull(bytes, f, at) ? QVariant() : reader.value(f, at, r));
     }
     values << row;
     marks << isDeleted;
@@ -608,70 +746,6 @@ Contents read(const QString& path, Deleted deleted) {
   }
   contents.schema = std::move(schema);
   return contents;
-}
-
-void readEach(const QString& path, const QStringList& wanted, const std::function<void(const QVariantList&)>& each) {
-  if (!QFileInfo::exists(path))
-    throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown(path)), path);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), file.errorString()), path);
-  const auto readBytes = [&](qint64 size) {
-    QByteArray bytes = file.read(size);
-    if (file.error() != QFileDevice::NoError)
-      throw FileError(QStringLiteral("อ่านแฟ้ม %1 ไม่สำเร็จ: %2").arg(shown(path), file.errorString()), path);
-    return bytes;
-  };
-  const QByteArray start = readBytes(HeaderSize);
-  if (start.size() < HeaderSize || file.size() < HeaderSize + 1)
-    damaged(path, QStringLiteral("ส่วนหัวสั้นเกินไป (%1 ไบต์)").arg(file.size()));
-  const auto version = quint8(start[0]);
-  if (!isKnownVersion(version))
-    damaged(path, QStringLiteral("ไม่ใช่แฟ้มตาราง dBase (รหัสรุ่น 0x%1)").arg(version, 2, 16, QLatin1Char('0')));
-  const quint32 count = le32(start, 4);
-  const int headerLength = le16(start, 8);
-  const int recordLength = le16(start, 10);
-  if (headerLength < HeaderSize + 1 || headerLength > file.size())
-    damaged(path, QStringLiteral("ความยาวส่วนหัว %1 ไม่ถูกต้อง").arg(headerLength));
-  if (recordLength < 1)
-    damaged(path, QStringLiteral("ความยาวระเบียน %1 ไม่ถูกต้อง").arg(recordLength));
-  const QByteArray header = start + readBytes(headerLength - HeaderSize);
-  const QList<DbfField> fields = readFields(path, header, version, headerLength, recordLength);
-  if (qint64(headerLength) + qint64(count) * recordLength > file.size())
-    damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(count));
-
-  const DbfField* nullFlags = nullptr;
-  for (const DbfField& f : fields)
-    if (f.hidden && f.name.compare(QLatin1String("_nullflags"), Qt::CaseInsensitive) == 0)
-      nullFlags = &f;
-  QList<const DbfField*> chosen;
-  for (const QString& name : wanted) {
-    const auto found = std::find_if(fields.begin(), fields.end(), [&name](const DbfField& f) {
-      return !f.hidden && f.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (found == fields.end())
-      throw FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2").arg(shown(path), name), path);
-    chosen << &*found;
-  }
-
-  file.seek(headerLength);
-  QByteArray record;
-  Reader reader(path, record, version);
-  QVariantList values;
-  for (qint64 r = 0; r < count; ++r) {
-    record = readBytes(recordLength);
-    if (record.size() < recordLength)
-      damaged(path, QStringLiteral("จำนวนระเบียน %L1 เกินขนาดแฟ้ม").arg(count));
-    if (record[0] == '*')
-      continue;
-    values.clear();
-    for (const DbfField* f : chosen) {
-      const bool isNull = nullFlags && f->nullBit >= 0 && f->nullBit / 8 < nullFlags->length &&
-                          (quint8(record[nullFlags->offset + f->nullBit / 8]) >> (f->nullBit % 8)) & 1;
-      values << (isNull ? QVariant() : reader.value(*f, 0, r));
-    }
-    each(values);
-  }
 }
 
 } // namespace platform::tablefile

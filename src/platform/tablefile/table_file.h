@@ -2,7 +2,10 @@
 
 #include "data/record.h"
 #include "data/result.h"
+#include "common/decimal.h"
 #include "data/schema.h"
+
+#include <QDate>
 
 #include <QList>
 #include <QString>
@@ -43,21 +46,51 @@ struct Contents {
 // memo pointer outside the memo file or a memo file that is missing.
 [[nodiscard]] Contents read(const QString& path, Deleted deleted = Deleted::Skip);
 
-// Reads the named fields of a table file without building records: `row`
-// receives, for each record not marked deleted in stored order, the values
-// of `fields` in that order, each as read() gives it before it is put in a
-// record (text trimmed, numbers as Decimal, empty dates null). For the big
-// tables that a program only sums over. Returns the fields the file lacks,
-// and then reads no record. Throws FileError as read() does.
-QStringList scan(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& row);
-// Reads a table file one record at a time, without holding the file in
-// memory: for each record not marked deleted, in stored order, calls `each`
-// with the values of the `fields` named (in any case), in that order, as
-// read() gives them but not fitted to a declaration. Memo values are read
-// from the memo file. Throws FileError, as read() does, for a missing,
-// unreadable or damaged file, and when the file lacks a field named;
-// records before the damage have been handed over by then.
-void readEach(const QString& path, const QStringList& fields, const std::function<void(const QVariantList&)>& each);
+// Reads chosen fields of a table file record by record, without building
+// records or holding the file in memory: for the big tables that a program
+// sums over. Records marked deleted are passed over. Values are as read()
+// gives them before they are put in a record (text trimmed, numbers as
+// Decimal, empty dates null), but not fitted to a declaration.
+//
+//   Scanner ledger(path, {"mindex", "pcapital"});
+//   while (ledger.next())
+//     sum[ledger.text(0)] += ledger.decimal(1);
+class Scanner {
+public:
+  // Opens the file and reads its header; `fields` are named in any case.
+  // A field the file lacks is listed by missing() and reads as empty.
+  // Throws FileError, as read() does, for a missing, unreadable or damaged
+  // file.
+  Scanner(const QString& path, const QStringList& fields);
+  ~Scanner();
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+
+  // The fields asked for that the file lacks, in the order asked.
+  [[nodiscard]] const QStringList& missing() const;
+  // The records the header declares, those marked deleted included.
+  [[nodiscard]] qint64 declared() const;
+  // Moves to the next record not marked deleted, in stored order; false
+  // after the last. Throws FileError when the file ends before its
+  // declared records; records before the damage have been handed over.
+  bool next();
+
+  // The values of field i (its place in `fields`) in the current record.
+  // value(): as read() gives it; invalid for a missing field or a Visual
+  // FoxPro null. text(): as cellText() gives it. decimal(): a number field's
+  // value, zero when empty, missing or null; throws FileError for a field
+  // that holds no numbers. date(): a date field's value, null when empty or
+  // missing; throws FileError for a field of another kind. Throws FileError
+  // for a value that cannot be read, naming field and record.
+  [[nodiscard]] QVariant value(int i) const;
+  [[nodiscard]] QString text(int i) const;
+  [[nodiscard]] common::Decimal decimal(int i) const;
+  [[nodiscard]] QDate date(int i) const;
+
+private:
+  struct State;
+  std::unique_ptr<State> d;
+};
 
 // Writes a dBase III table (version 0x03, or 0x83 with a .dbt memo file of
 // 512-byte blocks beside it, .DBT when the table's extension is upper case)
