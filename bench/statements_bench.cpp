@@ -6,10 +6,11 @@
 // rows, writing the work table vl.dbf and appending the rows to the
 // statement screen's pending rows.
 //
-// On the development machine (RelWithDebInfo, shared with other builds):
-// 22.5 s in all, of which reading the file 14.0 s, grouping 1.8 s, vl.dbf
-// 3.6 s, pending rows 1.5 s. The table-file reader, which turns every
-// value into a variant twice, is the step to make faster.
+// On the development machine (RelWithDebInfo, shared with other builds, load
+// 4 to 7 on 15 cores): 2.7 to 3.8 s in all, of which reading the file
+// 0.85 to 1.1 s, grouping 0.55 to 1.1 s, vl.dbf 0.33 to 0.47 s, pending
+// rows 0.45 to 0.56 s. Before the streamed, typed reader and the writer's
+// single buffer: 8.0 s on a quiet machine.
 
 #include "data/migrate.h"
 #include "platform/tablefile/table_file.h"
@@ -29,8 +30,14 @@ using common::Decimal;
 
 namespace {
 
-constexpr int Contracts = 5000;
 constexpr int Years = 20;
+
+// LOAN_BENCH_CONTRACTS makes the office smaller for a quick look or a
+// profile.
+int contracts() {
+  const int n = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS");
+  return n > 0 ? n : 5000;
+}
 
 Decimal money(qint64 satang) { return Decimal::fromUnits(satang, 2); }
 
@@ -48,8 +55,8 @@ std::unique_ptr<Office> generateOffice() {
   data::ensureSchema(*office->db);
   const data::TableSchema& schema = statements::ledgerSchema();
   QList<data::Record> rows;
-  rows.reserve(Contracts * Years * 4);
-  for (int c = 0; c < Contracts; ++c) {
+  rows.reserve(contracts() * Years * 4);
+  for (int c = 0; c < contracts(); ++c) {
     const QString key = QStringLiteral("1234P0001%1/2547").arg(c, 5, 10, QLatin1Char('0'));
     for (int y = 0; y < Years; ++y) {
       const int year = 2005 + y;

@@ -55,52 +55,64 @@ void add(Group& g, const LedgerRow& r, bool signedSums) {
   g.c[2] += r.cCharge;
 }
 
-// The position of each loan_stt field, by name, found once.
+// The position of a loan_stt field.
 int at(const data::TableSchema& schema, const char* field) {
-  static QHash<QString, int> positions;
-  if (positions.isEmpty())
-    for (int i = 0; i < schema.fields.size(); ++i)
-      positions.insert(schema.fields[i].name, i);
-  return positions.value(QLatin1String(field), -1);
+  const int i = schema.indexOf(QString::fromLatin1(field));
+  Q_ASSERT(i >= 0);
+  return i;
 }
 
+// The positions of the loan_stt fields a statement row sets, found once.
+struct Places {
+  explicit Places(const data::TableSchema& s)
+      : mindex(at(s, "mindex")), projcode(at(s, "projcode")), projname(at(s, "projname")), rentno(at(s, "rentno")),
+        yearno(at(s, "yearno")), dcapital(at(s, "dcapital")), pcap00(at(s, "pcap_00")), pcapital(at(s, "pcapital")),
+        pcap01(at(s, "pcap_01")), pcap02(at(s, "pcap_02")), bcapital(at(s, "bcapital")), dinterest(at(s, "dinterest")),
+        bintr01(at(s, "bintr_01")), pinterest(at(s, "pinterest")), pintr01(at(s, "pintr_01")),
+        pintr02(at(s, "pintr_02")), binterest(at(s, "binterest")), dcharge(at(s, "dcharge")), pcharge(at(s, "pcharge")),
+        bcharge(at(s, "bcharge")), credit(at(s, "credit")),
+        k{at(s, "kcapital"), at(s, "kinterest"), at(s, "kcharge")}, a{at(s, "acapital"), at(s, "ainterest"), at(s, "acharge")},
+        j{at(s, "jcapital"), at(s, "jinterest"), at(s, "jcharge")}, c{at(s, "ccapital"), at(s, "cinterest"), at(s, "ccharge")},
+        pvCode(at(s, "pv_code")) {}
+  int mindex, projcode, projname, rentno, yearno, dcapital, pcap00, pcapital, pcap01, pcap02, bcapital, dinterest,
+      bintr01, pinterest, pintr01, pintr02, binterest, dcharge, pcharge, bcharge, credit;
+  int k[3], a[3], j[3], c[3];
+  int pvCode;
+};
+
 data::Record statementOf(const data::TableSchema& schema, const Group& g) {
+  static const Places p(schema);
   const LedgerRow& l = *g.last;
   data::Record r(schema);
-  const auto set = [&](const char* field, const Decimal& v) { r.setValue(at(schema, field), QVariant::fromValue(v)); };
-  const auto setText = [&](const char* field, const QString& v) { r.setValue(at(schema, field), v); };
-  setText("mindex", g.mindex);
-  setText("projcode", l.projcode);
-  setText("projname", l.projname);
-  setText("rentno", l.rentno);
-  setText("yearno", QString::number(g.year));
-  set("dcapital", l.pcap0);
-  set("pcap_00", g.pcap1 > Decimal() ? g.pcap1 : l.pcap0);
-  set("pcapital", g.pcapital);
-  set("pcap_01", g.pcap1);
-  set("pcap_02", g.pcap2);
-  set("bcapital", l.bcapital);
-  set("dinterest", g.pinterest - g.minterest + l.binterest);
-  set("bintr_01", g.minterest);
-  set("pinterest", g.pinterest);
-  set("pintr_01", g.pint1);
-  set("pintr_02", g.pint2);
-  set("binterest", l.binterest);
-  set("dcharge", l.dcharge + g.pcharge);
-  set("pcharge", g.pcharge);
-  set("bcharge", l.bcharge);
-  set("credit", l.credit);
-  const char* k[] = {"kcapital", "kinterest", "kcharge"};
-  const char* a[] = {"acapital", "ainterest", "acharge"};
-  const char* j[] = {"jcapital", "jinterest", "jcharge"};
-  const char* c[] = {"ccapital", "cinterest", "ccharge"};
+  const auto set = [&r](int at, const Decimal& v) { r.setValue(at, QVariant::fromValue(v)); };
+  r.setValue(p.mindex, g.mindex);
+  r.setValue(p.projcode, l.projcode);
+  r.setValue(p.projname, l.projname);
+  r.setValue(p.rentno, l.rentno);
+  r.setValue(p.yearno, QString::number(g.year));
+  set(p.dcapital, l.pcap0);
+  set(p.pcap00, g.pcap1 > Decimal() ? g.pcap1 : l.pcap0);
+  set(p.pcapital, g.pcapital);
+  set(p.pcap01, g.pcap1);
+  set(p.pcap02, g.pcap2);
+  set(p.bcapital, l.bcapital);
+  set(p.dinterest, g.pinterest - g.minterest + l.binterest);
+  set(p.bintr01, g.minterest);
+  set(p.pinterest, g.pinterest);
+  set(p.pintr01, g.pint1);
+  set(p.pintr02, g.pint2);
+  set(p.binterest, l.binterest);
+  set(p.dcharge, l.dcharge + g.pcharge);
+  set(p.pcharge, g.pcharge);
+  set(p.bcharge, l.bcharge);
+  set(p.credit, l.credit);
   for (int i = 0; i < 3; ++i) {
-    set(k[i], g.k[i]);
-    set(a[i], g.a[i]);
-    set(j[i], g.j[i]);
-    set(c[i], g.c[i]);
+    set(p.k[i], g.k[i]);
+    set(p.a[i], g.a[i]);
+    set(p.j[i], g.j[i]);
+    set(p.c[i], g.c[i]);
   }
-  setText("pv_code", g.pvCode);
+  r.setValue(p.pvCode, g.pvCode);
   return r;
 }
 
@@ -120,11 +132,14 @@ QList<Keyed> ordered(const QList<LedgerRow>& ledger, bool withProcessingRows,
   for (const LedgerRow& r : ledger)
     if (withProcessingRows || r.mid != ProcessingEvent)
       rows << Keyed{keyOf(r), &r};
-  std::stable_sort(rows.begin(), rows.end(), [](const Keyed& x, const Keyed& y) {
+  const auto before = [](const Keyed& x, const Keyed& y) {
     if (x.key != y.key)
       return x.key < y.key;
     return x.row->date < y.row->date;
-  });
+  };
+  // A ledger file is written contract by contract, mostly in order already.
+  if (!std::is_sorted(rows.begin(), rows.end(), before))
+    std::stable_sort(rows.begin(), rows.end(), before);
   return rows;
 }
 

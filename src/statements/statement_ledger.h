@@ -21,7 +21,8 @@ inline const QString ProcessingEvent = QStringLiteral("9"); // a payment row or 
 inline const QString MonthRunMarker = QStringLiteral("ประมวลผลสิ้นเดือน");
 inline const QString PeriodRunMarker = QStringLiteral("ประมวลผลสิ้นงวด");
 
-// One ledger row, in baht with two decimals.
+// One ledger row, in baht with two decimals: the fields the statements
+// take. The files are large, so the other amounts are not read.
 struct LedgerRow {
   int order = 0;       // position in the file, from 0
   QString mid;         // event code
@@ -30,22 +31,18 @@ struct LedgerRow {
   QDate date;          // event date
   QDate paydate;
   common::Decimal payrec;                  // instalment amount on "7" rows
-  common::Decimal principle, payment, payintr, paycharge, intrpaid, chrgpaid;
-  common::Decimal unpaid, unpaid1, unpaid2;
+  common::Decimal payment;
   common::Decimal credit;                  // principal overdue after the row; below 0 when paid ahead
   common::Decimal dcapital, dinterest, dcharge; // outstanding before the row's payment
   common::Decimal bcapital, binterest, bcharge; // outstanding after the row
   common::Decimal pcapital, pinterest, pcharge; // paid by the row; pinterest below 0 on correcting rows
   common::Decimal minterest;               // interest accrued since the previous event
-  common::Decimal sinterest;               // interest charged up to the row, cumulative
-  common::Decimal pcap0, pcap1, pcap2, pcap_02;
-  common::Decimal pint_0, pint_1, pint_2;
+  common::Decimal pcap0, pcap1, pcap2;
+  common::Decimal pint_1, pint_2;
   common::Decimal aCapital, aInterest, aCharge; // paid beyond what was due
   common::Decimal jCapital, jInterest, jCharge; // debt set up by a court order or set-up document
   common::Decimal cCapital, cInterest, cCharge; // adjustment document amounts
   common::Decimal kCapital, kInterest, kCharge; // reduced under a restructuring condition
-  common::Decimal scapital, pPay, pIntr, pCharge;
-  common::Decimal rate, rateN;             // percent a year
 
   // A processing-date row: mid "9" and rcpno beginning with a run marker.
   [[nodiscard]] bool isProcessingDate() const;
@@ -53,8 +50,9 @@ struct LedgerRow {
   [[nodiscard]] bool isPayment() const;
 };
 
-// The table file declaration of a ledger table with every field the row
-// model reads (the card row's widths); what tests and generators write.
+// The table file declaration of a ledger table as the fund's runs write it
+// (the card row's fields and widths), the fields LedgerRow leaves out
+// included; what tests and generators write.
 [[nodiscard]] const data::TableSchema& ledgerSchema();
 
 // The ledger file name of the yearly run in the data folder.
