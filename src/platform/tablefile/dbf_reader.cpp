@@ -676,48 +676,24 @@ Contents read(const QString& path, Deleted deleted) {
   OpenedTable t;
   openTable(path, t);
   const QByteArray& bytes = t.bytes;
-  const quint32 count = t.count;
-  const int headerLength = t.headerLength;
-  const int recordLength = t.recordLength;
-  const unsigned char version = t.version;
-  const QList<DbfField>& fields = t.fields;
-
-  // Every value is read before the schema is settled: a B field's
-  // decimals come from its values.
-  Reader reader(path, bytes, version);
-  QList<QVariantList> values;
-  QList<bool> marks;
-  QList<qint64> numbers;
-  values.reserve(count);
-  for (qint64 r = 0; r < count; ++r) {
-    const qint64 at = headerLength + r * recordLength;
-    const bool isDeleted = bytes[at] == '*';
-    if (isDeleted && deleted == Deleted::Skip)
-      continue;
-    QVariantList row;
-    for (const DbfField& f : fields) {
-      if (f.hidden)
-        continue;
-      row << (t.isNull(bytes, f, at) ? QVariant() : reader.value(f, at, r));
-    }
-    values << row;
-    marks << isDeleted;
-    numbers << r + 1;
-  }
+  const auto recordAt = [&t](qint64 r) { return t.headerLength + r * t.recordLength; };
+  const auto skipped = [&](qint64 r) { return bytes[recordAt(r)] == '*' && deleted == Deleted::Skip; };
+  Reader reader(path, bytes, t.version);
 
   auto schema = std::make_shared<data::TableSchema>();
   schema->name = tableNameOf(path);
-  int column = 0;
-  for (const DbfField& f : fields) {
+  QList<const DbfField*> columns;
+  for (const DbfField& f : t.fields) {
     if (f.hidden)
       continue;
     data::Field field = schemaField(f);
+    // A B field's decimals come from its values.
     if (f.type == 'B') {
       int whole = 1;
-      for (const QVariantList& row : values) {
-        if (!row[column].isValid())
+      for (qint64 r = 0; r < t.count; ++r) {
+        if (skipped(r) || t.isNull(bytes, f, recordAt(r)))
           continue;
-        const Decimal d = row[column].value<Decimal>().normalized();
+        const Decimal d = reader.value(f, recordAt(r), r).value<Decimal>().normalized();
         field.decimals = qMax(field.decimals, d.scale());
         whole = qMax(whole, wholeDigits(d));
       }
@@ -725,24 +701,27 @@ Contents read(const QString& path, Deleted deleted) {
       field.width = qMax(field.width, whole + field.decimals);
     }
     schema->fields << field;
-    ++column;
+    columns << &f;
   }
 
   Contents contents;
-  contents.records.reserve(values.size());
-  for (qsizetype r = 0; r < values.size(); ++r) {
+  contents.records.reserve(t.count);
+  for (qint64 r = 0; r < t.count; ++r) {
+    if (skipped(r))
+      continue;
+    const qint64 at = recordAt(r);
     data::Record record(*schema);
-    for (int i = 0; i < schema->fields.size(); ++i) {
-      if (!values[r][i].isValid())
+    for (int i = 0; i < columns.size(); ++i) {
+      if (t.isNull(bytes, *columns[i], at))
         continue;
       try {
-        record.setValue(i, values[r][i]);
+        record.setValue(i, reader.value(*columns[i], at, r));
       } catch (const data::DataError&) {
-        damaged(path, QStringLiteral("ค่าในช่อง %1 ระเบียนที่ %2 เกินขนาดของช่อง").arg(schema->fields[i].name).arg(numbers[r]));
+        damaged(path, QStringLiteral("ค่าในช่อง %1 ระเบียนที่ %2 เกินขนาดของช่อง").arg(schema->fields[i].name).arg(r + 1));
       }
     }
-    record.setMarked(marks[r]);
-    contents.records << record;
+    record.setMarked(bytes[at] == '*');
+    contents.records << std::move(record);
   }
   contents.schema = std::move(schema);
   return contents;
