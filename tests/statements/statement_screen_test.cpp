@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,62 @@ TEST_F(StatementScreenTest, ViewButtonsTotalTheFilteredRows) {
   s->setBoxText(QStringLiteral("txtYearno"), QString());
   leave(*s, "txtYearno");
   EXPECT_EQ(box(*s, "txtYearno1"), QStringLiteral("-1"));
+}
+
+TEST_F(StatementScreenTest, TypingInASearchBoxRemovesTheFilterFirst) {
+  statement("โครงการ ก", "001", "2024");
+  statement("โครงการ ข", "002", "2023");
+  auto s = open(*context);
+  s->setBoxText(QStringLiteral("txtYearno"), QStringLiteral("2024"));
+  s->press(QStringLiteral("cmdYear"));
+  s->rows().readAll();
+  ASSERT_EQ(s->rows().size(), 1);
+  // Contract 002 lies outside the year filter; typing its number finds it.
+  auto* number = s->findChild<QLineEdit*>(QStringLiteral("txtname"));
+  ASSERT_NE(number, nullptr);
+  number->clear();
+  QTest::keyClicks(number, QStringLiteral("002"));
+  s->rows().readAll();
+  EXPECT_EQ(s->rows().size(), 2) << "the filter is gone";
+  ASSERT_TRUE(s->currentRecord());
+  EXPECT_EQ(s->currentRecord()->text(QStringLiteral("rentno")), QStringLiteral("002"));
+}
+
+TEST_F(StatementScreenTest, AmountColumnsShowZeroAsBlankAndTakeAmountsUpToTheirMask) {
+  statement("โครงการ ก", "001", "2024", {{"dcapital", "0.00"}, {"pcapital", "12.50"}, {"credit", "0.00"}});
+  auto s = open(*context);
+  auto* grid = s->findChild<QTableView*>(QStringLiteral("Grid1"));
+  ASSERT_NE(grid, nullptr);
+  QAbstractItemModel* model = grid->model();
+  const auto column = [&](const char* header) {
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->headerData(c, Qt::Horizontal).toString() == QString::fromLatin1(header))
+        return c;
+    return -1;
+  };
+  EXPECT_EQ(model->index(0, column("Dcapital")).data().toString(), QString()) << "column 6 shows zero as blank";
+  EXPECT_EQ(model->index(0, column("Pcapital")).data().toString(), QStringLiteral("12.50"));
+  EXPECT_EQ(model->index(0, column("Credit")).data().toString(), QStringLiteral("0.00")) << "column 17 shows its zero";
+  struct Case {
+    const char* header;
+    const char* typed;
+    bool taken;
+  };
+  const Case cases[] = {{"Dcapital", "9,999,999.99", true},
+                        {"Dcapital", "10000000.00", false},
+                        {"Pcapital", "999999.99", true},
+                        {"Pcapital", "1000000", false},
+                        {"Credit", "1000000", true}};
+  for (const Case& c : cases) {
+    const int before = int(prompter.asked().size());
+    if (!c.taken)
+      prompter.script(common::Answer::Ok);
+    EXPECT_EQ(model->setData(model->index(0, column(c.header)), QString::fromLatin1(c.typed), Qt::EditRole), c.taken)
+        << c.header << " " << c.typed;
+    ASSERT_EQ(int(prompter.asked().size()) - before, c.taken ? 0 : 1) << "a refused amount says why";
+    if (!c.taken)
+      EXPECT_TRUE(prompter.asked().last().text.contains(QStringLiteral("ต้องไม่เกิน"))) << prompter.asked().last().text.toStdString();
+  }
 }
 
 TEST_F(StatementScreenTest, YearTotalsIncludeAPendingTransfer) {

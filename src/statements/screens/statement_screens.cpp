@@ -37,7 +37,14 @@ QList<BrowserColumn> statementColumns() {
   const QStringList fields = data::tableSchema(QStringLiteral("loan_stt")).fieldNames();
   for (int i = 0; i < fields.size(); ++i) {
     const QString header = i < firstHeaders.size() ? firstHeaders[i] : fields[i].left(1).toUpper() + fields[i].mid(1);
-    list << BrowserColumn{fields[i], header, ColumnEdit::Always, i < 28};
+    BrowserColumn column{fields[i], header, ColumnEdit::Always, i < 28};
+    // Columns 6 to 16 show zero as blank; the balances take up to
+    // 9,999,999.99, the others up to 999,999.99.
+    if (i >= 5 && i <= 15) {
+      column.zeroBlank = true;
+      column.most = common::Decimal::fromString(i == 5 || i == 10 ? u"9999999.99" : u"999999.99");
+    }
+    list << column;
   }
   return list;
 }
@@ -208,7 +215,10 @@ BrowserBox box(const QString& control, const QString& label, int width) { return
 
 BrowserFind find(const QString& boxName, const QString& button, const QString& field, bool setsOrder,
                  const QString& notFound, const QString& title) {
-  return BrowserFind{boxName, button, field, field, setsOrder, notFound, title, false};
+  BrowserFind f{boxName, button, field, field, setsOrder, notFound, title, false};
+  // Typing in a search box first removes the filter.
+  f.keyRemovesFilter = true;
+  return f;
 }
 
 // What both statement screens share; `withComparisons` adds the

@@ -63,6 +63,8 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
   const QVariant v = r.value(col->field);
   switch (role) {
   case Qt::DisplayRole:
+    if (col->zeroBlank && field->type == data::FieldType::Decimal && v.value<common::Decimal>().isZero())
+      return QString();
     return shownValue(*field, v, m_longDates);
   case Qt::EditRole:
     switch (field->type) {
@@ -106,8 +108,15 @@ bool BrowserModel::setData(const QModelIndex& index, const QVariant& value, int 
   }
   const data::Field* field = m_rows.schema().field(col->field);
   QVariant v = value;
-  if (field->type == data::FieldType::Decimal)
+  if (field->type == data::FieldType::Decimal) {
     v = QString(value.toString()).remove(QLatin1Char(','));
+    const auto typed = common::Decimal::parse(v.toString());
+    if (col->most && typed && typed->abs() > *col->most) {
+      if (refused)
+        refused(QStringLiteral("จำนวนเงินในช่อง %1 ต้องไม่เกิน %2").arg(col->header, col->most->formatted(2, common::Round::Exact)));
+      return false;
+    }
+  }
   else if (field->type == data::FieldType::Date) {
     const QString text = value.toString().trimmed();
     v = text.isEmpty() ? QVariant(QDate()) : QVariant(common::parseTypedDate(text));

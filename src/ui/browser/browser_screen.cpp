@@ -469,8 +469,17 @@ void BrowserScreen::findByKey(const BrowserFind& find, const QString& typed) {
     m_secondGrid->viewport()->update();
     return;
   }
-  if (find.keySetsOrder && m_rows->order() != find.keyField)
-    setOrder(find.keyField);
+  bool again = false;
+  if (find.keyRemovesFilter && m_filter) {
+    m_filter = nullptr;
+    again = true;
+  }
+  if (find.keySetsOrder && m_rows->order() != find.keyField) {
+    m_rows->setOrder(find.keyField);
+    again = true;
+  }
+  if (again)
+    requery(true);
   const auto row = m_rows->findFirst(beginsWith(find.keyField, boxText(find.box) + typed));
   setCurrentRow(row ? *row : -1);
   repaintGrid();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/decimal.h"
+
 #include "data/buffer.h"
 #include "data/record.h"
 
@@ -50,6 +52,8 @@ struct BrowserColumn {
   QString header;
   ColumnEdit edit = ColumnEdit::Always;
   bool click = false; // a click in this column runs the row click
+  bool zeroBlank = false; // an amount of zero shows as a blank cell
+  std::optional<common::Decimal> most; // an amount typed in takes at most this magnitude
 };
 
 enum class FilterStep {
@@ -101,6 +105,7 @@ struct BrowserFind {
   // What the button does to the filter first: keeps it, removes it, or (Set)
   // makes it the rows whose buttonTag field begins with the box's text.
   FilterStep filter = FilterStep::Keep;
+  bool keyRemovesFilter = false; // the key-press find first removes the filter
 };
 
 // What a row click copies into the boxes.
