@@ -128,6 +128,14 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
 
   if (!rec.next())
     return std::nullopt;
+  // While the contract's statement stays open, SQLite keeps the one read
+  // lock it took for all seven statements instead of taking and releasing
+  // one (and checking its page cache against the file) per statement; it
+  // is closed however the reading ends.
+  struct Finish {
+    data::FastQuery& q;
+    ~Finish() { q.finish(); }
+  } finishContract{rec};
   ContractSources s;
   {
     Cursor c(rec, ContractStmt, m_lastTexts[ContractStmt]);
@@ -146,7 +154,6 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate = c.number();
     r.rate_c = c.number();
   }
-  rec.finish();
 
   while (iss.next()) {
     Cursor c(iss, IssStmt, m_lastTexts[IssStmt]);
