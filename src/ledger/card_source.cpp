@@ -137,6 +137,12 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     ~Finish() { q.finish(); }
   } finishContract{rec};
   ContractSources s;
+  // Contracts run one after another are alike: room for as many rows as the
+  // previous one had spares the lists growing row by row.
+  s.disbursements.reserve(m_lastRows[IssStmt]);
+  s.conditions.reserve(m_lastRows[CnnStmt]);
+  s.documents.reserve(m_lastRows[RcpStmt]);
+  s.schedule.reserve(m_lastRows[DucStmt]);
   {
     Cursor c(rec, ContractStmt, m_lastTexts[ContractStmt]);
     ContractRow& r = s.contract;
@@ -244,6 +250,10 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate_nc = c.number();
     s.markers << std::move(r);
   }
+  m_lastRows[IssStmt] = s.disbursements.size();
+  m_lastRows[CnnStmt] = s.conditions.size();
+  m_lastRows[RcpStmt] = s.documents.size();
+  m_lastRows[DucStmt] = s.schedule.size();
   return s;
 }
 
