@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -22,11 +23,16 @@ CardEngine::CardEngine(data::Database& db, CardProfile profile)
 
 namespace {
 
-// Replays one contract at a time on a thread of its own, so that reading
-// the next contract and replaying this one overlap. The replay reads
-// nothing from the database; its failure is thrown by result().
+// Replays contracts in the order they are read, on a thread of its own, so
+// that reading the next contracts and replaying the ones before overlap. A
+// few contracts may wait to be replayed, and a few cards to be handed, so
+// that neither side waits for the other at every contract. The replay
+// reads nothing from the database; its failure is thrown by next().
 class ReplayWorker {
 public:
+  // Contracts read but whose cards are not handed yet, at most.
+  static constexpr int Depth = 4;
+
   ReplayWorker(const RunDates& dates, const CardProfile& profile) : m_dates(dates), m_profile(profile) {
     m_thread = std::thread([this] { work(); });
   }
@@ -41,47 +47,64 @@ public:
   ReplayWorker(const ReplayWorker&) = delete;
   ReplayWorker& operator=(const ReplayWorker&) = delete;
 
-  // Starts the replay of one contract; the previous result must have been taken.
+  // Queues the replay of one contract.
   void start(ContractSources&& sources) {
     {
       const std::lock_guard lock(m_mutex);
-      m_job = std::move(sources);
+      m_jobs.push_back(std::move(sources));
+      ++m_pending;
     }
     m_wake.notify_all();
   }
 
-  // The card of the contract started last, once replayed.
-  QList<CardRow> result() {
+  // Contracts queued whose cards have not been taken by next().
+  [[nodiscard]] int pending() const { return m_pending; }
+
+  // The card of the oldest contract queued, once replayed.
+  QList<CardRow> next() {
     std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_done; });
-    m_done = false;
-    if (m_error)
-      std::rethrow_exception(std::exchange(m_error, nullptr));
-    return std::move(m_rows);
+    m_wake.wait(lock, [this] { return !m_done.empty(); });
+    Done d = std::move(m_done.front());
+    m_done.pop_front();
+    --m_pending;
+    if (d.error)
+      std::rethrow_exception(d.error);
+    return std::move(d.rows);
+  }
+
+  // Lets go of a card once it has been handed, on the worker's thread.
+  void dispose(QList<CardRow>&& handed) {
+    const std::lock_guard lock(m_mutex);
+    m_handed.push_back(std::move(handed));
   }
 
 private:
+  struct Done {
+    QList<CardRow> rows;
+    std::exception_ptr error;
+  };
+
   void work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_stop || m_job; });
+      m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
       if (m_stop)
         return;
-      std::optional<ContractSources> sources = std::exchange(m_job, std::nullopt);
+      ContractSources sources = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      std::deque<QList<CardRow>> handed = std::exchange(m_handed, {});
       lock.unlock();
-      QList<CardRow> rows;
-      std::exception_ptr error;
+      handed.clear();
+      Done d;
       try {
-        rows = computeCard(*sources, m_dates, m_profile);
+        d.rows = computeCard(sources, m_dates, m_profile);
       } catch (...) {
-        error = std::current_exception();
+        d.error = std::current_exception();
       }
       // Let go of the contract's rows before the card is handed back.
-      sources.reset();
+      sources = ContractSources();
       lock.lock();
-      m_rows = std::move(rows);
-      m_error = error;
-      m_done = true;
+      m_done.push_back(std::move(d));
       m_wake.notify_all();
     }
   }
@@ -90,10 +113,10 @@ private:
   const CardProfile& m_profile;
   std::mutex m_mutex;
   std::condition_variable m_wake;
-  std::optional<ContractSources> m_job;
-  QList<CardRow> m_rows;
-  std::exception_ptr m_error;
-  bool m_done = false;
+  std::deque<ContractSources> m_jobs;
+  std::deque<Done> m_done;
+  std::deque<QList<CardRow>> m_handed;
+  int m_pending = 0; // touched by the reading thread only
   bool m_stop = false;
   std::thread m_thread;
 };
@@ -157,11 +180,15 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
   }
   // Code-point order of the keys on every database.
   std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-  // The connection reads the next contract while the worker replays the
-  // one before; the cards are handed on this thread, in key order.
+  // The connection reads the next contracts while the worker replays the
+  // ones before; the cards are handed on this thread, in key order.
   const RunDates dates = runDates(asOf);
   ReplayWorker worker(dates, m_profile);
-  bool replaying = false;
+  const auto handOldest = [&] {
+    QList<CardRow> rows = worker.next();
+    take(std::move(rows));
+    worker.dispose(std::move(rows));
+  };
   for (const QString& key : keys) {
     if (key.isEmpty())
       continue;
@@ -169,25 +196,21 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
     try {
       sources = readSources(key, dates);
     } catch (...) {
-      // The card replayed before the failure is handed, as it would have
-      // been before the reading began; a failure of its replay comes first.
-      if (replaying)
-        take(worker.result());
+      // The contracts read before the failure get their cards, as they
+      // would have before the reading began; a failure of their replay
+      // comes first.
+      while (worker.pending() > 0)
+        handOldest();
       throw;
     }
     if (!sources)
       continue;
-    if (!replaying) {
-      worker.start(std::move(*sources));
-      replaying = true;
-      continue;
-    }
-    QList<CardRow> rows = worker.result();
     worker.start(std::move(*sources));
-    take(std::move(rows));
+    if (worker.pending() >= ReplayWorker::Depth)
+      handOldest();
   }
-  if (replaying)
-    take(worker.result());
+  while (worker.pending() > 0)
+    handOldest();
   return result;
 }
 

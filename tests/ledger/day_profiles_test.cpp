@@ -110,9 +110,12 @@ TEST_F(ProjectRunTest, AStoredProjectRunWritesTheCardsContractByContractWithoutK
 // on either side still ends the run with the failure, every card before it
 // handed whole and in key order, none after it.
 TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBeforeIt) {
-  for (const char* rentno : {"00001/2548", "00002/2548", "00003/2548", "00004/2548"})
-    storeContract(*db, QStringLiteral("P0001"), QString::fromLatin1(rentno));
-  const QString first = QStringLiteral("1234P000100001/2548"), second = QStringLiteral("1234P000100002/2548");
+  QStringList keys;
+  for (int i = 1; i <= 12; ++i) {
+    const QString rentno = QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0'));
+    storeContract(*db, QStringLiteral("P0001"), rentno);
+    keys << QStringLiteral("1234P0001") + rentno;
+  }
 
   {
     // The replay of the third contract fails.
@@ -127,11 +130,11 @@ TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBefore
     EXPECT_THROW(engine.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
                                       [&](QList<ledger::CardRow>&& rows) { handed << rows.first().mindex; }),
                  common::DecimalError);
-    EXPECT_EQ(handed, (QStringList{first, second}));
+    EXPECT_EQ(handed, keys.mid(0, 2));
   }
   {
-    // Reading fails once the first card is handed: every contract read
-    // before the failure still gets its card.
+    // Reading fails once the first card is handed: the contracts read
+    // before the failure still get their cards, those after it none.
     ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
     QStringList handed;
     EXPECT_THROW(engine.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
@@ -141,7 +144,9 @@ TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBefore
                                         handed << rows.first().mindex;
                                       }),
                  data::DataError);
-    EXPECT_EQ(handed, (QStringList{first, second}));
+    EXPECT_GT(handed.size(), 1);
+    EXPECT_LT(handed.size(), keys.size());
+    EXPECT_EQ(handed, keys.mid(0, handed.size()));
   }
 }
 
