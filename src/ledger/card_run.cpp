@@ -3,6 +3,12 @@
 #include "data/result.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace ledger {
 
@@ -17,6 +23,104 @@ CardEngine::CardEngine(data::Database& db, CardProfile profile)
 
 namespace {
 
+// Replays contracts in the order they are read, on a thread of its own, so
+// that reading the next contracts and replaying the ones before overlap. A
+// few contracts may wait to be replayed, and a few cards to be handed, so
+// that neither side waits for the other at every contract. The replay
+// reads nothing from the database; its failure is thrown by next().
+class ReplayWorker {
+public:
+  // Contracts read but whose cards are not handed yet, at most.
+  static constexpr int Depth = 4;
+
+  ReplayWorker(const RunDates& dates, const CardProfile& profile) : m_dates(dates), m_profile(profile) {
+    m_thread = std::thread([this] { work(); });
+  }
+  ~ReplayWorker() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+  ReplayWorker(const ReplayWorker&) = delete;
+  ReplayWorker& operator=(const ReplayWorker&) = delete;
+
+  // Queues the replay of one contract.
+  void start(ContractSources&& sources) {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_jobs.push_back(std::move(sources));
+      ++m_pending;
+    }
+    m_wake.notify_all();
+  }
+
+  // Contracts queued whose cards have not been taken by next().
+  [[nodiscard]] int pending() const { return m_pending; }
+
+  // The card of the oldest contract queued, once replayed.
+  QList<CardRow> next() {
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_done.empty(); });
+    Done d = std::move(m_done.front());
+    m_done.pop_front();
+    --m_pending;
+    if (d.error)
+      std::rethrow_exception(d.error);
+    return std::move(d.rows);
+  }
+
+  // Lets go of a card once it has been handed, on the worker's thread.
+  void dispose(QList<CardRow>&& handed) {
+    const std::lock_guard lock(m_mutex);
+    m_handed.push_back(std::move(handed));
+  }
+
+private:
+  struct Done {
+    QList<CardRow> rows;
+    std::exception_ptr error;
+  };
+
+  void work() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+      if (m_stop)
+        return;
+      ContractSources sources = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      std::deque<QList<CardRow>> handed = std::exchange(m_handed, {});
+      lock.unlock();
+      handed.clear();
+      Done d;
+      try {
+        d.rows = computeCard(sources, m_dates, m_profile);
+      } catch (...) {
+        d.error = std::current_exception();
+      }
+      // Let go of the contract's rows before the card is handed back.
+      sources = ContractSources();
+      lock.lock();
+      m_done.push_back(std::move(d));
+      m_wake.notify_all();
+    }
+  }
+
+  const RunDates m_dates;
+  const CardProfile& m_profile;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<ContractSources> m_jobs;
+  std::deque<Done> m_done;
+  std::deque<QList<CardRow>> m_handed;
+  int m_pending = 0; // touched by the reading thread only
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
 // Why a run of key (trimmed) as of asOf cannot start, if it cannot.
 std::optional<QString> missingInput(const QString& key, const QDate& asOf, const QString& noKey) {
   if (key.isEmpty())
@@ -28,19 +132,24 @@ std::optional<QString> missingInput(const QString& key, const QDate& asOf, const
 
 } // namespace
 
+std::optional<ContractSources> CardEngine::readSources(const QString& key, const RunDates& dates) {
+  std::optional<ContractSources> sources = m_source.read(key, dates, m_profile);
+  if (sources && m_profile.courtOpenings && sources->contract.stu == 1)
+    sources->courtOpenings = m_profile.courtOpenings(key);
+  return sources;
+}
+
 CardRunResult CardEngine::compute(const QString& mindex, const QDate& asOf) {
   CardRunResult result;
   const QString key = mindex.trimmed();
   if ((result.refusal = missingInput(key, asOf, refusals::noContract)))
     return result;
   const RunDates dates = runDates(asOf);
-  std::optional<ContractSources> sources = m_source.read(key, dates, m_profile);
+  const std::optional<ContractSources> sources = readSources(key, dates);
   if (!sources) {
     result.refusal = refusals::unknownContract;
     return result;
   }
-  if (m_profile.courtOpenings && sources->contract.stu == 1)
-    sources->courtOpenings = m_profile.courtOpenings(key);
   result.rows = computeCard(*sources, dates, m_profile);
   return result;
 }
@@ -71,11 +180,37 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
   }
   // Code-point order of the keys on every database.
   std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  // The connection reads the next contracts while the worker replays the
+  // ones before; the cards are handed on this thread, in key order.
+  const RunDates dates = runDates(asOf);
+  ReplayWorker worker(dates, m_profile);
+  const auto handOldest = [&] {
+    QList<CardRow> rows = worker.next();
+    take(std::move(rows));
+    worker.dispose(std::move(rows));
+  };
   for (const QString& key : keys) {
-    CardRunResult one = compute(key, asOf);
-    if (one.ok())
-      take(std::move(one.rows));
+    if (key.isEmpty())
+      continue;
+    std::optional<ContractSources> sources;
+    try {
+      sources = readSources(key, dates);
+    } catch (...) {
+      // The contracts read before the failure get their cards, as they
+      // would have before the reading began; a failure of their replay
+      // comes first.
+      while (worker.pending() > 0)
+        handOldest();
+      throw;
+    }
+    if (!sources)
+      continue;
+    worker.start(std::move(*sources));
+    if (worker.pending() >= ReplayWorker::Depth)
+      handOldest();
   }
+  while (worker.pending() > 0)
+    handOldest();
   return result;
 }
 

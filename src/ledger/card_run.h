@@ -85,6 +85,11 @@ public:
   [[nodiscard]] const CardProfile& profile() const { return m_profile; }
 
 private:
+  // The rows of contract key (trimmed, not empty) up to the run's dates,
+  // with its court openings where the profile reads them; nothing when no
+  // contract has the key.
+  std::optional<ContractSources> readSources(const QString& key, const RunDates& dates);
+
   CardProfile m_profile;
   CardSource m_source;
   data::Database& m_db;

@@ -128,7 +128,21 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
 
   if (!rec.next())
     return std::nullopt;
+  // While the contract's statement stays open, SQLite keeps the one read
+  // lock it took for all seven statements instead of taking and releasing
+  // one (and checking its page cache against the file) per statement; it
+  // is closed however the reading ends.
+  struct Finish {
+    data::FastQuery& q;
+    ~Finish() { q.finish(); }
+  } finishContract{rec};
   ContractSources s;
+  // Contracts run one after another are alike: room for as many rows as the
+  // previous one had spares the lists growing row by row.
+  s.disbursements.reserve(m_lastRows[IssStmt]);
+  s.conditions.reserve(m_lastRows[CnnStmt]);
+  s.documents.reserve(m_lastRows[RcpStmt]);
+  s.schedule.reserve(m_lastRows[DucStmt]);
   {
     Cursor c(rec, ContractStmt, m_lastTexts[ContractStmt]);
     ContractRow& r = s.contract;
@@ -146,7 +160,6 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate = c.number();
     r.rate_c = c.number();
   }
-  rec.finish();
 
   while (iss.next()) {
     Cursor c(iss, IssStmt, m_lastTexts[IssStmt]);
@@ -237,6 +250,10 @@ std::optional<ContractSources> CardSource::read(const QString& mindex, const Run
     r.rate_nc = c.number();
     s.markers << std::move(r);
   }
+  m_lastRows[IssStmt] = s.disbursements.size();
+  m_lastRows[CnnStmt] = s.conditions.size();
+  m_lastRows[RcpStmt] = s.documents.size();
+  m_lastRows[DucStmt] = s.schedule.size();
   return s;
 }
 

@@ -46,6 +46,7 @@ private:
   data::Database& m_db;
   std::unique_ptr<data::FastQuery> m_queries[7];
   std::vector<LastText> m_lastTexts[7];
+  qsizetype m_lastRows[7] = {}; // rows each statement gave for the previous contract
 };
 
 } // namespace ledger

@@ -92,7 +92,7 @@ void gatherMarkers(const ContractSources& s, const QDate& date, qint64 tps, Even
     e.rate_nc = rateNc;
     e.types = QStringLiteral("0");
     e.tps = int(kind);
-    out << e;
+    out << std::move(e);
   };
   bool marked = false;
   for (const MarkerRow& m : s.markers)
@@ -153,7 +153,7 @@ void gatherAmountConditions(const ContractSources& s, const CardProfile& p, Even
     e.tps_ = m ? 1 : nn ? 2 : int(n.tps_);
     e.tps = (m || nn) ? 1 : int(n.tps);
     e.remarks = amountRemark(a);
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -194,7 +194,7 @@ void gatherInterestRateChanges(const ContractSources& s, const CardProfile& p, E
     e.mcharge = n.mcharge;
     e.enddate = n.enddate.isValid() ? n.enddate : OpenEnd;
     e.tps_ = rateAction(n, p);
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -231,7 +231,7 @@ void gatherCommitteeCuts(const ContractSources& s, const CardProfile& p, EventSt
     e.tps_ = 5;
     e.tps = 1;
     e.remarks = cut.remark;
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -250,7 +250,7 @@ void gatherRateEnds(const ContractSources& s, const CardProfile& p, EventStream&
     e.mcharge = n.mcharge;
     e.enddate = n.enddate;
     e.tps_ = rateAction(n, p);
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -270,7 +270,7 @@ void gatherPenaltyRateChanges(const ContractSources& s, const CardProfile& p, Ev
         e.rate_nc = n.rate_nc;
         e.enddate = open ? OpenEnd : n.enddate;
         e.tps_ = int(n.tps_);
-        out << e;
+        out << std::move(e);
       }
       if (open)
         continue;
@@ -282,7 +282,7 @@ void gatherPenaltyRateChanges(const ContractSources& s, const CardProfile& p, Ev
       e.rate_n = n.rate_n;
       e.enddate = n.enddate;
       e.tps_ = int(n.tps_);
-      out << e;
+      out << std::move(e);
     }
     return;
   }
@@ -297,7 +297,7 @@ void gatherPenaltyRateChanges(const ContractSources& s, const CardProfile& p, Ev
     e.rate_co = n.rate;
     e.enddate = n.enddate.isValid() ? n.enddate : OpenEnd;
     e.tps_ = 11;
-    out << e;
+    out << std::move(e);
   }
   for (const ConditionRow& n : s.conditions) {
     if (!isPenaltyRateCondition(n) || !n.enddate.isValid())
@@ -310,7 +310,7 @@ void gatherPenaltyRateChanges(const ContractSources& s, const CardProfile& p, Ev
     e.rate_co = n.rate;
     e.enddate = n.enddate;
     e.tps_ = 11;
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -329,7 +329,7 @@ void gatherSchedule(const ContractSources& s, const CardProfile& p, EventStream&
       e.rate_n = last->rate_n;
       e.types = QStringLiteral("0");
       e.tps = int(last->tps);
-      out << e;
+      out << std::move(e);
     }
   }
   for (const ScheduleRow& r : s.schedule) {
@@ -345,7 +345,7 @@ void gatherSchedule(const ContractSources& s, const CardProfile& p, EventStream&
     e.rate_nc = r.rate_nc;
     e.types = QStringLiteral("0");
     e.tps = int(r.tps);
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -390,7 +390,7 @@ void gatherAdjustmentOpenings(const ContractSources& s, const RunDates& dates, c
       paid.mid = QLatin1Char('6');
       paid.rcpno = d.rcpno;
       paid.bcapital = paid.binterest = paid.bcharge = Zero;
-      out << paid;
+      out << std::move(paid);
     }
   }
 }
@@ -416,7 +416,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     CardEvent e = documentEvent(mid, mindex, d);
     e.rcpno = label;
     splitBySign(d, e);
-    out << e;
+    out << std::move(e);
   }
   for (const DocumentRow& d : s.documents) {
     if (!counts(d, dates, p))
@@ -443,7 +443,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     e.pinterest = -d.intr;
     e.payrec = d.pay + d.intr;
     e.payment = -(d.pay + d.intr);
-    out << e;
+    out << std::move(e);
   }
 }
 
@@ -523,19 +523,25 @@ EventStream gatherContractEvents(const ContractSources& sources, const RunDates&
 }
 
 EventStream keptEvents(EventStream& all, const QDate& asOf, const QString& mindex) {
-  EventStream kept;
-  kept.reserve(all.size());
   // Every event carries the contract's key: one trimmed text serves them all.
   const QString key = mindex.trimmed();
-  for (CardEvent& e : all) {
+  // Kept in place: an event that stays where it is is not moved.
+  CardEvent* const events = all.data();
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    CardEvent& e = events[i];
     if (!e.date.isValid() || e.date > asOf)
       continue;
-    e.mindex = key;
+    if (!e.mindex.isSharedWith(key) || e.mindex.size() != key.size())
+      e.mindex = key;
     e.mid1 = thirdCodePoint(e.rcpno);
-    e.source = int(kept.size());
-    kept << std::move(e);
+    e.source = int(kept);
+    if (i != kept)
+      events[kept] = std::move(e);
+    ++kept;
   }
-  return kept;
+  all.resize(kept);
+  return std::move(all);
 }
 
 char32_t thirdCodePoint(const QString& label) {

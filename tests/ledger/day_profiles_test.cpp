@@ -1,5 +1,7 @@
+#include "data/database.h"
 #include "ledger/card_run.h"
 #include "ledger/day_profiles.h"
+#include "ledger/replay.h"
 #include "ledger_fixture.h"
 
 namespace {
@@ -102,6 +104,50 @@ TEST_F(ProjectRunTest, AStoredProjectRunWritesTheCardsContractByContractWithoutK
   // A refused run leaves the stored card.
   EXPECT_FALSE(streamed.storeProject(QStringLiteral("P9999"), {2005, 6, 30}).ok());
   EXPECT_EQ(cardRows(*db).size(), card.size());
+}
+
+// The project run replays one contract while it reads the next: a failure
+// on either side still ends the run with the failure, every card before it
+// handed whole and in key order, none after it.
+TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBeforeIt) {
+  QStringList keys;
+  for (int i = 1; i <= 12; ++i) {
+    const QString rentno = QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0'));
+    storeContract(*db, QStringLiteral("P0001"), rentno);
+    keys << QStringLiteral("1234P0001") + rentno;
+  }
+
+  {
+    // The replay of the third contract fails.
+    ledger::CardProfile failing = ledger::projectDayCardProfile();
+    failing.replay = [](const ledger::EventStream& events, const ledger::CardProfile& p) {
+      if (events.first().mindex.endsWith(QStringLiteral("00003/2548")))
+        throw common::DecimalError("replay failed");
+      return ledger::replayStream(events, p);
+    };
+    ledger::CardEngine engine(*db, failing);
+    QStringList handed;
+    EXPECT_THROW(engine.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
+                                      [&](QList<ledger::CardRow>&& rows) { handed << rows.first().mindex; }),
+                 common::DecimalError);
+    EXPECT_EQ(handed, keys.mid(0, 2));
+  }
+  {
+    // Reading fails once the first card is handed: the contracts read
+    // before the failure still get their cards, those after it none.
+    ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
+    QStringList handed;
+    EXPECT_THROW(engine.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
+                                      [&](QList<ledger::CardRow>&& rows) {
+                                        if (handed.isEmpty())
+                                          db->exec(QStringLiteral("DROP VIEW loan_iss"));
+                                        handed << rows.first().mindex;
+                                      }),
+                 data::DataError);
+    EXPECT_GT(handed.size(), 1);
+    EXPECT_LT(handed.size(), keys.size());
+    EXPECT_EQ(handed, keys.mid(0, handed.size()));
+  }
 }
 
 TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappedPenalty) {
