@@ -126,6 +126,11 @@ struct CardProfile {
   // Amount conditions carry their row's own principal, interest and penalty
   // amounts (mcapital, minterest, mcharge), not its amount, in those fields.
   bool conditionAmountsFromRow = false;
+  // Whether the start of an interest-rate period with an end date is
+  // labelled "ปปป" before its order number, by which the replay knows the
+  // rate to return to; the day runs write the order number alone and return
+  // to the rate carried by the period's end.
+  bool temporaryRateLabels = true;
   PenaltyRateConditions penaltyRateConditions = PenaltyRateConditions::Applied;
   // Interest-rate conditions of type "Q" act as rate changes (action 5)
   // whatever their stored action code.

@@ -144,6 +144,7 @@ CardProfile projectDayCardProfile() {
   p.reductionsAsReceipts = true;
   p.adjustmentDocumentOpenings = true;
   p.conditionAmountsFromRow = true;
+  p.temporaryRateLabels = false;
   p.penaltyRateConditions = PenaltyRateConditions::InertToEnd;
   p.handlers[size_t(Handling::Opening)] = open;
   p.handlers[size_t(Handling::PrincipalReduction)] = reducePrincipal;

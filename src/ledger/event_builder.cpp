@@ -185,7 +185,7 @@ void gatherInterestRateChanges(const ContractSources& s, const CardProfile& p, E
       continue;
     CardEvent e = rateEvent(QLatin1Char('4'), s, n);
     e.date = changeDate(n);
-    e.rcpno = n.enddate.isValid() ? labels::temporaryRate + n.cmdno.trimmed() : n.cmdno;
+    e.rcpno = n.enddate.isValid() && p.temporaryRateLabels ? labels::temporaryRate + n.cmdno.trimmed() : n.cmdno;
     e.rate_o = n.rate;
     e.rate_n = n.rate_n;
     e.rate_nc = n.rate_nc;
