@@ -6,11 +6,12 @@
 // rows, writing the work table vl.dbf and appending the rows to the
 // statement screen's pending rows.
 //
-// On the development machine (RelWithDebInfo, shared with other builds, load
-// 4 to 7 on 15 cores): 2.7 to 3.8 s in all, of which reading the file
-// 0.85 to 1.1 s, grouping 0.55 to 1.1 s, vl.dbf 0.33 to 0.47 s, pending
-// rows 0.45 to 0.56 s. Before the streamed, typed reader and the writer's
-// single buffer: 8.0 s on a quiet machine.
+// On the development machine (RelWithDebInfo, 15 cores shared with other
+// builds, load 1.5 to 6.5): 2.0 to 2.5 s in all, of which reading the file
+// in four parts side by side 0.49 to 0.58 s, grouping 0.57 to 0.79 s,
+// vl.dbf 0.26 to 0.35 s, pending rows 0.37 to 0.49 s. Read in one part:
+// 3.1 to 3.7 s. Before the streamed, typed reader and the writer's single
+// buffer: 8.0 s on a quiet machine.
 
 #include "data/migrate.h"
 #include "platform/tablefile/table_file.h"

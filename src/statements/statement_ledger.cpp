@@ -5,6 +5,11 @@
 #include "platform/tablefile/table_file.h"
 
 #include <QFileInfo>
+#include <QThread>
+
+#include <exception>
+#include <future>
+#include <vector>
 
 namespace statements {
 
@@ -89,28 +94,27 @@ const data::TableSchema& ledgerSchema() {
   return schema;
 }
 
-QList<LedgerRow> readLedger(const QString& path) {
-  QList<LedgerRow> rows;
-  if (!QFileInfo::exists(path))
-    return rows;
-  // The big ledger is read field by field without building records; a field
-  // the file lacks stays empty, except the three every row needs.
+namespace {
+
+// The fields read, in this order: the two dates, the texts, the amounts kept.
+QStringList wantedFields() {
   QStringList wanted{QStringLiteral("date"), QStringLiteral("paydate")};
   for (const Text& t : texts())
     wanted << QString::fromLatin1(t.field);
   for (const Amount& a : keptAmounts())
     wanted << QString::fromLatin1(a.field);
-  platform::tablefile::Scanner ledger(path, wanted);
-  for (const char* field : {"mid", "mindex", "date"})
-    if (ledger.missing().contains(QString::fromLatin1(field), Qt::CaseInsensitive))
-      throw platform::FileError(
-          QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านข้อมูลไม่ได้").arg(path, QString::fromLatin1(field)), path);
-  rows.reserve(ledger.declared());
+  return wanted;
+}
+
+// Reads records first … end - 1 into out[record]; a deleted record's row
+// keeps order -1.
+void readPart(const QString& path, qint64 first, qint64 end, LedgerRow* out) {
+  platform::tablefile::Scanner ledger(path, wantedFields(), first, end);
   const int firstText = 2;
   const int firstAmount = firstText + int(texts().size());
   while (ledger.next()) {
-    LedgerRow row;
-    row.order = int(rows.size());
+    LedgerRow& row = out[ledger.position()];
+    row.order = 0;
     row.date = ledger.date(0);
     row.paydate = ledger.date(1);
     for (int i = 0; i < texts().size(); ++i)
@@ -125,8 +129,53 @@ QList<LedgerRow> readLedger(const QString& path) {
                                   path);
       }
     }
-    rows << std::move(row);
   }
+}
+
+} // namespace
+
+QList<LedgerRow> readLedger(const QString& path) {
+  if (!QFileInfo::exists(path))
+    return {};
+  // The big ledger is read field by field without building records; a field
+  // the file lacks stays empty, except the three every row needs.
+  const qint64 declared = [&path] {
+    const platform::tablefile::Scanner ledger(path, wantedFields());
+    for (const char* field : {"mid", "mindex", "date"})
+      if (ledger.missing().contains(QString::fromLatin1(field), Qt::CaseInsensitive))
+        throw platform::FileError(
+            QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2 อ่านข้อมูลไม่ได้").arg(path, QString::fromLatin1(field)), path);
+    return ledger.declared();
+  }();
+  QList<LedgerRow> rows(declared);
+  for (LedgerRow& row : rows)
+    row.order = -1;
+  // A big file is read in parts side by side, each into its own rows; the
+  // first part's error is the one reported, as a reading in order would.
+  const int parts = declared < 50000 ? 1 : qBound(1, QThread::idealThreadCount() / 2, 4);
+  LedgerRow* out = rows.data();
+  std::vector<std::future<void>> reads;
+  for (int i = 1; i < parts; ++i)
+    reads.push_back(std::async(std::launch::async, readPart, path, declared * i / parts, declared * (i + 1) / parts, out));
+  std::exception_ptr failure;
+  try {
+    readPart(path, 0, declared / parts, out);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (std::future<void>& read : reads) {
+    try {
+      read.get();
+    } catch (...) {
+      if (!failure)
+        failure = std::current_exception();
+    }
+  }
+  if (failure)
+    std::rethrow_exception(failure);
+  rows.removeIf([](const LedgerRow& row) { return row.order < 0; });
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    rows[i].order = int(i);
   return rows;
 }
 

@@ -194,6 +194,61 @@ TEST_F(LedgerFileTest, ReadsTheRowModelInFileOrder) {
   EXPECT_EQ(rows[2].date, LastDayOfYear2024);
 }
 
+// A big ledger is read in parts side by side: the rows come back in file
+// order without the deleted ones, and a damaged value is reported as a
+// reading in order would, the first one in the file.
+TEST_F(LedgerFileTest, ABigLedgerReadsInFileOrderAndReportsItsFirstBadValue) {
+  const data::TableSchema& schema = statements::ledgerSchema();
+  constexpr int Rows = 60000;
+  QList<data::Record> records;
+  records.reserve(Rows);
+  for (int i = 0; i < Rows; ++i) {
+    data::Record r(schema);
+    r.setValue(QStringLiteral("mid"), QStringLiteral("2"));
+    r.setValue(QStringLiteral("mindex"), QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')));
+    r.setValue(QStringLiteral("date"), LastDayOfYear2024);
+    r.setValue(QStringLiteral("pcapital"), QVariant::fromValue(Decimal::fromUnits(i, 2)));
+    r.setMarked(i % 1000 == 999);
+    records << r;
+  }
+  platform::tablefile::write(path(), schema, records);
+  const QList<LedgerRow> rows = statements::readLedger(path());
+  ASSERT_EQ(rows.size(), Rows - Rows / 1000);
+  for (int at : {0, 998, 999, 29969, 29970, int(rows.size()) - 1}) {
+    // Row `at` is record at + at / 999, skipping one deleted record in a thousand.
+    const int record = at + at / 999;
+    EXPECT_EQ(rows[at].order, at);
+    EXPECT_EQ(rows[at].mindex, QStringLiteral("K%1").arg(record, 5, 10, QLatin1Char('0'))) << at;
+    EXPECT_EQ(rows[at].pcapital, Decimal::fromUnits(record, 2)) << at;
+  }
+
+  // Values of three decimals near the end and past the middle: the earlier one is named.
+  const data::TableSchema wide = [&schema] {
+    data::TableSchema w = schema;
+    for (data::Field& f : w.fields)
+      if (f.name == QStringLiteral("pcapital"))
+        f.decimals = 3;
+    return w;
+  }();
+  QList<data::Record> bad;
+  bad.reserve(Rows);
+  for (int i = 0; i < Rows; ++i) {
+    data::Record r(wide);
+    r.setValue(QStringLiteral("mid"), QStringLiteral("2"));
+    r.setValue(QStringLiteral("mindex"), QStringLiteral("K"));
+    r.setValue(QStringLiteral("pcapital"),
+               QVariant::fromValue(i == 59000 ? baht("1.005") : i == 31000 ? baht("2.125") : Decimal::fromUnits(0, 3)));
+    bad << r;
+  }
+  platform::tablefile::write(path(), wide, bad);
+  try {
+    (void)statements::readLedger(path());
+    ADD_FAILURE() << "a value of three decimals is refused";
+  } catch (const platform::FileError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("2.125"))) << e.message().toStdString();
+  }
+}
+
 TEST_F(LedgerFileTest, MissingFileReadsEmptyAndAFileWithoutEventCodesIsRefused) {
   EXPECT_TRUE(statements::readLedger(path()).isEmpty());
   const data::TableSchema bare{QStringLiteral("x"), {data::text(QStringLiteral("mindex"), 21), data::date(QStringLiteral("date"))}, {}};

@@ -554,6 +554,7 @@ struct Scanner::State {
   qint64 chunkFirst = 0;
   qint64 chunkCount = 0;
   qint64 current = -1;
+  qint64 end = 0;                // the record after the last one read
   Reader reader;
 
   [[nodiscard]] qint64 at() const { return (current - chunkFirst) * header.recordLength; }
@@ -580,7 +581,7 @@ QByteArray readFrom(QFile& file, const QString& path, qint64 size) {
 
 } // namespace
 
-Scanner::Scanner(const QString& path, const QStringList& fields) {
+Scanner::Scanner(const QString& path, const QStringList& fields, qint64 first, qint64 end) {
   if (!QFileInfo::exists(path))
     throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown(path)), path);
   QFile file(path);
@@ -598,8 +599,12 @@ Scanner::Scanner(const QString& path, const QStringList& fields) {
       d->missing << name;
     d->chosen << f;
   }
+  const qint64 count = d->header.count;
+  d->end = end < 0 || end > count ? count : end;
+  d->current = qBound<qint64>(0, first, d->end) - 1;
+  d->chunkFirst = d->current + 1;
   d->file.setFileName(path);
-  if (!d->file.open(QIODevice::ReadOnly) || !d->file.seek(d->header.headerLength))
+  if (!d->file.open(QIODevice::ReadOnly) || !d->file.seek(d->header.headerLength + d->chunkFirst * d->header.recordLength))
     throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), d->file.errorString()), path);
 }
 
@@ -609,13 +614,15 @@ const QStringList& Scanner::missing() const { return d->missing; }
 
 qint64 Scanner::declared() const { return d->header.count; }
 
+qint64 Scanner::position() const { return d->current; }
+
 bool Scanner::next() {
   // Records are read a megabyte at a time.
   const qint64 length = d->header.recordLength;
-  while (++d->current < qint64(d->header.count)) {
+  while (++d->current < d->end) {
     if (d->current >= d->chunkFirst + d->chunkCount) {
       d->chunkFirst = d->current;
-      d->chunkCount = qMin<qint64>(qint64(d->header.count) - d->current, qMax<qint64>(1, (1 << 20) / length));
+      d->chunkCount = qMin<qint64>(d->end - d->current, qMax<qint64>(1, (1 << 20) / length));
       d->chunk.resize(d->chunkCount * length);
       const qint64 got = d->file.read(d->chunk.data(), d->chunk.size());
       if (d->file.error() != QFileDevice::NoError)

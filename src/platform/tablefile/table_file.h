@@ -58,10 +58,12 @@ struct Contents {
 class Scanner {
 public:
   // Opens the file and reads its header; `fields` are named in any case.
-  // A field the file lacks is listed by missing() and reads as empty.
-  // Throws FileError, as read() does, for a missing, unreadable or damaged
-  // file.
-  Scanner(const QString& path, const QStringList& fields);
+  // A field the file lacks is listed by missing() and reads as empty. Only
+  // the records from `first` (counted from 0 in stored order, deleted ones
+  // included) up to but not including `end` are read; an `end` below 0 or
+  // past the last record reads to the last. Throws FileError, as read()
+  // does, for a missing, unreadable or damaged file.
+  Scanner(const QString& path, const QStringList& fields, qint64 first = 0, qint64 end = -1);
   ~Scanner();
   Scanner(const Scanner&) = delete;
   Scanner& operator=(const Scanner&) = delete;
@@ -70,6 +72,8 @@ public:
   [[nodiscard]] const QStringList& missing() const;
   // The records the header declares, those marked deleted included.
   [[nodiscard]] qint64 declared() const;
+  // The current record's number, from 0 in stored order.
+  [[nodiscard]] qint64 position() const;
   // Moves to the next record not marked deleted, in stored order; false
   // after the last. Throws FileError when the file ends before its
   // declared records; records before the damage have been handed over.
