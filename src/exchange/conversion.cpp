@@ -55,6 +55,11 @@ bool beginsWithDigit(const QString& text) { return !text.isEmpty() && text.front
 
 QVariant decimalValue(const Decimal& d) { return QVariant::fromValue(d); }
 
+// rid_it as contracts::rowKey() makes it from a row's stored (trimmed) rid
+// and item, in SQL that both engines read alike.
+const QString RowKeySql =
+    QStringLiteral("rid || CASE WHEN item BETWEEN 0 AND 9 THEN '0' ELSE '' END || CAST(item AS TEXT)");
+
 } // namespace
 
 QString yearMonth(const QDate& date) {
@@ -424,16 +429,8 @@ void Conversion::rowKeys() {
   const QStringList tables{QStringLiteral("loan_due"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc"),
                            QStringLiteral("loan_iss"), QStringLiteral("loan_cnn")};
   data::ExclusiveUse use(m_db, tables);
-  for (const QString& table : tables) {
-    const TableRows rows =
-        readRows(m_db, table, {QStringLiteral("rid"), QStringLiteral("item"), QStringLiteral("rid_it")});
-    RowPatch patch(m_db, table, {QStringLiteral("rid_it")});
-    for (int i = 0; i < rows.size(); ++i)
-      patch.setChanged(rows.rownos[size_t(i)],
-                       {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong())},
-                       {rows.values[size_t(i)][2]});
-    patch.apply();
-  }
+  for (const QString& table : tables)
+    setComputedText(m_db, table, QStringLiteral("rid_it"), RowKeySql);
   use.commit();
 }
 

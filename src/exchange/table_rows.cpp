@@ -50,18 +50,22 @@ bool alreadyCanonical(const Field& field, const QVariant& value) {
   return false;
 }
 
+[[noreturn]] void refuseLongText(const Field& field, const QString& text, const QString& where) {
+  throw DataError(DataError::Kind::BadValue,
+                  QStringLiteral("ข้อความในช่อง %1 ยาวเกิน %2 ตัวอักษร%3")
+                      .arg(field.name)
+                      .arg(field.width)
+                      .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where + QLatin1Char(')')),
+                  text);
+}
+
 // The field's canonical value, refusing text that its field would cut.
 QVariant canonical(const Field& field, const QVariant& value, const QString& where) {
   if (alreadyCanonical(field, value))
     return value;
   if ((field.type == FieldType::Text) && value.metaType().id() == QMetaType::QString &&
       value.toString().trimmed().size() > field.width)
-    throw DataError(DataError::Kind::BadValue,
-                    QStringLiteral("ข้อความในช่อง %1 ยาวเกิน %2 ตัวอักษร%3")
-                        .arg(field.name)
-                        .arg(field.width)
-                        .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where + QLatin1Char(')')),
-                    value.toString());
+    refuseLongText(field, value.toString(), where);
   if (field.type == FieldType::Integer && value.metaType() == QMetaType::fromType<Decimal>()) {
     try {
       return QVariant::fromValue(value.value<Decimal>().toUnits(0, common::Round::Exact));
@@ -295,6 +299,36 @@ qint64 RowPatch::apply() {
   m_db.exec(QStringLiteral("DROP VIEW %1").arg(work.name));
   m_db.exec(QStringLiteral("DROP TABLE %1").arg(work.storageName()));
   return qint64(m_rows.size());
+}
+
+qint64 setComputedText(data::Database& db, const QString& table, const QString& field, const QString& expression) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  const Field* f = schema.field(field);
+  if (!f || f->type != FieldType::Text)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(table, field));
+  const QString target = schema.storageName();
+  const QString changed = QStringLiteral("_deleted = 0 AND %1 <> (%2)").arg(data::quoted(f->name), expression);
+  qint64 rows = 0;
+  qint64 longest = 0;
+  {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT count(*), max(length(%1)) FROM %2 WHERE %3").arg(expression, target, changed));
+    if (q.next()) {
+      rows = q.value(0).toLongLong();
+      longest = q.value(1).toLongLong();
+    }
+  }
+  if (longest > f->width) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND length(%1) > ? ORDER BY _rowno")
+                              .arg(expression, target, changed),
+                          {qint64(f->width)});
+    refuseLongText(*f, q.next() ? q.value(0).toString() : QString(), schema.name);
+  }
+  if (rows == 0)
+    return 0;
+  IndexesAside aside(db, schema, size_t(rows), {*f});
+  db.exec(QStringLiteral("UPDATE %1 SET %2 = (%3) WHERE %4").arg(target, data::quoted(f->name), expression, changed));
+  aside.restore();
+  return rows;
 }
 
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,

@@ -65,6 +65,14 @@ private:
   std::vector<std::pair<qint64, QVariantList>> m_rows;
 };
 
+// Sets a text field of every unmarked row of `table` to the text that
+// `expression` gives, where it differs, in one UPDATE inside the caller's
+// transaction. The expression is SQL over the row's own columns that both
+// engines read alike, giving text without surrounding blanks. A text longer
+// than the field throws DataError::BadValue naming the field, before
+// anything is written. Returns the rows changed.
+qint64 setComputedText(data::Database& db, const QString& table, const QString& field, const QString& expression);
+
 // Appends rows to a table through the fast path: each field takes the
 // source's field of the same name (case-insensitive), normalized; fields the
 // source lacks stay empty and source fields the table lacks are ignored.
