@@ -408,7 +408,7 @@ void Conversion::dueAmounts() {
     const std::vector<int> order = orderBy(rows, [&](int r) {
       return calendar ? rows.text(r, 2).trimmed() : rows.text(r, 0).trimmed();
     });
-    RowPatch patch(m_db, table, {QStringLiteral("dueamount")});
+    std::vector<Decimal> totals(size_t(rows.size()));
     Decimal total;
     QString previous;
     for (size_t n = 0; n < order.size(); ++n) {
@@ -418,8 +418,11 @@ void Conversion::dueAmounts() {
       const Decimal payrec = yearRow ? Decimal() : rows.values[size_t(i)][1].value<Decimal>();
       total = (n == 0 || key != previous) ? payrec : total + payrec;
       previous = key;
-      patch.set(rows.rownos[size_t(i)], {decimalValue(total)});
+      totals[size_t(i)] = total;
     }
+    RowPatch patch(m_db, table, {QStringLiteral("dueamount")});
+    for (int i = 0; i < rows.size(); ++i)
+      patch.set(rows.rownos[size_t(i)], {decimalValue(totals[size_t(i)])});
     patch.apply();
   }
   use.commit();

@@ -211,12 +211,34 @@ TableRows readRows(data::Database& db, const QString& table, const QStringList& 
   q.exec();
   TableRows rows;
   rows.fields = fields;
+  // A text column repeats its value over a contract's rows: the row before's
+  // decoded text is shared instead of decoding and storing it again.
+  struct Previous {
+    QByteArray bytes;
+    QVariant text;
+    bool set = false;
+  };
+  std::vector<Previous> previous(size_t(declared.size()));
   while (q.next()) {
     rows.rownos.push_back(q.integer(0));
     QVariantList values;
     values.reserve(declared.size());
-    for (int i = 0; i < declared.size(); ++i)
-      values << readColumn(q, i + 1, *declared[i]);
+    for (int i = 0; i < declared.size(); ++i) {
+      const FieldType type = declared[i]->type;
+      if (type != FieldType::Text && type != FieldType::Memo) {
+        values << readColumn(q, i + 1, *declared[i]);
+        continue;
+      }
+      Previous& p = previous[size_t(i)];
+      const QByteArrayView bytes = q.bytes(i + 1);
+      if (!p.set || bytes != QByteArrayView(p.bytes)) {
+        p.bytes.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), p.bytes.begin());
+        p.text = QString::fromUtf8(bytes);
+        p.set = true;
+      }
+      values << p.text;
+    }
     rows.values.push_back(std::move(values));
   }
   return rows;
@@ -240,9 +262,19 @@ QVariantList RowPatch::canonicalRow(const QVariantList& values) const {
   return normal;
 }
 
+int RowPatch::position(qint64 rowno) {
+  // Rows set in rising order, the common case, need no index to be found.
+  if (m_rows.empty() || rowno > m_rows.back().first)
+    return -1;
+  if (m_position.isEmpty())
+    for (size_t n = 0; n < m_rows.size(); ++n)
+      m_position.insert(m_rows[n].first, int(n));
+  return m_position.value(rowno, -1);
+}
+
 void RowPatch::setChanged(qint64 rowno, const QVariantList& values, const QVariantList& stored) {
   QVariantList normal = canonicalRow(values);
-  bool same = stored.size() == normal.size() && !m_position.contains(rowno);
+  bool same = stored.size() == normal.size() && position(rowno) < 0;
   for (int i = 0; same && i < m_fields.size(); ++i)
     same = m_fields[i].type == FieldType::Decimal
                ? stored[i].metaType() == normal[i].metaType() && stored[i].value<Decimal>() == normal[i].value<Decimal>()
@@ -254,12 +286,13 @@ void RowPatch::setChanged(qint64 rowno, const QVariantList& values, const QVaria
 void RowPatch::set(qint64 rowno, const QVariantList& values) { store(rowno, canonicalRow(values)); }
 
 void RowPatch::store(qint64 rowno, QVariantList&& normal) {
-  const auto found = m_position.constFind(rowno);
-  if (found != m_position.cend()) {
-    m_rows[size_t(*found)].second = std::move(normal);
+  const int found = position(rowno);
+  if (found >= 0) {
+    m_rows[size_t(found)].second = std::move(normal);
     return;
   }
-  m_position.insert(rowno, int(m_rows.size()));
+  if (!m_position.isEmpty())
+    m_position.insert(rowno, int(m_rows.size()));
   m_rows.emplace_back(rowno, std::move(normal));
 }
 

@@ -56,12 +56,14 @@ public:
 
 private:
   [[nodiscard]] QVariantList canonicalRow(const QVariantList& values) const;
+  // Where the row stands in m_rows; -1 when it is not set.
+  [[nodiscard]] int position(qint64 rowno);
   void store(qint64 rowno, QVariantList&& normal);
 
   data::Database& m_db;
   const data::TableSchema& m_table;
   QList<data::Field> m_fields;
-  QHash<qint64, int> m_position;
+  QHash<qint64, int> m_position; // built once a row comes out of rising order
   std::vector<std::pair<qint64, QVariantList>> m_rows;
 };
 
