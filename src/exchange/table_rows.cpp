@@ -324,11 +324,12 @@ qint64 RowPatch::apply() {
   QStringList assignments;
   for (const Field& f : m_fields)
     assignments << QStringLiteral("%1 = p.%1").arg(data::quoted(f.name));
-  const QString target = m_table.storageName();
-  IndexesAside aside(m_db, m_table, m_rows.size(), m_fields);
-  m_db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
-                .arg(target, assignments.join(QStringLiteral(", ")), work.storageName()));
-  aside.restore();
+  QStringList names;
+  for (const Field& f : m_fields)
+    names << f.name;
+  updateRows(m_db, m_table.name, names, qint64(m_rows.size()),
+             QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
+                 .arg(m_table.storageName(), assignments.join(QStringLiteral(", ")), work.storageName()));
   m_db.exec(QStringLiteral("DROP VIEW %1").arg(work.name));
   m_db.exec(QStringLiteral("DROP TABLE %1").arg(work.storageName()));
   return qint64(m_rows.size());
@@ -356,12 +357,22 @@ qint64 setComputedText(data::Database& db, const QString& table, const QString& 
                           {qint64(f->width)});
     refuseLongText(*f, q.next() ? q.value(0).toString() : QString(), schema.name);
   }
-  if (rows == 0)
-    return 0;
-  IndexesAside aside(db, schema, size_t(rows), {*f});
-  db.exec(QStringLiteral("UPDATE %1 SET %2 = (%3) WHERE %4").arg(target, data::quoted(f->name), expression, changed));
-  aside.restore();
+  if (rows > 0)
+    updateRows(db, table, {field}, rows,
+               QStringLiteral("UPDATE %1 SET %2 = (%3) WHERE %4").arg(target, data::quoted(f->name), expression, changed));
   return rows;
+}
+
+void updateRows(data::Database& db, const QString& table, const QStringList& fields, qint64 rows,
+                const QString& statement) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  QList<Field> touched;
+  for (const QString& name : fields)
+    if (const Field* f = schema.field(name))
+      touched << *f;
+  IndexesAside aside(db, schema, size_t(rows), touched);
+  db.exec(statement);
+  aside.restore();
 }
 
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
@@ -483,6 +494,14 @@ QString typedParameter(data::Engine engine, const Field& f) {
 
 } // namespace
 
+void refuseNarrower(const Field& from, const data::TableSchema& source, const Field& to, const data::TableSchema& target) {
+  if (from.type != to.type || (to.type == FieldType::Text && from.width > to.width) ||
+      (to.type == FieldType::Decimal &&
+       (from.decimals > to.decimals || from.width - from.decimals > to.width - to.decimals)))
+    throw DataError(DataError::Kind::Failed,
+                    QStringLiteral("ช่อง %1 ของตาราง %2 เก็บข้อมูลของตาราง %3 ไม่ได้").arg(to.name, target.name, source.name));
+}
+
 qint64 copyRows(data::Database& db, const QString& source, const QString& target,
                 const QHash<QString, QVariant>& constants, const QString& orderBy) {
   const data::TableSchema& from = data::tableSchema(source);
@@ -500,10 +519,7 @@ qint64 copyRows(data::Database& db, const QString& source, const QString& target
     const Field* s = from.field(f.name);
     if (!s)
       continue;
-    if (s->type != f.type || (f.type == FieldType::Text && s->width > f.width) ||
-        (f.type == FieldType::Decimal && (s->decimals > f.decimals || s->width - s->decimals > f.width - f.decimals)))
-      throw DataError(DataError::Kind::Failed,
-                      QStringLiteral("ช่อง %1 ของตาราง %2 เก็บข้อมูลของตาราง %3 ไม่ได้").arg(f.name, to.name, from.name));
+    refuseNarrower(*s, from, f, to);
     columns << data::quoted(f.name);
     values << data::quoted(f.name);
   }

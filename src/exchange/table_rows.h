@@ -75,6 +75,19 @@ private:
 // anything is written. Returns the rows changed.
 qint64 setComputedText(data::Database& db, const QString& table, const QString& field, const QString& expression);
 
+// Runs `statement`, an UPDATE of `fields` of `table` that changes `rows` of
+// its rows, inside the caller's transaction; on SQLite the indexes on those
+// fields that enforce nothing are set aside while it runs when the rows are
+// most of the table. Throws DataError.
+void updateRows(data::Database& db, const QString& table, const QStringList& fields, qint64 rows,
+                const QString& statement);
+
+// Refuses, with DataError, a field `to` of `target` that cannot hold every
+// value of `from` of `source` exactly as stored: another type, a narrower
+// text or number.
+void refuseNarrower(const data::Field& from, const data::TableSchema& source, const data::Field& to,
+                    const data::TableSchema& target);
+
 // Appends rows to a table through the fast path: each field takes the
 // source's field of the same name (case-insensitive), normalized; fields the
 // source lacks stay empty and source fields the table lacks are ignored.

@@ -122,6 +122,22 @@ TEST_F(ConversionTest, ChildRowsTakeTheContractsCodesAndConditionsSpreadTheirAmo
   EXPECT_EQ(conditions.byRowno(rate)->decimal(QStringLiteral("rate_n")), baht("3.00"));
 }
 
+TEST_F(ConversionTest, OfContractsSharingAKeyTheLastUnmarkedOneGivesItsFields) {
+  store("loan_rec", {{"rid", text("R1")}, {"mindex", text("K1")}, {"code", text("01")}, {"rate", amount("1.10")}});
+  store("loan_rec", {{"rid", text("R2")}, {"mindex", text("K1")}, {"code", text("02")}, {"rate", amount("3.33")}});
+  data::Table(*db, QStringLiteral("loan_rec"))
+      .mark(store("loan_rec", {{"rid", text("R3")}, {"mindex", text("K1")}, {"code", text("03")}}));
+  const qint64 disbursement = store("loan_iss", {{"mindex", text("K1")}});
+  const qint64 marked = store("loan_iss", {{"mindex", text("K1")}, {"code", text("09")}});
+  data::Table(*db, QStringLiteral("loan_iss")).mark(marked);
+  conversion().contractCodesInRows();
+  data::Table issues(*db, QStringLiteral("loan_iss"));
+  EXPECT_EQ(issues.byRowno(disbursement)->text(QStringLiteral("code")), QStringLiteral("02"));
+  EXPECT_EQ(issues.byRowno(disbursement)->decimal(QStringLiteral("rate_n")), baht("3.33"));
+  EXPECT_EQ(issues.byRowno(marked, data::Marks::Included)->text(QStringLiteral("code")), QStringLiteral("09"))
+      << "a marked row is left as it is";
+}
+
 TEST_F(ConversionTest, ItemsFollowTheDateKeyRebuiltFromTheNewContractKey) {
   // Imported date keys still carry the old office; the rows stand out of date order.
   for (const QDate& due : {day(2005, 3, 1), day(2004, 3, 1), day(2006, 3, 1)})
