@@ -8,6 +8,18 @@
 //
 // Measured: the replacement alone (emptying and the four uploads), the
 // conversion chain alone over freshly replaced data, and both together.
+//
+// Last figures, on the shared 15-core machine, each from 2-4 runs at load
+// averages 1.4-8; the same program moves by 5 s from run to run there, so
+// only ranges mean anything. Replacement 3.5-6.2 s (empty 1.2-1.4 s,
+// records 2.3-4.6 s); chain 16.0-22.8 s: cmdTr0 (the calendar build)
+// 4.8-6.5 s, cmdDueamount 3.4-4.2 s, cmdTr1 2.5-3.2 s, cmdItem 2.0-2.8 s,
+// cmdRid_it 1.4-2.0 s, cmdRec 1.4-2.1 s, cmdProv and cmdIndex under 0.9 s;
+// replacement and chain together 22.6-28.9 s. The program before the
+// row-key and contract-field steps became single UPDATEs, in the same
+// hour: chain 18.4-24.4 s (cmdRid_it 2.8-3.7 s, cmdRec 2.4-2.9 s),
+// together 22.5-29.3 s. Counted instructions (callgrind, 500 contracts)
+// fell 8% over the whole run, 29% in cmdRid_it and 41% in cmdRec.
 
 #include "data/database.h"
 #include "data/migrate.h"

@@ -55,6 +55,11 @@ bool beginsWithDigit(const QString& text) { return !text.isEmpty() && text.front
 
 QVariant decimalValue(const Decimal& d) { return QVariant::fromValue(d); }
 
+// rid_it as contracts::rowKey() makes it from a row's stored (trimmed) rid
+// and item, in SQL that both engines read alike.
+const QString RowKeySql =
+    QStringLiteral("rid || CASE WHEN item BETWEEN 0 AND 9 THEN '0' ELSE '' END || CAST(item AS TEXT)");
+
 } // namespace
 
 QString yearMonth(const QDate& date) {
@@ -225,7 +230,7 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
   QStringList read{QStringLiteral("mindex"), dateField};
   if (rowKeys)
     read << QStringLiteral("rid") << QStringLiteral("rate");
-  const TableRows rows = readRows(db, table, read);
+  TableRows rows = readRows(db, table, read);
   std::vector<QString> keys(size_t(rows.size()));
   for (int i = 0; i < rows.size(); ++i)
     keys[size_t(i)] = contracts::dateOrderedKey(rows.text(i, 0), rows.values[size_t(i)][1].toDate());
@@ -254,6 +259,8 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
     patch.set(rows.rownos[size_t(i)], values);
   }
   patch.apply();
+  releaseLater(std::move(rows));
+  releaseLater(std::move(keys));
 }
 
 } // namespace
@@ -279,10 +286,10 @@ void Conversion::calendar() {
   const TableRows contracts = readRows(m_db, QStringLiteral("loan_rec"),
                                        keyFields + QStringList{QStringLiteral("loandate"), QStringLiteral("rate"),
                                                                QStringLiteral("rate_c")});
-  const TableRows schedule = readRows(m_db, QStringLiteral("loan_dus"),
-                                      keyFields + QStringList{QStringLiteral("duedate"), QStringLiteral("payrec"),
-                                                              QStringLiteral("rate"), QStringLiteral("rate_c"),
-                                                              QStringLiteral("rid_it")});
+  TableRows schedule = readRows(m_db, QStringLiteral("loan_dus"),
+                                keyFields + QStringList{QStringLiteral("duedate"), QStringLiteral("payrec"),
+                                                        QStringLiteral("rate"), QStringLiteral("rate_c"),
+                                                        QStringLiteral("rid_it")});
   const int keyCount = int(keyFields.size());
   QHash<QString, QDate> lastDue;
   for (int i = 0; i < schedule.size(); ++i) {
@@ -351,6 +358,8 @@ void Conversion::calendar() {
     rows.push_back(std::move(row));
   }
   appendImages(m_db, duc, rows);
+  releaseLater(std::move(rows));
+  releaseLater(std::move(schedule));
   removeAllRows(m_db, {QStringLiteral("v_dus")});
   copyRows(m_db, QStringLiteral("loan_dus"), QStringLiteral("v_dus"), {}, QStringLiteral("duedate"));
   use.commit();
@@ -396,14 +405,14 @@ void Conversion::dueAmounts() {
   data::ExclusiveUse use(m_db, {QStringLiteral("loan_due"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc")});
   for (const QString& table : {QStringLiteral("loan_due"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc")}) {
     const bool calendar = table == QLatin1String("loan_duc");
-    const TableRows rows = readRows(m_db, table,
-                                    calendar ? QStringList{QStringLiteral("mindex"), QStringLiteral("payrec"),
-                                                           QStringLiteral("mindex1"), QStringLiteral("stu")}
-                                             : QStringList{QStringLiteral("mindex"), QStringLiteral("payrec")});
+    TableRows rows = readRows(m_db, table,
+                              calendar ? QStringList{QStringLiteral("mindex"), QStringLiteral("payrec"),
+                                                     QStringLiteral("mindex1"), QStringLiteral("stu")}
+                                       : QStringList{QStringLiteral("mindex"), QStringLiteral("payrec")});
     const std::vector<int> order = orderBy(rows, [&](int r) {
       return calendar ? rows.text(r, 2).trimmed() : rows.text(r, 0).trimmed();
     });
-    RowPatch patch(m_db, table, {QStringLiteral("dueamount")});
+    std::vector<Decimal> totals(size_t(rows.size()));
     Decimal total;
     QString previous;
     for (size_t n = 0; n < order.size(); ++n) {
@@ -413,9 +422,13 @@ void Conversion::dueAmounts() {
       const Decimal payrec = yearRow ? Decimal() : rows.values[size_t(i)][1].value<Decimal>();
       total = (n == 0 || key != previous) ? payrec : total + payrec;
       previous = key;
-      patch.set(rows.rownos[size_t(i)], {decimalValue(total)});
+      totals[size_t(i)] = total;
     }
+    RowPatch patch(m_db, table, {QStringLiteral("dueamount")});
+    for (int i = 0; i < rows.size(); ++i)
+      patch.set(rows.rownos[size_t(i)], {decimalValue(totals[size_t(i)])});
     patch.apply();
+    releaseLater(std::move(rows));
   }
   use.commit();
 }
@@ -424,16 +437,8 @@ void Conversion::rowKeys() {
   const QStringList tables{QStringLiteral("loan_due"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc"),
                            QStringLiteral("loan_iss"), QStringLiteral("loan_cnn")};
   data::ExclusiveUse use(m_db, tables);
-  for (const QString& table : tables) {
-    const TableRows rows =
-        readRows(m_db, table, {QStringLiteral("rid"), QStringLiteral("item"), QStringLiteral("rid_it")});
-    RowPatch patch(m_db, table, {QStringLiteral("rid_it")});
-    for (int i = 0; i < rows.size(); ++i)
-      patch.setChanged(rows.rownos[size_t(i)],
-                       {contracts::rowKey(rows.text(i, 0), rows.values[size_t(i)][1].toLongLong())},
-                       {rows.values[size_t(i)][2]});
-    patch.apply();
-  }
+  for (const QString& table : tables)
+    setComputedText(m_db, table, QStringLiteral("rid_it"), RowKeySql);
   use.commit();
 }
 

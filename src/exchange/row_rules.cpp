@@ -1,9 +1,11 @@
 #include "exchange/row_rules.h"
 
 #include "data/schema.h"
+#include "data/table.h"
 #include "exchange/table_rows.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <numeric>
@@ -91,27 +93,37 @@ void setProjectCodes(data::Database& db, const QString& list, const QString& tar
 }
 
 void copyFromContracts(data::Database& db, const QString& child, const QList<FieldFromContract>& fields) {
-  QStringList from{QStringLiteral("mindex")};
-  QStringList to;
-  for (const FieldFromContract& f : fields) {
-    if (!from.contains(QLatin1String(f.from)))
-      from << QLatin1String(f.from);
-    to << QLatin1String(f.field);
+  const data::TableSchema& contracts = data::tableSchema(QStringLiteral("loan_rec"));
+  const data::TableSchema& target = data::tableSchema(child);
+  QStringList picked{QStringLiteral("mindex AS contract_key")};
+  QStringList assignments;
+  QStringList written;
+  for (int i = 0; i < fields.size(); ++i) {
+    const data::Field* from = contracts.field(QLatin1String(fields[i].from));
+    const data::Field* to = target.field(QLatin1String(fields[i].field));
+    if (!from || !to)
+      throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2")
+                                                   .arg(from ? target.name : contracts.name,
+                                                        QLatin1String(from ? fields[i].field : fields[i].from)));
+    refuseNarrower(*from, contracts, *to, target);
+    picked << QStringLiteral("%1 AS v%2").arg(data::quoted(from->name)).arg(i);
+    assignments << QStringLiteral("%1 = c.v%2").arg(data::quoted(to->name)).arg(i);
+    written << to->name;
   }
-  const TableRows contracts = readRows(db, QStringLiteral("loan_rec"), from);
-  const QHash<QString, int> byKey = contractsByKey(contracts, 0);
-  const TableRows rows = readRows(db, child, {QStringLiteral("mindex")});
-  RowPatch patch(db, child, to);
-  for (int i = 0; i < rows.size(); ++i) {
-    const auto found = byKey.constFind(rows.text(i, 0).trimmed());
-    if (found == byKey.cend())
-      continue;
-    QVariantList values;
-    for (const FieldFromContract& f : fields)
-      values << contracts.values[size_t(*found)][int(from.indexOf(QLatin1String(f.from)))];
-    patch.set(rows.rownos[size_t(i)], values);
-  }
-  patch.apply();
+  // Stored keys are trimmed; of contracts sharing a key the last stored stands.
+  const QString last = QStringLiteral("SELECT %1 FROM %2 AS r WHERE _deleted = 0 AND _rowno = "
+                                      "(SELECT max(_rowno) FROM %2 AS x WHERE x._deleted = 0 AND x.mindex = r.mindex)")
+                           .arg(picked.join(QStringLiteral(", ")), contracts.storageName());
+  const QString storage = target.storageName();
+  QSqlQuery count = db.exec(QStringLiteral("SELECT count(*) FROM %1 WHERE _deleted = 0 AND mindex IN (SELECT mindex FROM %2)")
+                                .arg(storage, contracts.name));
+  const qint64 rows = count.next() ? count.value(0).toLongLong() : 0;
+  count.finish();
+  if (rows == 0)
+    return;
+  updateRows(db, child, written, rows,
+             QStringLiteral("UPDATE %1 SET %2 FROM (%3) AS c WHERE %1._deleted = 0 AND %1.mindex = c.contract_key")
+                 .arg(storage, assignments.join(QStringLiteral(", ")), last));
 }
 
 } // namespace exchange

@@ -54,7 +54,8 @@ struct FieldFromContract {
 };
 // Every row of `child` whose contract key is a contract's of loan_rec takes
 // the fields from that contract (the last of one key in key order); rows of
-// other keys stay. Inside the caller's transaction.
+// other keys stay. Inside the caller's transaction; throws DataError, before
+// anything is written, for a field that cannot hold its contract field.
 void copyFromContracts(data::Database& db, const QString& child, const QList<FieldFromContract>& fields);
 
 } // namespace exchange

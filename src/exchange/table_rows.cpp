@@ -50,18 +50,22 @@ bool alreadyCanonical(const Field& field, const QVariant& value) {
   return false;
 }
 
+[[noreturn]] void refuseLongText(const Field& field, const QString& text, const QString& where) {
+  throw DataError(DataError::Kind::BadValue,
+                  QStringLiteral("ข้อความในช่อง %1 ยาวเกิน %2 ตัวอักษร%3")
+                      .arg(field.name)
+                      .arg(field.width)
+                      .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where + QLatin1Char(')')),
+                  text);
+}
+
 // The field's canonical value, refusing text that its field would cut.
 QVariant canonical(const Field& field, const QVariant& value, const QString& where) {
   if (alreadyCanonical(field, value))
     return value;
   if ((field.type == FieldType::Text) && value.metaType().id() == QMetaType::QString &&
       value.toString().trimmed().size() > field.width)
-    throw DataError(DataError::Kind::BadValue,
-                    QStringLiteral("ข้อความในช่อง %1 ยาวเกิน %2 ตัวอักษร%3")
-                        .arg(field.name)
-                        .arg(field.width)
-                        .arg(where.isEmpty() ? QString() : QStringLiteral(" (") + where + QLatin1Char(')')),
-                    value.toString());
+    refuseLongText(field, value.toString(), where);
   if (field.type == FieldType::Integer && value.metaType() == QMetaType::fromType<Decimal>()) {
     try {
       return QVariant::fromValue(value.value<Decimal>().toUnits(0, common::Round::Exact));
@@ -207,12 +211,34 @@ TableRows readRows(data::Database& db, const QString& table, const QStringList& 
   q.exec();
   TableRows rows;
   rows.fields = fields;
+  // A text column repeats its value over a contract's rows: the row before's
+  // decoded text is shared instead of decoding and storing it again.
+  struct Previous {
+    QByteArray bytes;
+    QVariant text;
+    bool set = false;
+  };
+  std::vector<Previous> previous(size_t(declared.size()));
   while (q.next()) {
     rows.rownos.push_back(q.integer(0));
     QVariantList values;
     values.reserve(declared.size());
-    for (int i = 0; i < declared.size(); ++i)
-      values << readColumn(q, i + 1, *declared[i]);
+    for (int i = 0; i < declared.size(); ++i) {
+      const FieldType type = declared[i]->type;
+      if (type != FieldType::Text && type != FieldType::Memo) {
+        values << readColumn(q, i + 1, *declared[i]);
+        continue;
+      }
+      Previous& p = previous[size_t(i)];
+      const QByteArrayView bytes = q.bytes(i + 1);
+      if (!p.set || bytes != QByteArrayView(p.bytes)) {
+        p.bytes.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), p.bytes.begin());
+        p.text = QString::fromUtf8(bytes);
+        p.set = true;
+      }
+      values << p.text;
+    }
     rows.values.push_back(std::move(values));
   }
   return rows;
@@ -236,9 +262,19 @@ QVariantList RowPatch::canonicalRow(const QVariantList& values) const {
   return normal;
 }
 
+int RowPatch::position(qint64 rowno) {
+  // Rows set in rising order, the common case, need no index to be found.
+  if (m_rows.empty() || rowno > m_rows.back().first)
+    return -1;
+  if (m_position.isEmpty())
+    for (size_t n = 0; n < m_rows.size(); ++n)
+      m_position.insert(m_rows[n].first, int(n));
+  return m_position.value(rowno, -1);
+}
+
 void RowPatch::setChanged(qint64 rowno, const QVariantList& values, const QVariantList& stored) {
   QVariantList normal = canonicalRow(values);
-  bool same = stored.size() == normal.size() && !m_position.contains(rowno);
+  bool same = stored.size() == normal.size() && position(rowno) < 0;
   for (int i = 0; same && i < m_fields.size(); ++i)
     same = m_fields[i].type == FieldType::Decimal
                ? stored[i].metaType() == normal[i].metaType() && stored[i].value<Decimal>() == normal[i].value<Decimal>()
@@ -250,12 +286,13 @@ void RowPatch::setChanged(qint64 rowno, const QVariantList& values, const QVaria
 void RowPatch::set(qint64 rowno, const QVariantList& values) { store(rowno, canonicalRow(values)); }
 
 void RowPatch::store(qint64 rowno, QVariantList&& normal) {
-  const auto found = m_position.constFind(rowno);
-  if (found != m_position.cend()) {
-    m_rows[size_t(*found)].second = std::move(normal);
+  const int found = position(rowno);
+  if (found >= 0) {
+    m_rows[size_t(found)].second = std::move(normal);
     return;
   }
-  m_position.insert(rowno, int(m_rows.size()));
+  if (!m_position.isEmpty())
+    m_position.insert(rowno, int(m_rows.size()));
   m_rows.emplace_back(rowno, std::move(normal));
 }
 
@@ -287,14 +324,55 @@ qint64 RowPatch::apply() {
   QStringList assignments;
   for (const Field& f : m_fields)
     assignments << QStringLiteral("%1 = p.%1").arg(data::quoted(f.name));
-  const QString target = m_table.storageName();
-  IndexesAside aside(m_db, m_table, m_rows.size(), m_fields);
-  m_db.exec(QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
-                .arg(target, assignments.join(QStringLiteral(", ")), work.storageName()));
-  aside.restore();
+  QStringList names;
+  for (const Field& f : m_fields)
+    names << f.name;
+  updateRows(m_db, m_table.name, names, qint64(m_rows.size()),
+             QStringLiteral("UPDATE %1 SET %2 FROM %3 AS p WHERE %1._rowno = p.target_row AND %1._deleted = 0")
+                 .arg(m_table.storageName(), assignments.join(QStringLiteral(", ")), work.storageName()));
   m_db.exec(QStringLiteral("DROP VIEW %1").arg(work.name));
   m_db.exec(QStringLiteral("DROP TABLE %1").arg(work.storageName()));
   return qint64(m_rows.size());
+}
+
+qint64 setComputedText(data::Database& db, const QString& table, const QString& field, const QString& expression) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  const Field* f = schema.field(field);
+  if (!f || f->type != FieldType::Text)
+    throw DataError(DataError::Kind::Failed, QStringLiteral("ตาราง %1 ไม่มีช่อง %2").arg(table, field));
+  const QString target = schema.storageName();
+  const QString changed = QStringLiteral("_deleted = 0 AND %1 <> (%2)").arg(data::quoted(f->name), expression);
+  qint64 rows = 0;
+  qint64 longest = 0;
+  {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT count(*), max(length(%1)) FROM %2 WHERE %3").arg(expression, target, changed));
+    if (q.next()) {
+      rows = q.value(0).toLongLong();
+      longest = q.value(1).toLongLong();
+    }
+  }
+  if (longest > f->width) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND length(%1) > ? ORDER BY _rowno")
+                              .arg(expression, target, changed),
+                          {qint64(f->width)});
+    refuseLongText(*f, q.next() ? q.value(0).toString() : QString(), schema.name);
+  }
+  if (rows > 0)
+    updateRows(db, table, {field}, rows,
+               QStringLiteral("UPDATE %1 SET %2 = (%3) WHERE %4").arg(target, data::quoted(f->name), expression, changed));
+  return rows;
+}
+
+void updateRows(data::Database& db, const QString& table, const QStringList& fields, qint64 rows,
+                const QString& statement) {
+  const data::TableSchema& schema = data::tableSchema(table);
+  QList<Field> touched;
+  for (const QString& name : fields)
+    if (const Field* f = schema.field(name))
+      touched << *f;
+  IndexesAside aside(db, schema, size_t(rows), touched);
+  db.exec(statement);
+  aside.restore();
 }
 
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
@@ -416,6 +494,14 @@ QString typedParameter(data::Engine engine, const Field& f) {
 
 } // namespace
 
+void refuseNarrower(const Field& from, const data::TableSchema& source, const Field& to, const data::TableSchema& target) {
+  if (from.type != to.type || (to.type == FieldType::Text && from.width > to.width) ||
+      (to.type == FieldType::Decimal &&
+       (from.decimals > to.decimals || from.width - from.decimals > to.width - to.decimals)))
+    throw DataError(DataError::Kind::Failed,
+                    QStringLiteral("ช่อง %1 ของตาราง %2 เก็บข้อมูลของตาราง %3 ไม่ได้").arg(to.name, target.name, source.name));
+}
+
 qint64 copyRows(data::Database& db, const QString& source, const QString& target,
                 const QHash<QString, QVariant>& constants, const QString& orderBy) {
   const data::TableSchema& from = data::tableSchema(source);
@@ -433,10 +519,7 @@ qint64 copyRows(data::Database& db, const QString& source, const QString& target
     const Field* s = from.field(f.name);
     if (!s)
       continue;
-    if (s->type != f.type || (f.type == FieldType::Text && s->width > f.width) ||
-        (f.type == FieldType::Decimal && (s->decimals > f.decimals || s->width - s->decimals > f.width - f.decimals)))
-      throw DataError(DataError::Kind::Failed,
-                      QStringLiteral("ช่อง %1 ของตาราง %2 เก็บข้อมูลของตาราง %3 ไม่ได้").arg(f.name, to.name, from.name));
+    refuseNarrower(*s, from, f, to);
     columns << data::quoted(f.name);
     values << data::quoted(f.name);
   }

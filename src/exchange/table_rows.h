@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <vector>
@@ -56,14 +57,37 @@ public:
 
 private:
   [[nodiscard]] QVariantList canonicalRow(const QVariantList& values) const;
+  // Where the row stands in m_rows; -1 when it is not set.
+  [[nodiscard]] int position(qint64 rowno);
   void store(qint64 rowno, QVariantList&& normal);
 
   data::Database& m_db;
   const data::TableSchema& m_table;
   QList<data::Field> m_fields;
-  QHash<qint64, int> m_position;
+  QHash<qint64, int> m_position; // built once a row comes out of rising order
   std::vector<std::pair<qint64, QVariantList>> m_rows;
 };
+
+// Sets a text field of every unmarked row of `table` to the text that
+// `expression` gives, where it differs, in one UPDATE inside the caller's
+// transaction. The expression is SQL over the row's own columns that both
+// engines read alike, giving text without surrounding blanks. A text longer
+// than the field throws DataError::BadValue naming the field, before
+// anything is written. Returns the rows changed.
+qint64 setComputedText(data::Database& db, const QString& table, const QString& field, const QString& expression);
+
+// Runs `statement`, an UPDATE of `fields` of `table` that changes `rows` of
+// its rows, inside the caller's transaction; on SQLite the indexes on those
+// fields that enforce nothing are set aside while it runs when the rows are
+// most of the table. Throws DataError.
+void updateRows(data::Database& db, const QString& table, const QStringList& fields, qint64 rows,
+                const QString& statement);
+
+// Refuses, with DataError, a field `to` of `target` that cannot hold every
+// value of `from` of `source` exactly as stored: another type, a narrower
+// text or number.
+void refuseNarrower(const data::Field& from, const data::TableSchema& source, const data::Field& to,
+                    const data::TableSchema& target);
 
 // Appends rows to a table through the fast path: each field takes the
 // source's field of the same name (case-insensitive), normalized; fields the
@@ -120,6 +144,13 @@ qint64 copyRows(data::Database& db, const QString& source, const QString& target
 // caller's transaction (the emptying of a maintenance program: mark every
 // row and pack).
 void removeAllRows(data::Database& db, const QStringList& tables);
+
+// Lets go of a large value on a worker thread: freeing the values of a
+// whole table costs about as much as writing it, and nothing waits for it.
+template <typename T>
+void releaseLater(T&& value) {
+  QThreadPool::globalInstance()->start([held = std::forward<T>(value)]() mutable { T gone = std::move(held); });
+}
 
 // Text comparison in code-point order, for sorting rows in memory.
 [[nodiscard]] inline bool codePointLess(const QString& a, const QString& b) {

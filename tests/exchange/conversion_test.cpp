@@ -1,3 +1,4 @@
+#include "contracts/keys.h"
 #include "ledger/card_run.h"
 #include "exchange/conversion.h"
 #include "exchange/replacement.h"
@@ -119,6 +120,22 @@ TEST_F(ConversionTest, ChildRowsTakeTheContractsCodesAndConditionsSpreadTheirAmo
   EXPECT_EQ(amounts(interest), (QStringList{"9.00", "40.00", "40.00"}));
   EXPECT_EQ(amounts(rate), (QStringList{"0.00", "0.00", "0.00"}));
   EXPECT_EQ(conditions.byRowno(rate)->decimal(QStringLiteral("rate_n")), baht("3.00"));
+}
+
+TEST_F(ConversionTest, OfContractsSharingAKeyTheLastUnmarkedOneGivesItsFields) {
+  store("loan_rec", {{"rid", text("R1")}, {"mindex", text("K1")}, {"code", text("01")}, {"rate", amount("1.10")}});
+  store("loan_rec", {{"rid", text("R2")}, {"mindex", text("K1")}, {"code", text("02")}, {"rate", amount("3.33")}});
+  data::Table(*db, QStringLiteral("loan_rec"))
+      .mark(store("loan_rec", {{"rid", text("R3")}, {"mindex", text("K1")}, {"code", text("03")}}));
+  const qint64 disbursement = store("loan_iss", {{"mindex", text("K1")}});
+  const qint64 marked = store("loan_iss", {{"mindex", text("K1")}, {"code", text("09")}});
+  data::Table(*db, QStringLiteral("loan_iss")).mark(marked);
+  conversion().contractCodesInRows();
+  data::Table issues(*db, QStringLiteral("loan_iss"));
+  EXPECT_EQ(issues.byRowno(disbursement)->text(QStringLiteral("code")), QStringLiteral("02"));
+  EXPECT_EQ(issues.byRowno(disbursement)->decimal(QStringLiteral("rate_n")), baht("3.33"));
+  EXPECT_EQ(issues.byRowno(marked, data::Marks::Included)->text(QStringLiteral("code")), QStringLiteral("09"))
+      << "a marked row is left as it is";
 }
 
 TEST_F(ConversionTest, ItemsFollowTheDateKeyRebuiltFromTheNewContractKey) {
@@ -317,6 +334,44 @@ TEST_F(ConversionTest, CourtAndZovDocumentsSetTheOpeningBalancesOfTheirContracts
   EXPECT_EQ(contracts.byRowno(zov)->decimal(QStringLiteral("bcapital")), baht("7000.00"));
   EXPECT_EQ(contracts.byRowno(zov)->decimal(QStringLiteral("bcapital1")), baht("1.00")) << "Zov keeps the copies";
   EXPECT_EQ(contracts.byRowno(zov)->integer(QStringLiteral("stu")), 2);
+}
+
+TEST_F(ConversionTest, RowKeysJoinTheRecordNumberAndTheItemAndATooLongKeyStopsTheStep) {
+  struct Case {
+    const char* rid;
+    qint64 item;
+    const char* stored; // rid_it before the step
+  };
+  const QList<Case> cases{{"R1", 0, ""},    {"R1", 7, ""},       {"R1", 12, "old"}, {"R1", 99, ""},
+                          {"R1", 100, ""},  {"R1", 12345, ""},   {"R1", -3, ""},    {"R2", 5, "R205"},
+                          {"", 4, ""}};
+  for (const Case& c : cases)
+    store("loan_due", {{"rid", text(c.rid)}, {"item", c.item}, {"rid_it", text(c.stored)}});
+  const qint64 marked = store("loan_due", {{"rid", text("R9")}, {"item", qint64(1)}});
+  data::Table(*db, QStringLiteral("loan_due")).mark(marked);
+  conversion().rowKeys();
+  const QList<data::Record> after = rows("loan_due", QStringLiteral("_rowno"));
+  ASSERT_EQ(after.size(), cases.size());
+  for (int i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(after[i].text(QStringLiteral("rid_it")), contracts::rowKey(QString::fromUtf8(cases[i].rid), cases[i].item))
+        << cases[i].item;
+  EXPECT_EQ(data::Table(*db, QStringLiteral("loan_due")).byRowno(marked, data::Marks::Included)->text(QStringLiteral("rid_it")),
+            QString())
+      << "a marked row is left as it is";
+
+  // A disbursement whose key is wider than rid_it: no table of the step changes.
+  store("loan_due", {{"rid", text("R3")}, {"item", qint64(1)}});
+  store("loan_iss", {{"rid", text("XYZW06603/00001")}, {"item", qint64(12345)}});
+  try {
+    conversion().rowKeys();
+    ADD_FAILURE() << "a key wider than rid_it was stored";
+  } catch (const data::DataError& e) {
+    EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("rid_it"))) << e.message().toStdString();
+    EXPECT_EQ(e.detail(), QStringLiteral("XYZW06603/0000112345"));
+  }
+  EXPECT_EQ(rows("loan_due", QStringLiteral("_rowno")).last().text(QStringLiteral("rid_it")), QString());
+  EXPECT_EQ(rows("loan_iss").first().text(QStringLiteral("rid_it")), QString());
 }
 
 TEST_F(ConversionTest, TheChainConvertsTheSampleExportWithItsConditionTwins) {
