@@ -230,7 +230,7 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
   QStringList read{QStringLiteral("mindex"), dateField};
   if (rowKeys)
     read << QStringLiteral("rid") << QStringLiteral("rate");
-  TableRows rows = readRows(db, table, read);
+  const TableRows rows = readRows(db, table, read);
   std::vector<QString> keys(size_t(rows.size()));
   for (int i = 0; i < rows.size(); ++i)
     keys[size_t(i)] = contracts::dateOrderedKey(rows.text(i, 0), rows.values[size_t(i)][1].toDate());
@@ -259,8 +259,6 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
     patch.set(rows.rownos[size_t(i)], values);
   }
   patch.apply();
-  releaseLater(std::move(rows));
-  releaseLater(std::move(keys));
 }
 
 } // namespace
@@ -286,10 +284,10 @@ void Conversion::calendar() {
   const TableRows contracts = readRows(m_db, QStringLiteral("loan_rec"),
                                        keyFields + QStringList{QStringLiteral("loandate"), QStringLiteral("rate"),
                                                                QStringLiteral("rate_c")});
-  TableRows schedule = readRows(m_db, QStringLiteral("loan_dus"),
-                                keyFields + QStringList{QStringLiteral("duedate"), QStringLiteral("payrec"),
-                                                        QStringLiteral("rate"), QStringLiteral("rate_c"),
-                                                        QStringLiteral("rid_it")});
+  const TableRows schedule = readRows(m_db, QStringLiteral("loan_dus"),
+                                      keyFields + QStringList{QStringLiteral("duedate"), QStringLiteral("payrec"),
+                                                              QStringLiteral("rate"), QStringLiteral("rate_c"),
+                                                              QStringLiteral("rid_it")});
   const int keyCount = int(keyFields.size());
   QHash<QString, QDate> lastDue;
   for (int i = 0; i < schedule.size(); ++i) {
@@ -358,8 +356,6 @@ void Conversion::calendar() {
     rows.push_back(std::move(row));
   }
   appendImages(m_db, duc, rows);
-  releaseLater(std::move(rows));
-  releaseLater(std::move(schedule));
   removeAllRows(m_db, {QStringLiteral("v_dus")});
   copyRows(m_db, QStringLiteral("loan_dus"), QStringLiteral("v_dus"), {}, QStringLiteral("duedate"));
   use.commit();
@@ -405,10 +401,10 @@ void Conversion::dueAmounts() {
   data::ExclusiveUse use(m_db, {QStringLiteral("loan_due"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc")});
   for (const QString& table : {QStringLiteral("loan_due"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc")}) {
     const bool calendar = table == QLatin1String("loan_duc");
-    TableRows rows = readRows(m_db, table,
-                              calendar ? QStringList{QStringLiteral("mindex"), QStringLiteral("payrec"),
-                                                     QStringLiteral("mindex1"), QStringLiteral("stu")}
-                                       : QStringList{QStringLiteral("mindex"), QStringLiteral("payrec")});
+    const TableRows rows = readRows(m_db, table,
+                                    calendar ? QStringList{QStringLiteral("mindex"), QStringLiteral("payrec"),
+                                                           QStringLiteral("mindex1"), QStringLiteral("stu")}
+                                             : QStringList{QStringLiteral("mindex"), QStringLiteral("payrec")});
     const std::vector<int> order = orderBy(rows, [&](int r) {
       return calendar ? rows.text(r, 2).trimmed() : rows.text(r, 0).trimmed();
     });
@@ -428,7 +424,6 @@ void Conversion::dueAmounts() {
     for (int i = 0; i < rows.size(); ++i)
       patch.set(rows.rownos[size_t(i)], {decimalValue(totals[size_t(i)])});
     patch.apply();
-    releaseLater(std::move(rows));
   }
   use.commit();
 }

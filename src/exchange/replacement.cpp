@@ -65,7 +65,7 @@ void emptyTables(data::Database& db, const QStringList& tables, const QString& f
 
 qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables, bool shared,
                     ExportCache* cache) {
-  QList<ExportContents> read = cache ? cache->read(folder, tables, false) : readExport(folder, tables);
+  const QList<ExportContents> read = cache ? cache->read(folder, tables, false) : readExport(folder, tables);
   const LargeCache pages(db);
   std::optional<data::ExclusiveUse> exclusive;
   std::optional<data::Transaction> transaction;
@@ -80,7 +80,6 @@ qint64 appendExport(data::Database& db, const QString& folder, const QList<Expor
     transaction->commit();
   else
     exclusive->commit();
-  releaseLater(std::move(read));
   return rows;
 }
 

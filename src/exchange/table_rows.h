@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariant>
 
 #include <vector>
@@ -144,13 +143,6 @@ qint64 copyRows(data::Database& db, const QString& source, const QString& target
 // caller's transaction (the emptying of a maintenance program: mark every
 // row and pack).
 void removeAllRows(data::Database& db, const QStringList& tables);
-
-// Lets go of a large value on a worker thread: freeing the values of a
-// whole table costs about as much as writing it, and nothing waits for it.
-template <typename T>
-void releaseLater(T&& value) {
-  QThreadPool::globalInstance()->start([held = std::forward<T>(value)]() mutable { T gone = std::move(held); });
-}
 
 // Text comparison in code-point order, for sorting rows in memory.
 [[nodiscard]] inline bool codePointLess(const QString& a, const QString& b) {
