@@ -191,7 +191,7 @@ char* writeDigits(u128 magnitude, char* end) {
 // Digits of |mantissa|, with a '-' first when `sign` and the mantissa is
 // negative, and a '.' before the last `scale` of them, padded so that there
 // is always at least one digit before the point; written ending at `end`.
-// Returns where the text starts; the buffer needs 42 + scale chars.
+// Returns where the text starts: at most Decimal::TextCapacity chars before.
 char* writePlain(i128 mantissa, int scale, bool sign, char* end) {
   char* p = writeDigits(magnitudeOf(mantissa), end);
   if (scale > 0) {
@@ -209,7 +209,7 @@ char* writePlain(i128 mantissa, int scale, bool sign, char* end) {
 }
 
 QString plainMagnitude(i128 mantissa, int scale) {
-  char buffer[48 + Decimal::MaxScale];
+  char buffer[Decimal::TextCapacity];
   char* end = buffer + sizeof buffer;
   const char* start = writePlain(mantissa, scale, false, end);
   return QString::fromLatin1(start, end - start);
@@ -542,17 +542,14 @@ Decimal Decimal::normalized() const noexcept {
 }
 
 QString Decimal::toString() const {
-  char buffer[48 + MaxScale];
-  char* end = buffer + sizeof buffer;
-  const char* start = writePlain(m_mantissa, m_scale, true, end);
-  return QString::fromLatin1(start, end - start);
+  char text[TextCapacity];
+  return QString::fromLatin1(text, toChars(text));
 }
 
 qsizetype Decimal::toChars(char* out) const {
   // At most 39 digits, or a scale's digits and a leading zero, a point and a sign.
   static_assert(std::max(39, MaxScale + 1) + 2 <= TextCapacity);
-  char buffer[TextCapacity];
-  char* end = buffer + sizeof buffer;
+  char* end = out + TextCapacity;
   const char* start = writePlain(m_mantissa, m_scale, true, end);
   std::copy(start, static_cast<const char*>(end), out);
   return end - start;

@@ -57,14 +57,15 @@ qint64 les64(const QByteArray& b, qsizetype at) { return qFromLittleEndian<qint6
 quint32 be32(const QByteArray& b, qsizetype at) { return qFromBigEndian<quint32>(b.constData() + at); }
 quint16 be16(const QByteArray& b, qsizetype at) { return qFromBigEndian<quint16>(b.constData() + at); }
 
-// Text without the blanks and zero bytes that pad it on the right.
-QByteArray rightTrimmed(QByteArray bytes) {
+// The bytes without the blanks and zero bytes that pad them on the right.
+QByteArrayView rightTrimmedView(QByteArrayView bytes) {
   qsizetype n = bytes.size();
   while (n > 0 && (bytes[n - 1] == ' ' || bytes[n - 1] == '\0'))
     --n;
-  bytes.truncate(n);
-  return bytes;
+  return bytes.first(n);
 }
+
+QByteArray rightTrimmed(const QByteArray& bytes) { return rightTrimmedView(bytes).toByteArray(); }
 
 // The bytes without the blanks and zero bytes around them, in place.
 QByteArrayView trimmedView(QByteArrayView bytes) {
@@ -392,11 +393,7 @@ public:
 
   // A C field's text, blanks trimmed on both sides.
   QString trimmedText(const DbfField& f, qint64 recordAt, qint64 recordNo) const {
-    QByteArrayView raw(m_bytes.constData() + recordAt + f.offset, f.length);
-    qsizetype n = raw.size();
-    while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
-      --n;
-    raw = raw.first(n);
+    const QByteArrayView raw = rightTrimmedView(QByteArrayView(m_bytes.constData() + recordAt + f.offset, f.length));
     if (raw.contains('\0'))
       damaged(m_path, QStringLiteral("ข้อความในช่อง %1 ระเบียนที่ %2 มีอักขระรหัสศูนย์").arg(f.name).arg(recordNo + 1));
     return fromCp874(raw).trimmed();
@@ -543,7 +540,7 @@ void openTable(const QString& path, OpenedTable& t) {
 } // namespace
 
 struct Scanner::State {
-  State(const QString& p, unsigned char version) : path(p), reader(p, chunk, version) {}
+  explicit State(const QString& p) : path(p) {}
 
   QString path;
   QFile file;
@@ -555,7 +552,7 @@ struct Scanner::State {
   qint64 chunkCount = 0;
   qint64 current = -1;
   qint64 end = 0;                // the record after the last one read
-  Reader reader;
+  std::optional<Reader> reader;  // made once the header gives the version
 
   [[nodiscard]] qint64 at() const { return (current - chunkFirst) * header.recordLength; }
 
@@ -584,28 +581,27 @@ QByteArray readFrom(QFile& file, const QString& path, qint64 size) {
 Scanner::Scanner(const QString& path, const QStringList& fields, qint64 first, qint64 end) {
   if (!QFileInfo::exists(path))
     throw FileError(QStringLiteral("ไม่พบแฟ้ม %1").arg(shown(path)), path);
-  QFile file(path);
+  d = std::make_unique<State>(path);
+  QFile& file = d->file;
+  file.setFileName(path);
   if (!file.open(QIODevice::ReadOnly))
     throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), file.errorString()), path);
+  Header& header = d->header;
   const QByteArray start = readFrom(file, path, HeaderSize);
-  Header header;
   readStart(path, start, file.size(), header);
-  d = std::make_unique<State>(path, header.version);
-  d->header = header;
-  readRest(path, start + readFrom(file, path, header.headerLength - HeaderSize), file.size(), d->header);
+  readRest(path, start + readFrom(file, path, header.headerLength - HeaderSize), file.size(), header);
+  d->reader.emplace(path, d->chunk, header.version);
   for (const QString& name : fields) {
-    const DbfField* f = d->header.field(name);
+    const DbfField* f = header.field(name);
     if (!f)
       d->missing << name;
     d->chosen << f;
   }
-  const qint64 count = d->header.count;
-  d->end = end < 0 || end > count ? count : end;
+  d->end = end < 0 || end > qint64(header.count) ? qint64(header.count) : end;
   d->current = qBound<qint64>(0, first, d->end) - 1;
   d->chunkFirst = d->current + 1;
-  d->file.setFileName(path);
-  if (!d->file.open(QIODevice::ReadOnly) || !d->file.seek(d->header.headerLength + d->chunkFirst * d->header.recordLength))
-    throw FileError(QStringLiteral("เปิดแฟ้ม %1 ไม่ได้: %2").arg(shown(path), d->file.errorString()), path);
+  if (!file.seek(header.headerLength + d->chunkFirst * header.recordLength))
+    throw FileError(QStringLiteral("อ่านแฟ้ม %1 ไม่สำเร็จ: %2").arg(shown(path), file.errorString()), path);
 }
 
 Scanner::~Scanner() = default;
@@ -638,7 +634,7 @@ bool Scanner::next() {
 
 QVariant Scanner::value(int i) const {
   const DbfField* f = d->present(i);
-  return f ? d->reader.value(*f, d->at(), d->current) : QVariant();
+  return f ? d->reader->value(*f, d->at(), d->current) : QVariant();
 }
 
 QString Scanner::text(int i) const {
@@ -646,8 +642,8 @@ QString Scanner::text(int i) const {
   if (!f)
     return {};
   if (f->type == 'C')
-    return d->reader.trimmedText(*f, d->at(), d->current);
-  return cellText(d->reader.value(*f, d->at(), d->current));
+    return d->reader->trimmedText(*f, d->at(), d->current);
+  return cellText(d->reader->value(*f, d->at(), d->current));
 }
 
 Decimal Scanner::decimal(int i) const {
@@ -657,12 +653,12 @@ Decimal Scanner::decimal(int i) const {
   switch (f->type) {
   case 'N':
   case 'F':
-    return d->reader.number(*f, d->at(), d->current);
+    return d->reader->number(*f, d->at(), d->current);
   case 'I':
-    return Decimal(d->reader.value(*f, d->at(), d->current).toLongLong());
+    return Decimal(d->reader->value(*f, d->at(), d->current).toLongLong());
   case 'Y':
   case 'B':
-    return d->reader.value(*f, d->at(), d->current).value<Decimal>();
+    return d->reader->value(*f, d->at(), d->current).value<Decimal>();
   default:
     d->notA(*f, QStringLiteral("ตัวเลข"));
   }
@@ -673,9 +669,9 @@ QDate Scanner::date(int i) const {
   if (!f)
     return {};
   if (f->type == 'D')
-    return d->reader.date(*f, d->at(), d->current);
+    return d->reader->date(*f, d->at(), d->current);
   if (f->type == 'T')
-    return d->reader.value(*f, d->at(), d->current).toDateTime().date();
+    return d->reader->value(*f, d->at(), d->current).toDateTime().date();
   d->notA(*f, QStringLiteral("วันที่"));
 }
 
