@@ -379,7 +379,8 @@ void switchRates(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   }
 }
 
-// The working values of one event start at zero.
+// The working values of one event start at zero, but for the relief and
+// overpayment a profile carries.
 void startEvent(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   s.mdate1 = e.date;
   s.mcinterest = s.mccharge = s.mdcapital = s.mdinterest = s.mdcharge = Zero;
