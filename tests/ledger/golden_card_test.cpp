@@ -250,5 +250,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "status_condition_relief_running", "status_interest_to_principal_due_once",
                                            "document_status_overdue_on_its_row",
                                            "document_status_rate_period_returns_recorded_rate",
-                                           "document_status_empty_set_row"),
+                                           "document_status_empty_set_row",
+                                           "document_status_relief_and_overpayment_carried"),
                          [](const auto& info) { return std::string(info.param); });
