@@ -178,6 +178,15 @@ struct CardProfile {
   // Whether the rate switches of an event take effect before its card row,
   // so that the row shows the new rate, rather than after it.
   bool rateSwitchBeforeRow = false;
+  // Whether the end of an interest-rate period ("3") puts back the rate the
+  // condition recorded as the one before it (rate_s, carried in rate_o),
+  // rather than the rate in force when the period started.
+  bool periodEndRestoresRecordedRate = false;
+  // Whether the relief amounts (zuk_amt1-3) and the overpaid principal
+  // (a_capital) carry from event to event until an opening clears them,
+  // rather than starting every event at 0; an overpayment then stays until a
+  // later payment beyond the balance replaces it.
+  bool reliefAndOverpaymentCarried = false;
 
   EventGatherer gather;
   EventOrdering order;

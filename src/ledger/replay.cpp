@@ -282,6 +282,12 @@ void handleYearEnd(const CardEvent& e, ReplayState& s, const CardProfile&) {
   s.mremarks = e.remarks;
 }
 
+// A carried overpayment stays until a payment beyond the balance replaces it.
+void keepOverpayment(ReplayState& s, const CashSplit& cash, const CardProfile& p) {
+  if (!p.reliefAndOverpaymentCarried || cash.overpaid > Zero)
+    s.macapital = cash.overpaid;
+}
+
 void handlePayment(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   s.mpcharge = e.pcharge;
   s.mptotal0 = s.msint > Zero ? s.msint : Zero;
@@ -292,7 +298,7 @@ void handlePayment(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const CashSplit cash = splitCash(s.mptotal, unpaid - s.mpinterest0, s.mdcapital);
   s.mpinterest00 = cash.interest;
   s.mpcapital = cash.principal;
-  s.macapital = cash.overpaid;
+  keepOverpayment(s, cash, p);
   if (e.rcpno.startsWith(labels::adjustment1)) {
     s.mzuk_amt1 = s.mpcapital;
     s.mzuk_amt2 = Zero;
@@ -328,7 +334,7 @@ void handleOther(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const CashSplit cash = splitCash(s.mptotal, unpaidInterest(s), s.mdcapital);
   s.mpinterest = cash.interest;
   s.mpcapital = cash.principal;
-  s.macapital = cash.overpaid;
+  keepOverpayment(s, cash, p);
   s.mbcapital = r2(s.mbcapital - s.mpcapital);
   s.mbinterest = r2(s.mbinterest + s.mcinterest - s.mpinterest);
   payPenalty(s, e, p.penaltyCap);
@@ -362,7 +368,9 @@ void switchRates(const CardEvent& e, ReplayState& s, const CardProfile& p) {
     if (!(s.mrate_n.isZero() && cutType))
       s.mrate_n = s.mrate_o;
     if (e.mid == QLatin1Char('3'))
-      s.mrate_n = (s.mdate_x.isValid() && s.mdate_x > e.startdate) ? s.mrate_o : s.mrate_x;
+      s.mrate_n = p.periodEndRestoresRecordedRate                     ? e.rate_o
+                  : (s.mdate_x.isValid() && s.mdate_x > e.startdate) ? s.mrate_o
+                                                                      : s.mrate_x;
   } else if (e.tps_ == 11 && p.penaltyRateChanges && p.penaltyRateConditions == PenaltyRateConditions::Applied) {
     if (!(s.mrate_nc.isZero() && cutType))
       s.mrate_nc = s.mrate_co;
@@ -371,17 +379,19 @@ void switchRates(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   }
 }
 
-// The working values of one event start at zero.
-void startEvent(const CardEvent& e, ReplayState& s) {
+// The working values of one event start at zero, but for the relief and
+// overpayment a profile carries.
+void startEvent(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   s.mdate1 = e.date;
   s.mcinterest = s.mccharge = s.mdcapital = s.mdinterest = s.mdcharge = Zero;
   s.mptotal = s.mptotal0 = s.mptotal00 = Zero;
   s.mpcapital = s.mpinterest = s.mpinterest0 = s.mpinterest00 = s.mpcharge = Zero;
-  s.macapital = s.mainterest = s.macharge = Zero;
+  s.mainterest = s.macharge = Zero;
   s.muintr_03 = s.muintr_04 = Zero;
   s.mpint_1 = s.mpint_2 = Zero;
   s.mpintr_01 = s.mpintr_02 = s.mptotal_01 = s.mcpcapital = Zero;
-  s.mzuk_amt1 = s.mzuk_amt2 = s.mzuk_amt3 = Zero;
+  if (!p.reliefAndOverpaymentCarried)
+    s.macapital = s.mzuk_amt1 = s.mzuk_amt2 = s.mzuk_amt3 = Zero;
   s.mk_capital = s.mk_interest = s.mk_charge = Zero;
   s.mj_capital = s.mj_interest = s.mj_charge = Zero;
   s.mc_capital = s.mc_interest = s.mc_charge = Zero;
@@ -614,7 +624,7 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
       s.mbcapital0 = openingPrincipal;
     }
     contract = &e.mindex;
-    startEvent(e, s);
+    startEvent(e, s, p);
     p.handler(chooseHandling(e))(e, s, p);
     p.afterHandling(e, s, p);
     if (p.rateSwitchBeforeRow)

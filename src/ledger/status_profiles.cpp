@@ -5,6 +5,7 @@
 #include "ledger/replay.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ledger {
 
@@ -14,10 +15,6 @@ using common::Round;
 namespace {
 
 const Decimal Zero;
-
-// The end of a penalty-rate period sorts after every start of its date, as
-// "51" after "5"; its row shows "51".
-constexpr char32_t PenaltyEndMark = 0x10FFFF;
 
 Decimal positive(const Decimal& v) { return v > Zero ? v : Zero; }
 Decimal negativeSize(const Decimal& v) { return v < Zero ? -v : Zero; }
@@ -30,6 +27,13 @@ bool isCourtOrConversion(const DocumentRow& d) {
 QString wholeRateRemark(const Decimal& rate) {
   return QLatin1Char('#') + rate.toString(0, Round::HalfAwayFromZero) + QLatin1Char('%');
 }
+
+// How a status run gathers beyond the base profile's events.
+struct StatusGathering {
+  bool wholeRateRemarks = true;          // rate ends and penalty-rate events remark the rate in whole percent
+  bool receiptsAsTheyStand = false;      // a receipt's negative principal is money of that size, paid as it stands
+  bool dropEmptyOpeningBalances = false; // a loan_set row of capital + interest + charge 0 opens nothing
+};
 
 // A court or conversion document as the status runs read it: the opening
 // that sets up its negative parts, and for a conversion document a receipt
@@ -69,38 +73,47 @@ void documentEvents(const QString& mindex, const DocumentRow& d, EventStream& ou
   out << paid;
 }
 
-// The base profile's events, with court and conversion documents and
-// penalty-rate conditions as the status runs give them, and the remarks of
-// rate ends and penalty-rate events in whole percent where asked.
-EventStream gatherStatusEvents(const EventGatherer& base, const ContractSources& sources, const RunDates& dates,
-                               const CardProfile& p, bool wholeRateRemarks) {
-  ContractSources others = sources;
-  others.documents.removeIf(isCourtOrConversion);
-  EventStream events = base(others, dates, p);
+bool isPlainNegativeReceipt(const DocumentRow& d) { return d.pay < Zero && !isCourtOrConversion(d); }
 
-  EventStream kept;
-  kept.reserve(events.size() + 4);
-  for (CardEvent& e : events) {
-    if (e.mid == QLatin1Char('U')) {
-      e.mid = QLatin1Char('5');
-    } else if (e.mid == QLatin1Char('5')) {
-      e.date = e.date.addDays(1);
-      if (e.date > dates.asOf)
-        continue;
-      e.mid1 = PenaltyEndMark;
+// The base profile's events, with court and conversion documents as the
+// status runs give them, the receipts and opening balances as g asks, and
+// the remarks of rate ends and penalty-rate events in whole percent where
+// asked.
+EventStream gatherStatusEvents(const EventGatherer& base, const ContractSources& sources, const RunDates& dates,
+                               const CardProfile& p, const StatusGathering& g) {
+  ContractSources others = sources;
+  others.documents.removeIf(
+      [&](const DocumentRow& d) { return isCourtOrConversion(d) || (g.receiptsAsTheyStand && isPlainNegativeReceipt(d)); });
+  if (g.dropEmptyOpeningBalances)
+    others.openingBalances.removeIf(
+        [](const OpeningBalanceRow& b) { return (b.capital + b.interest + b.charge).isZero(); });
+  EventStream kept = base(others, dates, p);
+  if (g.wholeRateRemarks)
+    for (CardEvent& e : kept) {
+      if (e.mid == QLatin1Char('3'))
+        e.remarks = wholeRateRemark(e.rate_n);
+      else if (e.mid == QLatin1Char('5') || e.mid.unicode() == PenaltyRateEndCode)
+        e.remarks = wholeRateRemark(e.rate_o);
     }
-    if (wholeRateRemarks && (e.mid == QLatin1Char('3') || e.mid == QLatin1Char('5')))
-      e.remarks = wholeRateRemark(e.mid == QLatin1Char('3') ? e.rate_n : e.rate_co);
-    kept << std::move(e);
+  const QString mindex = sources.contract.mindex.trimmed();
+  std::optional<CardProfile> asTheyStand;
+  for (const DocumentRow& d : sources.documents) {
+    if (!d.date.isValid() || d.date > dates.asOf)
+      continue;
+    if (isCourtOrConversion(d)) {
+      documentEvents(mindex, d, kept);
+    } else if (g.receiptsAsTheyStand && isPlainNegativeReceipt(d)) {
+      if (!asTheyStand) {
+        asTheyStand = p;
+        asTheyStand->reductionsAsReceipts = false;
+      }
+      const QChar mid = d.rcpno.startsWith(labels::debtSetUp.trimmed()) ? QLatin1Char('0') : QLatin1Char('6');
+      kept << documentPayment(mid, mindex, d, *asTheyStand);
+    }
   }
-  const QString& mindex = sources.contract.mindex;
-  for (const DocumentRow& d : sources.documents)
-    if (isCourtOrConversion(d) && d.date.isValid() && d.date <= dates.asOf)
-      documentEvents(mindex.trimmed(), d, kept);
   for (qsizetype i = 0; i < kept.size(); ++i) {
     CardEvent& e = kept[i];
-    if (e.mid1 != PenaltyEndMark)
-      e.mid1 = thirdCodePoint(e.rcpno);
+    e.mid1 = thirdCodePoint(e.rcpno);
     e.source = int(i);
   }
   return kept;
@@ -111,29 +124,69 @@ EventStream gatherStatusEvents(const EventGatherer& base, const ContractSources&
 void openStatus(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal principal = s.mbcapital;
   contractHandler(Handling::Opening)(e, s, p);
+  s.mspcharge = Zero;
   if (e.rcpno.startsWith(labels::debtSetUp.trimmed()))
     s.mbcapital = principal + e.bcapital;
 }
 
-// A receipt's negative principal pays nothing; the status run adds no
-// interest for it either.
+// A receipt counts its penalty into the penalty paid and leaves the relief
+// amounts of the conditions as they were.
+EventHandler statusPayment(EventHandler pay) {
+  return [pay = std::move(pay)](const CardEvent& e, ReplayState& s, const CardProfile& p) {
+    const Decimal zuk1 = s.mzuk_amt1, zuk2 = s.mzuk_amt2, zuk3 = s.mzuk_amt3;
+    pay(e, s, p);
+    s.mzuk_amt1 = zuk1;
+    s.mzuk_amt2 = zuk2;
+    s.mzuk_amt3 = zuk3;
+    s.mspcharge += s.mpcharge;
+  };
+}
+
+// The status run adds no interest for a receipt's negative principal.
 void payStatusReceipt(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   CardEvent plain = e;
   plain.binterest = Zero;
   contractHandler(Handling::Payment)(plain, s, p);
 }
 
+void relievePrincipal(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  contractHandler(Handling::PrincipalReduction)(e, s, p);
+  s.mzuk_amt1 += s.mpcapital;
+}
+
+// The interest relieved adds up; the excess of a reduction over the unpaid
+// interest replaces the one before only when there is one.
+void relieveInterest(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  contractHandler(Handling::InterestReduction)(e, s, p);
+  s.mzuk_amt2 += s.mpinterest;
+  if (e.minterest > Zero && e.minterest > s.mpinterest)
+    s.mzuk_amt3 = e.minterest - s.mpinterest;
+}
+
+void relievePenalty(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  contractHandler(Handling::PenaltyReduction)(e, s, p);
+  s.mspcharge += s.mpcharge;
+}
+
+// The start of a rate period with an end date keeps the rate in force to
+// return to at its end; its label does not say so in the status runs.
+void changeStatusRate(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  if (e.mid == QLatin1Char('4') && e.enddate.isValid() && e.enddate != OpenEnd &&
+      !e.rcpno.startsWith(labels::committeeCut))
+    s.mrate_x = s.mrate_n;
+  contractHandler(Handling::RateChange)(e, s, p);
+}
+
 // The contract run's steps after the handling, with the overdue principal
-// left for after the row; an event that finds no principal clears it.
-void statusAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+// left to the profile; the sums behind unpaid2 restart at an opening and a
+// principal reduction.
+void settleWithoutOverdue(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal credit = s.mcredit, unpaid = s.munpaid, unpaid0 = s.munpaid0, unpaid1 = s.munpaid1;
   contractAfterHandling(e, s, p);
   s.mcredit = credit;
   s.munpaid = unpaid;
   s.munpaid0 = unpaid0;
   s.munpaid1 = unpaid1;
-  if (s.mdcapital.isZero())
-    s.mcredit = s.munpaid = s.munpaid0 = Zero;
 
   if (e.mid == QLatin1Char('0') || chooseHandling(e) == Handling::PrincipalReduction)
     s.mdueamount = s.mdueamount1 = Zero;
@@ -142,8 +195,15 @@ void statusAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile& 
   s.mdueamount1 = r2(s.mdueamount1 + s.mpcapital);
 }
 
-void statusAfterRow(const CardEvent& e, ReplayState& s) {
-  lowerOverdue(s);
+// The petition's run moves the overdue principal after the row; an event
+// that finds no principal clears it.
+void statusAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  settleWithoutOverdue(e, s, p);
+  if (s.mdcapital.isZero())
+    s.mcredit = s.munpaid = s.munpaid0 = Zero;
+}
+
+void addInstalmentDue(const CardEvent& e, ReplayState& s) {
   if (e.mid == QLatin1Char('7')) {
     s.munpaid += e.payrec;
     s.munpaid0 += e.payrec;
@@ -152,14 +212,29 @@ void statusAfterRow(const CardEvent& e, ReplayState& s) {
   }
 }
 
+void statusAfterRow(const CardEvent& e, ReplayState& s) {
+  lowerOverdue(s);
+  addInstalmentDue(e, s);
+}
+
+// The print screen's run moves the overdue principal before the row: the
+// instalment due adds to it, the principal applied lowers every counter,
+// and none is left when no principal is brought into the event.
+void documentStatusAfterHandling(const CardEvent& e, ReplayState& s, const CardProfile& p) {
+  settleWithoutOverdue(e, s, p);
+  addInstalmentDue(e, s);
+  lowerOverdue(s);
+}
+
 void statusFields(const CardEvent& e, const ReplayState& s, CardRow& row) {
-  if (e.mid == QLatin1Char('5') && e.mid1 == PenaltyEndMark)
-    row.mid = QStringLiteral("51");
   // The split already took this event's payment off the carry.
   if (e.mid != QLatin1Char('8'))
     row.pint_0 = s.mpint_0 + s.mpint_1;
-  const Decimal left = s.mdueamount - s.mdueamount1;
-  row.unpaid2 = s.mdcapital.isZero() || left < Zero ? Zero : std::min(s.munpaid1, left);
+  latestInstalmentUnpaid(e, s, row);
+  row.unpaid1 = s.mbcredit;
+  row.pcap01 = Zero;
+  const Decimal penaltyLeft = r2(s.mbcharge - s.mspcharge);
+  row.a_charge = s.mdcapital.isZero() && penaltyLeft < Zero ? -penaltyLeft : Zero;
 }
 
 // A continuing reduction relieves the unpaid interest at its date; what it
@@ -182,10 +257,9 @@ void reducePenalty(const CardEvent& e, ReplayState& s, const CardProfile& p) {
 }
 
 // The status runs' gathering and inert penalty-rate conditions over a profile.
-void useStatusEvents(CardProfile& p, bool wholeRateRemarks) {
-  p.gather = [base = p.gather, wholeRateRemarks](const ContractSources& sources, const RunDates& dates,
-                                                 const CardProfile& profile) {
-    return gatherStatusEvents(base, sources, dates, profile, wholeRateRemarks);
+void useStatusEvents(CardProfile& p, const StatusGathering& g) {
+  p.gather = [base = p.gather, g](const ContractSources& sources, const RunDates& dates, const CardProfile& profile) {
+    return gatherStatusEvents(base, sources, dates, profile, g);
   };
   p.penaltyCancellation = QDate(1994, 9, 30);
   p.potherFromFiscalYear.reset();
@@ -196,33 +270,49 @@ void useStatusEvents(CardProfile& p, bool wholeRateRemarks) {
   p.handlers[size_t(Handling::PenaltyRateChange)] = contractHandler(Handling::Other);
 }
 
+// The replay of both status runs over the status events.
+void useStatusReplay(CardProfile& p, EventHandler payment) {
+  p.temporaryRateLabels = false;
+  p.rateSwitchBeforeRow = true;
+  p.rateChangeCarriesPenalty = true;
+  p.reliefAndOverpaymentCarried = true;
+  p.handlers[size_t(Handling::Payment)] = statusPayment(std::move(payment));
+  p.handlers[size_t(Handling::PrincipalReduction)] = relievePrincipal;
+  p.handlers[size_t(Handling::InterestReduction)] = relieveInterest;
+  p.handlers[size_t(Handling::PenaltyReduction)] = relievePenalty;
+  p.handlers[size_t(Handling::RateChange)] = changeStatusRate;
+  p.extraFields = statusFields;
+}
+
 } // namespace
 
 CardProfile statusCardProfile() {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("status");
-  useStatusEvents(p, true);
-  p.rateSwitchBeforeRow = true;
-  p.handlers[size_t(Handling::Payment)] = payStatusReceipt;
+  useStatusEvents(p, StatusGathering{.receiptsAsTheyStand = true});
+  p.penaltyRateConditions = PenaltyRateConditions::InertAfterEnd;
+  useStatusReplay(p, payStatusReceipt);
   p.afterHandling = statusAfterHandling;
   p.afterRow = statusAfterRow;
-  p.extraFields = statusFields;
   return p;
 }
 
 CardProfile documentStatusCardProfile() {
-  CardProfile p = statusCardProfile();
+  CardProfile p = contractCardProfile();
   p.name = QStringLiteral("document_status");
-  p.handlers[size_t(Handling::Payment)] = projectDayCardProfile().handler(Handling::Payment);
-  p.afterHandling = contractAfterHandling;
-  p.afterRow = nullptr;
+  useStatusEvents(p, StatusGathering{.dropEmptyOpeningBalances = true});
+  p.penaltyRateConditions = PenaltyRateConditions::InertToEnd;
+  p.negativePrincipalPaid = false;
+  p.periodEndRestoresRecordedRate = true;
+  useStatusReplay(p, projectDayCardProfile().handler(Handling::Payment));
+  p.afterHandling = documentStatusAfterHandling;
   return p;
 }
 
 CardProfile documentProjectCardProfile() {
   CardProfile p = projectDayCardProfile();
   p.name = QStringLiteral("document_project");
-  useStatusEvents(p, false);
+  useStatusEvents(p, StatusGathering{.wholeRateRemarks = false});
   p.handlers[size_t(Handling::InterestReduction)] = reduceInterest;
   p.handlers[size_t(Handling::PenaltyReduction)] = reducePenalty;
   p.afterHandling = [](const CardEvent& e, ReplayState& s, const CardProfile& profile) {
@@ -230,11 +320,7 @@ CardProfile documentProjectCardProfile() {
     if (e.mid == QLatin1Char('8'))
       s.mpint_00 = s.mpint_0;
   };
-  p.extraFields = [](const CardEvent& e, const ReplayState& s, CardRow& row) {
-    if (e.mid == QLatin1Char('5') && e.mid1 == PenaltyEndMark)
-      row.mid = QStringLiteral("51");
-    row.pint_0 = s.mpint_00;
-  };
+  p.extraFields = [](const CardEvent&, const ReplayState& s, CardRow& row) { row.pint_0 = s.mpint_00; };
   return p;
 }
 

@@ -9,25 +9,37 @@ namespace ledger {
 //
 // Gathering: receipts and documents dated on or before the as-of date, none
 // of a receipt's other money (pother); "ปป", "ป1." and "ป2." documents are
-// receipts, and a receipt with a negative principal pays nothing; a court
-// document ("ปน.ศาล") is one opening under its own number that replaces the
-// balances with its negative parts; a conversion document ("ปน.Zov") is a
-// debt set-up ("ปนตั้งหนี้ ") that adds its negative parts, its positive
-// parts paid by a receipt row under its own number right after it; the
-// penalty cancellation on 30 September 1994, after that day's fiscal-year
-// end; penalty-rate conditions give a start "5" on their date and an end
-// "51" on the day after their end date, and change no rate; the remarks of
-// rate ends and penalty-rate events carry the rate as a whole number.
-// Replay: a rate change shows on its own row; the overdue principal takes an
-// event's principal and instalment after its row; a paying row shows the
-// year-end interest still unsettled before its payment; unpaid2 is the part
-// of the latest instalment not yet paid.
+// receipts, whose amounts count as they stand (a negative principal is
+// money of its size, shown unsigned in principle); a court document
+// ("ปน.ศาล") is one opening under its own number that replaces the balances
+// with its negative parts; a conversion document ("ปน.Zov") is a debt set-up
+// ("ปนตั้งหนี้ ") that adds its negative parts, its positive parts paid by a
+// receipt row under its own number right after it; the penalty cancellation
+// on 30 September 1994, after that day's fiscal-year end; the starts of rate
+// and penalty-rate periods carry the order number alone; every penalty-rate
+// condition gives a start "5" on its date and, with an end date, an end "51"
+// on the day after it, and changes no rate; the remarks of rate ends and
+// penalty-rate events carry the rate as a whole number.
+// Replay: a rate change shows on its own row and carries its interval's
+// penalty into the penalty balance; a rate period's end returns to the rate
+// in force at its start; the relief of conditions (zuk_amt1-3) and the
+// overpaid principal carry from row to row until an opening; the overdue
+// principal takes an event's principal and instalment after its row; a
+// paying row shows the year-end interest still unsettled before its
+// payment; unpaid1 is the overdue principal of the last fiscal-year end,
+// unpaid2 the part of the latest instalment not yet paid, a_charge the
+// penalty paid beyond the penalty balance once no principal is left; pcap01
+// stays empty.
 [[nodiscard]] CardProfile statusCardProfile();
 
 // The status run of the document print screen's card button: the status
-// run's rules, except that the overdue principal takes an event's principal
-// and instalment before its row, and a "ปป" receipt with a negative
-// principal raises the interest accrued at its date by that amount.
+// run's rules, except that receipts carry no principle and a negative
+// principal pays nothing (a "ปป" one raises the interest accrued at its
+// date by that amount); an opening-balance row of all zeros is dropped; a
+// "U" penalty-rate condition with an end date gives only its end, dated on
+// its last day; the end of a rate period puts back the rate recorded with
+// the condition; and the overdue principal takes an event's principal and
+// instalment before its row.
 [[nodiscard]] CardProfile documentStatusCardProfile();
 
 // The project run of the document print screen's project buttons: the

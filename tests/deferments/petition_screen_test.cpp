@@ -141,6 +141,37 @@ TEST_F(PetitionScreenTest, TheSnapshotIsTheRunsAsOfRowAndAStaleOneIsClearedAtSav
   EXPECT_EQ(petition(QStringLiteral("12340801/00002")).decimal(QStringLiteral("binterest")), baht("0"));
 }
 
+// The status snapshot carries the penalty of the interval that ends at a
+// rate change into the penalty balance it stores.
+TEST_F(PetitionScreenTest, TheStatusSnapshotStoresThePenaltyOfARateChangeWhileOverdue) {
+  data::Table contracts(*db, QStringLiteral("loan_rec"));
+  data::Record contract = *contracts.first(QStringLiteral("mindex = ?"), {Key});
+  contract.setValue(QStringLiteral("rate_c"), money("12"));
+  contracts.update(contract);
+  insert("loan_duc", {{"mindex", Key}, {"projcode", QStringLiteral("P0001")}, {"rentno", QStringLiteral("00001/2548")},
+                      {"stu", QStringLiteral("7")}, {"rcpno", QStringLiteral("งวดชำระเงิน")},
+                      {"duedate", QDate(2005, 3, 31)}, {"payrec", money("500")}, {"dueamount", money("500")},
+                      {"rate_s", money("5")}, {"tps", qint64(7)}});
+  insert("loan_cnn", {{"rid", QStringLiteral("12340101/00001")}, {"mindex", Key}, {"projcode", QStringLiteral("P0001")},
+                      {"rentno", QStringLiteral("00001/2548")}, {"cmdno", QStringLiteral("R1/2548")},
+                      {"cmddate", QDate(2005, 4, 15)}, {"date", QDate(2005, 4, 30)}, {"startdate", QDate(2005, 4, 30)},
+                      {"types", QStringLiteral("5")}, {"rate", money("3")}, {"rate_s", money("5")}, {"tps", qint64(2)},
+                      {"tps_", qint64(5)}});
+  open();
+  addForContract({2005, 5, 15});
+  click("cmdProcess");
+  click("cmdsaveadd");
+  ASSERT_EQ(messages(), QString());
+  // Interest: 89 days at 5 % on 1,000.00 is 12.19, 30 days 4.11, then 15 days at 3 % 1.23.
+  // Penalty on the 500.00 overdue at 12 %: 4.93 up to the rate change, 2.47 after it.
+  const data::Record stored = petition(QStringLiteral("12340801/00001"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("bcapital")), baht("1000"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("credit")), baht("500"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("binterest")), baht("17.53"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("bcharge")), baht("7.40"));
+  EXPECT_EQ(stored.decimal(QStringLiteral("rate_n")), baht("3"));
+}
+
 TEST_F(PetitionScreenTest, TheDebtorCardHoldsOnlyThisRunsRowsWhileAnotherClerkRunsACard) {
   insert("loan_rec", {{"rid", QStringLiteral("P000100002/2548")}, {"mindex", QStringLiteral("1234P000100002/2548")},
                       {"projcode", QStringLiteral("P0001")}, {"rentno", QStringLiteral("00002/2548")},

@@ -90,6 +90,39 @@ TEST_F(CardPrintsTest, StatusCardPrintedWhileAnotherClerkRunsOneHoldsOnlyThisRun
   EXPECT_FALSE(text.contains(QStringLiteral("25,000.00")));
 }
 
+// The status card prints the penalty of the intervals that end at rate
+// changes in the penalty balance, and the rate recorded with a rate period
+// back in force after its end.
+TEST_F(CardPrintsTest, StatusCardShowsRateChangePenaltyAndTheRecordedRateAfterAPeriod) {
+  storeContract("P0001", "00001/2548", "สมชาย", "10000", "10000");
+  const QMap<QString, QString> contract{{"mindex", "1234P000100001/2548"}, {"projcode", "P0001"}, {"rentno", "00001/2548"}};
+  auto with = [&](QMap<QString, QString> row) {
+    row.insert(contract);
+    return row;
+  };
+  insert("loan_duc", with({{"stu", "7"}, {"rcpno", "งวดชำระเงิน"}, {"duedate", "2005-02-28"}, {"payrec", "1000"},
+                           {"dueamount", "1000"}, {"rate_s", "5"}, {"tps", "7"}}));
+  insert("loan_cnn", with({{"rid", "123400101/00001"}, {"cmdno", "R0/2548"}, {"cmddate", "2005-02-15"}, {"date", "2005-03-01"},
+                           {"startdate", "2005-03-01"}, {"types", "5"}, {"rate", "4"}, {"rate_s", "5"}, {"tps", "1"},
+                           {"tps_", "5"}}));
+  insert("loan_cnn", with({{"rid", "123400101/00002"}, {"cmdno", "R1/2548"}, {"cmddate", "2005-03-15"}, {"date", "2005-04-01"},
+                           {"startdate", "2005-04-01"}, {"enddate", "2005-06-30"}, {"types", "5"}, {"rate", "3"},
+                           {"rate_s", "5"}, {"tps", "1"}, {"tps_", "5"}}));
+  Clerk mine(*db, session);
+  const std::optional<ui::ReportJob> card = mine.prints->printContractCard(
+      ledger::cardLayouts::contract, QStringLiteral("1234P000100001/2548"), {2005, 7, 15});
+  ASSERT_TRUE(card.has_value()) << mine.prompter.texts().join(' ').toStdString();
+  // Rows: opening, instalment, R0 (4 %), R1 (3 %), the end of R1, the as-of row.
+  ASSERT_EQ(card->rows.rows.size(), 6);
+  const int last = card->rows.rows.size() - 1;
+  // Penalty on the 1,000.00 overdue at 12 %: 0.33, 10.19, 29.59 and 4.93, all in the balance.
+  EXPECT_EQ(card->rows.value(last, QStringLiteral("bcharge")).value<common::Decimal>(), baht("45.04"));
+  EXPECT_EQ(card->rows.value(4, QStringLiteral("rate_n")).value<common::Decimal>(), baht("5"));
+  const QString text = printedText(*card, mine.prompter);
+  EXPECT_TRUE(text.contains(QStringLiteral("45.04"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("40.11"))) << text.toStdString();
+}
+
 TEST_F(CardPrintsTest, ProjectCardsShowEachContractsOwnLoanAmountInKeyOrder) {
   storeContract("P0002", "00002/2548", "สองเมือง", "30000", "25000");
   storeContract("P0002", "00001/2548", "หนึ่งฤทัย", "12000", "10000");

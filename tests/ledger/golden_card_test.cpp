@@ -210,9 +210,10 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
           << "rcp_m row " << i + 1 << ", " << field.name.toStdString() << ": " << stored[i].value(f).toString().toStdString()
           << " against " << inMemory.toString().toStdString();
       const int column = print.column(field.name);
-      if (column >= 0 && field.name != QLatin1String("rentdate") && field.name != QLatin1String("loandate"))
+      if (column >= 0 && field.name != QLatin1String("rentdate") && field.name != QLatin1String("loandate")) {
         EXPECT_TRUE(data::sameValue(field, data::normalize(field, print.rows[i][column]), inMemory))
             << "print row " << i + 1 << ", " << field.name.toStdString();
+      }
     }
   }
 }
@@ -243,5 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "petition_day_overdue_after_row", "petition_day_conditions",
                                            "project_day_court_opening", "project_day_conversion_document",
                                            "project_day_q_period_with_end", "project_day_no_loan_date",
-                                           "project_day_interest_to_principal"),
+                                           "project_day_interest_to_principal",
+                                           "status_rate_change_carries_penalty", "status_period_starts_labelled_by_order",
+                                           "status_set_row_shows_year_end_overdue", "status_overpayment_and_penalty_paid",
+                                           "status_condition_relief_running", "status_interest_to_principal_due_once",
+                                           "document_status_overdue_on_its_row",
+                                           "document_status_rate_period_returns_recorded_rate",
+                                           "document_status_empty_set_row",
+                                           "document_status_relief_and_overpayment_carried"),
                          [](const auto& info) { return std::string(info.param); });
