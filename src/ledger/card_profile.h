@@ -114,8 +114,9 @@ struct CardProfile {
   // clearings and payments); when false only their negative parts do, as debt
   // set-ups.
   bool courtClearings = true;
-  // A conversion document ("ปน.Zov") without principal that sets interest up
-  // again is a "1" event that adds its interest; else a payment event.
+  // A conversion document ("ปน.Zov...") that sets interest up again without
+  // setting principal up is a "1" event that adds that interest and pays
+  // nothing, whatever positive principal it carries; else a payment event.
   bool conversionInterestSetUp = false;
   // Each court-order and conversion document is one opening: a court order
   // under its own number, a conversion as a debt set-up; its negative parts

@@ -411,7 +411,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     else if (zov && d.pay.isZero())
       label = labels::conversion;
     const QChar mid = label.startsWith(labels::debtSetUp.trimmed())                   ? QLatin1Char('0')
-                      : p.conversionInterestSetUp && label == labels::conversion ? QLatin1Char('1')
+                      : p.conversionInterestSetUp && label.startsWith(labels::conversion) ? QLatin1Char('1')
                                                                                    : QLatin1Char('6');
     CardEvent e = documentEvent(mid, mindex, d);
     e.rcpno = label;

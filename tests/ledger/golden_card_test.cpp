@@ -245,3 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "project_day_q_period_with_end", "project_day_no_loan_date",
                                            "project_day_interest_to_principal"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The day runs' and the extended run's own rules, each shown beside a neighbour that keeps its figures.
+INSTANTIATE_TEST_SUITE_P(DayAndExtendedRules, GoldenCardTest,
+                         ::testing::Values("extended_conversion_with_principal"));
