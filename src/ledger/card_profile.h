@@ -143,6 +143,9 @@ struct CardProfile {
   bool reductionsAsReceipts = false;
   // A receipt's negative principal shows, unsigned, in its row's principle.
   bool negativePrincipalPaid = true;
+  // Disbursements and the 1989 opening balances carry the contract row's
+  // project and contract number rather than their own row's.
+  bool contractRowNames = false;
   // Openings carry the contract's court-interest flag pstu: while it is "1"
   // interest runs on the opening principal.
   bool courtPrincipalInterest = false;
@@ -179,6 +182,9 @@ struct CardProfile {
   // Whether the rate switches of an event take effect before its card row,
   // so that the row shows the new rate, rather than after it.
   bool rateSwitchBeforeRow = false;
+  // Each card row shows the project code and name of its own event; when
+  // false every row shows those of the contract's first event.
+  bool projectFromEachEvent = false;
 
   EventGatherer gather;
   EventOrdering order;

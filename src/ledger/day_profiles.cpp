@@ -145,6 +145,8 @@ CardProfile projectDayCardProfile() {
   p.adjustmentDocumentOpenings = true;
   p.conditionAmountsFromRow = true;
   p.temporaryRateLabels = false;
+  p.contractRowNames = true;
+  p.projectFromEachEvent = true;
   p.penaltyRateConditions = PenaltyRateConditions::InertToEnd;
   p.handlers[size_t(Handling::Opening)] = open;
   p.handlers[size_t(Handling::PrincipalReduction)] = reducePrincipal;

@@ -11,6 +11,12 @@ namespace {
 
 const Decimal Zero;
 
+void namesOf(const SourceKey& key, CardEvent& e) {
+  e.projcode = key.projcode;
+  e.projname = key.projname;
+  e.rentno = key.rentno;
+}
+
 } // namespace
 
 bool isOneOf(const QString& value, QLatin1StringView codes) {
@@ -21,9 +27,7 @@ CardEvent eventOf(QChar mid, const QString& mindex, const SourceKey& key) {
   CardEvent e;
   e.mid = mid;
   e.mindex = mindex;
-  e.projcode = key.projcode;
-  e.projname = key.projname;
-  e.rentno = key.rentno;
+  namesOf(key, e);
   return e;
 }
 
@@ -119,8 +123,12 @@ void gatherOpenings(const ContractSources& s, const CardProfile& p, EventStream&
       out << courtOrderOpening(c, pstu);
     return;
   }
-  for (const DisbursementRow& d : s.disbursements)
-    out << disbursementEvent(c, d, pstu);
+  for (const DisbursementRow& d : s.disbursements) {
+    CardEvent e = disbursementEvent(c, d, pstu);
+    if (p.contractRowNames)
+      namesOf(c.key, e);
+    out << std::move(e);
+  }
 }
 
 void gatherAmountConditions(const ContractSources& s, const CardProfile& p, EventStream& out) {
@@ -470,8 +478,8 @@ void gatherOpeningBalances(const ContractSources& s, const CardProfile& p, Event
   if (!c.rentdate.isValid() || !(c.rentdate < p.setOpeningDate))
     return;
   for (const OpeningBalanceRow& b : s.openingBalances)
-    out << balanceOpening(QLatin1Char('S'), c, b.key, p.setOpeningDate, labels::setBalances, b.capital, b.interest,
-                          b.charge);
+    out << balanceOpening(QLatin1Char('S'), c, p.contractRowNames ? c.key : b.key, p.setOpeningDate,
+                          labels::setBalances, b.capital, b.interest, b.charge);
 }
 
 } // namespace

@@ -615,6 +615,10 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
     }
     contract = &e.mindex;
     startEvent(e, s);
+    if (p.projectFromEachEvent) {
+      s.mprojcode = e.projcode;
+      s.mprojname = e.projname;
+    }
     p.handler(chooseHandling(e))(e, s, p);
     p.afterHandling(e, s, p);
     if (p.rateSwitchBeforeRow)

@@ -201,6 +201,7 @@ void useStatusEvents(CardProfile& p, bool wholeRateRemarks) {
 CardProfile statusCardProfile() {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("status");
+  p.projectFromEachEvent = true;
   useStatusEvents(p, true);
   p.rateSwitchBeforeRow = true;
   p.handlers[size_t(Handling::Payment)] = payStatusReceipt;
