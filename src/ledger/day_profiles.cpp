@@ -142,6 +142,7 @@ CardProfile projectDayCardProfile() {
   p.duesDrawReliefPool = false;
   p.rateChangeCarriesPenalty = true;
   p.reductionsAsReceipts = true;
+  p.negativePrincipalPaid = false;
   p.adjustmentDocumentOpenings = true;
   p.conditionAmountsFromRow = true;
   p.temporaryRateLabels = false;
@@ -165,6 +166,7 @@ CardProfile petitionDayCardProfile() {
   CardProfile p = projectDayCardProfile();
   p.name = QStringLiteral("petition_day");
   p.scope = CardScope::Contract;
+  p.negativePrincipalPaid = true;
   p.penaltyRateConditions = PenaltyRateConditions::InertAfterEnd;
   p.afterHandling = petitionSettle;
   p.afterRow = [](const CardEvent& e, ReplayState& s) {

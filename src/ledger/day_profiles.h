@@ -12,7 +12,9 @@ namespace ledger {
 // penalty cancellation on 30 September 1994, after that day's fiscal-year
 // end; a receipt pays its pay and int only, never its other money (pother);
 // "ปป" and "ป2." documents are receipts, a "ปป" one with a negative
-// principal raising the interest accrued at its date by that amount.
+// principal raising the interest accrued at its date by that amount; only
+// the disbursements fill principle; disbursements and opening balances carry
+// the contract's project, and every row shows its own event's project.
 // Replay: instalments due never draw on a continuing-reduction pool; a rate
 // change adds the penalty of the interval that ends at it to the penalty
 // balance; a principal reduction above the balance keeps its excess in

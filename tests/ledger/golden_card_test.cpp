@@ -249,4 +249,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
 // The day runs' and the extended run's own rules, each shown beside a neighbour that keeps its figures.
 INSTANTIATE_TEST_SUITE_P(DayAndExtendedRules, GoldenCardTest,
                          ::testing::Values("extended_conversion_with_principal", "extended_project_of_each_event",
-                                           "status_project_of_each_event", "petition_day_project_of_each_event"));
+                                           "status_project_of_each_event", "petition_day_project_of_each_event",
+                                           "project_day_negative_principal_receipt"));
