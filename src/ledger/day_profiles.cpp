@@ -18,6 +18,7 @@ Decimal r2(const Decimal& v) { return v.rounded(2, common::Round::HalfAwayFromZe
 void open(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal principal = s.mbcapital;
   contractHandler(Handling::Opening)(e, s, p);
+  s.mspcharge = Zero;
   if (e.rcpno.startsWith(labels::debtSetUp.trimmed()))
     s.mbcapital = principal + e.bcapital;
 }
@@ -85,8 +86,9 @@ void moveOverdue(const CardEvent& e, ReplayState& s) {
 
 // The settled figures of the contract card run and the interest set against
 // the year-end carry, with the year-end interest kept as it stood
-// (mpint_00) and the sums behind unpaid2, which restart at an opening and a
-// principal reduction; the overdue principal is left to moveOverdue().
+// (mpint_00), the sums behind unpaid2, which restart at an opening and a
+// principal reduction, and the penalty paid since the opening behind
+// a_charge; the overdue principal is left to moveOverdue().
 void settle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal credit = s.mcredit, unpaid = s.munpaid, unpaid0 = s.munpaid0, unpaid1 = s.munpaid1;
   contractAfterHandling(e, s, p);
@@ -101,6 +103,12 @@ void settle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   if (e.mid == QLatin1Char('7'))
     s.mdueamount += e.payrec;
   s.mdueamount1 = r2(s.mdueamount1 + s.mpcapital);
+  const Handling h = chooseHandling(e);
+  if (h == Handling::Payment || h == Handling::PenaltyReduction)
+    s.mspcharge += s.mpcharge;
+  // The overpaid penalty is the penalty paid beyond the balance once no
+  // principal is left, not a payment's excess over the penalty due.
+  s.macharge = s.mdcapital.isZero() && s.mbcharge < s.mspcharge ? s.mspcharge - s.mbcharge : Zero;
 }
 
 void projectSettle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
