@@ -127,6 +127,10 @@ struct CardProfile {
   // Amount conditions carry their row's own principal, interest and penalty
   // amounts (mcapital, minterest, mcharge), not its amount, in those fields.
   bool conditionAmountsFromRow = false;
+  // Amount conditions of types "M" and "N" carry their row's own action and
+  // class codes (tps_, tps), as the other types do, rather than a principal
+  // (1) or interest (2) reduction of class 1.
+  bool conditionCodesFromRow = false;
   // Whether the start of an interest-rate period with an end date is
   // labelled "ปปป" before its order number, by which the replay knows the
   // rate to return to; the day runs write the order number alone and return

@@ -153,6 +153,7 @@ CardProfile projectDayCardProfile() {
   p.negativePrincipalPaid = false;
   p.adjustmentDocumentOpenings = true;
   p.conditionAmountsFromRow = true;
+  p.conditionCodesFromRow = true;
   p.temporaryRateLabels = false;
   p.contractRowNames = true;
   p.projectFromEachEvent = true;

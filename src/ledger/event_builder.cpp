@@ -157,7 +157,8 @@ void gatherAmountConditions(const ContractSources& s, const CardProfile& p, Even
     e.cmddate = e.paydate = n.cmddate;
     e.startdate = e.enddate = n.startdate;
     e.types = n.types;
-    const bool m = n.types == QLatin1String("M"), nn = n.types == QLatin1String("N");
+    const bool m = !p.conditionCodesFromRow && n.types == QLatin1String("M");
+    const bool nn = !p.conditionCodesFromRow && n.types == QLatin1String("N");
     e.tps_ = m ? 1 : nn ? 2 : int(n.tps_);
     e.tps = (m || nn) ? 1 : int(n.tps);
     e.remarks = amountRemark(a);

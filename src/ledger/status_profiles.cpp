@@ -190,6 +190,7 @@ void useStatusEvents(CardProfile& p, bool wholeRateRemarks) {
   p.penaltyCancellation = QDate(1994, 9, 30);
   p.potherFromFiscalYear.reset();
   p.reductionsAsReceipts = true;
+  p.conditionCodesFromRow = true;
   p.penaltyRateChanges = false;
   p.handlers[size_t(Handling::Opening)] = openStatus;
   p.handlers[size_t(Handling::ContinuingReduction)] = reduceWithoutPool;
