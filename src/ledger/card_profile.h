@@ -189,6 +189,10 @@ struct CardProfile {
   // Each card row shows the project code and name of its own event; when
   // false every row shows those of the contract's first event.
   bool projectFromEachEvent = false;
+  // An opening-balance event ("S") keeps the interval interest and penalty
+  // (mcinterest, mccharge) of the event before it, and its row shows that
+  // interest; when false they are 0 there.
+  bool setBalancesKeepInterval = false;
 
   EventGatherer gather;
   EventOrdering order;

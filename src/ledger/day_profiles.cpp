@@ -157,6 +157,7 @@ CardProfile projectDayCardProfile() {
   p.temporaryRateLabels = false;
   p.contractRowNames = true;
   p.projectFromEachEvent = true;
+  p.setBalancesKeepInterval = true;
   p.penaltyRateConditions = PenaltyRateConditions::InertToEnd;
   p.handlers[size_t(Handling::Opening)] = open;
   p.handlers[size_t(Handling::PrincipalReduction)] = reducePrincipal;

@@ -614,7 +614,12 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
       s.mbcapital0 = openingPrincipal;
     }
     contract = &e.mindex;
+    const Decimal interest = s.mcinterest, penalty = s.mccharge;
     startEvent(e, s);
+    if (p.setBalancesKeepInterval && e.mid == QLatin1Char('S')) {
+      s.mcinterest = interest;
+      s.mccharge = penalty;
+    }
     if (p.projectFromEachEvent) {
       s.mprojcode = e.projcode;
       s.mprojname = e.projname;

@@ -203,6 +203,7 @@ CardProfile statusCardProfile() {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("status");
   p.projectFromEachEvent = true;
+  p.setBalancesKeepInterval = true;
   useStatusEvents(p, true);
   p.rateSwitchBeforeRow = true;
   p.handlers[size_t(Handling::Payment)] = payStatusReceipt;
