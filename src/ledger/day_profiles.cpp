@@ -87,8 +87,9 @@ void moveOverdue(const CardEvent& e, ReplayState& s) {
 // The settled figures of the contract card run and the interest set against
 // the year-end carry, with the year-end interest kept as it stood
 // (mpint_00), the sums behind unpaid2, which restart at an opening and a
-// principal reduction, and the penalty paid since the opening behind
-// a_charge; the overdue principal is left to moveOverdue().
+// principal reduction, the penalty paid since the opening behind a_charge,
+// and the reductions' left-over amounts on their own rows only; the overdue
+// principal is left to moveOverdue().
 void settle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal credit = s.mcredit, unpaid = s.munpaid, unpaid0 = s.munpaid0, unpaid1 = s.munpaid1;
   contractAfterHandling(e, s, p);
@@ -106,6 +107,10 @@ void settle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Handling h = chooseHandling(e);
   if (h == Handling::Payment || h == Handling::PenaltyReduction)
     s.mspcharge += s.mpcharge;
+  // Only a reduction condition leaves an amount it could not apply; a "ป1."
+  // correction receipt is a receipt like any other here.
+  if (h != Handling::PrincipalReduction && h != Handling::InterestReduction && h != Handling::PenaltyReduction)
+    s.mzuk_amt1 = s.mzuk_amt2 = s.mzuk_amt3 = Zero;
   // The overpaid penalty is the penalty paid beyond the balance once no
   // principal is left, not a payment's excess over the penalty due.
   s.macharge = s.mdcapital.isZero() && s.mbcharge < s.mspcharge ? s.mspcharge - s.mbcharge : Zero;
