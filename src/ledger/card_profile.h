@@ -145,6 +145,10 @@ struct CardProfile {
   // nothing, and a "ปป" one carries that principal, unsigned, in binterest
   // as interest set up again.
   bool reductionsAsReceipts = false;
+  // Where reductionsAsReceipts holds, a receipt keeps its amounts as they
+  // are: a negative principal is paid as it stands, as the contract card run
+  // pays it, and a "ปป" one sets no interest up again.
+  bool receiptAmountsAsStored = false;
   // A receipt's negative principal shows, unsigned, in its row's principle.
   bool negativePrincipalPaid = true;
   // Disbursements and the 1989 opening balances carry the contract row's

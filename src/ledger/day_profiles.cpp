@@ -182,6 +182,7 @@ CardProfile petitionDayCardProfile() {
   p.name = QStringLiteral("petition_day");
   p.scope = CardScope::Contract;
   p.negativePrincipalPaid = true;
+  p.receiptAmountsAsStored = true;
   p.penaltyRateConditions = PenaltyRateConditions::InertAfterEnd;
   p.afterHandling = petitionSettle;
   p.afterRow = [](const CardEvent& e, ReplayState& s) {

@@ -22,7 +22,9 @@ namespace ledger {
 [[nodiscard]] CardProfile projectDayCardProfile();
 
 // The deferment petition's day run: the project day run's rules over one
-// contract.
+// contract, except that a receipt keeps its amounts as they are: its
+// negative principal is paid as it stands and shows in principle, and a
+// "ปป" one sets no interest up again.
 [[nodiscard]] CardProfile petitionDayCardProfile();
 
 // The debt a petition keeps: the five values of the contract's as-of row.

@@ -505,7 +505,7 @@ CardEvent documentPayment(QChar mid, const QString& mindex, const DocumentRow& d
   e.paycharge = -d.charge;
   if (p.negativePrincipalPaid && d.pay < Zero)
     e.paid = -d.pay;
-  if (p.reductionsAsReceipts && d.pay < Zero) {
+  if (p.reductionsAsReceipts && !p.receiptAmountsAsStored && d.pay < Zero) {
     e.pcapital = Zero;
     e.payrec = e.payment = Zero;
     if (d.rcpno.startsWith(labels::reduction))

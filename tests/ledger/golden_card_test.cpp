@@ -254,4 +254,4 @@ INSTANTIATE_TEST_SUITE_P(DayAndExtendedRules, GoldenCardTest,
                                            "petition_day_penalty_paid_after_principal", "project_day_condition_codes_of_row",
                                            "status_condition_codes_of_row", "project_day_opening_balance_keeps_interval",
                                            "status_opening_balance_keeps_interval", "project_day_correction_receipt_no_excess",
-                                           "petition_day_correction_receipt_no_excess"));
+                                           "petition_day_correction_receipt_no_excess", "petition_day_reduction_receipt_as_stored"));
