@@ -114,8 +114,9 @@ struct CardProfile {
   // clearings and payments); when false only their negative parts do, as debt
   // set-ups.
   bool courtClearings = true;
-  // A conversion document ("ปน.Zov") without principal that sets interest up
-  // again is a "1" event that adds its interest; else a payment event.
+  // A conversion document ("ปน.Zov...") that sets interest up again without
+  // setting principal up is a "1" event that adds that interest and pays
+  // nothing, whatever positive principal it carries; else a payment event.
   bool conversionInterestSetUp = false;
   // Each court-order and conversion document is one opening: a court order
   // under its own number, a conversion as a debt set-up; its negative parts
@@ -126,6 +127,10 @@ struct CardProfile {
   // Amount conditions carry their row's own principal, interest and penalty
   // amounts (mcapital, minterest, mcharge), not its amount, in those fields.
   bool conditionAmountsFromRow = false;
+  // Amount conditions of types "M" and "N" carry their row's own action and
+  // class codes (tps_, tps), as the other types do, rather than a principal
+  // (1) or interest (2) reduction of class 1.
+  bool conditionCodesFromRow = false;
   // Whether the start of an interest-rate period with an end date is
   // labelled "ปปป" before its order number, by which the replay knows the
   // rate to return to; the day runs write the order number alone and return
@@ -140,8 +145,15 @@ struct CardProfile {
   // nothing, and a "ปป" one carries that principal, unsigned, in binterest
   // as interest set up again.
   bool reductionsAsReceipts = false;
+  // Where reductionsAsReceipts holds, a receipt keeps its amounts as they
+  // are: a negative principal is paid as it stands, as the contract card run
+  // pays it, and a "ปป" one sets no interest up again.
+  bool receiptAmountsAsStored = false;
   // A receipt's negative principal shows, unsigned, in its row's principle.
   bool negativePrincipalPaid = true;
+  // Disbursements and the 1989 opening balances carry the contract row's
+  // project and contract number rather than their own row's.
+  bool contractRowNames = false;
   // Openings carry the contract's court-interest flag pstu: while it is "1"
   // interest runs on the opening principal.
   bool courtPrincipalInterest = false;
@@ -187,6 +199,13 @@ struct CardProfile {
   // rather than starting every event at 0; an overpayment then stays until a
   // later payment beyond the balance replaces it.
   bool reliefAndOverpaymentCarried = false;
+  // Each card row shows the project code and name of its own event; when
+  // false every row shows those of the contract's first event.
+  bool projectFromEachEvent = false;
+  // An opening-balance event ("S") keeps the interval interest and penalty
+  // (mcinterest, mccharge) of the event before it, and its row shows that
+  // interest; when false they are 0 there.
+  bool setBalancesKeepInterval = false;
 
   EventGatherer gather;
   EventOrdering order;

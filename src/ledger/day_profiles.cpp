@@ -18,6 +18,7 @@ Decimal r2(const Decimal& v) { return v.rounded(2, common::Round::HalfAwayFromZe
 void open(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal principal = s.mbcapital;
   contractHandler(Handling::Opening)(e, s, p);
+  s.mspcharge = Zero;
   if (e.rcpno.startsWith(labels::debtSetUp.trimmed()))
     s.mbcapital = principal + e.bcapital;
 }
@@ -85,8 +86,10 @@ void moveOverdue(const CardEvent& e, ReplayState& s) {
 
 // The settled figures of the contract card run and the interest set against
 // the year-end carry, with the year-end interest kept as it stood
-// (mpint_00) and the sums behind unpaid2, which restart at an opening and a
-// principal reduction; the overdue principal is left to moveOverdue().
+// (mpint_00), the sums behind unpaid2, which restart at an opening and a
+// principal reduction, the penalty paid since the opening behind a_charge,
+// and the reductions' left-over amounts on their own rows only; the overdue
+// principal is left to moveOverdue().
 void settle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   const Decimal credit = s.mcredit, unpaid = s.munpaid, unpaid0 = s.munpaid0, unpaid1 = s.munpaid1;
   contractAfterHandling(e, s, p);
@@ -101,6 +104,16 @@ void settle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
   if (e.mid == QLatin1Char('7'))
     s.mdueamount += e.payrec;
   s.mdueamount1 = r2(s.mdueamount1 + s.mpcapital);
+  const Handling h = chooseHandling(e);
+  if (h == Handling::Payment || h == Handling::PenaltyReduction)
+    s.mspcharge += s.mpcharge;
+  // Only a reduction condition leaves an amount it could not apply; a "ป1."
+  // correction receipt is a receipt like any other here.
+  if (h != Handling::PrincipalReduction && h != Handling::InterestReduction && h != Handling::PenaltyReduction)
+    s.mzuk_amt1 = s.mzuk_amt2 = s.mzuk_amt3 = Zero;
+  // The overpaid penalty is the penalty paid beyond the balance once no
+  // principal is left, not a payment's excess over the penalty due.
+  s.macharge = s.mdcapital.isZero() && s.mbcharge < s.mspcharge ? s.mspcharge - s.mbcharge : Zero;
 }
 
 void projectSettle(const CardEvent& e, ReplayState& s, const CardProfile& p) {
@@ -142,9 +155,14 @@ CardProfile projectDayCardProfile() {
   p.duesDrawReliefPool = false;
   p.rateChangeCarriesPenalty = true;
   p.reductionsAsReceipts = true;
+  p.negativePrincipalPaid = false;
   p.adjustmentDocumentOpenings = true;
   p.conditionAmountsFromRow = true;
+  p.conditionCodesFromRow = true;
   p.temporaryRateLabels = false;
+  p.contractRowNames = true;
+  p.projectFromEachEvent = true;
+  p.setBalancesKeepInterval = true;
   p.penaltyRateConditions = PenaltyRateConditions::InertToEnd;
   p.handlers[size_t(Handling::Opening)] = open;
   p.handlers[size_t(Handling::PrincipalReduction)] = reducePrincipal;
@@ -163,6 +181,8 @@ CardProfile petitionDayCardProfile() {
   CardProfile p = projectDayCardProfile();
   p.name = QStringLiteral("petition_day");
   p.scope = CardScope::Contract;
+  p.negativePrincipalPaid = true;
+  p.receiptAmountsAsStored = true;
   p.penaltyRateConditions = PenaltyRateConditions::InertAfterEnd;
   p.afterHandling = petitionSettle;
   p.afterRow = [](const CardEvent& e, ReplayState& s) {

@@ -11,6 +11,12 @@ namespace {
 
 const Decimal Zero;
 
+void namesOf(const SourceKey& key, CardEvent& e) {
+  e.projcode = key.projcode;
+  e.projname = key.projname;
+  e.rentno = key.rentno;
+}
+
 } // namespace
 
 bool isOneOf(const QString& value, QLatin1StringView codes) {
@@ -21,9 +27,7 @@ CardEvent eventOf(QChar mid, const QString& mindex, const SourceKey& key) {
   CardEvent e;
   e.mid = mid;
   e.mindex = mindex;
-  e.projcode = key.projcode;
-  e.projname = key.projname;
-  e.rentno = key.rentno;
+  namesOf(key, e);
   return e;
 }
 
@@ -119,8 +123,12 @@ void gatherOpenings(const ContractSources& s, const CardProfile& p, EventStream&
       out << courtOrderOpening(c, pstu);
     return;
   }
-  for (const DisbursementRow& d : s.disbursements)
-    out << disbursementEvent(c, d, pstu);
+  for (const DisbursementRow& d : s.disbursements) {
+    CardEvent e = disbursementEvent(c, d, pstu);
+    if (p.contractRowNames)
+      namesOf(c.key, e);
+    out << std::move(e);
+  }
 }
 
 void gatherAmountConditions(const ContractSources& s, const CardProfile& p, EventStream& out) {
@@ -149,7 +157,8 @@ void gatherAmountConditions(const ContractSources& s, const CardProfile& p, Even
     e.cmddate = e.paydate = n.cmddate;
     e.startdate = e.enddate = n.startdate;
     e.types = n.types;
-    const bool m = n.types == QLatin1String("M"), nn = n.types == QLatin1String("N");
+    const bool m = !p.conditionCodesFromRow && n.types == QLatin1String("M");
+    const bool nn = !p.conditionCodesFromRow && n.types == QLatin1String("N");
     e.tps_ = m ? 1 : nn ? 2 : int(n.tps_);
     e.tps = (m || nn) ? 1 : int(n.tps);
     e.remarks = amountRemark(a);
@@ -411,7 +420,7 @@ void gatherDocuments(const ContractSources& s, const RunDates& dates, const Card
     else if (zov && d.pay.isZero())
       label = labels::conversion;
     const QChar mid = label.startsWith(labels::debtSetUp.trimmed())                   ? QLatin1Char('0')
-                      : p.conversionInterestSetUp && label == labels::conversion ? QLatin1Char('1')
+                      : p.conversionInterestSetUp && label.startsWith(labels::conversion) ? QLatin1Char('1')
                                                                                    : QLatin1Char('6');
     CardEvent e = documentEvent(mid, mindex, d);
     e.rcpno = label;
@@ -470,8 +479,8 @@ void gatherOpeningBalances(const ContractSources& s, const CardProfile& p, Event
   if (!c.rentdate.isValid() || !(c.rentdate < p.setOpeningDate))
     return;
   for (const OpeningBalanceRow& b : s.openingBalances)
-    out << balanceOpening(QLatin1Char('S'), c, b.key, p.setOpeningDate, labels::setBalances, b.capital, b.interest,
-                          b.charge);
+    out << balanceOpening(QLatin1Char('S'), c, p.contractRowNames ? c.key : b.key, p.setOpeningDate,
+                          labels::setBalances, b.capital, b.interest, b.charge);
 }
 
 } // namespace
@@ -496,7 +505,7 @@ CardEvent documentPayment(QChar mid, const QString& mindex, const DocumentRow& d
   e.paycharge = -d.charge;
   if (p.negativePrincipalPaid && d.pay < Zero)
     e.paid = -d.pay;
-  if (p.reductionsAsReceipts && d.pay < Zero) {
+  if (p.reductionsAsReceipts && !p.receiptAmountsAsStored && d.pay < Zero) {
     e.pcapital = Zero;
     e.payrec = e.payment = Zero;
     if (d.rcpno.startsWith(labels::reduction))

@@ -397,6 +397,7 @@ QString reliefRemark(const Decimal& amount) {
 CardProfile extendedCardProfile(std::function<QList<CourtOpeningRow>(const QString& mindex)> courtOpenings) {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("extended");
+  p.projectFromEachEvent = true;
   p.receipts = ReceiptCutoff::BeforeAsOf;
   p.reductions = ReceiptCutoff::OnOrBeforeAsOf;
   p.courtClearings = false;

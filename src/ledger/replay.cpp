@@ -624,7 +624,16 @@ QList<CardRow> replayStream(const EventStream& events, const CardProfile& p) {
       s.mbcapital0 = openingPrincipal;
     }
     contract = &e.mindex;
+    const Decimal interest = s.mcinterest, penalty = s.mccharge;
     startEvent(e, s, p);
+    if (p.setBalancesKeepInterval && e.mid == QLatin1Char('S')) {
+      s.mcinterest = interest;
+      s.mccharge = penalty;
+    }
+    if (p.projectFromEachEvent) {
+      s.mprojcode = e.projcode;
+      s.mprojname = e.projname;
+    }
     p.handler(chooseHandling(e))(e, s, p);
     p.afterHandling(e, s, p);
     if (p.rateSwitchBeforeRow)

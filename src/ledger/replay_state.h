@@ -38,7 +38,7 @@ struct ReplayState {
   common::Decimal msinterest;     // interest accrued since the opening
   common::Decimal mspinterest;    // interest paid or relieved since the opening
   common::Decimal mspcapital;     // principal paid or relieved since the start of the run
-  common::Decimal mspcharge;      // penalty paid or relieved since the opening (the status runs)
+  common::Decimal mspcharge;      // penalty paid or reduced since the opening (the day and status runs)
   common::Decimal mscapital;      // total of the opening-balance principal corrections
   common::Decimal mcredit;        // overdue principal; the penalty base; may be negative
   common::Decimal munpaid;        // unpaid-instalment counter

@@ -264,6 +264,7 @@ void useStatusEvents(CardProfile& p, const StatusGathering& g) {
   p.penaltyCancellation = QDate(1994, 9, 30);
   p.potherFromFiscalYear.reset();
   p.reductionsAsReceipts = true;
+  p.conditionCodesFromRow = true;
   p.penaltyRateChanges = false;
   p.handlers[size_t(Handling::Opening)] = openStatus;
   p.handlers[size_t(Handling::ContinuingReduction)] = reduceWithoutPool;
@@ -289,6 +290,8 @@ void useStatusReplay(CardProfile& p, EventHandler payment) {
 CardProfile statusCardProfile() {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("status");
+  p.projectFromEachEvent = true;
+  p.setBalancesKeepInterval = true;
   useStatusEvents(p, StatusGathering{.receiptsAsTheyStand = true});
   p.penaltyRateConditions = PenaltyRateConditions::InertAfterEnd;
   useStatusReplay(p, payStatusReceipt);
@@ -300,6 +303,8 @@ CardProfile statusCardProfile() {
 CardProfile documentStatusCardProfile() {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("document_status");
+  p.projectFromEachEvent = true;
+  p.setBalancesKeepInterval = true;
   useStatusEvents(p, StatusGathering{.dropEmptyOpeningBalances = true});
   p.penaltyRateConditions = PenaltyRateConditions::InertToEnd;
   p.negativePrincipalPaid = false;

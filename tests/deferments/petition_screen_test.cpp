@@ -254,4 +254,30 @@ TEST_F(PetitionScreenTest, PrintsNeedAStoredPetitionOnTheScreen) {
   EXPECT_EQ(printer.jobs()[6].rows.value(0, QStringLiteral("rid")).toString(), QStringLiteral("12340801/00001"));
 }
 
+TEST_F(PetitionScreenTest, TheDayCardPaysAReductionReceiptAsItStandsOnScreenAndOnTheDebtorCard) {
+  // A "ปป" document of principal -300.00 on 31 January: the day run pays it
+  // as an amount of 300.00, interest first, and sets no interest up again.
+  insert("loan_rcp", {{"rid", QStringLiteral("123405811/00009")}, {"mindex", Key},
+                      {"projcode", QStringLiteral("P0001")}, {"rentno", QStringLiteral("00001/2548")},
+                      {"rcpno", QStringLiteral("ปป 0001/2548")}, {"date", QDate(2005, 1, 31)},
+                      {"pay", money("-300")}, {"int", money("0")}, {"charge", money("0")}, {"rate", money("5")}});
+  open();
+  addForContract({2005, 6, 1});
+  click("Command3");
+  // 30 days: 1,000 x 30 x 5 / 36,500 = 4.109 -> 4.11 of interest, 295.89 of
+  // principal; then 121 days: 704.11 x 121 x 5 / 36,500 = 11.670 -> 11.67.
+  EXPECT_EQ(value("txtBcapital").value<common::Decimal>(), baht("704.11"));
+  EXPECT_EQ(value("txtBinterest").value<common::Decimal>(), baht("11.67"));
+  EXPECT_EQ(value("txtBcharge").value<common::Decimal>(), baht("0"));
+  EXPECT_EQ(value("txtRate_n").value<common::Decimal>(), baht("5"));
+
+  click("cmdprint2");
+  ASSERT_EQ(printer.jobs().size(), 1) << messages().toStdString();
+  const QString text = pdfText(printer.jobs().last());
+  EXPECT_TRUE(text.contains(QStringLiteral("295.89"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("704.11"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("11.67"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("304.11"))) << text.toStdString();
+}
+
 } // namespace

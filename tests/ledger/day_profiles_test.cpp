@@ -180,7 +180,9 @@ TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappe
       receipt = &row;
   ASSERT_NE(receipt, nullptr);
   EXPECT_EQ(receipt->bcharge, baht("0"));
-  EXPECT_EQ(receipt->a_charge, baht("94.08"));
+  // The penalty paid beyond the penalty due is not shown as overpaid while
+  // principal is left: a_charge is that of a contract without principal.
+  EXPECT_EQ(receipt->a_charge, baht("0"));
 
   // The instalment due on the petition date counts; 31 more days of penalty:
   // 600 x 31 x 12 / 36,500 = 6.115 -> 6.12.

@@ -253,3 +253,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "document_status_empty_set_row",
                                            "document_status_relief_and_overpayment_carried"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The day runs' and the extended run's own rules, each shown beside a neighbour that keeps its figures.
+INSTANTIATE_TEST_SUITE_P(DayAndExtendedRules, GoldenCardTest,
+                         ::testing::Values("extended_conversion_with_principal", "extended_project_of_each_event",
+                                           "status_project_of_each_event", "petition_day_project_of_each_event",
+                                           "project_day_negative_principal_receipt", "project_day_penalty_paid_after_principal",
+                                           "petition_day_penalty_paid_after_principal", "project_day_condition_codes_of_row",
+                                           "status_condition_codes_of_row", "project_day_opening_balance_keeps_interval",
+                                           "status_opening_balance_keeps_interval", "project_day_correction_receipt_no_excess",
+                                           "petition_day_correction_receipt_no_excess", "petition_day_reduction_receipt_as_stored"));
