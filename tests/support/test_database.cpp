@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <memory>
@@ -47,6 +50,41 @@ QString option(const QString& server, const QString& key) {
   return {};
 }
 
+// The databases this test program made on the server, dropped when it ends,
+// so that a whole suite's run does not fill the server's disk.
+struct MadeDatabases {
+  std::mutex lock;
+  QByteArray server; // connection text of the server's own database
+  QList<QByteArray> names;
+};
+
+MadeDatabases& madeDatabases() {
+  static MadeDatabases* made = new MadeDatabases; // outlives every static destructor
+  return *made;
+}
+
+void dropMadeDatabases() {
+  MadeDatabases& made = madeDatabases();
+  const std::lock_guard hold(made.lock);
+  if (made.names.isEmpty())
+    return;
+  PGconn* c = PQconnectdb(made.server.constData());
+  if (PQstatus(c) == CONNECTION_OK)
+    for (const QByteArray& name : made.names)
+      PQclear(PQexec(c, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").constData()));
+  PQfinish(c);
+}
+
+void rememberMade(const data::ConnectionSettings& s) {
+  MadeDatabases& made = madeDatabases();
+  const std::lock_guard hold(made.lock);
+  if (made.server.isEmpty()) {
+    made.server = QStringLiteral("host=%1 port=%2 user=%3 dbname=postgres").arg(s.host).arg(s.port).arg(s.user).toUtf8();
+    std::atexit(dropMadeDatabases);
+  }
+  made.names << s.database.toUtf8();
+}
+
 } // namespace
 
 data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
@@ -79,6 +117,7 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
       throw std::runtime_error(q.lastError().text().toStdString());
   }
   QSqlDatabase::removeDatabase(QStringLiteral("pg-admin"));
+  rememberMade(s);
   return s;
 }
 
