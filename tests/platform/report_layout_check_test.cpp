@@ -169,7 +169,7 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("loan_req_s2"), {QStringLiteral("loan_cus")}},
       {QStringLiteral("loan_req_s3"), {QStringLiteral("loan_cus")}},
       {QStringLiteral("loan_label1"), {QStringLiteral("loan_rec"), QStringLiteral("loan_cus")}},
-      {QStringLiteral("loan_rec1"), {QStringLiteral("loan_sanya"), QStringLiteral("loan_cus")}},
+      {QStringLiteral("loan_rec1"), {QStringLiteral("loan_sanya"), QStringLiteral("loan_cus"), QStringLiteral("loan_rec")}},
       {QStringLiteral("loan_rec2"), {QStringLiteral("loan_sanya")}},
       {QStringLiteral("loan_rec3"), {QStringLiteral("loan_sanya")}},
       {QStringLiteral("loan_rec4"), {QStringLiteral("loan_sanya")}},
