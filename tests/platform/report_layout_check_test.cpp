@@ -435,17 +435,26 @@ private:
         values = candidates(*shape);
       }
       Placed p{i, what, rect, {}, {}};
+      // A wrapped item of a growing band takes as many lines as its text needs, below its top.
+      const bool grows = band.grow && item.wrap;
+      ReportItem measured = item;
+      if (grows) {
+        measured.height = 0;
+        measured.alignment = (item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+      }
       double widest = -1;
       for (const QVariant& v : values) {
         const QRectF covered =
-            platform::reportTextBounds(item, m_layout.font, platform::formatReportValue(v, item.format));
+            platform::reportTextBounds(measured, m_layout.font, platform::formatReportValue(v, item.format));
         p.covered |= covered;
         if (covered.width() * covered.height() > widest) {
           widest = covered.width() * covered.height();
           p.widest = v;
         }
       }
-      if (!inside(p.covered, rect)) {
+      const QRectF room = grows ? QRectF(rect.x(), rect.y(), rect.width(), std::max(rect.height(), p.covered.bottom() - rect.y()))
+                                : rect;
+      if (!inside(p.covered, room)) {
         ++misfits;
         problems << where + QStringLiteral(": its widest text covers ") + describe(p.covered) +
                         QStringLiteral(", more than the item ") + describe(rect);
