@@ -57,22 +57,18 @@ public:
   // The text of the recorded print job, printed to PDF and read back;
   // pdftotext parts a Thai word at some marks, so blanks are dropped.
   QString printedText(int job) {
-    ui::QtReportPrinter engine(prompter, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
-    ui::ReportJob printed = printer.jobs()[job];
-    QTemporaryDir dir;
-    printed.mode = ui::ReportJob::Mode::Pdf;
-    printed.pdfFile = dir.filePath(QStringLiteral("print.pdf"));
-    EXPECT_TRUE(engine.print(printed)) << messages().toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printed.pdfFile, QStringLiteral("-")});
-    p.waitForFinished();
+    const ui::ReportJob& printed = printer.jobs()[job];
     // With LOAN_PRINT_KEEP_DIR set, the prints are kept there to look at.
     if (!qEnvironmentVariableIsEmpty("LOAN_PRINT_KEEP_DIR")) {
-      const QString kept = QDir(qEnvironmentVariable("LOAN_PRINT_KEEP_DIR")).filePath(printed.layout + QStringLiteral(".pdf"));
-      QFile::remove(kept);
-      QFile::copy(printed.pdfFile, kept);
+      ui::ReportJob kept = printed;
+      kept.mode = ui::ReportJob::Mode::Pdf;
+      kept.pdfFile = QDir(qEnvironmentVariable("LOAN_PRINT_KEEP_DIR")).filePath(printed.layout + QStringLiteral(".pdf"));
+      QFile::remove(kept.pdfFile);
+      ui::QtReportPrinter(prompter, qEnvironmentVariable("LOAN_SOURCE_ROOT")).print(kept);
     }
-    return plain(QString::fromUtf8(p.readAllStandardOutput()));
+    const QString text = support::printedText(prompter, printed, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+    EXPECT_FALSE(text.isEmpty()) << messages().toStdString();
+    return plain(text);
   }
   // Text as compared with a print: pdftotext also writes SARA AM as
   // NIKHAHIT and SARA AA and may put a tone mark before the vowel below it,

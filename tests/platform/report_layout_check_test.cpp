@@ -183,6 +183,7 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("rep_recieve01"), {QStringLiteral("loan_rcp")}},
       {QStringLiteral("rep_recieve02"), {QStringLiteral("loan_rcp")}},
       {QStringLiteral("rep_sum_rec"), {QStringLiteral("loan_rcp"), QStringLiteral("gl_fisca")}},
+      {QStringLiteral("slip_loan_recieve"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("slip_loan_recieve_1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("slip_loan_recieve_2pelk"),
        {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("typeland")}},

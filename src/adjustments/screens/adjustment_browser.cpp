@@ -328,21 +328,7 @@ void AdjustmentBrowser::sortBy(const QString& field) {
       m_list->setCurrentCell(r, 0);
 }
 
-void AdjustmentBrowser::showCard() {
-  if (!m_context.rows)
-    return;
-  const data::TableSchema& schema = data::tableSchema(QStringLiteral("rcp_m"));
-  data::ResultTable card;
-  for (const data::Field& f : schema.fields)
-    card.columns << f.name;
-  for (const data::Record& r : data::Table(m_context.db, schema).select()) {
-    QVariantList values;
-    for (int f = 0; f < schema.fields.size(); ++f)
-      values << r.value(f);
-    card.rows << values;
-  }
-  m_context.rows->show(QStringLiteral("ดูประมวล"), card);
-}
+void AdjustmentBrowser::showCard() { showCardTable(m_context); }
 
 void AdjustmentBrowser::clearDocument() {
   m_fields.clear();
