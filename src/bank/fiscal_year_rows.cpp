@@ -1,5 +1,6 @@
 #include "bank/fiscal_year_rows.h"
 
+
 #include "common/thai_calendar.h"
 #include "contracts/calendar.h"
 #include "data/schema.h"
@@ -7,6 +8,7 @@
 #include "data/transaction.h"
 #include "exchange/conversion.h"
 #include "exchange/table_rows.h"
+#include "platform/tablefile/table_file.h"
 
 #include <QHash>
 #include <QMap>
@@ -90,8 +92,25 @@ void CalendarSet::add(data::Record row) {
   m_pending << std::move(row);
 }
 
-int CalendarSet::rebuild() {
+int CalendarSet::rebuild(const QString& workFile) {
   const auto before = m_pending.size();
+  QList<data::Record> latestFirst = data::Table(m_db, QStringLiteral("loan_dus")).select();
+  std::stable_sort(latestFirst.begin(), latestFirst.end(), [](const data::Record& a, const data::Record& b) {
+    return a.date(QStringLiteral("duedate")) > b.date(QStringLiteral("duedate"));
+  });
+  // A table file's field names hold ten characters: longer ones are cut, as a free table cuts them.
+  data::TableSchema work = data::tableSchema(QStringLiteral("loan_dus"));
+  work.name = QStringLiteral("v_dus");
+  for (data::Field& f : work.fields)
+    f.name = f.name.left(10);
+  QList<data::Record> written;
+  for (const data::Record& r : latestFirst) {
+    data::Record w(work);
+    for (int i = 0; i < work.fields.size(); ++i)
+      w.setValue(i, r.value(i));
+    written << std::move(w);
+  }
+  platform::tablefile::write(workFile, work, written);
   const QHash<QString, QList<data::Record>> schedule = schedules(m_db);
   for (const data::Record& c : contractsInKeyOrder(m_db)) {
     const auto rows = schedule.constFind(c.text(QStringLiteral("mindex")));

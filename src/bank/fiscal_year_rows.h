@@ -27,8 +27,12 @@ public:
   // years from its loan date's up to the year before its first instalment;
   // an instalment row per schedule row; a fiscal-year row per contract and
   // year of instalments with the year's total, its single values from the
-  // year's last schedule row in stored order. Returns the rows added.
-  int rebuild();
+  // year's last schedule row in stored order. The whole current schedule,
+  // latest due date first (stored order within a date), is first written to
+  // the work table `workFile` (a table file, replaced without asking).
+  // Returns the rows added. Throws platform::FileError, adding nothing,
+  // when the work table cannot be written.
+  int rebuild(const QString& workFile);
   // For each contract whose schedule ended before fiscal year `year` began,
   // with loan_rec and either a remaining principal of at least 1.00 or a
   // last stored loan_rcp row dated after its last instalment: fiscal-year

@@ -17,9 +17,12 @@ namespace documents {
 
 // The contract print (vloan_sanya): every field of the document whose
 // record number is `rid` (blanks around it ignored; no row for an empty
-// one), with the borrower's address from the first member row, in stored
-// order, whose national ID is the document's: c_no, c_moo, c_tnone,
-// c_tbone, c_aphur and c_jwat, empty when no member has that ID.
+// one), as the screen's row load shows it (a pending document's empty
+// lender fields hold the office's signatory), with the borrower's address
+// from the first member row, in stored order, whose national ID is the
+// document's: c_no, c_moo, c_tnone, c_tbone, c_aphur and c_jwat, empty when
+// no member has that ID; and the loan of its contract (the loan_rec row of
+// its mindex): principle, rate, rate_c and loandate, empty without one.
 [[nodiscard]] data::ResultTable contractDocumentRows(data::Database& db, const QString& rid);
 
 // The request-contract print (vloan_rec): every field of every contract,

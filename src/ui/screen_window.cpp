@@ -9,6 +9,10 @@ void setOpensMaximised(QWidget* screen, bool maximised) { screen->setProperty("l
 
 bool opensMaximised(const QWidget* screen) { return screen->property("loanOpensMaximised").toBool(); }
 
+void setOpensMinimised(QWidget* screen, bool minimised) { screen->setProperty("loanOpensMinimised", minimised); }
+
+bool opensMinimised(const QWidget* screen) { return screen->property("loanOpensMinimised").toBool(); }
+
 void showScreenWindow(QWidget* window, const QWidget* screen, const QRect& area) {
   if (opensMaximised(screen)) {
     window->showMaximized();
@@ -21,7 +25,10 @@ void showScreenWindow(QWidget* window, const QWidget* screen, const QRect& area)
   window->resize(size);
   const QRect placed(QPoint(0, 0), size + frame);
   window->move(area.center() - placed.center());
-  window->show();
+  if (opensMinimised(screen))
+    window->showMinimized();
+  else
+    window->show();
 }
 
 } // namespace ui

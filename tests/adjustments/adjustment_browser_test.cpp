@@ -3,6 +3,8 @@
 #include "adjustments/screens/adjustment_browser.h"
 #include "ledger/rcp_ad.h"
 
+#include <QComboBox>
+
 using adjustments::AdjustmentBrowser;
 using common::Answer;
 
@@ -107,4 +109,48 @@ TEST_F(AdjustmentBrowserTest, TheCardWindowShowsTheLastCardRunsRows) {
   EXPECT_EQ(card.value(int(card.rows.size()) - 1, QStringLiteral("mid")).toString(), QStringLiteral("9"));
   EXPECT_EQ(card.value(0, QStringLiteral("mindex")).toString().trimmed(), Key);
   EXPECT_GE(card.column(QStringLiteral("zuk_amt3")), 0);
+}
+
+TEST_F(AdjustmentBrowserTest, TheFourCodeListsShowTheContractsCodesAndAChoicePutsCodeAndNameInTheBoxes) {
+  insert("projitms", {{"pj_code", QStringLiteral("A0009")}, {"pj_name", QStringLiteral("โครงการเลี้ยงโค")},
+                      {"pj_pv_name", QStringLiteral("ลำพูน")}, {"pj_canc_yr", QStringLiteral("59")}});
+  insert("pjtypes", {{"pt_code", QStringLiteral("03")}, {"pt_name", QStringLiteral("งานพิเศษ")}});
+  const QStringList tables{QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")};
+  const QStringList before = snapshot(tables);
+  emit list("Grid1")->cellClicked(rowOf("123415811/00001"), 0);
+  for (const auto& [combo, code] : {std::pair{"cboBorw", "01"}, std::pair{"cboProj", "01"}, std::pair{"cboLoan", "02"}}) {
+    auto* list = qobject_cast<QComboBox*>(w(combo));
+    ASSERT_NE(list, nullptr) << combo;
+    EXPECT_TRUE(list->isEnabled()) << combo;
+    EXPECT_EQ(list->currentData().toString(), QString::fromLatin1(code)) << combo;
+  }
+  EXPECT_EQ(text("txtPl_name"), QStringLiteral("ระยะยาว"));
+
+  // Passing through a list changes nothing; a choice puts its code and name into the boxes.
+  enter("cboProj");
+  leave("cboProj");
+  EXPECT_EQ(text("txtCode"), QStringLiteral("01"));
+  auto* kinds = qobject_cast<QComboBox*>(w("cboProj"));
+  enter("cboProj");
+  kinds->setCurrentIndex(kinds->findData(QStringLiteral("03")));
+  emit kinds->activated(kinds->currentIndex());
+  EXPECT_EQ(text("txtCode"), QStringLiteral("03"));
+  EXPECT_EQ(text("txtPt_name"), QStringLiteral("งานพิเศษ"));
+
+  auto* projects = qobject_cast<QComboBox*>(w("cboprojcode"));
+  ASSERT_NE(projects, nullptr);
+  enter("cboprojcode");
+  projects->setCurrentIndex(projects->findData(QStringLiteral("A0009")));
+  EXPECT_TRUE(projects->currentText().contains(QStringLiteral("ลำพูน")));
+  emit projects->activated(projects->currentIndex());
+  EXPECT_EQ(text("txtProjcode"), QStringLiteral("A0009"));
+  EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการเลี้ยงโค"));
+  EXPECT_EQ(text("txtProvince"), QStringLiteral("ลำพูน"));
+  EXPECT_EQ(text("txtPlan"), QStringLiteral("59"));
+  EXPECT_EQ(snapshot(tables), before);
+
+  // Showing a document again puts its own codes back.
+  emit list("Grid1")->cellClicked(rowOf("123415811/00001"), 0);
+  EXPECT_EQ(kinds->currentData().toString(), QStringLiteral("01"));
+  EXPECT_EQ(text("txtCode"), QStringLiteral("01"));
 }

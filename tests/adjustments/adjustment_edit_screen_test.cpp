@@ -201,3 +201,77 @@ TEST_F(AdjustmentEditScreenTest, TheHiddenProcessButtonRunsItsOwnProfile) {
   EXPECT_EQ(value("txtDue_date").toDate(), Later);
   EXPECT_EQ(amount("txt_principle"), baht("5000.00"));
 }
+
+// The buttons that are never shown are there, hidden, and each does its
+// work: the schedules, the card table and the card print, the two orders
+// of the list and the older splits.
+TEST_F(AdjustmentEditScreenTest, TheHiddenButtonsShowTheSchedulesAndTheCardSortAndSplit) {
+  support::RecordingReportPrinter printer;
+  support::ScriptedRowPresenter rows;
+  context->printer = &printer;
+  context->rows = &rows;
+  storeDocument(QStringLiteral("123415811/00000"), QStringLiteral("ป1.สัญญาอื่น"), Court, "100", "0", OtherKey);
+  for (const char* table : {"loan_due", "loan_dus"})
+    for (int item : {1, 2})
+      insert(table, {{"mindex", Key}, {"rentno", QStringLiteral("00030/2559")}, {"projname", QStringLiteral("โครงการปรับปรุง")},
+                     {"item", item}, {"duedate", QDate(2016 + item, 9, 30)}, {"payrec", money(qstrcmp(table, "loan_due") == 0 ? "1000" : "2000")}});
+  screen.reset();
+  screen = std::make_unique<AdjustmentEditScreen>(*context);
+  fieldSets = {&screen->fields()};
+  screen->show();
+  for (const char* name : {"cmdDetail", "cmdPay", "cmdCapital", "Mycommandbuttom1", "Mycommandbuttom3", "Mycommandbuttom4",
+                           "Mycommandbuttom5", "Mycommandbuttom6", "Command7"}) {
+    ASSERT_NE(w(name), nullptr) << name;
+    EXPECT_FALSE(w(name)->isVisible()) << name;
+  }
+  EXPECT_FALSE(enabled("cmdPay"));
+  EXPECT_FALSE(enabled("cmdCapital"));
+  EXPECT_FALSE(list("lstDue")->isVisible());
+  EXPECT_FALSE(list("lstDus")->isVisible());
+
+  pick("123415812/00002");
+  click("Mycommandbuttom3");
+  EXPECT_TRUE(list("lstDus")->isVisible());
+  ASSERT_EQ(list("lstDus")->rowCount(), 2);
+  EXPECT_EQ(list("lstDus")->item(0, 3)->text(), QStringLiteral("2000.00"));
+  click("Mycommandbuttom4");
+  EXPECT_TRUE(list("lstDue")->isVisible());
+  EXPECT_FALSE(list("lstDus")->isVisible());
+  EXPECT_EQ(list("lstDue")->item(0, 3)->text(), QStringLiteral("1000.00"));
+
+  // Ordered by contract key the other contract's document goes last; the shown one stays.
+  EXPECT_EQ(listed().first(), QStringLiteral("123415811/00000"));
+  click("Mycommandbuttom5");
+  EXPECT_EQ(listed().last(), QStringLiteral("123415811/00000"));
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123415812/00002"));
+  click("Mycommandbuttom6");
+  EXPECT_EQ(listed().last(), QStringLiteral("123415811/00000"));
+
+  set("txtPay_date", Later.addDays(1));
+  click("Command2");
+  click("Mycommandbuttom1");
+  EXPECT_EQ(rows.titles(), QStringList{QStringLiteral("ดูประมวล")});
+  EXPECT_FALSE(rows.tables().first().rows.isEmpty());
+  click("cmdDetail");
+  ASSERT_EQ(printer.jobs().size(), 1) << messages().toStdString();
+  EXPECT_EQ(printer.jobs()[0].layout, QStringLiteral("rep_detail22"));
+  const QString card = support::printedText(prompter, printer.jobs()[0], QStringLiteral(LOAN_SOURCE_ROOT));
+  EXPECT_TRUE(card.contains(QStringLiteral("3100100200301"))) << card.toStdString();
+
+  // The older splits: the interest first and the rest as principal; and back.
+  for (const char* name : {"cmdPay", "cmdCapital"})
+    w(name)->setEnabled(true);
+  set("txt_totint", money("310"));
+  set("txtPamount", money("1000"));
+  click("cmdPay");
+  EXPECT_EQ(amount("txtInt"), baht("310.00"));
+  EXPECT_EQ(amount("txtPay"), baht("690.00"));
+  set("txtPamount", money("200"));
+  click("cmdPay");
+  EXPECT_EQ(amount("txtInt"), baht("200.00"));
+  EXPECT_EQ(amount("txtPay"), baht("0.00"));
+  set("txtAmount", money("500"));
+  click("cmdCapital");
+  EXPECT_EQ(amount("txtPay"), baht("500.00"));
+  EXPECT_EQ(amount("txtPamount"), baht("810.00"));
+}

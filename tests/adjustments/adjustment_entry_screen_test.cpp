@@ -326,3 +326,55 @@ TEST_F(AdjustmentEntryScreenTest, AListedDocumentStartsANewOneForItsOwnContract)
   EXPECT_EQ(rows[0].text(QStringLiteral("rid")), QStringLiteral("123414901/00001"));
   EXPECT_EQ(stored("loan_rec", contractRowno).value(QStringLiteral("tran_stu")).toLongLong(), 3);
 }
+
+// The buttons that are never shown are there, hidden, and each does its
+// work: the card print of the run, the slip of the last document, the
+// interest to the payment date.
+TEST_F(AdjustmentEntryScreenTest, TheHiddenButtonsPrintTheCardAndTheSlipAndComputeTheInterest) {
+  support::RecordingReportPrinter printer;
+  context->printer = &printer;
+  for (const char* name : {"cmdprin", "Command1", "Mycommandbuttom1", "Mycommandbuttom5"}) {
+    ASSERT_NE(w(name), nullptr) << name;
+    EXPECT_FALSE(w(name)->isVisible()) << name;
+  }
+  EXPECT_FALSE(enabled("cmdprin"));
+
+  readyDocument();
+  click("Command1");
+  ASSERT_EQ(printer.jobs().size(), 1) << messages().toStdString();
+  EXPECT_EQ(printer.jobs()[0].layout, QStringLiteral("rep_loan_detail22"));
+  const QString card = support::printedText(prompter, printer.jobs()[0], QStringLiteral(LOAN_SOURCE_ROOT));
+  EXPECT_TRUE(card.contains(QStringLiteral("3100100200301"))) << card.toStdString();
+  EXPECT_TRUE(card.contains(QStringLiteral("36,500.00")));
+
+  // 36,500.00 at 10 % for ten days is 100.00, with the 5.00 carried.
+  set("txtCredit", money("36500"));
+  set("txtRate_n", money("10"));
+  set("txtDue_date", AsOf);
+  set("txtPay_date", AsOf.addDays(10));
+  set("txtDinterest", money("5"));
+  set("txtUnpaid", money("2000"));
+  set("txtAmount", money("0"));
+  click("Mycommandbuttom1");
+  EXPECT_EQ(amount("txtPay"), baht("2000.00"));
+  EXPECT_EQ(amount("txtInt"), baht("105.00"));
+  EXPECT_EQ(amount("txtPamount"), baht("2105.00"));
+  set("txtAmount", money("300"));
+  click("Mycommandbuttom1");
+  EXPECT_EQ(amount("txtPay"), baht("300.00"));
+  EXPECT_EQ(amount("txtPamount"), baht("405.00"));
+
+  // The slip of the document with the highest number, every row of its label.
+  storeDocument(QStringLiteral("123415811/00001"), QStringLiteral("ปน.ศาล00030/2559"), AsOf, "-5000", "0");
+  storeDocument(QStringLiteral("123415811/00002"), QStringLiteral("ป1.ปรับปรุงรายการ"), AsOf, "750", "25");
+  w("cmdprin")->setEnabled(true);
+  click("cmdprin");
+  ASSERT_EQ(printer.jobs().size(), 2);
+  EXPECT_EQ(printer.jobs()[1].layout, QStringLiteral("slip_loan_recieve"));
+  ASSERT_EQ(printer.jobs()[1].rows.rows.size(), 1);
+  const QString slip = support::printedText(prompter, printer.jobs()[1], QStringLiteral(LOAN_SOURCE_ROOT));
+  for (const QString& part : {QStringLiteral("ใบปรับปรุงหนี้"), QStringLiteral("750.00"), QStringLiteral("25.00"),
+                              QStringLiteral("00030/2559"), QStringLiteral("36,500.00"), QStringLiteral("3100100200301")})
+    EXPECT_TRUE(slip.contains(part)) << part.toStdString() << "\n" << slip.toStdString();
+  EXPECT_FALSE(slip.contains(QStringLiteral("5,000.00")));
+}

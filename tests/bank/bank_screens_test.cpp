@@ -5,6 +5,7 @@
 #include "bank/screens/transfer_file_screen.h"
 #include "data/schema/tables.h"
 #include "bank_fixture.h"
+#include "ui/screen_window.h"
 #include "support/doubles.h"
 
 #include <QLineEdit>
@@ -165,6 +166,9 @@ TEST_F(BankScreensTest, TheConvertedTableScreenPostsPerKeyAndStagesOnceUntilSave
   platform::tablefile::write(QDir(root()).filePath(QStringLiteral("upload/p_up.dbf")), schema, records);
   auto ctx = context();
   bank::TransferFileScreen screen(ctx);
+  // The screen opens minimised.
+  ui::showScreenWindow(&screen, &screen, QRect(0, 0, 1366, 768));
+  EXPECT_TRUE(screen.isMinimized());
   screen.fields().setValue(QStringLiteral("txtF_up"), QStringLiteral(".\\upload\\p_up.dbf"));
   button(screen, "cmdUpload")->click();
   EXPECT_EQ(rows("loan_adv", QStringLiteral("pindex"))[0].decimal(QStringLiteral("r_pay")), baht("150.00"));
@@ -255,6 +259,25 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   button(screen, "cmdSave1")->click();
   EXPECT_EQ(rows("loan_rcp").size(), 2);
   EXPECT_FALSE(screen.hasUnsavedWork());
+}
+
+TEST_F(BankScreensTest, TheRebuildAfterEmptyingWritesTheScheduleToItsWorkTable) {
+  store("loan_rec", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"loandate", QDate(2009, 10, 15)}});
+  for (const QDate& due : {QDate(2010, 3, 31), QDate(2011, 3, 31)})
+    store("loan_dus", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"duedate", due}});
+  const QString work = QDir(root()).filePath(QStringLiteral("v_dus.dbf"));
+  QFile old(work);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an earlier work table");
+  old.close();
+  auto ctx = context();
+  bank::AccountYearScreen screen(ctx);
+  button(screen, "cmdTr0")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << "the earlier table is replaced without asking";
+  const QList<data::Record> written = platform::tablefile::read(work).records;
+  ASSERT_EQ(written.size(), 2);
+  EXPECT_EQ(written[0].date(QStringLiteral("duedate")), QDate(2011, 3, 31));
+  EXPECT_FALSE(screen.pending().pending().isEmpty());
 }
 
 TEST_F(BankScreensTest, TheMergeScreenListsTheRowsItRefused) {

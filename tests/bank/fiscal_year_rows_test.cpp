@@ -3,6 +3,7 @@
 
 class FiscalYearRows : public BankFixture {
 protected:
+  [[nodiscard]] QString work() const { return QDir(root()).filePath(QStringLiteral("v_dus.dbf")); }
   void contract(const char* mindex, QDate lent, const char* principal = "0") {
     store("loan_rec", {{"rid", QString::fromLatin1(mindex) + QStringLiteral("R")},
                        {"mindex", QString::fromLatin1(mindex)},
@@ -39,14 +40,19 @@ TEST_F(FiscalYearRows, TheRebuildAddsTheYearsBeforeTheFirstInstalmentAndEachYear
   instalment("B", 1, QDate(2010, 12, 31), "5000.00");
   instalment("B", 2, QDate(2011, 3, 31), "5000.00");
   bank::CalendarSet set(*db, QStringLiteral("DEMO"));
-  EXPECT_EQ(set.rebuild(), 7);
+  EXPECT_EQ(set.rebuild(work()), 7);
+  // The work table holds the whole schedule, the latest due date first.
+  QStringList written;
+  for (const data::Record& r : platform::tablefile::read(work()).records)
+    written << r.text(QStringLiteral("mindex")) + QLatin1Char(' ') + r.date(QStringLiteral("duedate")).toString(Qt::ISODate);
+  EXPECT_EQ(written, (QStringList{"A 2012-03-31", "B 2011-03-31", "B 2010-12-31"}));
   EXPECT_EQ(described(set.pending(), "A"),
             (QStringList{"8 2010-09-30 0.00", "8 2011-09-30 0.00", "7 2012-03-31 1000.00", "8 2012-09-30 1000.00"}));
   EXPECT_EQ(described(set.pending(), "B"),
             (QStringList{"7 2010-12-31 5000.00", "7 2011-03-31 5000.00", "8 2011-09-30 10000.00"}));
-  EXPECT_EQ(set.rebuild(), 0) << "no row the contract already has";
+  EXPECT_EQ(set.rebuild(work()), 0) << "no row the contract already has";
   set.save();
-  EXPECT_EQ(set.rebuild(), 0) << "nor one stored";
+  EXPECT_EQ(set.rebuild(work()), 0) << "nor one stored";
   EXPECT_EQ(rows("loan_duc").size(), 7);
 }
 
@@ -55,7 +61,7 @@ TEST_F(FiscalYearRows, TheNumberingPutsAnInstalmentOfThirtySeptemberBeforeTheYea
   instalment("A", 1, QDate(2011, 9, 30), "1000.00");
   instalment("A", 2, QDate(2012, 3, 31), "1000.00");
   bank::CalendarSet set(*db, QStringLiteral("DEMO"));
-  (void)set.rebuild();
+  (void)set.rebuild(work());
   set.renumber();
   set.save();
   QStringList items;

@@ -388,3 +388,19 @@ TEST_F(ScheduleScreenTest, TheDisplayScreensWriteNothingWhateverIsTypedOrPressed
   }
   EXPECT_EQ(saves, 0) << "no save ran, so no transaction was opened";
 }
+
+TEST_F(ScheduleScreenTest, TheCalendarGridShowsItsDatesInTheLongFormAndTheScheduleDayMonthYear) {
+  openScreen("f_loan_cnd_dus");
+  emit grid("Grid1")->cellClicked(0, 0);
+  QTableWidget* calendar = grid("Grid3");
+  QTableWidget* schedule = grid("Grid2");
+  ASSERT_GT(calendar->rowCount(), 0);
+  // Columns 2 and 6: the record date and the due date.
+  EXPECT_EQ(calendar->item(0, 1)->text(), QStringLiteral("15 มกราคม 2567"));
+  EXPECT_EQ(calendar->item(0, 5)->text(), QStringLiteral("1 มีนาคม 2568"));
+  bool dayMonthYear = false;
+  for (int c = 0; c < schedule->columnCount(); ++c)
+    if (schedule->item(0, c) && schedule->item(0, c)->text() == QStringLiteral("15/01/2024"))
+      dayMonthYear = true;
+  EXPECT_TRUE(dayMonthYear);
+}

@@ -205,6 +205,10 @@ TEST_F(PetitionScreenTest, TheDebtorCardHoldsOnlyThisRunsRowsWhileAnotherClerkRu
   EXPECT_FALSE(text.contains(QStringLiteral("00002/2548")));
   EXPECT_TRUE(text.contains(QStringLiteral("1,000.00")));
   EXPECT_FALSE(text.contains(QStringLiteral("7,777.00")));
+  // The heading names the office and the day the card is printed.
+  const QString heading = QString(text).remove(QLatin1Char(' '));
+  EXPECT_TRUE(heading.contains(QStringLiteral("ณวันที่5มกราคม2551"))) << text.toStdString();
+  EXPECT_TRUE(heading.contains(QStringLiteral("จังหวัดเชียงใหม")));
 }
 
 TEST_F(PetitionScreenTest, ALoadedPetitionTakesTheDecisionRulesAndTheEditSave) {

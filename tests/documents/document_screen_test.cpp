@@ -5,6 +5,8 @@
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using common::Answer;
 using documents::DocumentScreen;
@@ -50,6 +53,30 @@ public:
   void choose(const char* code) {
     auto* options = qobject_cast<ui::OptionGroup*>(box(1, "Opt1"));
     options->button(QString::fromLatin1(code))->click();
+  }
+  // The text of the recorded print job, printed to PDF and read back;
+  // pdftotext parts a Thai word at some marks, so blanks are dropped.
+  QString printedText(int job) {
+    const ui::ReportJob& printed = printer.jobs()[job];
+    // With LOAN_PRINT_KEEP_DIR set, the prints are kept there to look at.
+    if (!qEnvironmentVariableIsEmpty("LOAN_PRINT_KEEP_DIR")) {
+      ui::ReportJob kept = printed;
+      kept.mode = ui::ReportJob::Mode::Pdf;
+      kept.pdfFile = QDir(qEnvironmentVariable("LOAN_PRINT_KEEP_DIR")).filePath(printed.layout + QStringLiteral(".pdf"));
+      QFile::remove(kept.pdfFile);
+      ui::QtReportPrinter(prompter, qEnvironmentVariable("LOAN_SOURCE_ROOT")).print(kept);
+    }
+    const QString text = support::printedText(prompter, printed, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+    EXPECT_FALSE(text.isEmpty()) << messages().toStdString();
+    return plain(text);
+  }
+  // Text as compared with a print: pdftotext also writes SARA AM as
+  // NIKHAHIT and SARA AA and may put a tone mark before the vowel below it,
+  // so tone marks are dropped too.
+  static QString plain(QString text) {
+    text.remove(QLatin1Char(' ')).replace(QStringLiteral("\u0e4d\u0e32"), QStringLiteral("\u0e33"));
+    static const QRegularExpression toneMarks(QStringLiteral("[\u0e48-\u0e4b]"));
+    return text.remove(toneMarks);
   }
 
   support::RecordingReportPrinter printer;
@@ -238,25 +265,15 @@ TEST_F(DocumentScreenTest, TheContractPrintPrintsTheLoadedDocumentOnlyAndRefuses
   load(QStringLiteral("12346801/00001"));
   press("cmdprin");
   ASSERT_EQ(printer.jobs().size(), 4);
-  ui::QtReportPrinter engine(prompter, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
   for (int i = 0; i < 4; ++i) {
-    ui::ReportJob job = printer.jobs()[i];
-    SCOPED_TRACE(job.layout.toStdString());
-    EXPECT_EQ(job.layout, QStringLiteral("loan_rec%1").arg(i + 1));
-    QTemporaryDir dir;
-    job.mode = ui::ReportJob::Mode::Pdf;
-    job.pdfFile = dir.filePath(QStringLiteral("print.pdf"));
-    ASSERT_TRUE(engine.print(job)) << messages().toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
-    p.waitForFinished();
-    // pdftotext parts a Thai word at some marks: the words are compared without blanks.
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).remove(QLatin1Char(' '));
+    SCOPED_TRACE(printer.jobs()[i].layout.toStdString());
+    EXPECT_EQ(printer.jobs()[i].layout, QStringLiteral("loan_rec%1").arg(i + 1));
+    const QString text = printedText(i);
     EXPECT_TRUE(text.contains(QStringLiteral("12346801/00001"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("12346801/00002")));
     if (i == 0) {
-      EXPECT_TRUE(text.contains(QStringLiteral("ป่าแดด"))) << text.toStdString();
-      EXPECT_FALSE(text.contains(QStringLiteral("ไม่ใช่")));
+      EXPECT_TRUE(text.contains(plain(QStringLiteral("ป่าแดด")))) << text.toStdString();
+      EXPECT_FALSE(text.contains(plain(QStringLiteral("ไม่ใช่"))));
     }
   }
 
@@ -303,4 +320,48 @@ TEST_F(DocumentScreenTest, OnlyTheFirstNineColumnsOfTheListLoadADocument) {
   EXPECT_EQ(textOf(2, "txtE_Jwat"), QStringLiteral("ลำปาง"));
   EXPECT_EQ(list->colourOf(0, 9), QColor(200, 255, 200));
   EXPECT_EQ(list->colourOf(0, 10), QColor());
+}
+
+TEST_F(DocumentScreenTest, ATransferredDocumentPrintsAsAContractWithTheOfficesSignatoryAndTheLoanInWords) {
+  // As the transfer of an approved request of 50,000 leaves it: awaiting
+  // approval, no contract date, no lender fields, no amounts of its own.
+  data::Table contracts(*db, QStringLiteral("loan_rec"));
+  data::Record contract = *contracts.first(QStringLiteral("mindex = ?"), {QStringLiteral("1234A000100001/2568")});
+  contract.setValue(QStringLiteral("principle"), money("50000.00"));
+  contracts.update(contract);
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending,
+                {{"rentno", QStringLiteral("00001/2568")}, {"nation", QStringLiteral("ไทย")},
+                 {"amphur", QStringLiteral("เมือง")}, {"jwat", QStringLiteral("เชียงใหม่")},
+                 {"f_signname", QStringLiteral("นายสมชาย ใจดี")}, {"f1_sign_n", QStringLiteral("สมศรี ใจดี")}});
+  open();
+  screen->show();
+  documents::DocumentList* list = screen->list();
+  list->scrollTo(list->cell(0, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(0, 1)).center());
+  ASSERT_EQ(screen->state(), DocumentScreen::State::Editing);
+
+  press("cmdprin");
+  ASSERT_EQ(printer.jobs().size(), 4);
+  const QString first = printedText(0);
+  for (const QString& part : {QStringLiteral("สัญญากู้ยืมเงิน"), QStringLiteral("00001/2568"),
+                              QStringLiteral("นายสมชายใจดี"), QStringLiteral("เชียงใหม่"),
+                              QStringLiteral("นายประจักษ์ลงนาม"), QStringLiteral("คำสั่งที่12/2567"),
+                              QStringLiteral("10มกราคม2567"), QStringLiteral("ผู้กู้"), QStringLiteral("ผู้ให้กู้"),
+                              QStringLiteral("50,000.00"), QStringLiteral("ห้าหมื่นบาทถ้วน")})
+    EXPECT_TRUE(first.contains(plain(part))) << part.toStdString() << "\n" << first.toStdString();
+  const QString signatures = printedText(3);
+  for (const QString& part : {QStringLiteral("นายประจักษ์ลงนาม"), QStringLiteral("ผู้อำนวยการสำนักงาน"),
+                              QStringLiteral("นายสมชายใจดี"), QStringLiteral("สมศรีใจดี")})
+    EXPECT_TRUE(signatures.contains(plain(part))) << part.toStdString() << "\n" << signatures.toStdString();
+
+  // The clerk types the contract date on page 2 and saves: the print carries it.
+  auto* date = box(2, "txtRentdate");
+  date->setFocus();
+  QTest::keyClicks(date, QStringLiteral("15/3/2568"));
+  focus(date, QEvent::FocusOut);
+  press("cmdsaveedit");
+  EXPECT_EQ(document(QStringLiteral("12346801/00001")).value(QStringLiteral("rentdate")).toDate(), QDate(2025, 3, 15));
+  press("cmdprin");
+  ASSERT_EQ(printer.jobs().size(), 8);
+  EXPECT_TRUE(printedText(4).contains(plain(QStringLiteral("15มีนาคม2568"))));
 }

@@ -5,6 +5,9 @@
 #include "ui/controls/controls.h"
 
 #include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QLineEdit>
 
 using maintenance::ContractEditScreen;
@@ -210,4 +213,46 @@ TEST_F(ContractEditScreenTest, PassingThroughTheProjectPickerKeepsCodesUnlessThe
   leave("cboprojcode");
   EXPECT_EQ(text("txtCode"), QStringLiteral("09"));
   EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการใหม่"));
+}
+
+TEST_F(ContractEditScreenTest, AnItemClickInTheRowListsPutsAContractsIdentityBackIntoTheBoxes) {
+  for (HeaderMode mode : {HeaderMode::Edit, HeaderMode::Display}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    open(mode);
+    screen->show();
+    contracts::ContractList* list = screen->list();
+    const QModelIndex first = list->cell(rowOf("123404101/00001"), 1);
+    list->scrollTo(first);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    ASSERT_EQ(text("txtRid"), QStringLiteral("123404101/00001"));
+    set("txtRentno", QStringLiteral("99999"));
+    set("txtFirstname", QStringLiteral("พิมพ์ทับ"));
+    const auto clickItem = [this](const char* grid, int row) {
+      auto* view = screen->findChild<QTableView*>(QString::fromLatin1(grid));
+      qobject_cast<QTabWidget*>(screen->findChild<QTabWidget*>(QStringLiteral("pgfRows")))->setCurrentWidget(view);
+      const QModelIndex cell = view->model()->index(row, 1);
+      view->scrollTo(cell);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    };
+    // A click in a later column of the contractual schedule changes nothing.
+    auto* due = screen->findChild<QTableView*>(QStringLiteral("Grid2"));
+    qobject_cast<QTabWidget*>(screen->findChild<QTabWidget*>(QStringLiteral("pgfRows")))->setCurrentWidget(due);
+    QTest::mouseClick(due->viewport(), Qt::LeftButton, {}, due->visualRect(due->model()->index(0, 3)).center());
+    EXPECT_EQ(text("txtRentno"), QStringLiteral("99999"));
+    clickItem("Grid2", 0);
+    EXPECT_EQ(text("txtRentno"), QStringLiteral("00001"));
+    EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+    EXPECT_EQ(screen->list()->model()->data(screen->list()->cell(rowOf("123404101/00001"), 1), Qt::BackgroundRole)
+                  .value<QColor>(),
+              QColor(200, 255, 200));
+
+    // The current schedule puts its row's own record number, date and project into the boxes.
+    clickItem("Grid3", 0);
+    EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00001"));
+    set("txtRid", QString());
+    clickItem("Grid6", 0);
+    EXPECT_EQ(text("txtRid"), QStringLiteral("123404101/00001"));
+    EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+    screen.reset();
+  }
 }

@@ -1,11 +1,15 @@
 #include "../contracts/contract_screens_fixture.h"
 
+#include "contracts/screens/contract_list.h"
 #include "maintenance/screens/contract_edit_screen.h"
 #include "rekey_example.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 using common::Answer;
 using maintenance::ContractEditScreen;
@@ -156,6 +160,68 @@ TEST_F(CourtScreenTest, TheCourtTwinShowsTheContractAndStoresNothing) {
   EXPECT_EQ(w("cmdadd"), nullptr);
   for (const char* name : {"cmdDelete", "cmdAddgrid", "cmdDelgrid", "cmdDelgrid1"})
     EXPECT_FALSE(w(name)->isVisibleTo(screen.get())) << name;
-  EXPECT_FALSE(enabled("opt1"));
+  EXPECT_TRUE(enabled("opt1"));
   EXPECT_TRUE(enabled("cmdExit"));
+}
+
+TEST_F(CourtScreenTest, TheCourtTwinLooksUpTheOldContractAndListsTheContractsConditions) {
+  data::Table profiles(*db, QStringLiteral("profile"));
+  data::Record profile = *profiles.first();
+  profile.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานทดสอบ"));
+  profiles.update(profile);
+  insert("loan_cnd", {{"rid", QStringLiteral("C1")}, {"mindex", key}, {"cmdno", QStringLiteral("คำสั่ง 1")}});
+  insert("loan_cnn", {{"rid", QStringLiteral("N1")}, {"mindex", key}});
+  data::Table contracts(*db, QStringLiteral("loan_rec"));
+  data::Record ordinary = *contracts.first(QStringLiteral("rentno = ?"), {QStringLiteral("00002")});
+  ordinary.setValue(QStringLiteral("firstname"), QStringLiteral("เดิมชัย"));
+  ordinary.setValue(QStringLiteral("principle"), money("12000.00"));
+  contracts.update(ordinary);
+  screen = std::make_unique<ContractEditScreen>(*context, HeaderMode::CourtDisplay);
+  controls = [this](const QString& n) { return screen->control(n); };
+  fieldSets = {&screen->fields(), &screen->entryFields()};
+  screen->show();
+  EXPECT_TRUE(screen->windowTitle().startsWith(QStringLiteral("สํญญาเงินกู้")));
+  EXPECT_TRUE(screen->windowTitle().contains(QStringLiteral("สำนักงานทดสอบ")));
+  EXPECT_TRUE(screen->windowTitle().contains(QStringLiteral("วันที่เครื่อง")));
+
+  auto* conditions = screen->findChild<QTableView*>(QStringLiteral("Grid5"));
+  screen->loadContract(0);
+  ASSERT_EQ(conditions->model()->rowCount(), 1);
+  EXPECT_EQ(conditions->model()->index(0, 4).data().toString(), QStringLiteral("คำสั่ง 1"));
+  EXPECT_EQ(conditions->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("รหัสบันทึก"));
+  auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("pgfRows"));
+  EXPECT_EQ(tabs->tabText(tabs->indexOf(conditions)), QStringLiteral("loan_cnd (CND)"));
+
+  // The old-contract box takes the old contract's number and shows its borrower and loan.
+  auto* old = qobject_cast<QLineEdit*>(w("txtRef_id"));
+  EXPECT_FALSE(old->isReadOnly());
+  EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("lblRef_id"))->text().remove(QLatin1Char(':')).trimmed(),
+            QStringLiteral("สัญญาเดิม"));
+  old->clear();
+  QTest::keyClicks(old, QStringLiteral("00002"));
+  leave("txtRef_id");
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("เดิมชัย"));
+  EXPECT_EQ(value("txtPrinciple").value<common::Decimal>(), baht("12000.00"));
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123404701/00001"));
+  EXPECT_EQ(screen->table().size(), 2);
+  EXPECT_EQ(screen->table().row(screen->list()->currentRow()).text(QStringLiteral("rentno")), QStringLiteral("00002"));
+
+  old->clear();
+  QTest::keyClicks(old, QStringLiteral("99999"));
+  ASSERT_EQ(old->text(), QStringLiteral("99999"));
+  prompter.script(Answer::Ok);
+  leave("txtRef_id");
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("สัญญาเลขที่นี้ไม่มีในระบบ  กรุณาป้อนใหม่")});
+  EXPECT_EQ(screen->list()->currentRow(), -1);
+
+  // Loading the ordinary contract lists the court-order contracts again and hides the old-contract box.
+  int ordinaryRow = -1;
+  for (int i = 0; i < screen->table().size(); ++i)
+    if (screen->table().row(i).text(QStringLiteral("rentno")) == QStringLiteral("00002"))
+      ordinaryRow = i;
+  screen->loadContract(ordinaryRow);
+  EXPECT_EQ(screen->table().size(), 1);
+  EXPECT_FALSE(w("txtRef_id")->isVisible());
+  EXPECT_FALSE(w("opt1")->isVisible());
+  EXPECT_TRUE(qobject_cast<QLineEdit*>(w("txtRef_id"))->isReadOnly());
 }

@@ -146,4 +146,49 @@ TEST_F(PlanScreensTest, AnAdjustmentStartsFromTheAmountsInForceAndStoresItsChang
   EXPECT_EQ(rows("loan_plan_ed"), 2);
 }
 
+TEST_F(PlanScreensTest, ThePlanScreensOpenWithTheOfficesValuesOverAnEmptyTable) {
+  for (int which = 0; which < 3; ++which) {
+    SCOPED_TRACE(which);
+    if (which == 2)
+      open(new plans::AdjustmentScreen(*context));
+    else
+      open(new plans::PlanScreen(*context, which == 0 ? plans::PlanScreen::Mode::Entry : plans::PlanScreen::Mode::Approval));
+    EXPECT_EQ(text("txtPv_code"), QStringLiteral("1234"));
+    EXPECT_EQ(text("txtRef_year"), context->session.ref_year.trimmed());
+    EXPECT_FALSE(text("txtRef_year").isEmpty());
+    EXPECT_EQ(text("txtProvince"), context->session.tprovince.trimmed());
+    EXPECT_FALSE(text("txtProvince").isEmpty());
+  }
+}
+
+TEST_F(PlanScreensTest, TheAdjustmentListsServeEveryModeAndCancelShowsTheFirstAdjustment) {
+  insert("loan_plan", {{"rid", QStringLiteral("123465/00001")}, {"plan_year", QStringLiteral("2565")},
+                       {"loan_app1", money("5000000.00")}});
+  insert("loan_plan_ed", {{"rid", QStringLiteral("1234165/00001")}, {"plan_year", QStringLiteral("2565")},
+                          {"num_app", QStringLiteral("มติ 1")}});
+  insert("loan_plan_ed", {{"rid", QStringLiteral("1234165/00002")}, {"plan_year", QStringLiteral("2565")},
+                          {"num_app", QStringLiteral("มติ 2")}});
+  auto* screen = open(new plans::AdjustmentScreen(*context));
+  ASSERT_EQ(screen->state(), ui::RecordState::ReadOnly);
+  for (const char* name : {"cboLoan_plan", "cboApprove", "Opt1", "Opt2"})
+    EXPECT_TRUE(enabled(name)) << name;
+  // In view mode a plan chosen changes only what is shown.
+  choose("cboLoan_plan", QStringLiteral("123465/00001"));
+  EXPECT_EQ(value("txtloan_app1").value<Decimal>(), baht("5000000.00"));
+
+  pickInList(screen->list(), 1);
+  ASSERT_EQ(screen->state(), ui::RecordState::Editing);
+  EXPECT_FALSE(enabled("cmdAddnew"));
+  EXPECT_TRUE(enabled("cboLoan_plan"));
+  EXPECT_EQ(text("txtnum_app"), QStringLiteral("มติ 2"));
+  click("cmdCancel");
+  EXPECT_EQ(screen->state(), ui::RecordState::ReadOnly);
+  EXPECT_EQ(text("txtRid"), QStringLiteral("1234165/00001"));
+  EXPECT_EQ(text("txtnum_app"), QStringLiteral("มติ 1"));
+  EXPECT_EQ(text("txtPv_code"), QStringLiteral("1234"));
+  EXPECT_TRUE(enabled("cmdAddnew"));
+  EXPECT_TRUE(enabled("cboApprove"));
+  EXPECT_EQ(stored("loan_plan_ed", QStringLiteral("1234165/00002")).text(QStringLiteral("num_app")), QStringLiteral("มติ 2"));
+}
+
 } // namespace

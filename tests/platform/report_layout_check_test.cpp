@@ -169,7 +169,7 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("loan_req_s2"), {QStringLiteral("loan_cus")}},
       {QStringLiteral("loan_req_s3"), {QStringLiteral("loan_cus")}},
       {QStringLiteral("loan_label1"), {QStringLiteral("loan_rec"), QStringLiteral("loan_cus")}},
-      {QStringLiteral("loan_rec1"), {QStringLiteral("loan_sanya"), QStringLiteral("loan_cus")}},
+      {QStringLiteral("loan_rec1"), {QStringLiteral("loan_sanya"), QStringLiteral("loan_cus"), QStringLiteral("loan_rec")}},
       {QStringLiteral("loan_rec2"), {QStringLiteral("loan_sanya")}},
       {QStringLiteral("loan_rec3"), {QStringLiteral("loan_sanya")}},
       {QStringLiteral("loan_rec4"), {QStringLiteral("loan_sanya")}},
@@ -183,6 +183,7 @@ QStringList sourceTables(const QString& layout) {
       {QStringLiteral("rep_recieve01"), {QStringLiteral("loan_rcp")}},
       {QStringLiteral("rep_recieve02"), {QStringLiteral("loan_rcp")}},
       {QStringLiteral("rep_sum_rec"), {QStringLiteral("loan_rcp"), QStringLiteral("gl_fisca")}},
+      {QStringLiteral("slip_loan_recieve"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("slip_loan_recieve_1"), {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec")}},
       {QStringLiteral("slip_loan_recieve_2pelk"),
        {QStringLiteral("loan_rcp"), QStringLiteral("loan_rec"), QStringLiteral("typeland")}},
@@ -435,17 +436,26 @@ private:
         values = candidates(*shape);
       }
       Placed p{i, what, rect, {}, {}};
+      // A wrapped item of a growing band takes as many lines as its text needs, below its top.
+      const bool grows = band.grow && item.wrap;
+      ReportItem measured = item;
+      if (grows) {
+        measured.height = 0;
+        measured.alignment = (item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+      }
       double widest = -1;
       for (const QVariant& v : values) {
         const QRectF covered =
-            platform::reportTextBounds(item, m_layout.font, platform::formatReportValue(v, item.format));
+            platform::reportTextBounds(measured, m_layout.font, platform::formatReportValue(v, item.format));
         p.covered |= covered;
         if (covered.width() * covered.height() > widest) {
           widest = covered.width() * covered.height();
           p.widest = v;
         }
       }
-      if (!inside(p.covered, rect)) {
+      const QRectF room = grows ? QRectF(rect.x(), rect.y(), rect.width(), std::max(rect.height(), p.covered.bottom() - rect.y()))
+                                : rect;
+      if (!inside(p.covered, room)) {
         ++misfits;
         problems << where + QStringLiteral(": its widest text covers ") + describe(p.covered) +
                         QStringLiteral(", more than the item ") + describe(rect);

@@ -93,7 +93,12 @@ ReportItem fieldItem(const QString& field, double x, double width, ReportAggrega
   return item;
 }
 
-ReportBand bandOf(double height, QList<ReportItem> items) { return ReportBand{height, std::move(items)}; }
+ReportBand bandOf(double height, QList<ReportItem> items) {
+  ReportBand band;
+  band.height = height;
+  band.items = std::move(items);
+  return band;
+}
 
 // The layouts print in Sawasdee: pdftotext reads its tone marks in place,
 // while the marks other Thai fonts shift sideways break its lines apart.
@@ -235,6 +240,41 @@ TEST(ReportPdf, GroupHeaderGoesOverWithItsFirstRow) {
   // The header of B would fit below a4, its first row would not.
   EXPECT_EQ(linesWith(pdfPage(pdf, 1), QStringLiteral("สาขา")), QStringList{QStringLiteral("สาขา A")});
   EXPECT_EQ(pdfPage(pdf, 2).simplified(), QStringLiteral("สาขา B b1"));
+}
+
+TEST(ReportPdf, AGrowingDetailTakesTheLinesOfItsRowsTextAndNoMore) {
+  ReportLayout layout;
+  layout.font.family = ReadableFont;
+  layout.pageSize = QPageSize(QSizeF(100, 80), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  layout.margins = QMarginsF(10, 10, 10, 10);
+  layout.font.size = 10;
+  ReportItem name = fieldItem(QStringLiteral("name"), 0, 25);
+  name.wrap = true;
+  name.alignment = Qt::AlignLeft | Qt::AlignTop;
+  layout.detail = bandOf(6, {name, fieldItem(QStringLiteral("n"), 40, 20)});
+  for (ReportItem& item : layout.detail.items)
+    item.height = 6;
+  layout.detail.grow = true;
+  ReportData data;
+  data.rows.columns = {QStringLiteral("name"), QStringLiteral("n")};
+  // Ten one-line rows fill the 60 mm of the page; one row of several lines puts the last ones over.
+  for (int i = 1; i <= 10; ++i)
+    data.rows.rows.append({i == 2 ? QStringLiteral("สหกรณ์การเกษตร ผู้ปลูกข้าว อำเภอเมือง จังหวัดเชียงใหม่") : QStringLiteral("กลุ่ม"),
+                           QString::number(i)});
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("grow.pdf"));
+  data.rows.rows[1][0] = QStringLiteral("กลุ่ม");
+  platform::writeReportPdf(layout, data, dir.path(), pdf);
+  EXPECT_EQ(pdfPages(pdf), 1);
+  data.rows.rows[1][0] = QStringLiteral("สหกรณ์การเกษตร ผู้ปลูกข้าว อำเภอเมือง จังหวัดเชียงใหม่");
+  platform::writeReportPdf(layout, data, dir.path(), pdf);
+  ASSERT_EQ(pdfPages(pdf), 2);
+  // The long name is printed whole, and the rows after it follow below it.
+  const QString first = pdfPage(pdf, 1);
+  EXPECT_TRUE(first.simplified().remove(QLatin1Char(' ')).contains(normal(QStringLiteral("จังหวัดเชียงใหม่")))) << first.toStdString();
+  EXPECT_FALSE(first.contains(QStringLiteral("10")));
+  EXPECT_TRUE(pdfPage(pdf, 2).contains(QStringLiteral("10")));
 }
 
 TEST(ReportRenderer, EmptyResultPrintsOnePageWithBlankTotals) {
@@ -379,6 +419,7 @@ TEST(ReportLayoutFile, SavedLayoutReadsBackEqual) {
   layout.pageSize = QPageSize(QSizeF(210, 330), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
   layout.orientation = QPageLayout::Landscape;
   layout.groups.first().newPage = true;
+  layout.detail.grow = true;
   layout.detail.items.first().wrap = true;
   layout.detail.items.first().alignment = Qt::AlignRight | Qt::AlignBottom;
   ReportItem image;

@@ -1,5 +1,11 @@
 #include "support/doubles.h"
 
+#include "ui/report/qt_report_printer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace support {
@@ -67,6 +73,19 @@ std::optional<QString> ScriptedFileChooser::answer(Request request) {
     return m_answers.dequeue();
   ADD_FAILURE() << "unexpected file request: \"" << request.title.toStdString() << "\"";
   return std::nullopt;
+}
+
+QString printedText(common::Prompter& prompter, ui::ReportJob job, const QString& root) {
+  QTemporaryDir dir;
+  job.mode = ui::ReportJob::Mode::Pdf;
+  job.pdfFile = dir.filePath(QStringLiteral("print.pdf"));
+  ui::QtReportPrinter engine(prompter, root);
+  if (!engine.print(job))
+    return {};
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.pdfFile, QStringLiteral("-")});
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace support

@@ -53,6 +53,11 @@ private:
   bool m_result = true;
 };
 
+// The text of a recorded job printed to a PDF by the program's report
+// engine, its layouts read from `root`, as pdftotext reads it back; empty
+// when the print fails.
+[[nodiscard]] QString printedText(common::Prompter& prompter, ui::ReportJob job, const QString& root);
+
 // A RowPresenter that keeps what it was asked to show and returns at once.
 class ScriptedRowPresenter : public ui::RowPresenter {
 public:

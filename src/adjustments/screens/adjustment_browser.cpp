@@ -2,6 +2,7 @@
 
 #include "adjustments/adjustment_document.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
+#include "codes/screens/code_choices.h"
 #include "receipts/screens/receipt_screen_parts.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
@@ -15,10 +16,14 @@
 #include "ui/grid/side_list.h"
 #include "ui/screen_window.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace adjustments {
 
@@ -33,7 +38,34 @@ namespace {
 const QString NotFound = QStringLiteral("ค้นหาเลขสัญญาไม่พบ");
 const QString NotFoundTitle = QStringLiteral("ใส่รหัสใหม่");
 
-QList<FieldSpec> fieldSpecs() {
+// The contract's three code drop-downs, by code table.
+const QList<QPair<const char*, const char*>> CodeLists{{"pjobjs", "cboBorw"}, {"pjtypes", "cboProj"}, {"pjloans", "cboLoan"}};
+
+FieldSpec codeList(data::Database& db, const char* table, const char* caption) {
+  for (const auto& l : CodeLists)
+    if (qstrcmp(l.first, table) == 0) {
+      FieldSpec s = unbound(l.second, caption, FieldKind::Combo);
+      s.choices = codes::codeChoices(db, QString::fromLatin1(table), codes::PickOrder::ByCode, qstrcmp(table, "pjloans") == 0);
+      return s;
+    }
+  return {};
+}
+
+FieldSpec projectList(data::Database& db) {
+  FieldSpec s = unbound("cboprojcode", "โครงการ", FieldKind::Combo);
+  s.choices = [&db] {
+    QList<ui::Choice> choices;
+    for (const data::Record& r : data::Table(db, QStringLiteral("projitms")).select({}, {}, QStringLiteral("pj_code")))
+      choices << ui::Choice{r.text(QStringLiteral("pj_code")),
+                            QStringList{r.text(QStringLiteral("pj_name")), r.text(QStringLiteral("pj_pv_name")),
+                                        r.text(QStringLiteral("pj_canc_yr"))}
+                                .join(QLatin1Char(' '))};
+    return choices;
+  };
+  return s;
+}
+
+QList<FieldSpec> fieldSpecs(data::Database& db) {
   using ui::beside;
   using ui::inGroup;
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
@@ -63,7 +95,7 @@ QList<FieldSpec> fieldSpecs() {
              beside(money("txtCapital", "จำนวนเงินต้นคงเหลือ")),
          }) +
          inGroup(QStringLiteral("สัญญา"), {
-             unbound("cboprojcode", "โครงการ", FieldKind::Text, true, 5),
+             projectList(db),
              beside(unbound("txtProjcode", "", FieldKind::Text, true, 5)),
              beside(unbound("txtProjname", "", FieldKind::Text, true, 50)),
              unbound("txtRentno", "สัญญาเลขที่", FieldKind::Text, false, 12),
@@ -81,11 +113,14 @@ QList<FieldSpec> fieldSpecs() {
              unbound("txtRate", "อัตราดอกเบี้ย", FieldKind::Amount, true),
              beside(unbound("txtRate_c", "อัตราค่าปรับ", FieldKind::Amount, true)),
              beside(unbound("txtPlan", "ใช้เงินตามแผนปี", FieldKind::Text, true, 2)),
-             unbound("txtTypeplan", "ประเภทกู้ยืม", FieldKind::Text, true, 2),
+             codeList(db, "pjobjs", "ประเภทกู้ยืม"),
+             beside(unbound("txtTypeplan", "", FieldKind::Text, true, 2)),
              beside(unbound("txtPo_name", "", FieldKind::Text, true, 50)),
-             unbound("txtCode", "งาน", FieldKind::Text, true, 2),
+             codeList(db, "pjtypes", "งาน"),
+             beside(unbound("txtCode", "", FieldKind::Text, true, 2)),
              beside(unbound("txtPt_name", "", FieldKind::Text, true, 50)),
-             unbound("txtType", "ประเภทเงินกู้", FieldKind::Text, true, 2),
+             codeList(db, "pjloans", "ประเภทเงินกู้"),
+             beside(unbound("txtType", "", FieldKind::Text, true, 2)),
              beside(unbound("txtPl_name", "", FieldKind::Text, true, 50)),
              unbound("txtEditdate", "วันที่จัดทำ", FieldKind::Date, true),
              beside(unbound("edtRemarks", "หมายเหตุ", FieldKind::Text, true, 60)),
@@ -106,7 +141,7 @@ AdjustmentBrowser::AdjustmentBrowser(ui::ScreenContext& context, QWidget* parent
   auto* column = new QVBoxLayout(content);
   area->setWidget(content);
   outer->addWidget(area, 1);
-  const QList<FieldSpec> specs = fieldSpecs();
+  const QList<FieldSpec> specs = fieldSpecs(context.db);
   m_fields.build(specs, &data::tableSchema(QStringLiteral("loan_rcp")));
   ui::FieldLayout arrangement;
   arrangement.columns = 3;
@@ -141,10 +176,58 @@ AdjustmentBrowser::AdjustmentBrowser(ui::ScreenContext& context, QWidget* parent
 
   auto* hooks = new ui::FocusHooks(this);
   hooks->onLeave(control(QStringLiteral("txtRentno")), [this] { contractNumberLeft(); });
+  connectCodeLists(*hooks);
   fillList();
   clearDocument();
   // The document with the highest record number is the current row.
   m_list->setCurrentCell(int(m_rows.size()) - 1, 0);
+}
+
+void AdjustmentBrowser::connectCodeLists(ui::FocusHooks& hooks) {
+  // Each list reads its code table again when it is entered to be opened.
+  for (const char* name : {"cboprojcode", "cboBorw", "cboProj", "cboLoan"}) {
+    auto* list = qobject_cast<QComboBox*>(control(QString::fromLatin1(name)));
+    const auto choices = m_fields.declared(QString::fromLatin1(name))->choices;
+    hooks.onEnter(list, [list, choices] {
+      const QString current = list->currentData().toString();
+      const QSignalBlocker quiet(list);
+      list->clear();
+      list->addItem(QString(), QString());
+      for (const ui::Choice& c : choices())
+        list->addItem(c.second.isEmpty() ? c.first : c.first + QLatin1Char(' ') + c.second, c.first);
+      list->setCurrentIndex(std::max(0, list->findData(current)));
+    });
+  }
+  // A choice puts its row's code and name into the boxes; passing through changes nothing.
+  for (const receipts::ContractCode& c : receipts::contractCodes())
+    for (const auto& l : CodeLists)
+      if (qstrcmp(l.first, c.table) == 0) {
+        auto* list = qobject_cast<QComboBox*>(control(QString::fromLatin1(l.second)));
+        connect(list, &QComboBox::activated, this, [this, list, c] {
+          const QString code = list->currentData().toString();
+          const auto found = receipts::codeRow(m_context.db, c, code);
+          m_fields.setValue(QString::fromLatin1(c.codeControl), code);
+          m_fields.setValue(QString::fromLatin1(c.nameControl), found ? found->text(QString::fromLatin1(c.nameField)) : QString());
+        });
+      }
+  auto* projects = qobject_cast<QComboBox*>(control(QStringLiteral("cboprojcode")));
+  connect(projects, &QComboBox::activated, this, [this, projects] {
+    const auto p = data::Table(m_context.db, QStringLiteral("projitms"))
+                       .first(QStringLiteral("pj_code = ?"), {projects->currentData().toString()});
+    if (!p)
+      return;
+    const QList<QPair<const char*, const char*>> copied{{"txtProjcode", "pj_code"}, {"txtProjname", "pj_name"},
+                                                        {"txtProvince", "pj_pv_name"}, {"txtPlan", "pj_canc_yr"}};
+    for (const auto& c : copied)
+      m_fields.setValue(QString::fromLatin1(c.first), p->value(QString::fromLatin1(c.second)));
+  });
+}
+
+void AdjustmentBrowser::showCodeLists() {
+  for (const receipts::ContractCode& c : receipts::contractCodes())
+    for (const auto& l : CodeLists)
+      if (qstrcmp(l.first, c.table) == 0)
+        m_fields.setValue(QString::fromLatin1(l.second), m_fields.text(QString::fromLatin1(c.codeControl)));
 }
 
 QWidget* AdjustmentBrowser::control(const QString& name) const {
@@ -192,6 +275,7 @@ void AdjustmentBrowser::showDocument(int row) {
   const auto contract = data::Table(db, QStringLiteral("loan_rec"))
                             .first(QStringLiteral("mindex = ?"), {d.text(QStringLiteral("mindex"))});
   showContract(m_fields, db, contract ? &*contract : nullptr);
+  showCodeLists();
   const Decimal principle = contract ? contract->value(QStringLiteral("principle")).value<Decimal>() : Decimal();
   m_fields.setValue(QStringLiteral("txtCapital"),
                     QVariant::fromValue(principalLeft(db, d.text(QStringLiteral("mindex")), principle,
@@ -213,6 +297,7 @@ void AdjustmentBrowser::contractNumberLeft() {
     return;
   }
   showContract(m_fields, m_context.db, &*found);
+  showCodeLists();
   m_fields.setValue(QStringLiteral("txtMindex"), found->value(QStringLiteral("mindex")));
 }
 
@@ -243,21 +328,7 @@ void AdjustmentBrowser::sortBy(const QString& field) {
       m_list->setCurrentCell(r, 0);
 }
 
-void AdjustmentBrowser::showCard() {
-  if (!m_context.rows)
-    return;
-  const data::TableSchema& schema = data::tableSchema(QStringLiteral("rcp_m"));
-  data::ResultTable card;
-  for (const data::Field& f : schema.fields)
-    card.columns << f.name;
-  for (const data::Record& r : data::Table(m_context.db, schema).select()) {
-    QVariantList values;
-    for (int f = 0; f < schema.fields.size(); ++f)
-      values << r.value(f);
-    card.rows << values;
-  }
-  m_context.rows->show(QStringLiteral("ดูประมวล"), card);
-}
+void AdjustmentBrowser::showCard() { showCardTable(m_context); }
 
 void AdjustmentBrowser::clearDocument() {
   m_fields.clear();

@@ -8,6 +8,10 @@
 
 class QTableWidget;
 
+namespace ui {
+class FocusHooks;
+}
+
 namespace adjustments {
 
 // The adjustment document browser f_loan_rcp1_ed_sh: every adjustment
@@ -33,6 +37,9 @@ public slots:
 private:
   void fillList();
   void contractNumberLeft();
+  void connectCodeLists(ui::FocusHooks& hooks);
+  // Puts the contract's codes shown into their drop-downs.
+  void showCodeLists();
 
   ui::ScreenContext& m_context;
   ui::FieldSet m_fields;

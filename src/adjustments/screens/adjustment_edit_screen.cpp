@@ -11,6 +11,7 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "ledger/adjustment_profiles.h"
+#include "ledger/statement_queries.h"
 #include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
 #include "ui/controls/screen_commands.h"
@@ -18,6 +19,7 @@
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
+#include "ui/report/print_layouts.h"
 #include "ui/screen_window.h"
 
 #include <QComboBox>
@@ -37,6 +39,9 @@ using ui::unbound;
 namespace msg = common::messages;
 
 namespace {
+
+// The card print of the screen and its designer button.
+const QString CardLayout = QStringLiteral("rep_detail22");
 
 // The boxes the card runs of the screen fill.
 const QStringList RunBoxes{QStringLiteral("txt_principle"), QStringLiteral("txt_credit"),   QStringLiteral("txt_pay"),
@@ -111,7 +116,21 @@ AdjustmentEditScreen::AdjustmentEditScreen(ui::ScreenContext& context, QWidget* 
                 {{"cmdProcess", "ประมวลผล ขำระเงิน", [this] { processCard(); }},
                  {"Command2", "ประมวลผล ขำระเงิน", [this] { processHiddenCard(); }, nullptr, false},
                  {"Mycommandbuttom2", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
-                 {"Mycommandbuttom7", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"}});
+                 {"Mycommandbuttom7", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"},
+                 // Buttons that are never shown.
+                 {"cmdDetail", "พิมพ์ลูกหนี้รายตัว", [this] { printCard(); }, nullptr, false},
+                 {"cmdPay", "คำนวณเงินที่จ่าย", [this] { splitInterestFirst(); }, nullptr, false},
+                 {"cmdCapital", "คำนวณเงินชำระ", [this] { totalFromPrincipal(); }, nullptr, false},
+                 {"Mycommandbuttom1", "ดูประมวล", [this] { showCardTable(this->context()); }, nullptr, false},
+                 {"Mycommandbuttom3", "ดูงวดจริง", [this] { showSchedule(m_dus, QStringLiteral("loan_dus")); }, nullptr, false},
+                 {"Mycommandbuttom4", "ดูงวดสัญญา", [this] { showSchedule(m_due, QStringLiteral("loan_due")); }, nullptr, false},
+                 {"Mycommandbuttom5", "เรียงตามสัญญา", [this] { orderDocuments(QStringLiteral("mindex")); }, nullptr, false},
+                 {"Mycommandbuttom6", "เรียงตามโครงการ", [this] { orderDocuments(QStringLiteral("projcode")); }, nullptr, false},
+                 {"Command7", "แก้", [this] {
+                    ui::designLayout(this->context(), CardLayout, ledger::statementRows(this->context().db, m_card), this);
+                  }, nullptr, false}});
+  button(QStringLiteral("cmdPay"))->setEnabled(false);
+  button(QStringLiteral("cmdCapital"))->setEnabled(false);
   button(QStringLiteral("cmdSave"))->setText(QStringLiteral("บันทึกการแก้ไข"));
 
   buildLists();
@@ -136,7 +155,11 @@ void AdjustmentEditScreen::buildLists() {
                                                              QStringLiteral("จังหวัด"), QStringLiteral("แผนปี")}, this);
   m_contracts = ui::makeSideList(QStringLiteral("lstLoan_rec"), {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"),
                                                                   QStringLiteral("แผนปี"), QStringLiteral("วันที่")}, this);
-  for (QTableWidget* l : {m_documents, m_projects, m_contracts})
+  const QStringList schedule{QStringLiteral("ลำดับ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ชำระ"),
+                             QStringLiteral("จำนวนเงิน"), QStringLiteral("ชื่อโครงการ")};
+  m_due = ui::makeSideList(QStringLiteral("lstDue"), schedule, this);
+  m_dus = ui::makeSideList(QStringLiteral("lstDus"), schedule, this);
+  for (QTableWidget* l : {m_documents, m_projects, m_contracts, m_due, m_dus})
     row->addWidget(l);
   fieldLayout()->addLayout(row);
   m_documents->setVisible(true);
@@ -283,6 +306,7 @@ void AdjustmentEditScreen::processCard() {
   showRun([this](const QString& key, const QDate& asOf) {
     const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, asOf);
+    m_card = m_run.card();
     if (!result.ok())
       throw receipts::CardRefused{*result.refusal};
     return ledger::adjustmentEditBoxes(ledger::lastRowOn(m_run.card(), key, asOf));
@@ -293,6 +317,7 @@ void AdjustmentEditScreen::processHiddenCard() {
   showRun([this](const QString& key, const QDate& asOf) {
     ledger::CardEngine engine(context().db, ledger::adjustmentEditCardProfile());
     const ledger::CardRunResult result = engine.run(key, asOf);
+    m_card = engine.card();
     if (!result.ok())
       throw receipts::CardRefused{*result.refusal};
     engine.storeCard();
@@ -315,6 +340,51 @@ void AdjustmentEditScreen::splitPrincipal() {
   const AdjustmentSplit s = adjustments::splitFromPrincipal(amount("txtAmount"), splitBalances(fields()));
   ui::setAmounts(fields(), {{"txtInt", s.interest}, {"txtCharge", s.penalty}, {"txtPay", s.principal},
                             {"txtPamount", s.total}});
+}
+
+void AdjustmentEditScreen::printCard() {
+  receipts::printContractCard(context(), fields(), m_card, CardLayout, {{QStringLiteral("rdate"), QDate::currentDate()}});
+}
+
+void AdjustmentEditScreen::splitInterestFirst() {
+  // The older split: the interest first, all the rest as principal.
+  const Decimal total = amount("txtPamount");
+  const Decimal interest = std::max(Decimal(), std::min(total, amount("txt_totint")));
+  ui::setAmounts(fields(), {{"txtInt", interest}, {"txtCharge", Decimal()}, {"txtPay", total - interest},
+                            {"txtAmount", total - interest}});
+}
+
+void AdjustmentEditScreen::totalFromPrincipal() {
+  // The older reverse split: the principal to settle with the whole interest.
+  const Decimal principal = amount("txtAmount");
+  const Decimal interest = amount("txt_totint");
+  ui::setAmounts(fields(), {{"txtPay", principal}, {"txtInt", interest}, {"txtCharge", Decimal()},
+                            {"txtPamount", principal + interest}});
+}
+
+void AdjustmentEditScreen::showSchedule(QTableWidget* list, const QString& table) {
+  guarded([&] {
+    ui::fillSideList(list, scheduleRows(context().db, table, fields().text(QStringLiteral("txtProjname")),
+                                        fields().text(QStringLiteral("txtRentno"))));
+  });
+  for (QTableWidget* l : {m_projects, m_contracts, m_due, m_dus})
+    l->setVisible(l == list);
+}
+
+void AdjustmentEditScreen::orderDocuments(const QString& field) {
+  // The list takes the new order; the document shown stays, as typed.
+  const QString shown = state() == ui::RecordState::Editing ? fields().text(QStringLiteral("txtRid")) : QString();
+  QList<QPair<QString, QVariant>> typed;
+  for (const ui::FieldSpec& spec : fields().specs())
+    typed << qMakePair(spec.control, fields().value(spec.control));
+  loadRows(QStringLiteral("s_flag = ?"), {1}, field + QStringLiteral(", rid"));
+  for (int r = 0; r < table().size(); ++r)
+    if (!shown.isEmpty() && table().row(r).text(QStringLiteral("rid")) == shown)
+      pickRow(r);
+  for (const auto& [control, value] : typed)
+    fields().setValue(control, value);
+  showCommands();
+  showDocuments();
 }
 
 std::optional<ui::CheckFailure> AdjustmentEditScreen::check() {
@@ -398,8 +468,8 @@ void AdjustmentEditScreen::cancelDocument() {
   button(QStringLiteral("cmdProcess"))->setEnabled(false);
   button(QStringLiteral("cmdCancel"))->setEnabled(false);
   button(QStringLiteral("cmdSave"))->setEnabled(false);
-  m_projects->setVisible(false);
-  m_contracts->setVisible(false);
+  for (QTableWidget* l : {m_projects, m_contracts, m_due, m_dus})
+    l->setVisible(false);
   showCommands();
   showDocuments();
   if (QWidget* rid = control(QStringLiteral("txtRid")))

@@ -34,6 +34,12 @@ public slots:
   void processHiddenCard(); // Command2, never shown: the adjustment-edit card-run profile
   void splitTotal();        // Mycommandbuttom2
   void splitPrincipal();    // Mycommandbuttom7
+  // Never shown:
+  void printCard();          // cmdDetail: the card of the last run on rep_detail22
+  void splitInterestFirst(); // cmdPay
+  void totalFromPrincipal(); // cmdCapital
+  void showSchedule(QTableWidget* list, const QString& table); // Mycommandbuttom3, Mycommandbuttom4
+  void orderDocuments(const QString& field);                   // Mycommandbuttom5, Mycommandbuttom6
 
 protected:
   std::optional<ui::CheckFailure> check() override;
@@ -63,6 +69,9 @@ private:
   QTableWidget* m_documents = nullptr; // Grid1
   QTableWidget* m_projects = nullptr;  // lstProj
   QTableWidget* m_contracts = nullptr; // lstLoan_rec
+  QTableWidget* m_due = nullptr;       // lstDue
+  QTableWidget* m_dus = nullptr;       // lstDus
+  QList<ledger::CardRow> m_card;       // the rows of the last card run
   QList<data::Record> m_projectRows, m_contractRows;
 };
 

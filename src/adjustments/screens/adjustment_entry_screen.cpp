@@ -9,6 +9,7 @@
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ledger/accrual.h"
 #include "ledger/adjustment_profiles.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/receipt_screen_parts.h"
@@ -18,6 +19,7 @@
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
+#include "ui/report/print_layouts.h"
 #include "ui/screen_window.h"
 
 #include <QDateTime>
@@ -37,6 +39,9 @@ using ui::unbound;
 namespace msg = common::messages;
 
 namespace {
+
+// The layout of an adjustment document's slip.
+const QString SlipLayout = QStringLiteral("slip_loan_recieve");
 
 const QString NoKind = QStringLiteral("ไม่ได้เลือกสถานะการแปลงสัญญา");
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
@@ -122,9 +127,17 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
                  {"Command2", "ประมวลผล ก่อนปรับปรุงหนี้", [this] { processHiddenCard(); }, nullptr, false},
                  {"cmdpay", "คำนวณเงินที่จ่าย", [this] { splitTotal(); }, "txtPamount"},
                  {"cmdCapital", "คำนวณเงินชำระ", [this] { splitPrincipal(); }, "txtAmount"},
-                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveDocument(); }}});
+                 {"cmdAdd", "บันทึกการเพิ่ม", [this] { saveDocument(); }},
+                 // Buttons that are never shown.
+                 {"cmdprin", "พิมพ์ข้อมูล", [this] { printSlip(); }, nullptr, false},
+                 {"Command1", "พิมพ์ดูการ์ดก่อนปรับปรุงหนี้", [this] { printCardBefore(); }, nullptr, false},
+                 {"Mycommandbuttom1", "คำนวณดอกเบี้ย", [this] { computeInterest(); }, nullptr, false},
+                 {"Mycommandbuttom5", "แก้", [this] {
+                    ui::designLayout(this->context(), SlipLayout, adjustmentSlipRows(this->context().db), this);
+                  }, nullptr, false}});
   button(QStringLiteral("cmdpay"))->setEnabled(false);
   button(QStringLiteral("cmdCapital"))->setEnabled(false);
+  button(QStringLiteral("cmdprin"))->setEnabled(false);
 
   buildLists();
   connectHandlers();
@@ -341,6 +354,7 @@ void AdjustmentEntryScreen::processCard() {
   runCard(RunBoxes, [this](const QString& key, const QDate& payDate, const QDate& documentDate) {
     const auto openings = ui::attachCourtOpenings(context());
     const ledger::CardRunResult result = m_run.run(key, payDate);
+    m_card = m_run.card();
     if (!result.ok())
       throw receipts::CardRefused{*result.refusal};
     return ledger::adjustmentEntryBoxes(ledger::lastRowUpTo(m_run.card(), documentDate));
@@ -353,6 +367,7 @@ void AdjustmentEntryScreen::processHiddenCard() {
   runCard(names, [this](const QString& key, const QDate& payDate, const QDate& documentDate) {
     ledger::CardEngine engine(context().db, ledger::adjustmentEntryCardProfile());
     const ledger::CardRunResult result = engine.run(key, payDate);
+    m_card = engine.card();
     if (!result.ok())
       throw receipts::CardRefused{*result.refusal};
     engine.storeCard();
@@ -369,6 +384,33 @@ void AdjustmentEntryScreen::runCard(
   m_shown.reset();
   if (showRunBalances(fields(), context().prompter, names, [&] { return run(key, payDate, documentDate); }))
     m_shown = ShownRun{key, payDate, documentDate};
+}
+
+void AdjustmentEntryScreen::printSlip() {
+  const data::ResultTable slip = adjustmentSlipRows(context().db);
+  if (slip.rows.isEmpty()) {
+    context().prompter.stop(QStringLiteral("ยังไม่มีใบปรับปรุงหนี้ที่บันทึกไว้"), msg::CheckTitle);
+    return;
+  }
+  receipts::printReceiptReport(context(), SlipLayout, slip);
+}
+
+void AdjustmentEntryScreen::printCardBefore() {
+  receipts::printContractCard(context(), fields(), m_card, QStringLiteral("rep_loan_detail22"),
+                              {{QStringLiteral("rdate"), QDate::currentDate()}});
+}
+
+void AdjustmentEntryScreen::computeInterest() {
+  const QDate from = fields().value(QStringLiteral("txtDue_date")).toDate();
+  const QDate to = fields().value(QStringLiteral("txtPay_date")).toDate();
+  const qint64 days = from.isValid() && to.isValid() ? from.daysTo(to) : 0;
+  const Decimal interest = ledger::intervalInterest(amount("txtCredit"), days, amount("txtRate_n"));
+  const Decimal settled = amount("txtAmount");
+  const Decimal principal = settled > Decimal() ? settled : amount("txtUnpaid");
+  ui::setAmounts(fields(), {{"txtAmount", principal},
+                            {"txtPay", principal},
+                            {"txtInt", interest + amount("txtDinterest")},
+                            {"txtPamount", principal + interest + amount("txtDinterest")}});
 }
 
 Decimal AdjustmentEntryScreen::amount(const char* name) const {

@@ -36,6 +36,9 @@ public slots:
   void processHiddenCard(); // Command2, never shown: the adjustment-entry card-run profile
   void splitTotal();       // cmdpay
   void splitPrincipal();   // cmdCapital
+  void printSlip();        // cmdprin, never shown: the last document's slip
+  void printCardBefore();  // Command1, never shown: the card of the last run
+  void computeInterest();  // Mycommandbuttom1, never shown
 
 protected:
   std::optional<ui::CheckFailure> check() override;
@@ -72,6 +75,7 @@ private:
   ui::FocusHooks* m_hooks = nullptr;
   ledger::IssueCardRun m_run;
   std::optional<ShownRun> m_shown;
+  QList<ledger::CardRow> m_card;          // the rows of the last card run
   std::optional<data::Record> m_contract; // the contract the document is for
   QTableWidget* m_documents = nullptr;    // Grid1
   QTableWidget* m_search = nullptr;       // Grid2

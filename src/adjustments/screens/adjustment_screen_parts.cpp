@@ -1,10 +1,12 @@
 #include "adjustments/screens/adjustment_screen_parts.h"
 
 #include "common/messages.h"
+#include "data/schema.h"
 #include "data/table.h"
 #include "receipts/screens/receipt_screen_parts.h"
 #include "ui/fields/field_builders.h"
 #include "ui/grid/side_list.h"
+#include "ui/row_presenter.h"
 
 
 namespace adjustments {
@@ -13,6 +15,66 @@ using common::Decimal;
 
 QList<data::Record> adjustmentDocuments(data::Database& db, const QString& order) {
   return data::Table(db, QStringLiteral("loan_rcp")).select(QStringLiteral("s_flag = ?"), {1}, order + QStringLiteral(", rid"));
+}
+
+data::ResultTable adjustmentSlipRows(data::Database& db) {
+  const QStringList document{QStringLiteral("pay"),    QStringLiteral("int"),  QStringLiteral("pcapital"),
+                             QStringLiteral("pint_1"), QStringLiteral("pint_2"), QStringLiteral("rcpno"),
+                             QStringLiteral("date"),   QStringLiteral("rentno")};
+  const QStringList contract{QStringLiteral("principle"), QStringLiteral("farmer"),   QStringLiteral("sex"),
+                             QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("address"),
+                             QStringLiteral("projname")};
+  data::ResultTable slip;
+  slip.columns = document + contract;
+  const QList<data::Record> documents = adjustmentDocuments(db);
+  if (documents.isEmpty())
+    return slip;
+  const QString label = documents.last().text(QStringLiteral("rcpno"));
+  data::Table contracts(db, QStringLiteral("loan_rec"));
+  for (const data::Record& r :
+       data::Table(db, QStringLiteral("loan_rcp")).select(QStringLiteral("rcpno = ?"), {label}, QStringLiteral("_rowno"))) {
+    QVariantList row;
+    for (const QString& f : document)
+      row << r.value(f);
+    const auto c = contracts.first(QStringLiteral("rentno = ?"), {r.text(QStringLiteral("rentno"))}, QStringLiteral("_rowno"));
+    for (const QString& f : contract)
+      row << (c ? c->value(f) : QVariant());
+    slip.rows << row;
+  }
+  return slip;
+}
+
+data::ResultTable scheduleRows(data::Database& db, const QString& table, const QString& projname,
+                               const QString& rentno) {
+  data::ResultTable rows;
+  rows.columns = {QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"), QStringLiteral("payrec"),
+                  QStringLiteral("projname")};
+  for (const data::Record& r : data::Table(db, table).select(QStringLiteral("projname = ? AND rentno = ?"),
+                                                             {projname, rentno}, QStringLiteral("rentno, _rowno"))) {
+    QVariantList row;
+    for (const QString& f : rows.columns)
+      row << r.value(f);
+    // A list shows an amount as its exact text.
+    row[3] = r.decimal(QStringLiteral("payrec")).toString();
+    rows.rows << row;
+  }
+  return rows;
+}
+
+void showCardTable(ui::ScreenContext& context) {
+  if (!context.rows)
+    return;
+  const data::TableSchema& schema = data::tableSchema(QStringLiteral("rcp_m"));
+  data::ResultTable card;
+  for (const data::Field& f : schema.fields)
+    card.columns << f.name;
+  for (const data::Record& r : data::Table(context.db, schema).select()) {
+    QVariantList values;
+    for (int f = 0; f < schema.fields.size(); ++f)
+      values << r.value(f);
+    card.rows << values;
+  }
+  context.rows->show(QStringLiteral("ดูประมวล"), card);
 }
 
 void showContract(ui::FieldSet& fields, data::Database& db, const data::Record* contract) {

@@ -6,6 +6,7 @@
 #include "ledger/rcp_ad.h"
 #include "ui/fields/field_set.h"
 #include "ui/record/record_screen.h"
+#include "ui/screen_context.h"
 
 #include <QList>
 #include <QStringList>
@@ -34,6 +35,24 @@ inline const QString NumberStored = QStringLiteral("รหัสนี้มี�
 // The unmarked adjustment documents (s_flag 1) in `order` (a loan_rcp
 // field name).
 [[nodiscard]] QList<data::Record> adjustmentDocuments(data::Database& db, const QString& order = QStringLiteral("rid"));
+
+// The slip of the adjustment document with the highest record number
+// (vloan_rcp): every unmarked row of loan_rcp bearing its label (rcpno),
+// each with the first contract, in stored order, of the same contract
+// number: pay, int, pcapital, pint_1, pint_2, rcpno, date, rentno and the
+// contract's principle, farmer, sex, firstname, lastname, address and
+// projname (empty without a contract). No rows without a document.
+[[nodiscard]] data::ResultTable adjustmentSlipRows(data::Database& db);
+
+// The rows of the schedule `table` (loan_due or loan_dus) whose project
+// name and contract number are those given, in contract-number order:
+// item, rentno, duedate, payrec (as its exact text), projname.
+[[nodiscard]] data::ResultTable scheduleRows(data::Database& db, const QString& table, const QString& projname,
+                                             const QString& rentno);
+
+// Shows every unmarked row of the card table rcp_m, all its fields, in
+// stored order, in the screen's row window (nothing without one).
+void showCardTable(ui::ScreenContext& context);
 
 
 // Fills the contract and member boxes the screen has (txtSex, txtFirstname,

@@ -39,8 +39,11 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
 
   setButtonColumns(2);
   addButtonHeading(QStringLiteral("โอนเมื่อข้อมูลใน DUC  ถูกลบ"));
-  addButton(QStringLiteral("cmdTr0"), QStringLiteral("เริ่มระบบ โอนข้อมูล DUS,REC  >  duc"),
-            [this] { step(QStringLiteral("cmdTr0"), QStringLiteral("cmdTr4"), [this] { return m_set.rebuild(); }); });
+  addButton(QStringLiteral("cmdTr0"), QStringLiteral("เริ่มระบบ โอนข้อมูล DUS,REC  >  duc"), [this] {
+    // The whole schedule goes to the work table v_dus in the program's folder first.
+    const QString work = QDir(m_context.root).filePath(QStringLiteral("v_dus.dbf"));
+    step(QStringLiteral("cmdTr0"), QStringLiteral("cmdTr4"), [this, work] { return m_set.rebuild(work); });
+  });
   addButton(QStringLiteral("cmdTr4"), QStringLiteral("ประมวลผลใส่รหัส REC >item ( DUC )"),
             [this] { step(QStringLiteral("cmdTr4"), {}, [this] { m_set.renumber(); return 0; }); });
   addButtonHeading(QStringLiteral("โอนเมื่อข้อมูลใน DUS  หมด แต่หนี้ยังค้าง"));

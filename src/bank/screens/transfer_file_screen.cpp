@@ -1,6 +1,7 @@
 #include "bank/screens/transfer_file_screen.h"
 
 #include "ui/fields/field_builders.h"
+#include "ui/screen_window.h"
 
 #include <QDir>
 
@@ -27,6 +28,7 @@ TransferFileScreen::TransferFileScreen(ui::ScreenContext& context, QWidget* pare
   });
   addButton(QStringLiteral("cmdImport"), QStringLiteral("import จาก dat"), [this] { importFixedFile(); });
   addExitButton();
+  ui::setOpensMinimised(this);
 }
 
 void TransferFileScreen::receiptsEnded() { enable({QStringLiteral("Command1")}, true); }

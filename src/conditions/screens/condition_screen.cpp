@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "common/messages.h"
+#include "common/thai_calendar.h"
 #include "conditions/condition_rows.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
@@ -35,16 +36,18 @@ ui::CycleOptions cycle() {
   return o;
 }
 
-QString cellText(const QVariant& v) {
+QString cellText(const QVariant& v, bool longDates = false) {
   if (v.metaType() == QMetaType::fromType<common::Decimal>())
     return v.value<common::Decimal>().toString();
-  return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+  if (v.typeId() == QMetaType::QDate)
+    return longDates ? common::datethai(v.toDate()) : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+  return v.toString();
 }
 
 } // namespace
 
 void ConditionScreen::fillBufferGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns,
-                                     const QString& order, QList<int>& rows) {
+                                     const QString& order, QList<int>& rows, bool longDates) {
   rows.clear();
   for (int i = 0; i < buffer.size(); ++i)
     if (!buffer.isDeleted(i))
@@ -57,7 +60,8 @@ void ConditionScreen::fillBufferGrid(QTableWidget* grid, const data::TableBuffer
   grid->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r)
     for (int c = 0; c < columns.size(); ++c)
-      grid->setItem(r, c, new QTableWidgetItem(cellText(buffer.value(rows[r], QString::fromLatin1(columns[c].field)))));
+      grid->setItem(r, c,
+                    new QTableWidgetItem(cellText(buffer.value(rows[r], QString::fromLatin1(columns[c].field)), longDates)));
 }
 
 namespace {

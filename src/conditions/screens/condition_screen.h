@@ -76,8 +76,9 @@ protected:
   void redrawGrids(const QString& rid = {}, bool reload = false);
   // Fills a grid with the unmarked rows of `buffer` in order of `order`
   // (then rid, then buffer order); `rows` gets the buffer row of each grid row.
+  // Dates show day/month/year, or in the long form with `longDates`.
   static void fillBufferGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns,
-                             const QString& order, QList<int>& rows);
+                             const QString& order, QList<int>& rows, bool longDates = false);
   // The buffer row shown on grid row `row`, and back; -1 when none.
   [[nodiscard]] int conditionRowAt(int gridRow) const;
   [[nodiscard]] int gridRowOf(int conditionRow) const;

@@ -260,7 +260,8 @@ void ScheduleConditionScreen::redraw(bool reload) {
   }
   redrawGrids({}, reload);
   fillBufferGrid(m_scheduleGrid, m_schedule, m_scheduleColumns, QStringLiteral("mindex"), m_scheduleRows);
-  fillBufferGrid(m_calendarGrid, m_calendar, calendarColumns(), QStringLiteral("mindex"), m_calendarRows);
+  // The calendar shows its dates in the long form; the other grids day/month/year.
+  fillBufferGrid(m_calendarGrid, m_calendar, calendarColumns(), QStringLiteral("mindex"), m_calendarRows, true);
   // Edit opens six columns of the conditions' grid for good; no other cell ever takes typing.
   m_grid1->setEditTriggers(m_edited ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed

@@ -29,7 +29,7 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
     const data::Record& r = m_model->buffer().row(row);
     if (r.text(QStringLiteral("rid")).trimmed() != m_picked)
       return std::nullopt;
-    return r.logical(QStringLiteral("finish_flag")) ? PaidOff : NotPaidOff;
+    return m_plain || r.logical(QStringLiteral("finish_flag")) ? PaidOff : NotPaidOff;
   });
   m_order->setSourceModel(m_model);
   m_order->setSortRole(Qt::EditRole);
@@ -53,8 +53,9 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
 
 void ContractList::refresh() { m_model->refresh(); }
 
-void ContractList::setPicked(const QString& rid) {
+void ContractList::setPicked(const QString& rid, bool plain) {
   m_picked = rid.trimmed();
+  m_plain = plain;
   viewport()->update();
 }
 

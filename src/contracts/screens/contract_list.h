@@ -21,8 +21,9 @@ public:
 
   // Call after the buffer was loaded again.
   void refresh();
-  // The record number of the picked contract; empty for none.
-  void setPicked(const QString& rid);
+  // The record number of the picked contract; empty for none. A plain
+  // mark tints its cells light green whether it is paid off or not.
+  void setPicked(const QString& rid, bool plain = false);
 
   // The buffer row of the current row; -1 for none.
   [[nodiscard]] int currentRow() const;
@@ -50,6 +51,7 @@ private:
   ui::BufferModel* m_model;
   QSortFilterProxyModel* m_order;
   QString m_picked;
+  bool m_plain = false;
 };
 
 } // namespace contracts

@@ -419,10 +419,15 @@ void PetitionScreen::printCard() {
   ui::ReportJob job;
   job.layout = DebtorCard;
   job.rows = ledger::statementRows(context().db, rows);
+  // The card is printed as of today: its layout reads the date as x_date
+  // and the office from the header row.
   job.values.insert(n("rdate"), now().date());
+  job.values.insert(n("x_date"), now().date());
   job.values.insert(n("tcompany"), context().session.tcompany);
   job.values.insert(n("tprovince"), context().session.tprovince);
   job.values.insert(n("mprinciple"), job.rows.value(0, n("mprinciple")));
+  job.header.columns = QStringList{n("tcompany"), n("tprovince"), n("gcode")};
+  job.header.rows << QVariantList{context().session.tcompany, context().session.tprovince, context().session.gcode};
   context().printer->print(job);
 }
 

@@ -1,6 +1,7 @@
 #include "maintenance/screens/contract_edit_screen.h"
 
 #include "common/messages.h"
+#include "codes/lookups.h"
 #include "common/screen_title.h"
 #include "contracts/screens/contract_list.h"
 #include "data/office_settings.h"
@@ -59,6 +60,14 @@ QStringList names(std::initializer_list<const char*> list) {
   return out;
 }
 
+// The borrower, land, loan and code fields of a contract, as the old-contract
+// look-up and the row lists' item clicks show them.
+QStringList borrowerLandAndLoan() {
+  return names({"sex", "firstname", "lastname", "address", "no", "moo", "tbone", "aphur", "jwat", "lmoo", "ltbone",
+                "lamphur", "ltype", "titleno", "group", "plang", "rai", "ngan", "wa", "loandate", "principle", "rate",
+                "typeplan", "code", "type", "plan", "farmer", "rate_c", "trnf_date", "remarks"});
+}
+
 } // namespace
 
 ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mode, CourtCardRuns runs, QWidget* parent)
@@ -77,14 +86,21 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
     if (n.mode == mode) {
       setObjectName(QString::fromLatin1(n.name));
       data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
-      setWindowTitle(common::screenTitle(QString::fromUtf8(n.task),
-                                         QStringLiteral("จังหวัด ") + context.session.tprovince.trimmed(),
-                                         QDate::currentDate()));
+      // The display twins name the office, the working screens the province.
+      setWindowTitle(isDisplay(mode) ? common::screenTitle(QStringLiteral("สํญญาเงินกู้"), context.session.mcompany,
+                                                           QDate::currentDate())
+                                     : common::screenTitle(QString::fromUtf8(n.task),
+                                                           QStringLiteral("จังหวัด ") + context.session.tprovince.trimmed(),
+                                                           QDate::currentDate()));
     }
   m_header = new ContractHeader(context.db, context.session.gcode, mode, this);
   QList<ui::FieldSpec> specs = m_header->specs();
-  specs.insert(0, ui::FieldSpec{QStringLiteral("EdtRentno"), QStringLiteral("ค้นหาเลขสัญญา"), {}, ui::FieldKind::Text, {}, 12});
-  specs[0].group = specs[1].group;
+  ui::FieldSpec search;
+  search.control = QStringLiteral("EdtRentno");
+  search.label = QStringLiteral("ค้นหาเลขสัญญา");
+  search.width = 12;
+  search.group = specs[0].group;
+  specs.insert(0, search);
   ui::FieldLayout arrangement;
   // The edit screen keeps its search box out of sight; the others show it.
   if (mode == HeaderMode::Edit)
@@ -92,6 +108,10 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
   declareFields(specs, arrangement);
   m_hooks = new ui::FocusHooks(this);
   m_header->attach(fields(), *m_hooks, [this](const QString& m) { stop(m); });
+  if (mode == HeaderMode::CourtDisplay) {
+    fields().label(QStringLiteral("txtRef_id"))->setObjectName(QStringLiteral("lblRef_id"));
+    m_hooks->onLeave(fields().control(QStringLiteral("txtRef_id")), [this] { lookUpOldContract(); });
+  }
 
   auto* marks = new QHBoxLayout;
   m_paidOff = new QLabel(QStringLiteral("เลขสัญญานี้ ชำระหมดแล้ว"), this);
@@ -227,16 +247,26 @@ void ContractEditScreen::buildGrids() {
       {"Grid6", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUC)", &m_edit.duc(), ducFields,
        court() ? names({"mindex", "projcode"}) : scheduleKeys, true},
   };
+  const Grid conditions{"Grid5", "เงื่อนไข (CND)", &m_edit.conditions(),
+                        names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate",
+                               "amount", "rid", "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
+                        listKeys, false};
   if (court()) {
     m_receipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
     m_oldReceipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
     m_receipts->load(QStringLiteral("1 = 0"));
     m_oldReceipts->load(QStringLiteral("1 = 0"));
-    grids << Grid{"Grid5", "loan_cnn (CNN)", &m_edit.conditionTwins(),
-                  names({"rid", "mdate", "mindex", "projcode", "projname", "rentno", "cmdno", "cmddate", "startdate",
-                         "enddate", "types", "amount", "mcapital", "minterest", "mcharge", "date"}),
-                  names({"mdate", "mindex"}), true}
-          << Grid{"Grid4", "loan_rcp", m_receipts.get(),
+    if (displayOnly()) {
+      Grid shown = conditions;
+      shown.title = "loan_cnd (CND)";
+      grids << shown;
+    } else {
+      grids << Grid{"Grid5", "loan_cnn (CNN)", &m_edit.conditionTwins(),
+                    names({"rid", "mdate", "mindex", "projcode", "projname", "rentno", "cmdno", "cmddate", "startdate",
+                           "enddate", "types", "amount", "mcapital", "minterest", "mcharge", "date"}),
+                    names({"mdate", "mindex"}), true};
+    }
+    grids << Grid{"Grid4", "loan_rcp", m_receipts.get(),
                   names({"rid", "mdate", "mindex", "item", "projcode", "projname", "prentno", "rentno", "ldate", "date",
                          "rcpno", "rcpno1", "pay", "int", "charge"}),
                   {}, false}
@@ -249,17 +279,33 @@ void ContractEditScreen::buildGrids() {
                          names({"item", "projname", "rentno", "loandate", "principle", "paid", "rid", "rid_it", "mdate",
                                 "mindex", "projcode", "prentno", "pv_code", "date_e"}),
                          listKeys, false});
-    grids.insert(3, Grid{"Grid5", "เงื่อนไข (CND)", &m_edit.conditions(),
-                         names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate",
-                                "amount", "rid", "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
-                         listKeys, false});
+    grids.insert(3, conditions);
   }
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("pgfRows"));
-  const QHash<QString, QString> headings{{QStringLiteral("rid"), court() ? QStringLiteral("Item") : QStringLiteral("รหัสบันทึก")}};
   for (const Grid& g : grids) {
+    const bool itemHeaded = court() && g.buffer != &m_edit.conditions();
+    const QHash<QString, QString> headings{
+        {QStringLiteral("rid"), itemHeaded ? QStringLiteral("Item") : QStringLiteral("รหัสบันทึก")}};
     ChildGrid grid = makeChildGrid(QString::fromLatin1(g.name), *g.buffer, g.fields, g.keys, g.marks, pages, headings);
     pages->addTab(grid.view, QString::fromUtf8(g.title));
+    // A click in the first column of a list of the contract's rows puts a contract's identity back into the boxes.
+    const QString name = QString::fromLatin1(g.name);
+    const bool ownRows = name == QStringLiteral("Grid3") || name == QStringLiteral("Grid6");
+    const bool header = name == QStringLiteral("Grid2") || name == QStringLiteral("Grid5") ||
+                        (name == QStringLiteral("Grid4") && !court());
+    if (ownRows || header) {
+      data::TableBuffer* buffer = g.buffer;
+      connect(grid.view, &QAbstractItemView::clicked, this, [this, buffer, ownRows](const QModelIndex& index) {
+        // Column 0 is the deletion mark; the first field follows it.
+        if (!index.isValid() || index.column() != 1)
+          return;
+        if (ownRows)
+          showRowIdentity(buffer->row(index.row()));
+        else
+          reloadFromList();
+      });
+    }
     m_grids << grid;
   }
   fieldLayout()->addWidget(pages);
@@ -295,16 +341,70 @@ void ContractEditScreen::loadContract(int row) {
   // The edit's pending rows belong to the contract being edited; another cannot take its place.
   if (m_editing || row < 0 || row >= table().size())
     return;
-  if (!m_edit.load(table().row(row).rowno())) {
+  const qint64 rowno = table().row(row).rowno();
+  if (!m_edit.load(rowno)) {
     stop(msg::SaveFailed + QStringLiteral(" สัญญานี้ถูกลบโดยผู้ใช้อื่นแล้ว"));
     return;
   }
+  if (m_unrestricted) {
+    // The old-contract look-up listed every contract: a load lists the court-order ones again.
+    m_unrestricted = false;
+    loadRows(QStringLiteral("stu = 1"));
+    m_list->refresh();
+    m_list->setCurrentRow(listRowOf(rowno));
+  }
   showLoaded();
+}
+
+void ContractEditScreen::lookUpOldContract() {
+  const QString typed = qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtRef_id")))->text();
+  m_unrestricted = true;
+  loadRows();
+  m_list->refresh();
+  m_list->orderBy(QStringLiteral("rentno"));
+  // Listing the rows showed the first of them: the header is the loaded contract's again.
+  applyLocks();
+  m_header->show(m_edit.contract());
+  const auto found = data::Table(context().db, QStringLiteral("loan_rec"))
+                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {typed, typed},
+                                codes::codePointOrder(context().db, QStringLiteral("rentno")));
+  const int row = found ? listRowOf(found->rowno()) : -1;
+  m_list->setCurrentRow(row);
+  if (row < 0) {
+    stop(QStringLiteral("สัญญาเลขที่นี้ไม่มีในระบบ  กรุณาป้อนใหม่"));
+    return;
+  }
+  // The old contract's borrower, land, loan and codes; the rest of the header stays the loaded contract's.
+  data::Record shown = m_edit.contract();
+  for (const QString& name : borrowerLandAndLoan())
+    shown.setValue(name, found->value(name));
+  m_header->show(shown);
+}
+
+void ContractEditScreen::reloadFromList() {
+  const int row = m_list->currentRow();
+  if (row < 0)
+    return;
+  const data::Record& c = table().row(row);
+  const QStringList reloaded = borrowerLandAndLoan() + names({"rid", "mdate", "projname", "rentno", "rentdate"});
+  for (const ui::FieldSpec& spec : fields().specs())
+    if (reloaded.contains(spec.field))
+      fields().setValue(spec.control, c.value(spec.field));
+  m_list->setPicked(fields().text(QStringLiteral("txtRid")), true);
+}
+
+void ContractEditScreen::showRowIdentity(const data::Record& row) {
+  fields().setValue(QStringLiteral("txtRid"), row.value(QStringLiteral("rid")));
+  fields().setValue(QStringLiteral("txtmdate"), row.value(QStringLiteral("mdate")));
+  fields().setValue(QStringLiteral("txtProjname"), row.value(QStringLiteral("projname")));
+  m_list->setPicked(fields().text(QStringLiteral("txtRid")), true);
 }
 
 void ContractEditScreen::showLoaded() {
   const data::Record& c = m_edit.contract();
   m_header->show(c);
+  if (m_mode == HeaderMode::CourtDisplay)
+    m_oldContractOpen = c.integer(QStringLiteral("stu")) != 0;
   m_paidOff->setVisible(c.logical(QStringLiteral("finish_flag")));
   m_cancelled->setVisible(c.logical(QStringLiteral("trnf_flag")));
   m_list->setPicked(c.text(QStringLiteral("rid")));
@@ -523,6 +623,15 @@ void ContractEditScreen::applyLocks() {
   fields().control(QStringLiteral("ck1"))->setEnabled(!displayOnly() && m_edit.loaded());
   if (court())
     fields().control(QStringLiteral("opt1"))->setEnabled(!displayOnly() && m_edit.loaded());
+  if (m_mode == HeaderMode::CourtDisplay) {
+    // An ordinary contract has no court status and no old contract to look up.
+    QWidget* status = fields().control(QStringLiteral("opt1"));
+    status->setEnabled(m_oldContractOpen);
+    status->setVisible(m_oldContractOpen || !m_edit.loaded());
+    ui::setFieldReadOnly(fields().control(QStringLiteral("txtRef_id")), !m_oldContractOpen);
+    fields().control(QStringLiteral("txtRef_id"))->setVisible(m_oldContractOpen || !m_edit.loaded());
+    fields().label(QStringLiteral("txtRef_id"))->setVisible(m_oldContractOpen || !m_edit.loaded());
+  }
   static const QStringList alwaysClosed{QStringLiteral("Grid4"), QStringLiteral("Grid7")};
   for (ChildGrid& g : m_grids) {
     const bool closed = alwaysClosed.contains(g.view->objectName()) ||

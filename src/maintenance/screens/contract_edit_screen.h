@@ -69,6 +69,9 @@ public slots:
   void addInstalment();         // cmdAddgrid
   void deleteSchedule();        // cmdDelgrid
   void deleteConditionTwins();  // cmdDelgrid1
+  void lookUpOldContract();     // leaving txtRef_id on the court display
+  void reloadFromList();        // a click in the item column of DUE, ISS or CND
+  void showRowIdentity(const data::Record& row); // a click in the item column of DUS or DUC
 
 protected:
   QList<data::TableBuffer*> savedBuffers() override;
@@ -111,6 +114,8 @@ private:
   QLabel* m_paidOff = nullptr;
   QLabel* m_cancelled = nullptr;
   bool m_editing = false;
+  bool m_oldContractOpen = false;   // the court display's old-contract box takes typing
+  bool m_unrestricted = false;      // the court list shows every contract after an old-contract look-up
   QDate m_today;
 };
 

@@ -125,8 +125,11 @@ QList<FieldSpec> ContractHeader::specs() const {
         beside(bound("txtBinterest1", "ดอกเบี้ย", "binterest1", FieldKind::Amount)),
         bound("txtBcharge", "ค่าปรับ(ศาล)", "bcharge", FieldKind::Amount),
     });
+    // The display twin looks the old contract up by the number typed here.
+    FieldSpec oldContract = m_mode == HeaderMode::CourtDisplay ? bound("txtRef_id", "สัญญาเดิม", "ref_id")
+                                                               : bound("txtRef_id", "อ้างอิง", "ref_id", FieldKind::Text, true);
     all += inGroup(QStringLiteral("สัญญาเดิม"), {
-        bound("txtRef_id", "อ้างอิง", "ref_id", FieldKind::Text, true),
+        oldContract,
         bound("txt_mindex", "สัญญาเดิม", "_mindex", FieldKind::Text, true),
         beside(bound("txt_rentdate", "วันที่", "_rentdate", FieldKind::Date, true)),
         bound("txt_capital", "เงินต้นค้างเดิม", "_capital", FieldKind::Amount, true),

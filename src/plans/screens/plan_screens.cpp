@@ -79,6 +79,8 @@ PlanRecordScreen::PlanRecordScreen(ui::ScreenContext& context, Series series, co
   button(n("cmdNewSave"))->setText(QStringLiteral("บันทึกเพิ่ม"));
   button(n("cmdSave"))->setText(QStringLiteral("บันทึกแก้ไข"));
   button(n("cmdDelete"))->setText(QStringLiteral("ลบข้อมูล"));
+  // After the record cycle's own cancel: the first row in number order, in view mode.
+  connect(button(n("cmdCancel")), &QPushButton::clicked, this, [this] { reload(); });
 }
 
 QWidget* PlanRecordScreen::control(const QString& name) const {
@@ -111,6 +113,8 @@ void PlanRecordScreen::buildList(const QList<ui::GridColumn>& columns) {
 
 void PlanRecordScreen::reload() {
   loadRows(QString(), {}, QStringLiteral("rid"));
+  // An empty table leaves the boxes cleared: the office's values are shown all the same.
+  showOffice();
   m_model->refresh();
 }
 
@@ -410,6 +414,11 @@ AdjustmentScreen::AdjustmentScreen(ui::ScreenContext& context, QWidget* parent)
 
 void AdjustmentScreen::stateEntered(RecordState state) {
   listState(state);
+  // The plan and approver lists and the directions can be used in every mode;
+  // a new adjustment is started only from view mode.
+  for (const char* name : {"cboLoan_plan", "cboApprove", "Opt1", "Opt2"})
+    ui::setFieldReadOnly(control(n(name)), false);
+  button(n("cmdAddnew"))->setEnabled(state == RecordState::ReadOnly);
   if (state == RecordState::Adding) {
     lock({n("txtloan_app1"), n("txtloan_app2")}, true);
   } else if (state == RecordState::Editing) {

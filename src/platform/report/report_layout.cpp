@@ -190,6 +190,7 @@ private:
     const QJsonObject o = object(parent, key, where);
     ReportBand band;
     band.height = length(o, QStringLiteral("height"), 0, where);
+    band.grow = o.value(QStringLiteral("grow")).toBool();
     const QJsonValue items = o.value(QStringLiteral("items"));
     if (!items.isUndefined() && !items.isArray())
       fail(QStringLiteral("%1.items ต้องเป็นรายการ").arg(where));
@@ -330,6 +331,8 @@ QJsonObject bandJson(const ReportBand& band) {
     items.append(itemJson(item));
   QJsonObject o;
   o.insert(QStringLiteral("height"), band.height);
+  if (band.grow)
+    o.insert(QStringLiteral("grow"), true);
   o.insert(QStringLiteral("items"), items);
   return o;
 }

@@ -79,6 +79,9 @@ struct ReportItem {
 struct ReportBand {
   double height = 0; // millimetres; a band of height 0 is not printed
   QList<ReportItem> items;
+  // The band grows, row by row, to hold the whole text of its wrapped items
+  // (height is then the least it takes); they grow with it.
+  bool grow = false;
 
   friend bool operator==(const ReportBand&, const ReportBand&) = default;
 };

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -186,7 +187,8 @@ public:
       }
       const int first = levels > 0 ? m_openStart[levels - 1] : 0;
       const int end = levels > 0 ? m_groupEnd[levels - 1][r] : n;
-      place(Slot::Detail, 0, r, first, end, m_layout.detail.height);
+      place(Slot::Detail, 0, r, first, end,
+            m_r.heightFor(m_layout.detail, Placement{Slot::Detail, 0, 0, r, first, end, 0}));
     }
     if (n > 0) {
       for (int g = levels - 1; g >= 0; --g) {
@@ -246,7 +248,7 @@ private:
   void put(Slot slot, int level, int row, int first, int end, double height) {
     if (height <= 0)
       return;
-    m_r.m_pages.last().placements.append({slot, level, m_y, row, first, end});
+    m_r.m_pages.last().placements.append({slot, level, m_y, row, first, end, height});
     m_y += height;
   }
 
@@ -339,6 +341,27 @@ QVariant ReportRenderer::aggregate(const ReportItem& item, const Placement& p) c
   for (int r = p.first; r < p.end; ++r)
     sum += data::asDecimal(rows.value(r, item.field));
   return QVariant::fromValue(sum);
+}
+
+double ReportRenderer::heightFor(const ReportBand& band, const Placement& p) const {
+  double height = band.height;
+  if (!band.grow)
+    return height;
+  for (const ReportItem& item : band.items) {
+    if (!item.wrap || (item.kind != ReportItemKind::Text && item.kind != ReportItemKind::Field))
+      continue;
+    const QString text = item.kind == ReportItemKind::Text ? formatReportValue(item.text, item.format)
+                                                           : formatReportValue(value(item, p, 0), item.format);
+    if (text.isEmpty())
+      continue;
+    // Measured from the item's top, as tall as its lines need.
+    ReportItem measured = item;
+    measured.height = 0;
+    measured.alignment = (item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    const QRectF covered = reportTextBounds(measured, m_layout.font, text);
+    height = std::max(height, item.y + covered.height() + (band.height - item.y - item.height));
+  }
+  return height;
 }
 
 QVariant ReportRenderer::value(const ReportItem& item, const Placement& p, int page) const {
@@ -441,8 +464,11 @@ void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) cons
   painter.setPen(Qt::black);
   for (const Placement& p : m_pages[page].placements) {
     const QPointF origin = QPointF(m_layout.margins.left(), m_layout.margins.top() + p.y) - offset;
-    for (const ReportItem& item : band(p).items) {
-      const QRectF rect = toDevice(QRectF(origin + QPointF(item.x, item.y), QSizeF(item.width, item.height)));
+    const ReportBand& printed = band(p);
+    const double grown = printed.grow ? std::max(0.0, p.height - printed.height) : 0.0;
+    for (const ReportItem& item : printed.items) {
+      const double height = item.height + (item.wrap ? grown : 0.0);
+      const QRectF rect = toDevice(QRectF(origin + QPointF(item.x, item.y), QSizeF(item.width, height)));
       paintItem(painter, item, rect, dotsPerMm, p, page);
     }
   }

@@ -74,6 +74,7 @@ private:
     int row = -1;       // the row its fields read; -1 for none
     int first = 0;      // the rows its aggregates cover: [first, end)
     int end = 0;
+    double height = 0;  // millimetres the band takes here (more than declared where it grows)
   };
   struct Page {
     QList<Placement> placements;
@@ -83,6 +84,9 @@ private:
   [[nodiscard]] const ReportBand& band(const Placement& p) const;
   [[nodiscard]] QVariant value(const ReportItem& item, const Placement& p, int page) const;
   [[nodiscard]] QVariant aggregate(const ReportItem& item, const Placement& p) const;
+  // The height a band takes for the row it prints: its own, or, where it
+  // grows, enough for the whole text of each wrapped item.
+  [[nodiscard]] double heightFor(const ReportBand& band, const Placement& p) const;
   void paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect, const QPointF& dotsPerMm,
                  const Placement& p, int page) const;
 

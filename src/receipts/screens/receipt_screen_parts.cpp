@@ -490,7 +490,8 @@ void printReceiptReport(ui::ScreenContext& context, const QString& layout, const
   context.printer->print(job);
 }
 
-void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, const QList<ledger::CardRow>& card) {
+void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, const QList<ledger::CardRow>& card,
+                       const QString& layout, const QVariantMap& more) {
   const QString key = fields.text(QStringLiteral("txtMindex"));
   if (key.isEmpty()) {
     context.prompter.stop(ledger::refusals::noContract, msg::CheckTitle);
@@ -506,9 +507,10 @@ void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, c
     return;
   }
   try {
-    printReceiptReport(context, QStringLiteral("rep_detail22"), ledger::statementRows(context.db, rows),
-                       {{QStringLiteral("mprinciple"), fields.value(QStringLiteral("txtPrinciple"))},
-                        {QStringLiteral("x_date"), fields.value(QStringLiteral("txtPay_date"))}});
+    QVariantMap values{{QStringLiteral("mprinciple"), fields.value(QStringLiteral("txtPrinciple"))},
+                       {QStringLiteral("x_date"), fields.value(QStringLiteral("txtPay_date"))}};
+    values.insert(more);
+    printReceiptReport(context, layout, ledger::statementRows(context.db, rows), values);
   } catch (const data::DataError& e) {
     context.prompter.stop(e.message(), msg::CheckTitle);
   }

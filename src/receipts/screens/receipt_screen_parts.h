@@ -233,11 +233,12 @@ void splitInvoiceIntoBoxes(ui::FieldSet& fields, const SplitBalances& balances, 
 void printReceiptReport(ui::ScreenContext& context, const QString& layout, const data::ResultTable& rows,
                         const QVariantMap& values = {});
 
-// Prints the card of the contract shown (txtMindex) on rep_detail22 from
+// Prints the card of the contract shown (txtMindex) on `layout` from
 // `card`, the rows the screen's last card run made, with the amount lent
-// (mprinciple) and the payment date (x_date). Refuses, with a message,
-// without a contract or without card rows of it.
-void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, const QList<ledger::CardRow>& card);
+// (mprinciple), the payment date (x_date) and the values `more`. Refuses,
+// with a message, without a contract or without card rows of it.
+void printContractCard(ui::ScreenContext& context, const ui::FieldSet& fields, const QList<ledger::CardRow>& card,
+                       const QString& layout = QStringLiteral("rep_detail22"), const QVariantMap& more = {});
 
 // Whether the save of buffer row `row` kept nothing of this screen's
 // change (the user answered No to the changed-by-another-user question):
