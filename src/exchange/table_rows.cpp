@@ -4,6 +4,7 @@
 #include "data/bulk.h"
 #include "data/migrate.h"
 #include "data/table.h"
+#include "platform/tablefile/table_file.h"
 
 #include <QSqlQuery>
 
@@ -375,6 +376,59 @@ void updateRows(data::Database& db, const QString& table, const QStringList& fie
   aside.restore();
 }
 
+namespace {
+
+// Runs `step`, naming `where` in the message of a DataError it throws.
+template <typename Step>
+void namingOrigin(const QString& where, const Step& step) {
+  try {
+    step();
+  } catch (const DataError& e) {
+    if (where.isEmpty() || e.message().contains(where))
+      throw;
+    throw DataError(e.kind(), e.message() + QStringLiteral(" (") + where + QLatin1Char(')'), e.detail());
+  }
+}
+
+// Where each field of the table takes its value in rows of one source
+// declaration, found again only when the declaration changes.
+class SourceFields {
+public:
+  explicit SourceFields(const data::TableSchema& table) : m_table(table) {}
+  const QList<int>& of(const data::Record& row) {
+    if (&row.schema() != m_source) {
+      m_source = &row.schema();
+      m_from = platform::tablefile::fieldsInFile(*m_source, m_table);
+    }
+    return m_from;
+  }
+
+private:
+  const data::TableSchema& m_table;
+  const data::TableSchema* m_source = nullptr;
+  QList<int> m_from;
+};
+
+QVariant appendedValue(const Field& f, const data::Record& source, int from, const QString& where) {
+  return from < 0 ? data::emptyValue(f) : canonical(f, source.value(from), where);
+}
+
+} // namespace
+
+void checkAppendable(data::Engine engine, const data::TableSchema& table, const QList<data::Record>& rows,
+                     const QString& where) {
+  SourceFields sources(table);
+  data::Record image(table);
+  for (const data::Record& source : rows)
+    namingOrigin(where, [&] {
+      source.refuseUnreadable();
+      const QList<int>& from = sources.of(source);
+      for (int i = 0; i < table.fields.size(); ++i)
+        image.setValue(i, appendedValue(table.fields[i], source, from[i], where));
+      data::checkWritable(engine, image, where.isEmpty() ? table.name : where);
+    });
+}
+
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
                      const QString& where) {
   if (rows.isEmpty())
@@ -382,29 +436,15 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
   IndexesAside aside(db, table, size_t(rows.size()));
   data::BulkWriter writer(db, table);
   qint64 stored = 0;
-  const data::TableSchema* sourceSchema = nullptr;
-  QList<int> from;
+  SourceFields sources(table);
   for (qsizetype n = 0; n < rows.size(); ++n) {
     const data::Record& source = rows[n];
     if (n % BatchRows == 0)
       writer.begin();
-    if (&source.schema() != sourceSchema) {
-      sourceSchema = &source.schema();
-      from.clear();
-      for (const Field& f : table.fields)
-        from << sourceSchema->indexOf(f.name);
-    }
     source.refuseUnreadable();
-    for (int i = 0; i < table.fields.size(); ++i) {
-      const Field& f = table.fields[i];
-      try {
-        push(writer, f, from[i] < 0 ? data::emptyValue(f) : canonical(f, source.value(from[i]), where));
-      } catch (const DataError& e) {
-        if (where.isEmpty() || e.message().contains(where))
-          throw;
-        throw DataError(e.kind(), e.message() + QStringLiteral(" (") + where + QLatin1Char(')'), e.detail());
-      }
-    }
+    const QList<int>& from = sources.of(source);
+    for (int i = 0; i < table.fields.size(); ++i)
+      namingOrigin(where, [&] { push(writer, table.fields[i], appendedValue(table.fields[i], source, from[i], where)); });
     writer.endRow();
     if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
       stored += writer.commit();

@@ -146,16 +146,21 @@ TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAn
   ASSERT_NE(name, nullptr);
   name->setText(QStringLiteral("Adata2024"));
   EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QStringLiteral("A:DATA2024"));
+  prompter.script(common::Answer::Ok);
   button(screen, "cmdzip")->click();
   EXPECT_TRUE(QFile::exists(QDir(root()).filePath(QStringLiteral("DATA2024.zip"))));
-  EXPECT_TRUE(prompter.asked().isEmpty());
+  ASSERT_EQ(prompter.asked().size(), 1) << "the backup says where it is once it is checked";
+  EXPECT_NE(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("DATA2024.zip"))) << prompter.asked()[0].text.toStdString();
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QDir::toNativeSeparators(QDir(root()).absolutePath())))
+      << prompter.asked()[0].text.toStdString();
 
   const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   name->setText(QStringLiteral("A"));
   prompter.script(common::Answer::Ok);
   button(screen, "cmdzip")->click();
-  ASSERT_EQ(prompter.asked().size(), 1);
-  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_EQ(prompter.asked()[1].icon, common::Icon::Stop);
   button(screen, "cmdunzip")->click();
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }

@@ -4,6 +4,7 @@
 #include "platform/tablefile/table_file.h"
 
 #include "data/transaction.h"
+#include "support/table_digest.h"
 
 #include <QFile>
 
@@ -123,6 +124,42 @@ TEST_F(ReplacementTest, AnExportThatCannotBeReadEmptiesNothingAndNamesTheFile) {
     EXPECT_EQ(count("loan_cnn"), 1);
     EXPECT_EQ(count("loan_cus"), 1);
   }
+}
+
+TEST_F(ReplacementTest, AValueTooWideInAnyRowEmptiesNoTable) {
+  // The contracts' export with one principal of 19 digits in its last row:
+  // the file holds it, the contracts table cannot.
+  const QString contracts = exportFile(Office + QStringLiteral("rec"));
+  const platform::tablefile::Contents read = platform::tablefile::read(contracts);
+  data::TableSchema wider = *read.schema;
+  wider.fields[wider.indexOf(QStringLiteral("principle"))].width = 22;
+  QList<data::Record> records;
+  for (const data::Record& r : read.records) {
+    data::Record copy(wider);
+    for (int i = 0; i < wider.fields.size(); ++i)
+      copy.setValue(i, r.value(i));
+    records << copy;
+  }
+  ASSERT_GT(records.size(), 1);
+  records.last().setValue(QStringLiteral("principle"), amount("12345678901234567.89"));
+  platform::tablefile::write(contracts, wider, records);
+
+  storeOldOffice();
+  QHash<QString, QByteArray> before;
+  for (const QString& t : exchange::replacedTables())
+    before.insert(t, support::tableDigest(*db, t, data::Marks::Included));
+  exchange::OfficeUpload upload(*db, root(), Office);
+  try {
+    upload.emptyOfficeData();
+    ADD_FAILURE() << "emptied for an upload that cannot be stored";
+  } catch (const data::DataError& e) {
+    EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("principle"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(Office + QStringLiteral("rec"))) << e.message().toStdString();
+  }
+  EXPECT_EQ(exchange::replacedTables().size(), 16);
+  for (const QString& t : exchange::replacedTables())
+    EXPECT_EQ(support::tableDigest(*db, t, data::Marks::Included), before.value(t)) << t.toStdString();
 }
 
 TEST_F(ReplacementTest, AnExportFileChangedAfterTheCheckIsReadAgain) {
