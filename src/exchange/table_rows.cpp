@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "platform/tablefile/table_file.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -415,9 +416,64 @@ QVariant appendedValue(const Field& f, const data::Record& source, int from, con
 
 } // namespace
 
+namespace {
+
+// The keys of a table's unique indexes met so far among rows to be stored
+// together: the database refuses a second row with the same key, an empty
+// date in it aside (no two empty dates are the same key).
+class UniqueKeys {
+public:
+  explicit UniqueKeys(const data::TableSchema& table) {
+    for (const data::Index& ix : table.indexes) {
+      if (!ix.unique)
+        continue;
+      Key key;
+      for (const QString& name : ix.fields)
+        key.fields << table.indexOf(name);
+      m_keys << key;
+    }
+  }
+  // Throws DataError::Duplicate for a row whose key an earlier row holds.
+  void add(const data::Record& row) {
+    for (Key& key : m_keys) {
+      QStringList parts;
+      QStringList names;
+      bool empty = false;
+      for (int f : key.fields) {
+        const QVariant v = row.value(f);
+        const data::FieldType type = row.schema().fields[f].type;
+        if (type == FieldType::Date)
+          empty = empty || !v.toDate().isValid();
+        else if (type == FieldType::DateTime)
+          empty = empty || !v.toDateTime().isValid();
+        parts << (type == FieldType::Decimal ? v.value<Decimal>().normalized().toString() : v.toString());
+        names << row.schema().fields[f].name;
+      }
+      if (empty)
+        continue;
+      const QString text = parts.join(QChar(0x1f));
+      if (key.seen.contains(text))
+        throw DataError(DataError::Kind::Duplicate,
+                        QStringLiteral("ข้อมูลในช่อง %1 ซ้ำกัน: %2").arg(names.join(QStringLiteral(", ")), parts.join(QStringLiteral(", "))),
+                        text);
+      key.seen.insert(text);
+    }
+  }
+
+private:
+  struct Key {
+    QList<int> fields;
+    QSet<QString> seen;
+  };
+  QList<Key> m_keys;
+};
+
+} // namespace
+
 void checkAppendable(data::Engine engine, const data::TableSchema& table, const QList<data::Record>& rows,
                      const QString& where) {
   SourceFields sources(table);
+  UniqueKeys keys(table);
   data::Record image(table);
   for (const data::Record& source : rows)
     namingOrigin(where, [&] {
@@ -426,6 +482,7 @@ void checkAppendable(data::Engine engine, const data::TableSchema& table, const 
       for (int i = 0; i < table.fields.size(); ++i)
         image.setValue(i, appendedValue(table.fields[i], source, from[i], where));
       data::checkWritable(engine, image, where.isEmpty() ? table.name : where);
+      keys.add(image);
     });
 }
 

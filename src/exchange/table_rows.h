@@ -98,9 +98,10 @@ void refuseNarrower(const data::Field& from, const data::TableSchema& source, co
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
                      const QString& where = {});
 // Refuses, without writing anything, rows that appendRecords() would
-// refuse on `engine`: every row converted as the append converts it and
-// checked by data::checkWritable(). Throws DataError::BadValue naming the
-// field and `where`.
+// refuse on `engine` when the table holds no row: every row converted as
+// the append converts it and checked by data::checkWritable(), and no two
+// rows with the same key of a unique index. Throws DataError::BadValue or
+// DataError::Duplicate naming the field and `where`.
 void checkAppendable(data::Engine engine, const data::TableSchema& table, const QList<data::Record>& rows,
                      const QString& where = {});
 
