@@ -123,11 +123,13 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
 
 // The database copy at `copyPath`, taken as one state of the office.
 TableRowCounts takeCopy(data::Database& db, const QString& copyPath) {
+  // The copy's own read must start the transaction (SQLite's VACUUM, the
+  // isolation level on PostgreSQL).
+  if (db.transactionDepth() > 0)
+    throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("คัดลอกข้อมูลระหว่างการบันทึกไม่ได้"),
+                          QStringLiteral("a backup inside a transaction"));
   TableRowCounts rows;
   if (db.engine() == data::Engine::Sqlite) {
-    if (db.transactionDepth() > 0)
-      throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("คัดลอกข้อมูลระหว่างการบันทึกไม่ได้"),
-                            QStringLiteral("a backup inside a transaction"));
     // One read of the whole database: other clerks' saves before it are in
     // the copy, those after it are not.
     db.exec(QStringLiteral("VACUUM INTO ?"), {copyPath});
