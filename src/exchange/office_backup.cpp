@@ -176,6 +176,12 @@ QStringList backedUpTables() {
   return tables;
 }
 
+QStringList restoredTables() {
+  QStringList tables = backedUpTables();
+  tables.removeAll(QStringLiteral("users"));
+  return tables;
+}
+
 TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile) {
   const QFileInfo target(zipFile);
   if (target.isDir())
@@ -214,7 +220,7 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile) {
   }
   const auto copy = openCopy(path, zipFile);
   data::ensureSchema(*copy);
-  const QStringList tables = backedUpTables();
+  const QStringList tables = restoredTables();
   const LargeCache pages(db);
   data::ExclusiveUse use(db, tables);
   removeAllRows(db, tables);

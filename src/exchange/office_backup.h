@@ -32,7 +32,12 @@ using TableRowCounts = QMap<QString, qint64>;
 // of each table the archive holds.
 TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile);
 
-// Replaces every table of backedUpTables() by the rows of the archive's
+// The tables a restore replaces: those of backedUpTables() but the login
+// accounts (users), which stay the restoring office's own, so that the
+// administrator who restores can still log in afterwards.
+[[nodiscard]] QStringList restoredTables();
+
+// Replaces every table of restoredTables() by the rows of the archive's
 // loan.db, under their row numbers and marks, in one transaction under
 // exclusive use of the tables: all of it is restored or nothing. A copy
 // from an older schema is brought up to the declared one first. Throws

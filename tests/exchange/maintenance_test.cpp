@@ -112,6 +112,9 @@ protected:
   // date-times, finished contracts, a row marked deleted beside a live one
   // of the same number.
   void fillOffice() {
+    data::Record user(data::tableSchema(QStringLiteral("users")));
+    user.setValue(QStringLiteral("userid"), QStringLiteral("clerk1"));
+    (void)data::Table(*db, QStringLiteral("users")).insert(user);
     store("loan_rec", {{"rid", text("R0001")}, {"mindex", text("K1")}, {"principle", amount("123456789012.34")},
                        {"finish_flag", true}, {"finish_date", QDate(2566, 9, 30)}, {"tran_capital", amount("0.01")},
                        {"date_e", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))}});
@@ -149,8 +152,17 @@ TEST_F(OfficeBackupTest, TheArchiveRestoresIntoAnEmptyOfficeWithEveryTableEqual)
       << "nothing of the work is left beside the archive";
 
   const auto office = emptyOffice();
+  const auto account = [](const char* id) {
+    data::Record user(data::tableSchema(QStringLiteral("users")));
+    user.setValue(QStringLiteral("userid"), QString::fromLatin1(id));
+    return user;
+  };
+  (void)data::Table(*office->db, QStringLiteral("users")).insert(account("admin2"));
   EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0);
-  for (const QString& t : exchange::backedUpTables())
+  ASSERT_EQ(data::Table(*office->db, QStringLiteral("users")).select().size(), 1);
+  EXPECT_EQ(data::Table(*office->db, QStringLiteral("users")).select()[0].text(QStringLiteral("userid")), QStringLiteral("admin2"))
+      << "the restoring office keeps its own logins";
+  for (const QString& t : exchange::restoredTables())
     EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
         << t.toStdString();
   data::Record added(data::tableSchema(QStringLiteral("loan_rec")));
@@ -230,7 +242,7 @@ TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfThe
       ++held;
     EXPECT_EQ(contracts.filter(QStringLiteral("W%1-").arg(c)).size(), held) << "clerk " << c;
   }
-  for (const QString& t : exchange::backedUpTables())
+  for (const QString& t : exchange::restoredTables())
     if (t != QLatin1String("loan_rec") && t != QLatin1String("loan_cus")) {
       EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
           << t.toStdString();

@@ -36,7 +36,7 @@ ui::ScreenEntry program(const char* name, const char* caption, std::function<voi
 }
 
 // The backup archive put back: chosen, confirmed, then every table of the
-// office replaced by the archive's rows.
+// office but its login accounts replaced by the archive's rows.
 void restoreBackup(ui::ScreenContext& c) {
   if (!c.files)
     return;
@@ -46,7 +46,7 @@ void restoreBackup(ui::ScreenContext& c) {
   if (!archive)
     return;
   const QString shown = QDir::toNativeSeparators(*archive);
-  if (!c.prompter.confirm(QStringLiteral("ข้อมูลทุกตารางของสำนักงานจะถูกแทนด้วยข้อมูลในแฟ้ม %1 ต้องการคืนข้อมูลหรือไม่").arg(shown),
+  if (!c.prompter.confirm(QStringLiteral("ข้อมูลทุกตารางของสำนักงาน ยกเว้นรายชื่อผู้ใช้ จะถูกแทนด้วยข้อมูลในแฟ้ม %1 ต้องการคืนข้อมูลหรือไม่").arg(shown),
                           QStringLiteral("การยืนยัน"), common::Icon::Exclamation))
     return;
   const qint64 rows = restoreOfficeBackup(c.db, *archive);
