@@ -414,10 +414,6 @@ QVariant appendedValue(const Field& f, const data::Record& source, int from, con
   return from < 0 ? data::emptyValue(f) : canonical(f, source.value(from), where);
 }
 
-} // namespace
-
-namespace {
-
 // The keys of a table's unique indexes met so far among rows to be stored
 // together: the database refuses a second row with the same key, an empty
 // date in it aside (no two empty dates are the same key).
@@ -454,7 +450,8 @@ public:
       const QString text = parts.join(QChar(0x1f));
       if (key.seen.contains(text))
         throw DataError(DataError::Kind::Duplicate,
-                        QStringLiteral("ข้อมูลในช่อง %1 ซ้ำกัน: %2").arg(names.join(QStringLiteral(", ")), parts.join(QStringLiteral(", "))),
+                        QStringLiteral("ข้อมูลในช่อง %1 ซ้ำกัน: %2")
+                            .arg(names.join(QStringLiteral(", ")), parts.join(QStringLiteral(", "))),
                         text);
       key.seen.insert(text);
     }

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -184,6 +185,8 @@ TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfThe
   std::atomic<int> saves{0};
   std::atomic<bool> stop{false};
   std::atomic<int> failures{0};
+  std::mutex failed;
+  QStringList messages;
   std::vector<std::thread> clerks;
   for (int c = 0; c < Clerks; ++c)
     clerks.emplace_back([&, c] {
@@ -201,8 +204,13 @@ TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfThe
           data::Table(*connection, QStringLiteral("loan_cus")).insert(member);
           save.commit();
           ++saves;
-        } catch (const data::DataError&) {
+          // A clerk types between two saves; back-to-back saves of eight
+          // clerks would only measure the disk.
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } catch (const data::DataError& e) {
           ++failures;
+          const std::lock_guard<std::mutex> lock(failed);
+          messages << e.message() + QStringLiteral(": ") + e.detail();
         }
       }
     });
@@ -214,7 +222,7 @@ TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfThe
   for (std::thread& t : clerks)
     t.join();
   ASSERT_TRUE(archive);
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(failures, 0) << messages.join('\n').toStdString();
 
   const auto office = emptyOffice();
   (void)exchange::restoreOfficeBackup(*office->db, *archive);
