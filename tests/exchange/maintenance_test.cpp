@@ -153,12 +153,9 @@ TEST_F(OfficeBackupTest, TheArchiveRestoresIntoAnEmptyOfficeWithEveryTableEqual)
       << "nothing of the work is left beside the archive";
 
   const auto office = emptyOffice();
-  const auto account = [](const char* id) {
-    data::Record user(data::tableSchema(QStringLiteral("users")));
-    user.setValue(QStringLiteral("userid"), QString::fromLatin1(id));
-    return user;
-  };
-  (void)data::Table(*office->db, QStringLiteral("users")).insert(account("admin2"));
+  data::Record admin(data::tableSchema(QStringLiteral("users")));
+  admin.setValue(QStringLiteral("userid"), QStringLiteral("admin2"));
+  (void)data::Table(*office->db, QStringLiteral("users")).insert(admin);
   EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0);
   ASSERT_EQ(data::Table(*office->db, QStringLiteral("users")).select().size(), 1);
   EXPECT_EQ(data::Table(*office->db, QStringLiteral("users")).select()[0].text(QStringLiteral("userid")), QStringLiteral("admin2"))
@@ -175,6 +172,18 @@ TEST_F(OfficeBackupTest, TheArchiveRestoresIntoAnEmptyOfficeWithEveryTableEqual)
   EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0) << "a second restore replaces, never adds";
   EXPECT_EQ(support::tableDigest(*office->db, QStringLiteral("loan_rec"), data::Marks::Included),
             support::tableDigest(*db, QStringLiteral("loan_rec"), data::Marks::Included));
+
+  // The same archive into an office on the embedded database, whichever
+  // engine it was taken on.
+  support::TempInstallation embedded;
+  data::ConnectionSettings local;
+  local.sqliteFile = QDir(embedded.dataFolder()).filePath(QStringLiteral("loan.db"));
+  const auto other = data::Database::open(local);
+  data::ensureSchema(*other);
+  (void)exchange::restoreOfficeBackup(*other, *archive);
+  for (const QString& t : exchange::restoredTables())
+    EXPECT_EQ(support::tableDigest(*other, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+        << "embedded " << t.toStdString();
 }
 
 TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfTheOffice) {
