@@ -79,9 +79,14 @@ std::unique_ptr<data::Database> openCopy(const QString& path, const QString& sho
 // same table of `to` under the same row numbers, inside the callers'
 // transactions. Returns the rows copied.
 qint64 copyStoredRows(data::Database& from, data::Database& to, const data::TableSchema& table) {
-  const QList<data::Record> rows = data::Table(from, table).select({}, {}, {}, data::Marks::Included);
-  if (rows.isEmpty())
-    return 0;
+  qint64 first = 0, last = -1;
+  {
+    QSqlQuery range = from.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1").arg(table.storageName()));
+    if (range.next() && !range.value(0).isNull()) {
+      first = range.value(0).toLongLong();
+      last = range.value(1).toLongLong();
+    }
+  }
   QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
   for (const data::Field& f : table.fields)
     columns << data::quoted(f.name);
@@ -94,31 +99,40 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
         .arg(table.storageName(), columns.join(QStringLiteral(", ")), QStringList(n, oneRow).join(QStringLiteral(", ")));
   };
   std::optional<QSqlQuery> full;
-  for (qsizetype start = 0; start < rows.size(); start += batch) {
-    const qsizetype n = qMin<qsizetype>(batch, rows.size() - start);
-    QVariantList params;
-    params.reserve(n * columns.size());
-    for (qsizetype r = start; r < start + n; ++r) {
-      const data::Record& row = rows[r];
-      data::checkWritable(to.engine(), row);
-      params << row.rowno() << (row.isMarked() ? 1 : 0);
-      for (int i = 0; i < table.fields.size(); ++i)
-        params << row.value(i);
+  qint64 copied = 0;
+  // The rows are read a stretch of row numbers at a time, so that a big
+  // table never lies in memory whole.
+  constexpr qint64 Stretch = 5000;
+  for (qint64 low = first; low <= last; low += Stretch) {
+    const QList<data::Record> rows = data::Table(from, table).select(
+        QStringLiteral("_rowno >= ? AND _rowno < ?"), {low, low + Stretch}, {}, data::Marks::Included);
+    for (qsizetype start = 0; start < rows.size(); start += batch) {
+      const qsizetype n = qMin<qsizetype>(batch, rows.size() - start);
+      QVariantList params;
+      params.reserve(n * columns.size());
+      for (qsizetype r = start; r < start + n; ++r) {
+        const data::Record& row = rows[r];
+        data::checkWritable(to.engine(), row);
+        params << row.rowno() << (row.isMarked() ? 1 : 0);
+        for (int i = 0; i < table.fields.size(); ++i)
+          params << row.value(i);
+      }
+      if (n == batch) {
+        if (!full)
+          full = to.prepare(statement(n));
+        to.run(*full, params);
+      } else {
+        QSqlQuery rest = to.prepare(statement(n));
+        to.run(rest, params);
+      }
     }
-    if (n == batch) {
-      if (!full)
-        full = to.prepare(statement(n));
-      to.run(*full, params);
-    } else {
-      QSqlQuery last = to.prepare(statement(n));
-      to.run(last, params);
-    }
+    copied += rows.size();
   }
   // Rows added later are numbered after the restored ones.
-  if (to.engine() == data::Engine::Postgres)
+  if (copied > 0 && to.engine() == data::Engine::Postgres)
     to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '_rowno'), (SELECT max(_rowno) FROM %1))")
                 .arg(table.storageName()));
-  return rows.size();
+  return copied;
 }
 
 // The database copy at `copyPath`, taken as one state of the office.

@@ -124,6 +124,9 @@ protected:
     store("loan_cus", {{"rid", text("C0001")}, {"name", text("นายสมชาย ใจดี")}, {"ltype_code1", text("01")},
                        {"ltype_code3", text("03")}});
     store("loan_dus", {{"rid", text("D1")}, {"mindex", text("K1")}, {"dueinterest", amount("-45.67")}, {"finish_flag", true}});
+    // Row numbers far apart, as years of saves and packs leave them.
+    store("loan_due", {{"rid", text("E1")}});
+    db->exec(QStringLiteral("INSERT INTO loan_due__all (_rowno, _deleted, rid) VALUES (?, 0, ?)"), {qint64(12345), text("E2")});
     writeTable(QStringLiteral("loan/loan_set0.dbf"), 2);
   }
 
