@@ -39,20 +39,23 @@ bool storable(FieldType target, const data::Field& source) {
   case FieldType::Logical:
     return source.type == FieldType::Logical;
   case FieldType::Date:
-  case FieldType::DateTime:
     return source.type == FieldType::Date || source.type == FieldType::DateTime;
+  case FieldType::DateTime:
+    // A dBase III file keeps a date-time as its text (see tablefile::write()).
+    return source.type == FieldType::Date || source.type == FieldType::DateTime || source.type == FieldType::Text;
   }
   return false;
 }
 
 void checkFields(const QString& path, const data::TableSchema& file, const data::TableSchema& target) {
   bool shared = false;
-  for (const data::Field& f : file.fields) {
-    const data::Field* t = target.field(f.name);
-    if (!t)
+  const QList<int> at = platform::tablefile::fieldsInFile(file, target);
+  for (int i = 0; i < target.fields.size(); ++i) {
+    if (at[i] < 0)
       continue;
     shared = true;
-    if (!storable(t->type, f))
+    const data::Field& f = file.fields[at[i]];
+    if (!storable(target.fields[i].type, f))
       throw FileError(QStringLiteral("แฟ้ม %1 ช่อง %2 เก็บข้อมูลคนละชนิดกับช่องของตาราง %3")
                           .arg(QDir::toNativeSeparators(path), f.name, target.name),
                       path);

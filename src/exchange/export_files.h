@@ -43,9 +43,10 @@ struct ExportContents {
 
 // Reads every listed table file from the folder (the name matched in any
 // case, extension .dbf) before anything is written anywhere. Each file's
-// fields that carry a name of the target's fields must hold values of a
-// kind that field stores, and the file must share at least one field with
-// its target; other fields are ignored. Throws platform::FileError naming
+// fields that carry a name of the target's fields, whole or as a table file
+// holds it (tablefile::fieldsInFile()), must hold values of a kind that
+// field stores (a date-time also as text), and the file must share at least
+// one field with its target; other fields are ignored. Throws platform::FileError naming
 // the file when one is missing, damaged, or fails that check.
 [[nodiscard]] QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>& tables);
 

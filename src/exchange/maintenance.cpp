@@ -3,8 +3,8 @@
 #include "common/paths.h"
 #include "data/table.h"
 #include "data/transaction.h"
+#include "exchange/office_backup.h"
 #include "exchange/table_rows.h"
-#include "platform/archive/zip_archive.h"
 #include "platform/tablefile/table_file.h"
 
 #include <QDir>
@@ -59,12 +59,18 @@ std::optional<QString> backupArchive(const QString& root, const QString& typedNa
   return common::checkedChild(root, m.captured(1) + QStringLiteral(".zip"), archive);
 }
 
-std::optional<QString> writeBackup(const QString& root, const QString& typedName) {
+std::optional<QString> writeBackup(data::Database& db, const QString& root, const QString& typedName) {
   const std::optional<QString> path = backupArchive(root, typedName);
   if (!path)
     return std::nullopt;
-  platform::writeFolderArchive(common::SearchPath(root).resolve(QStringLiteral("loan")), *path);
+  (void)writeOfficeBackup(db, root, *path);
   return path;
+}
+
+QString backupWritten(const QString& archive) {
+  const QFileInfo file(archive);
+  return QStringLiteral("คัดลอกข้อมูลเรียบร้อยแล้ว เป็นแฟ้ม %1 ในโฟลเดอร์ %2")
+      .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 } // namespace exchange

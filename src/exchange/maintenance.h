@@ -35,10 +35,15 @@ void zapCardTable(data::Database& db);
 // nullopt for any other form and for a name the system reserves.
 [[nodiscard]] std::optional<QString> backupArchive(const QString& root, const QString& typedName);
 
-// Writes the data folder loan/ into the archive of the typed name. Returns
-// the archive's path, or nullopt (and writes nothing) for a name of another
-// form. Throws platform::FileError when the archive cannot be written; an
-// older archive of that name is then left as it was.
-std::optional<QString> writeBackup(const QString& root, const QString& typedName);
+// Writes the office's backup (writeOfficeBackup(): the data folder with a
+// consistent copy of the database, checked) into the archive of the typed
+// name. Returns the archive's path, or nullopt (and writes nothing) for a
+// name of another form. Throws platform::FileError or data::DataError when
+// the archive cannot be written or fails its check; an older archive of
+// that name is then left as it was.
+std::optional<QString> writeBackup(data::Database& db, const QString& root, const QString& typedName);
+// The message shown once the backup is written and checked: the archive's
+// file name and the folder it lies in.
+[[nodiscard]] QString backupWritten(const QString& archive);
 
 } // namespace exchange

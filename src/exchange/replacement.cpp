@@ -53,10 +53,11 @@ bool holdsRows(data::Database& db, const QList<ExportTable>& tables) {
 
 void emptyTables(data::Database& db, const QStringList& tables, const QString& folder,
                  const QList<ExportTable>& needed, ExportCache* cache) {
-  if (cache)
-    (void)cache->read(folder, needed, true);
-  else
-    (void)readExport(folder, needed);
+  // Every value of every file is checked as its append will take it, so
+  // that no table is emptied for an upload that would then be refused.
+  const QList<ExportContents> read = cache ? cache->read(folder, needed, true) : readExport(folder, needed);
+  for (const ExportContents& c : read)
+    checkAppendable(db.engine(), data::tableSchema(c.table.target), c.contents.records, c.path);
   const LargeCache pages(db);
   data::ExclusiveUse use(db, tables);
   removeAllRows(db, tables);

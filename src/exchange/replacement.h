@@ -29,7 +29,9 @@ namespace exchange {
 [[nodiscard]] bool holdsRows(data::Database& db, const QList<ExportTable>& tables);
 
 // Empties `tables` in one transaction under exclusive use, after reading
-// and checking every table of `needed` in `folder`.
+// every table of `needed` in `folder` and checking each of its values as
+// its append will take it (checkAppendable()): an export the uploads would
+// refuse empties nothing.
 void emptyTables(data::Database& db, const QStringList& tables, const QString& folder,
                  const QList<ExportTable>& needed, ExportCache* cache = nullptr);
 

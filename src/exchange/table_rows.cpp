@@ -4,7 +4,9 @@
 #include "data/bulk.h"
 #include "data/migrate.h"
 #include "data/table.h"
+#include "platform/tablefile/table_file.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -375,6 +377,112 @@ void updateRows(data::Database& db, const QString& table, const QStringList& fie
   aside.restore();
 }
 
+namespace {
+
+// Runs `step`, naming `where` in the message of a DataError it throws.
+template <typename Step>
+void namingOrigin(const QString& where, const Step& step) {
+  try {
+    step();
+  } catch (const DataError& e) {
+    if (where.isEmpty() || e.message().contains(where))
+      throw;
+    throw DataError(e.kind(), e.message() + QStringLiteral(" (") + where + QLatin1Char(')'), e.detail());
+  }
+}
+
+// Where each field of the table takes its value in rows of one source
+// declaration, found again only when the declaration changes.
+class SourceFields {
+public:
+  explicit SourceFields(const data::TableSchema& table) : m_table(table) {}
+  const QList<int>& of(const data::Record& row) {
+    if (&row.schema() != m_source) {
+      m_source = &row.schema();
+      m_from = platform::tablefile::fieldsInFile(*m_source, m_table);
+    }
+    return m_from;
+  }
+
+private:
+  const data::TableSchema& m_table;
+  const data::TableSchema* m_source = nullptr;
+  QList<int> m_from;
+};
+
+QVariant appendedValue(const Field& f, const data::Record& source, int from, const QString& where) {
+  return from < 0 ? data::emptyValue(f) : canonical(f, source.value(from), where);
+}
+
+// The keys of a table's unique indexes met so far among rows to be stored
+// together: the database refuses a second row with the same key, an empty
+// date in it aside (no two empty dates are the same key).
+class UniqueKeys {
+public:
+  explicit UniqueKeys(const data::TableSchema& table) {
+    for (const data::Index& ix : table.indexes) {
+      if (!ix.unique)
+        continue;
+      Key key;
+      for (const QString& name : ix.fields)
+        key.fields << table.indexOf(name);
+      m_keys << key;
+    }
+  }
+  // Throws DataError::Duplicate for a row whose key an earlier row holds.
+  void add(const data::Record& row) {
+    for (Key& key : m_keys) {
+      QStringList parts;
+      QStringList names;
+      bool empty = false;
+      for (int f : key.fields) {
+        const QVariant v = row.value(f);
+        const data::FieldType type = row.schema().fields[f].type;
+        if (type == FieldType::Date)
+          empty = empty || !v.toDate().isValid();
+        else if (type == FieldType::DateTime)
+          empty = empty || !v.toDateTime().isValid();
+        parts << (type == FieldType::Decimal ? v.value<Decimal>().normalized().toString() : v.toString());
+        names << row.schema().fields[f].name;
+      }
+      if (empty)
+        continue;
+      const QString text = parts.join(QChar(0x1f));
+      if (key.seen.contains(text))
+        throw DataError(DataError::Kind::Duplicate,
+                        QStringLiteral("ข้อมูลในช่อง %1 ซ้ำกัน: %2")
+                            .arg(names.join(QStringLiteral(", ")), parts.join(QStringLiteral(", "))),
+                        text);
+      key.seen.insert(text);
+    }
+  }
+
+private:
+  struct Key {
+    QList<int> fields;
+    QSet<QString> seen;
+  };
+  QList<Key> m_keys;
+};
+
+} // namespace
+
+void checkAppendable(data::Engine engine, const data::TableSchema& table, const QList<data::Record>& rows,
+                     const QString& where) {
+  SourceFields sources(table);
+  UniqueKeys keys(table);
+  data::Record image(table);
+  for (const data::Record& source : rows)
+    namingOrigin(where, [&] {
+      source.refuseUnreadable();
+      const QList<int>& from = sources.of(source);
+      for (int i = 0; i < table.fields.size(); ++i)
+        image.setValue(i, appendedValue(table.fields[i], source, from[i], where));
+      data::checkWritable(engine, image, where.isEmpty() ? table.name : where);
+      keys.add(image);
+    });
+}
+
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
                      const QString& where) {
   if (rows.isEmpty())
@@ -382,29 +490,15 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
   IndexesAside aside(db, table, size_t(rows.size()));
   data::BulkWriter writer(db, table);
   qint64 stored = 0;
-  const data::TableSchema* sourceSchema = nullptr;
-  QList<int> from;
+  SourceFields sources(table);
   for (qsizetype n = 0; n < rows.size(); ++n) {
     const data::Record& source = rows[n];
     if (n % BatchRows == 0)
       writer.begin();
-    if (&source.schema() != sourceSchema) {
-      sourceSchema = &source.schema();
-      from.clear();
-      for (const Field& f : table.fields)
-        from << sourceSchema->indexOf(f.name);
-    }
     source.refuseUnreadable();
-    for (int i = 0; i < table.fields.size(); ++i) {
-      const Field& f = table.fields[i];
-      try {
-        push(writer, f, from[i] < 0 ? data::emptyValue(f) : canonical(f, source.value(from[i]), where));
-      } catch (const DataError& e) {
-        if (where.isEmpty() || e.message().contains(where))
-          throw;
-        throw DataError(e.kind(), e.message() + QStringLiteral(" (") + where + QLatin1Char(')'), e.detail());
-      }
-    }
+    const QList<int>& from = sources.of(source);
+    for (int i = 0; i < table.fields.size(); ++i)
+      namingOrigin(where, [&] { push(writer, table.fields[i], appendedValue(table.fields[i], source, from[i], where)); });
     writer.endRow();
     if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
       stored += writer.commit();

@@ -89,12 +89,20 @@ void refuseNarrower(const data::Field& from, const data::TableSchema& source, co
                     const data::TableSchema& target);
 
 // Appends rows to a table through the fast path: each field takes the
-// source's field of the same name (case-insensitive), normalized; fields the
+// source's field of the same name (case-insensitive, or as a table file
+// holds a long name: tablefile::fieldsInFile()), normalized; fields the
 // source lacks stay empty and source fields the table lacks are ignored.
 // Text longer than its field is refused rather than cut. `where` names the
 // rows' origin (a table file) in messages. Throws DataError::BadValue naming
 // the field and origin. Returns the number of rows appended.
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
+                     const QString& where = {});
+// Refuses, without writing anything, rows that appendRecords() would
+// refuse on `engine` when the table holds no row: every row converted as
+// the append converts it and checked by data::checkWritable(), and no two
+// rows with the same key of a unique index. Throws DataError::BadValue or
+// DataError::Duplicate naming the field and `where`.
+void checkAppendable(data::Engine engine, const data::TableSchema& table, const QList<data::Record>& rows,
                      const QString& where = {});
 
 // A row being built for appendImages(): every field of the table, empty

@@ -2,6 +2,7 @@
 #include "bank_fixture.h"
 
 #include "platform/file_error.h"
+#include "support/table_digest.h"
 
 #include <QProcess>
 
@@ -102,4 +103,65 @@ TEST_F(TablePrograms, EmptyingOneTableLeavesTheOthers) {
   EXPECT_EQ(rowsIn(QStringLiteral("loan_duc")), 0);
   EXPECT_EQ(rowsIn(QStringLiteral("chkfile")), 0);
   EXPECT_EQ(rowsIn(QStringLiteral("loan_rec")), 1);
+}
+
+TEST_F(TablePrograms, CopiesWrittenAsTableFilesRestoreEveryFieldLongNamesAndDateTimesIncluded) {
+  // Two rows in every restored table with every field holding a value of its
+  // own: the fields whose names a table file cannot hold whole
+  // (finish_flag, tran_capital, ltype_code1 ...) and the date-times among them.
+  const QStringList tables = bank::programTables(TableProgram::RestoreLoans);
+  for (const QString& t : tables)
+    for (int r = 0; r < 2; ++r) {
+      const data::TableSchema& schema = data::tableSchema(t);
+      data::Record row(schema);
+      for (int i = 0; i < schema.fields.size(); ++i) {
+        const data::Field& f = schema.fields[i];
+        switch (f.type) {
+        case data::FieldType::Text:
+          row.setValue(i, QStringLiteral("%1%2").arg(r == 0 ? QStringLiteral("ก") : QStringLiteral("B")).arg(i).left(f.width));
+          break;
+        case data::FieldType::Memo:
+          row.setValue(i, QStringLiteral("บันทึก %1").arg(r));
+          break;
+        case data::FieldType::Decimal:
+        {
+          qint64 one = 1;
+          for (int d = 0; d < f.decimals; ++d)
+            one *= 10;
+          row.setValue(i, QVariant::fromValue(common::Decimal::fromUnits((r + 1) * one + (f.decimals > 0 ? r + 2 : 0), f.decimals)));
+        }
+          break;
+        case data::FieldType::Integer:
+          row.setValue(i, qint64(7 + r));
+          break;
+        case data::FieldType::Logical:
+          row.setValue(i, r == 0);
+          break;
+        case data::FieldType::Date:
+          row.setValue(i, QDate(2024, 3, 30).addDays(r));
+          break;
+        case data::FieldType::DateTime:
+          row.setValue(i, QDateTime(QDate(2024, 3, 30).addDays(r), QTime(12, 34, 56)));
+          break;
+        }
+      }
+      (void)data::Table(*db, t).insert(row);
+    }
+  QHash<QString, QByteArray> before;
+  const QDir copies(QDir(root()).filePath(QStringLiteral("backup/loan")));
+  QDir().mkpath(copies.path());
+  for (const QString& t : tables) {
+    before.insert(t, support::tableDigest(*db, t));
+    platform::tablefile::write(copies.filePath(t + QStringLiteral(".dbf")), data::tableSchema(t), data::Table(*db, t).select());
+  }
+
+  (void)bank::runTableProgram(*db, root(), TableProgram::EmptyLoans);
+  (void)bank::runTableProgram(*db, root(), TableProgram::RestoreLoans);
+  for (const QString& t : tables)
+    EXPECT_EQ(support::tableDigest(*db, t), before.value(t)) << t.toStdString();
+  const data::Record contract = data::Table(*db, QStringLiteral("loan_rec")).select().first();
+  EXPECT_TRUE(contract.value(QStringLiteral("finish_flag")).toBool());
+  EXPECT_EQ(contract.date(QStringLiteral("finish_date")), QDate(2024, 3, 30));
+  EXPECT_EQ(contract.value(QStringLiteral("date_e")).toDateTime(), QDateTime(QDate(2024, 3, 30), QTime(12, 34, 56)));
+  EXPECT_FALSE(data::Table(*db, QStringLiteral("loan_cus")).select().first().text(QStringLiteral("ltype_code3")).isEmpty());
 }

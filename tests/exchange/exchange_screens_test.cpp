@@ -1,6 +1,8 @@
+#include "exchange/maintenance.h"
 #include "exchange/screens/backup_screen.h"
 #include "exchange/screens/conversion_screen.h"
 #include "exchange/screens/old_data_screen.h"
+#include "exchange/screens/register_screens.h"
 #include "exchange/screens/upload_screen.h"
 #include "exchange_fixture.h"
 #include "support/doubles.h"
@@ -146,18 +148,53 @@ TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAn
   ASSERT_NE(name, nullptr);
   name->setText(QStringLiteral("Adata2024"));
   EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QStringLiteral("A:DATA2024"));
+  prompter.script(common::Answer::Ok);
   button(screen, "cmdzip")->click();
   EXPECT_TRUE(QFile::exists(QDir(root()).filePath(QStringLiteral("DATA2024.zip"))));
-  EXPECT_TRUE(prompter.asked().isEmpty());
+  ASSERT_EQ(prompter.asked().size(), 1) << "the backup says where it is once it is checked";
+  EXPECT_NE(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("DATA2024.zip"))) << prompter.asked()[0].text.toStdString();
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QDir::toNativeSeparators(QDir(root()).absolutePath())))
+      << prompter.asked()[0].text.toStdString();
 
   const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   name->setText(QStringLiteral("A"));
   prompter.script(common::Answer::Ok);
   button(screen, "cmdzip")->click();
-  ASSERT_EQ(prompter.asked().size(), 1);
-  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_EQ(prompter.asked()[1].icon, common::Icon::Stop);
   button(screen, "cmdunzip")->click();
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(ExchangeScreensTest, TheRestoreProgramTakesTheChosenArchiveOnlyAfterAYes) {
+  store("loan_rec", {{"rid", text("R1")}});
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:SAVE1"));
+  ASSERT_TRUE(archive);
+  store("loan_rec", {{"rid", text("R2")}});
+
+  QHash<QString, ui::ScreenEntry> entries;
+  exchange::registerScreens([&](ui::ScreenEntry e) { entries.insert(e.name, std::move(e)); });
+  const ui::ScreenEntry restore = entries.value(QStringLiteral("restore_backup"));
+  EXPECT_TRUE(restore.administratorOnly);
+  support::ScriptedFileChooser chooser;
+  ui::ScreenContext ctx{*db, session, prompter, nullptr, &shown, &chooser, root()};
+
+  chooser.script(std::nullopt);
+  (void)restore.open(ctx);
+  EXPECT_TRUE(prompter.asked().isEmpty()) << "a cancelled choice asks nothing";
+  chooser.script(*archive);
+  prompter.script(Answer::No);
+  (void)restore.open(ctx);
+  EXPECT_EQ(count("loan_rec"), 2) << "a No restores nothing";
+  chooser.script(*archive);
+  prompter.script({Answer::Yes, Answer::Ok});
+  (void)restore.open(ctx);
+  ASSERT_EQ(rows("loan_rec").size(), 1);
+  EXPECT_EQ(rows("loan_rec")[0].text(QStringLiteral("rid")), QStringLiteral("R1"));
+  ASSERT_EQ(prompter.asked().size(), 3);
+  EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("SAVE1.zip"))) << prompter.asked()[1].text.toStdString();
+  EXPECT_TRUE(prompter.asked()[2].text.contains(QStringLiteral("เรียบร้อย"))) << prompter.asked()[2].text.toStdString();
 }
 
 TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendingAgain) {

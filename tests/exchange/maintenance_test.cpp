@@ -1,9 +1,21 @@
 #include "exchange/maintenance.h"
+#include "exchange/office_backup.h"
 #include "exchange_fixture.h"
+#include "platform/archive/zip_archive.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
+#include "support/table_digest.h"
+
+#include "data/transaction.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class MaintenanceTest : public ExchangeFixture {
 protected:
@@ -71,7 +83,7 @@ TEST_F(MaintenanceTest, TheCardTableIsZapped) {
 TEST_F(MaintenanceTest, ABackupNameOfTheRightFormWritesAnArchiveThatUnzipLists) {
   // The data folder holds the embedded database on SQLite only; a table file lies there on both engines.
   writeTable(QStringLiteral("loan/loan_set0.dbf"), 2);
-  const std::optional<QString> written = exchange::writeBackup(root(), QStringLiteral("A:DATA2024  "));
+  const std::optional<QString> written = exchange::writeBackup(*db, root(), QStringLiteral("A:DATA2024  "));
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, at(QStringLiteral("DATA2024.zip")));
   QProcess unzip;
@@ -85,12 +97,205 @@ TEST_F(MaintenanceTest, ABackupNameOfAnyOtherFormStartsNothing) {
   for (const char* name : {"A:", "A:MY DATA", "A:../X", "A:..", "AB:X", "A:123456789", "A:CON", "1:DATA", "A:DA\"TA",
                            "DATA2024", ""}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(exchange::writeBackup(root(), QString::fromLatin1(name)));
+    EXPECT_FALSE(exchange::writeBackup(*db, root(), QString::fromLatin1(name)));
   }
   EXPECT_TRUE(QDir(root()).entryList({QStringLiteral("*.zip"), QStringLiteral("*.ZIP")}, QDir::Files).isEmpty());
 }
 
 TEST_F(MaintenanceTest, AnArchiveThatCannotBeWrittenIsReported) {
   QDir(root()).mkdir(QStringLiteral("FULL.zip"));
-  EXPECT_THROW(exchange::writeBackup(root(), QStringLiteral("A:FULL")), platform::FileError);
+  EXPECT_THROW(exchange::writeBackup(*db, root(), QStringLiteral("A:FULL")), platform::FileError);
+}
+
+class OfficeBackupTest : public MaintenanceTest {
+protected:
+  // An office as the clerks leave it: Thai text, amounts, dates and
+  // date-times, finished contracts, a row marked deleted beside a live one
+  // of the same number.
+  void fillOffice() {
+    data::Record user(data::tableSchema(QStringLiteral("users")));
+    user.setValue(QStringLiteral("userid"), QStringLiteral("clerk1"));
+    (void)data::Table(*db, QStringLiteral("users")).insert(user);
+    store("loan_rec", {{"rid", text("R0001")}, {"mindex", text("K1")}, {"principle", amount("123456789012.34")},
+                       {"finish_flag", true}, {"finish_date", QDate(2566, 9, 30)}, {"tran_capital", amount("0.01")},
+                       {"date_e", QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))}});
+    data::Table(*db, QStringLiteral("loan_rec")).mark(store("loan_rec", {{"rid", text("R0002")}}));
+    store("loan_rec", {{"rid", text("R0002")}, {"mindex", text("K2")}});
+    store("loan_cus", {{"rid", text("C0001")}, {"name", text("นายสมชาย ใจดี")}, {"ltype_code1", text("01")},
+                       {"ltype_code3", text("03")}});
+    store("loan_dus", {{"rid", text("D1")}, {"mindex", text("K1")}, {"dueinterest", amount("-45.67")}, {"finish_flag", true}});
+    // Row numbers far apart, as years of saves and packs leave them.
+    store("loan_due", {{"rid", text("E1")}});
+    db->exec(QStringLiteral("INSERT INTO loan_due__all (_rowno, _deleted, rid) VALUES (?, 0, ?)"), {qint64(12345), text("E2")});
+    writeTable(QStringLiteral("loan/loan_set0.dbf"), 2);
+  }
+
+  // A second office, new and empty, on the same engine.
+  struct Office {
+    support::TempInstallation installation;
+    std::unique_ptr<data::Database> db;
+  };
+  static std::unique_ptr<Office> emptyOffice() {
+    auto office = std::make_unique<Office>();
+    office->db = data::Database::open(support::freshDatabase(office->installation));
+    data::ensureSchema(*office->db);
+    return office;
+  }
+};
+
+TEST_F(OfficeBackupTest, TheArchiveRestoresIntoAnEmptyOfficeWithEveryTableEqual) {
+  fillOffice();
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:WHOLE"));
+  ASSERT_TRUE(archive);
+  QStringList names;
+  for (const platform::ArchiveEntry& e : platform::archiveEntries(*archive))
+    names << e.name;
+  EXPECT_TRUE(names.contains(QStringLiteral("loan.db"))) << names.join(' ').toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("loan_set0.dbf"))) << names.join(' ').toStdString();
+  EXPECT_EQ(QDir(root()).entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden).size(), 0)
+      << "nothing of the work is left beside the archive";
+
+  const auto office = emptyOffice();
+  data::Record admin(data::tableSchema(QStringLiteral("users")));
+  admin.setValue(QStringLiteral("userid"), QStringLiteral("admin2"));
+  (void)data::Table(*office->db, QStringLiteral("users")).insert(admin);
+  EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0);
+  ASSERT_EQ(data::Table(*office->db, QStringLiteral("users")).select().size(), 1);
+  EXPECT_EQ(data::Table(*office->db, QStringLiteral("users")).select()[0].text(QStringLiteral("userid")), QStringLiteral("admin2"))
+      << "the restoring office keeps its own logins";
+  for (const QString& t : exchange::restoredTables())
+    EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+        << t.toStdString();
+  data::Record added(data::tableSchema(QStringLiteral("loan_rec")));
+  added.setValue(QStringLiteral("rid"), QStringLiteral("R0003"));
+  const qint64 rowno = data::Table(*office->db, QStringLiteral("loan_rec")).insert(added);
+  EXPECT_GT(rowno, data::Table(*db, QStringLiteral("loan_rec")).select().last().rowno())
+      << "a row added after the restore comes after the restored ones";
+
+  EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0) << "a second restore replaces, never adds";
+  EXPECT_EQ(support::tableDigest(*office->db, QStringLiteral("loan_rec"), data::Marks::Included),
+            support::tableDigest(*db, QStringLiteral("loan_rec"), data::Marks::Included));
+
+  // The same archive into an office on the embedded database, whichever
+  // engine it was taken on.
+  support::TempInstallation embedded;
+  data::ConnectionSettings local;
+  local.sqliteFile = QDir(embedded.dataFolder()).filePath(QStringLiteral("loan.db"));
+  const auto other = data::Database::open(local);
+  data::ensureSchema(*other);
+  (void)exchange::restoreOfficeBackup(*other, *archive);
+  for (const QString& t : exchange::restoredTables())
+    EXPECT_EQ(support::tableDigest(*other, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+        << "embedded " << t.toStdString();
+}
+
+TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfTheOffice) {
+  fillOffice();
+  // Each clerk stores a contract and its member in one save, numbered in
+  // the order the clerk saves them.
+  constexpr int Clerks = 8;
+  std::atomic<int> saves{0};
+  std::atomic<bool> stop{false};
+  std::atomic<int> failures{0};
+  std::mutex failed;
+  QStringList messages;
+  std::vector<std::thread> clerks;
+  for (int c = 0; c < Clerks; ++c)
+    clerks.emplace_back([&, c] {
+      const auto connection = data::Database::open(settings);
+      for (int n = 0; !stop || n < 10; ++n) {
+        try {
+          data::Transaction save(*connection);
+          const QString rid = QStringLiteral("W%1-%2").arg(c).arg(n, 4, 10, QLatin1Char('0'));
+          data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
+          contract.setValue(QStringLiteral("rid"), rid);
+          contract.setValue(QStringLiteral("principle"), QVariant::fromValue(common::Decimal::fromString(QStringLiteral("1000.25"))));
+          data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
+          member.setValue(QStringLiteral("rid"), rid);
+          data::Table(*connection, QStringLiteral("loan_rec")).insert(contract);
+          data::Table(*connection, QStringLiteral("loan_cus")).insert(member);
+          save.commit();
+          ++saves;
+          // A clerk types between two saves; back-to-back saves of eight
+          // clerks would only measure the disk.
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } catch (const data::DataError& e) {
+          ++failures;
+          const std::lock_guard<std::mutex> lock(failed);
+          messages << e.message() + QStringLiteral(": ") + e.detail();
+        }
+      }
+    });
+  while (saves < 40)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::optional<QString> archive;
+  EXPECT_NO_THROW(archive = exchange::writeBackup(*db, root(), QStringLiteral("A:BUSY")));
+  stop = true;
+  for (std::thread& t : clerks)
+    t.join();
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(failures, 0) << messages.join('\n').toStdString();
+
+  const auto office = emptyOffice();
+  (void)exchange::restoreOfficeBackup(*office->db, *archive);
+  QStringList contracts, members;
+  for (const data::Record& r : data::Table(*office->db, QStringLiteral("loan_rec")).select({}, {}, {}, data::Marks::Included)) {
+    contracts << r.text(QStringLiteral("rid"));
+    const std::optional<data::Record> stored = data::Table(*db, QStringLiteral("loan_rec")).byRowno(r.rowno(), data::Marks::Included);
+    ASSERT_TRUE(stored) << r.text(QStringLiteral("rid")).toStdString();
+    EXPECT_EQ(stored->text(QStringLiteral("rid")), r.text(QStringLiteral("rid")));
+    EXPECT_EQ(stored->decimal(QStringLiteral("principle")), r.decimal(QStringLiteral("principle")));
+  }
+  for (const data::Record& r : data::Table(*office->db, QStringLiteral("loan_cus")).select({}, {}, {}, data::Marks::Included))
+    members << r.text(QStringLiteral("rid"));
+  contracts = contracts.filter(QRegularExpression(QStringLiteral("^W")));
+  members = members.filter(QRegularExpression(QStringLiteral("^W")));
+  EXPECT_GE(contracts.size(), 40);
+  contracts.sort();
+  members.sort();
+  EXPECT_EQ(contracts.join(' ').toStdString(), members.join(' ').toStdString())
+      << "every save is in the copy whole or not at all";
+  for (int c = 0; c < Clerks; ++c) {
+    // A clerk's saves in the copy are his first ones, without a gap.
+    int held = 0;
+    while (contracts.contains(QStringLiteral("W%1-%2").arg(c).arg(held, 4, 10, QLatin1Char('0'))))
+      ++held;
+    EXPECT_EQ(contracts.filter(QStringLiteral("W%1-").arg(c)).size(), held) << "clerk " << c;
+  }
+  for (const QString& t : exchange::restoredTables())
+    if (t != QLatin1String("loan_rec") && t != QLatin1String("loan_cus")) {
+      EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+          << t.toStdString();
+    }
+}
+
+TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
+  const auto office = emptyOffice();
+  const qint64 kept = data::Table(*office->db, QStringLiteral("loan_rec")).insert(data::Record(data::tableSchema(QStringLiteral("loan_rec"))));
+  const QString folder = QDir(root()).filePath(QStringLiteral("other"));
+  QDir().mkpath(folder);
+  struct Case {
+    const char* what;
+    const char* name;
+    QByteArray content;
+  };
+  for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"a damaged database", "loan.db", QByteArray(8192, 'x')}}) {
+    SCOPED_TRACE(c.what);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QString::fromLatin1(c.name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.content);
+    file.close();
+    const QString archive = at(QStringLiteral("OTHER.zip"));
+    platform::writeFolderArchive(folder, archive);
+    try {
+      (void)exchange::restoreOfficeBackup(*office->db, archive);
+      ADD_FAILURE() << "restored";
+    } catch (const platform::FileError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("OTHER.zip"))) << e.message().toStdString();
+    }
+    ASSERT_EQ(data::Table(*office->db, QStringLiteral("loan_rec")).select().size(), 1);
+    EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_rec")).select().first().rowno(), kept);
+  }
 }

@@ -4,6 +4,7 @@
 #include "platform/tablefile/table_file.h"
 
 #include "data/transaction.h"
+#include "support/table_digest.h"
 
 #include <QFile>
 
@@ -122,6 +123,62 @@ TEST_F(ReplacementTest, AnExportThatCannotBeReadEmptiesNothingAndNamesTheFile) {
     EXPECT_EQ(count("loan_rec"), 1);
     EXPECT_EQ(count("loan_cnn"), 1);
     EXPECT_EQ(count("loan_cus"), 1);
+  }
+}
+
+TEST_F(ReplacementTest, AnExportTheUploadWouldRefuseInAnyRowEmptiesNoTable) {
+  // The contracts' export with its last row spoilt in a way the file holds
+  // and the contracts table does not.
+  struct Case {
+    const char* what;
+    const char* field; // named by the refusal
+    data::DataError::Kind kind;
+    std::function<void(data::Record& last, const data::Record& first)> spoil;
+  };
+  const QList<Case> cases{
+      {"a principal of 19 digits", "principle", data::DataError::Kind::BadValue,
+       [](data::Record& last, const data::Record&) {
+         last.setValue(QStringLiteral("principle"), amount("12345678901234567.89"));
+       }},
+      {"a contract record number twice", "rid", data::DataError::Kind::Duplicate,
+       [](data::Record& last, const data::Record& first) {
+         last.setValue(QStringLiteral("rid"), first.value(QStringLiteral("rid")));
+       }},
+  };
+  storeOldOffice();
+  QHash<QString, QByteArray> before;
+  for (const QString& t : exchange::replacedTables())
+    before.insert(t, support::tableDigest(*db, t, data::Marks::Included));
+  EXPECT_EQ(before.size(), 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeSample();
+    const QString contracts = exportFile(Office + QStringLiteral("rec"));
+    const platform::tablefile::Contents read = platform::tablefile::read(contracts);
+    data::TableSchema wider = *read.schema;
+    wider.fields[wider.indexOf(QStringLiteral("principle"))].width = 22;
+    QList<data::Record> records;
+    for (const data::Record& r : read.records) {
+      data::Record copy(wider);
+      for (int i = 0; i < wider.fields.size(); ++i)
+        copy.setValue(i, r.value(i));
+      records << copy;
+    }
+    ASSERT_GT(records.size(), 1);
+    c.spoil(records.last(), records.first());
+    platform::tablefile::write(contracts, wider, records);
+
+    exchange::OfficeUpload upload(*db, root(), Office);
+    try {
+      upload.emptyOfficeData();
+      ADD_FAILURE() << "emptied for an upload that cannot be stored";
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.field))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(Office + QStringLiteral("rec"))) << e.message().toStdString();
+    }
+    for (const QString& t : exchange::replacedTables())
+      EXPECT_EQ(support::tableDigest(*db, t, data::Marks::Included), before.value(t)) << t.toStdString();
   }
 }
 

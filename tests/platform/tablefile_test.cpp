@@ -243,8 +243,6 @@ TEST_F(TableFileTest, RefusesWhatTheFileCannotHoldAndKeepsTheOldFiles) {
     QString inMessage;
   };
   const QList<Case> cases{
-      {"field name over 10 letters", [](data::TableSchema& s, QVariantList&) { s.fields[0].name = u("membername1"); },
-       u("membername1")},
       {"field name in Thai", [](data::TableSchema& s, QVariantList&) { s.fields[0].name = u("ชื่อ"); }, u("ชื่อ")},
       {"text outside cp874", [](data::TableSchema&, QVariantList& v) { v[0] = u("นาย ¥"); }, u("นาย ¥")},
       {"text over 254 bytes",
@@ -279,6 +277,34 @@ TEST_F(TableFileTest, RefusesWhatTheFileCannotHoldAndKeepsTheOldFiles) {
     EXPECT_EQ(contentsOf(file), QByteArray("old table"));
     EXPECT_EQ(contentsOf(memo), QByteArray("old memo"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+  }
+}
+
+TEST_F(TableFileTest, LongFieldNamesGoToTenCharactersAndComeBackToTheirFields) {
+  data::TableSchema wide{QStringLiteral("wide"),
+                         {data::logical(u("finish_flag")), data::text(u("ltype_code1"), 2), data::text(u("ltype_code2"), 2),
+                          data::text(u("ltype_code3"), 2), data::text(u("ltype_cod1"), 2),
+                          data::number(u("dueinterest"), 12, 2), data::dateTime(u("finish_date")),
+                          data::text(u("rid"), 4)},
+                         {}};
+  EXPECT_EQ(tablefile::fileFieldNames(wide),
+            (QStringList{"finish_fla", "ltype_cod4", "ltype_cod2", "ltype_cod3", "ltype_cod1", "dueinteres",
+                         "finish_dat", "rid"}));
+  data::Record r(wide);
+  const QVariantList values{true,  u("A1"), u("B2"), u("C3"), u("D4"), QVariant::fromValue(dec("12.34")),
+                            QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)), u("R1")};
+  for (int i = 0; i < values.size(); ++i)
+    r.setValue(i, values[i]);
+  const QString file = path(QStringLiteral("wide.dbf"));
+  tablefile::write(file, wide, QList<data::Record>{r});
+
+  const tablefile::Contents read = tablefile::read(file);
+  const QList<int> at = tablefile::fieldsInFile(*read.schema, wide);
+  for (int i = 0; i < wide.fields.size(); ++i) {
+    SCOPED_TRACE(wide.fields[i].name.toStdString());
+    ASSERT_GE(at[i], 0);
+    EXPECT_TRUE(data::sameValue(wide.fields[i], data::normalize(wide.fields[i], read.records[0].value(at[i])), values[i]))
+        << read.records[0].value(at[i]).toString().toStdString();
   }
 }
 

@@ -17,9 +17,12 @@ BackupScreen::BackupScreen(ui::ScreenContext& context, QWidget* parent)
   setButtonColumns(3);
   addButton(QStringLiteral("cmdzip"), QStringLiteral("คัดลอกลงแผ่นดิส"), [this] {
     run([this] {
-      if (!writeBackup(m_context.root, fields().text(QStringLiteral("Text1"))))
+      const std::optional<QString> written = writeBackup(m_context.db, m_context.root, fields().text(QStringLiteral("Text1")));
+      if (!written)
         m_context.prompter.stop(QStringLiteral(
             "ชื่อของข้อมูลต้องเป็นอักษรไดรฟ์ ตามด้วย : และตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว เช่น A:DATA2567"));
+      else
+        m_context.prompter.inform(backupWritten(*written), QStringLiteral("คัดลอกข้อมูล"));
     });
   });
   addButton(QStringLiteral("cmdunzip"), QStringLiteral("คืนข้อมูลให้โปรแกรม"), [] {});

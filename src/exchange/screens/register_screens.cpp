@@ -3,11 +3,15 @@
 #include "data/office_settings.h"
 #include "exchange/replacement.h"
 #include "exchange/maintenance.h"
+#include "exchange/office_backup.h"
 #include "exchange/screens/backup_screen.h"
 #include "exchange/screens/conversion_screen.h"
 #include "exchange/screens/old_data_screen.h"
 #include "exchange/screens/upload_screen.h"
 #include "platform/file_error.h"
+#include "ui/file_chooser.h"
+
+#include <QDir>
 
 namespace exchange {
 
@@ -31,6 +35,24 @@ ui::ScreenEntry program(const char* name, const char* caption, std::function<voi
           false, true};
 }
 
+// The backup archive put back: chosen, confirmed, then every table of the
+// office but its login accounts replaced by the archive's rows.
+void restoreBackup(ui::ScreenContext& c) {
+  if (!c.files)
+    return;
+  const QString title = QStringLiteral("คืนข้อมูลให้โปรแกรม");
+  const std::optional<QString> archive =
+      c.files->openFile(title, c.root, QStringLiteral("แฟ้มสำรองข้อมูล (*.zip *.ZIP)"));
+  if (!archive)
+    return;
+  const QString shown = QDir::toNativeSeparators(*archive);
+  if (!c.prompter.confirm(QStringLiteral("ข้อมูลทุกตารางของสำนักงาน ยกเว้นรายชื่อผู้ใช้ จะถูกแทนด้วยข้อมูลในแฟ้ม %1 ต้องการคืนข้อมูลหรือไม่").arg(shown),
+                          QStringLiteral("การยืนยัน"), common::Icon::Exclamation))
+    return;
+  const qint64 rows = restoreOfficeBackup(c.db, *archive);
+  c.prompter.inform(QStringLiteral("คืนข้อมูลจากแฟ้ม %1 เรียบร้อยแล้ว (%2 รายการ)").arg(shown).arg(rows), title);
+}
+
 } // namespace
 
 void registerScreens(const ui::ScreenAdder& add) {
@@ -48,6 +70,7 @@ void registerScreens(const ui::ScreenAdder& add) {
        [](ui::ScreenContext& context) -> QWidget* { return new OldDataScreen(context); }});
   add({QStringLiteral("f_backup"), QStringLiteral("คัดลอกข้อมูล"), Menu, true,
        [](ui::ScreenContext& context) -> QWidget* { return new BackupScreen(context); }});
+  add(program("restore_backup", "คืนข้อมูลจากแฟ้มสำรอง", restoreBackup));
   add(program("appe_rep_cash", "สร้างแฟ้มสำเนาสัญญา (rep_cash)",
               [](ui::ScreenContext& c) { (void)copyContractsToRepCash(c.db); }));
   add(program("dele_bank", "ลบข้อมูลแฟ้มธนาคาร", [](ui::ScreenContext& c) { (void)emptyBankTables(c.root); }));

@@ -120,12 +120,52 @@ void writeFolderArchive(const QString& folder, const QString& zipFile) {
     discard(libzipText(archive));
 }
 
-QList<ArchiveEntry> archiveEntries(const QString& zipFile) {
+namespace {
+
+using OpenArchive = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+
+OpenArchive openToRead(const QString& zipFile) {
   int code = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &code);
   if (!archive)
     throw ArchiveError(QStringLiteral("เปิดแฟ้มบีบอัด %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(zipFile), libzipText(code)));
-  std::unique_ptr<zip_t, void (*)(zip_t*)> guard(archive, [](zip_t* a) { zip_discard(a); });
+  return OpenArchive(archive, [](zip_t* a) { zip_discard(a); });
+}
+
+} // namespace
+
+void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target) {
+  const OpenArchive archive = openToRead(zipFile);
+  const auto unreadable = [&](const QString& detail) {
+    return ArchiveError(QStringLiteral("อ่าน %1 ในแฟ้มบีบอัด %2 ไม่ได้: %3").arg(name, QDir::toNativeSeparators(zipFile), detail));
+  };
+  zip_file_t* entry = zip_fopen(archive.get(), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+  if (!entry)
+    throw unreadable(libzipText(archive.get()));
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closing(entry, zip_fclose);
+  QSaveFile out(target);
+  const auto cannotWrite = [&] {
+    return ArchiveError(QStringLiteral("เขียนแฟ้ม %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+  };
+  if (!out.open(QIODevice::WriteOnly))
+    throw cannotWrite();
+  QByteArray buffer(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+    if (n < 0)
+      throw unreadable(QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(entry))));
+    if (n == 0)
+      break;
+    if (out.write(buffer.constData(), n) != n)
+      throw cannotWrite();
+  }
+  if (!out.commit())
+    throw cannotWrite();
+}
+
+QList<ArchiveEntry> archiveEntries(const QString& zipFile) {
+  const OpenArchive guard = openToRead(zipFile);
+  zip_t* archive = guard.get();
 
   QList<ArchiveEntry> entries;
   const zip_int64_t count = zip_get_num_entries(archive, 0);

@@ -35,4 +35,9 @@ void writeFolderArchive(const QString& folder, const QString& zipFile);
 // cannot be opened or is not a zip archive.
 [[nodiscard]] QList<ArchiveEntry> archiveEntries(const QString& zipFile);
 
+// Copies the file `name` stored in zipFile to `target`, through QSaveFile.
+// Throws ArchiveError naming the archive when it cannot be read or holds no
+// file of that name, and naming `target` when that cannot be written.
+void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target);
+
 } // namespace platform

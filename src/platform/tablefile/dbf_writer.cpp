@@ -110,11 +110,13 @@ public:
   Writer(const QString& path, const data::TableSchema& schema) : m_path(path), m_schema(schema) {
     if (schema.fields.size() > 255)
       refuse(path, QStringLiteral("มี %1 ช่อง (ไม่เกิน 255 ช่อง)").arg(schema.fields.size()));
-    for (const data::Field& f : schema.fields) {
-      if (!isFieldName(f.name) || f.name.size() > NameBytes - 1)
-        refuse(path, QStringLiteral("ชื่อช่อง \"%1\" ใช้ในแฟ้ม dBase ไม่ได้ (ไม่เกิน 10 ตัวอักษรภาษาอังกฤษ ตัวเลข หรือ _)").arg(f.name));
+    const QStringList names = fileFieldNames(schema);
+    for (int i = 0; i < schema.fields.size(); ++i) {
+      const data::Field& f = schema.fields[i];
+      if (!isFieldName(f.name))
+        refuse(path, QStringLiteral("ชื่อช่อง \"%1\" ใช้ในแฟ้ม dBase ไม่ได้ (ตัวอักษรภาษาอังกฤษ ตัวเลข หรือ _ เท่านั้น)").arg(f.name));
       OutField out;
-      out.name = f.name.toUpper().toLatin1();
+      out.name = names[i].toUpper().toLatin1();
       switch (f.type) {
       case data::FieldType::Text:
         out.type = 'C';

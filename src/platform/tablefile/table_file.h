@@ -96,15 +96,30 @@ private:
   std::unique_ptr<State> d;
 };
 
+// The names the fields of `schema` carry in a table file, whose field names
+// hold at most 10 characters, in declaration order and lower case: a name
+// that fits stays; a longer one becomes its first 10 characters, unless
+// another field would carry them too; then a name ending in digits keeps
+// them after as many of its first characters as fit (ltype_code1 →
+// ltype_cod1), and otherwise takes its first 9 characters and the first
+// digit from 1 that no field carries (8 and two digits past 9). The same schema always gives the same names, so a file
+// written from a table is read back into it field for field.
+[[nodiscard]] QStringList fileFieldNames(const data::TableSchema& schema);
+// For each field of `table`, where it lies in a file of declaration `file`:
+// the file's field of the same name, else the one of its file name (see
+// fileFieldNames()), names in any case; -1 when the file has neither.
+[[nodiscard]] QList<int> fieldsInFile(const data::TableSchema& file, const data::TableSchema& table);
+
 // Writes a dBase III table (version 0x03, or 0x83 with a .dbt memo file of
 // 512-byte blocks beside it, .DBT when the table's extension is upper case)
 // in code page 874. Text → C (the field's width, widened to the longest
 // value, at most 254 bytes), Decimal → N (the field's width widened to the
 // longest value's text, sign and point included; its decimals), Integer →
 // N(20, 0), Logical → L, Date → D, DateTime → C(19) "yyyy-MM-dd HH:mm:ss",
-// Memo → M. Field names are written upper-case and may have at most 10
-// letters, digits or '_'. Record values are taken by field name (fields a
-// record lacks are written empty); marked records are written deleted.
+// Memo → M. Field names must be letters, digits or '_'; they are written
+// upper-case under their fileFieldName(). Record values are taken by field
+// name (fields a record lacks are written empty); marked records are
+// written deleted.
 // Both files go through QSaveFile, the memo file committed first.
 // Throws FileError, and leaves the old files, when a name, a value (text
 // outside cp874, text over 254 bytes, a memo holding the end-of-memo byte

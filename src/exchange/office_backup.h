@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/database.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// The office's backup archive and its restore. The archive holds the data
+// folder loan/ as it is (table files, settings) with the database as
+// loan.db: an SQLite copy of every table, marked rows and row numbers
+// included, taken through the engine as one consistent state while other
+// clerks go on saving. The same archive restores into an office on either
+// engine.
+namespace exchange {
+
+// The tables a backup holds and a restore replaces: every declared table
+// but the per-session work tables.
+[[nodiscard]] QStringList backedUpTables();
+
+// What a backup holds: the rows of each table, marked ones included.
+using TableRowCounts = QMap<QString, qint64>;
+
+// Writes the backup of the office into zipFile. The database copy is
+// SQLite's own (VACUUM INTO) on SQLite, and on PostgreSQL every table's
+// rows copied inside one read-only repeatable-read transaction. The
+// archive is then read back and its loan.db must pass SQLite's integrity
+// check and hold, table by table, the rows the copy took; only then does
+// the archive replace an older one of its name. Throws platform::FileError
+// (a file that cannot be read or written, a check that fails) or
+// data::DataError; an older archive is then left as it was. Returns the rows
+// of each table the archive holds.
+TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile);
+
+// The tables a restore replaces: those of backedUpTables() but the login
+// accounts (users), which stay the restoring office's own, so that the
+// administrator who restores can still log in afterwards.
+[[nodiscard]] QStringList restoredTables();
+
+// Replaces every table of restoredTables() by the rows of the archive's
+// loan.db, under their row numbers and marks, in one transaction under
+// exclusive use of the tables: all of it is restored or nothing. A copy
+// from an older schema is brought up to the declared one first. Throws
+// platform::FileError naming the archive when it holds no database or a
+// damaged one, and data::DataError (a table in use, a value this engine
+// cannot hold); nothing is changed then. Returns the rows restored.
+qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile);
+
+} // namespace exchange
