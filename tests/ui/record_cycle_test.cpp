@@ -219,6 +219,49 @@ TEST_F(RecordCycleTest, SaveThatCannotBeStoredSaysSoAndKeepsTheTypedValues) {
   EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("สมชาย"), QStringLiteral("สมหญิง"), QStringLiteral("สมศรี")}));
 }
 
+// The office's PostgreSQL server (one of this test's own) stops while the
+// clerk types and starts again: Save says the server cannot be reached and
+// keeps the entry; the next Save stores it.
+class RecordCycleServerRestartTest : public RecordCycleTest {
+protected:
+  void SetUp() override {
+    server.emplace();
+    settings = server->settings();
+    db = data::Database::open(settings);
+    data::ensureSchema(*db, {documents()});
+    session.gcode = QStringLiteral("1234");
+    context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*db, session, prompter});
+    store(QStringLiteral("123416912/00001"), QStringLiteral("สมชาย"), "100.00");
+  }
+  std::optional<support::OwnPostgresServer> server;
+};
+
+TEST_F(RecordCycleServerRestartTest, SaveWhileTheServerIsAwayKeepsTheEntryAndTheNextSaveStoresIt) {
+  auto s = open();
+  s->addRecord();
+  leave(*s, "txtRid");
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  type(*s, "txtAmount", QStringLiteral("1,234.50"));
+
+  server->halt();
+  prompter.script(Answer::Ok);
+  s->saveNew();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text,
+            msg::SaveFailed + QStringLiteral(" ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วบันทึกอีกครั้ง"));
+  EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
+  EXPECT_TRUE(s->addnewflg());
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00002"));
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("สมศรี"));
+  EXPECT_EQ(s->fields().value(QStringLiteral("txtAmount")).value<Decimal>(), Decimal::fromString(u"1234.50"));
+
+  server->resume();
+  s->saveNew();
+  EXPECT_EQ(prompter.asked().size(), 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(s->addnewflg());
+  EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("สมชาย"), QStringLiteral("สมศรี")}));
+}
+
 TEST_F(RecordCycleTest, EditSavesTheShownRecord) {
   auto s = open();
   s->pickRow(1);
