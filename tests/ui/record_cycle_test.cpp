@@ -69,6 +69,11 @@ protected:
   }
 };
 
+class DrawingDocumentScreen : public DocumentScreen {
+public:
+  explicit DrawingDocumentScreen(ui::ScreenContext& context) : DocumentScreen(context, {}) { drawNumberAtSave(); }
+};
+
 } // namespace
 
 class RecordCycleTest : public ::testing::Test {
@@ -196,6 +201,35 @@ TEST_F(RecordCycleTest, NumberStoredMeanwhileIsRefusedAtSave) {
   EXPECT_EQ(prompter.asked()[0].title, msg::NumberTakenTitle);
   EXPECT_EQ(s->focusWidget(), s->fields().control(QStringLiteral("txtRid")));
   EXPECT_TRUE(s->addnewflg());
+}
+
+// A screen that draws its numbers at save: a proposal another user stored
+// meanwhile gives way to the next number; a number the clerk typed himself
+// is still refused.
+TEST_F(RecordCycleTest, ADrawingScreenSavesUnderTheNextNumberWhenItsProposalWasStoredMeanwhile) {
+  DrawingDocumentScreen s(*context);
+  s.show();
+  s.addRecord();
+  EXPECT_EQ(s.fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00003"));
+  type(s, "txtCname", QStringLiteral("สมศรี"));
+  store(QStringLiteral("123416912/00003"), QStringLiteral("ผู้อื่น"), "1.00");
+  s.saveNew();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(s.addnewflg());
+  EXPECT_EQ(s.fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00004"));
+  EXPECT_EQ(Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00004")})->text(QStringLiteral("cname")),
+            QStringLiteral("สมศรี"));
+
+  s.addRecord();
+  type(s, "txtRid", QStringLiteral("123416912/00009"));
+  leave(s, "txtRid");
+  type(s, "txtCname", QStringLiteral("สมพร"));
+  store(QStringLiteral("123416912/00009"), QStringLiteral("ผู้อื่น"), "1.00");
+  prompter.script(Answer::Ok);
+  s.saveNew();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("รหัสนี้มีแล้ว"));
+  EXPECT_TRUE(s.addnewflg());
 }
 
 TEST_F(RecordCycleTest, SaveThatCannotBeStoredSaysSoAndKeepsTheTypedValues) {
