@@ -192,7 +192,7 @@ QString causeText(DataError::Kind kind, const QString& folder) {
     return folder.isEmpty() ? QStringLiteral("ฐานข้อมูลไม่ยอมให้เขียนข้อมูล")
                             : QStringLiteral("ไม่สามารถเขียนโฟลเดอร์ข้อมูล %1 ได้").arg(QDir::toNativeSeparators(folder));
   case DataError::Kind::Unreachable:
-    return QStringLiteral("ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วบันทึกอีกครั้ง");
+    return QStringLiteral("ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วลองอีกครั้ง");
   default:
     return QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด");
   }

@@ -282,7 +282,7 @@ TEST_F(RecordCycleServerRestartTest, SaveWhileTheServerIsAwayKeepsTheEntryAndThe
   s->saveNew();
   ASSERT_EQ(prompter.asked().size(), 1);
   EXPECT_EQ(prompter.asked()[0].text,
-            msg::SaveFailed + QStringLiteral(" ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วบันทึกอีกครั้ง"));
+            msg::SaveFailed + QStringLiteral(" ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วลองอีกครั้ง"));
   EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
   EXPECT_TRUE(s->addnewflg());
   EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00002"));
@@ -451,10 +451,12 @@ TEST_F(RecordCycleTest, TheCloseBoxAsksOnlyWhenABoxWasTypedOverAndExitAsksOnce) 
       s->close();
     EXPECT_EQ(s->isVisible(), !c.closed);
     EXPECT_EQ(prompter.asked().size() - before, c.answers.size());
-    if (!c.answers.isEmpty())
+    if (!c.answers.isEmpty()) {
       EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
-    if (!c.closed)
+    }
+    if (!c.closed) {
       EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QString::fromUtf8(c.typed));
+    }
     EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย")) << "leaving stores nothing";
   }
 }
