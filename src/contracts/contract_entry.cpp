@@ -22,6 +22,17 @@ QString digitsOnly(const QString& text) {
   return digits;
 }
 
+const QString ContractNumberTaken = QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ");
+
+// The contract's own number before the numbers of its rows: once another
+// clerk stored this contract number, the rows found stored are his.
+std::optional<EntryFailure> numberTakenMeanwhile(data::Database& db, const data::Record& contract) {
+  const QString rentno = contract.text(QStringLiteral("rentno")).trimmed();
+  if (!rentno.isEmpty() && contractNumberTaken(db, contract.text(QStringLiteral("pv_code")).trimmed(), rentno))
+    return EntryFailure{QStringLiteral("txtRentno"), ContractNumberTaken};
+  return std::nullopt;
+}
+
 Decimal sumOf(const data::TableBuffer& buffer, const QString& field) {
   Decimal total;
   for (int i = 0; i < buffer.size(); ++i)
@@ -102,6 +113,8 @@ Stamp ContractEntry::stampNow() const { return contracts::stampNow(m_session); }
 std::optional<EntryFailure> ContractEntry::addInstalment(const data::Record& contract, qint64 number,
                                                          const QDate& due, const Decimal& amount) {
   const ContractHeader header = ContractHeader::of(contract);
+  if (const auto taken = numberTakenMeanwhile(m_db, contract))
+    return taken;
   if (numberUsed(m_dus, header.mindex, number))
     return EntryFailure{QStringLiteral("txtItem"), QStringLiteral("งวดที่ %1 มีแล้ว กรุณาตรวจสอบ").arg(number)};
   if (!due.isValid())
@@ -122,6 +135,8 @@ std::optional<EntryFailure> ContractEntry::addInstalment(const data::Record& con
 std::optional<EntryFailure> ContractEntry::addDisbursement(const data::Record& contract, qint64 number,
                                                            const QDate& paid, const Decimal& amount) {
   const ContractHeader header = ContractHeader::of(contract);
+  if (const auto taken = numberTakenMeanwhile(m_db, contract))
+    return taken;
   if (numberUsed(m_iss, header.mindex, number))
     return EntryFailure{QStringLiteral("txtItem1"), QStringLiteral("งวดที่ %1 มีแล้ว กรุณาตรวจสอบ").arg(number)};
   if (!paid.isValid())
@@ -170,7 +185,7 @@ QList<data::LockedCheck> ContractEntry::lockedChecks(const data::Record& contrac
   const QString rentno = contract.text(QStringLiteral("rentno")).trimmed();
   return {{QStringLiteral("loan_rec"), prefixedContractNumber(office, rentno),
            [this, office, rentno] { return contractNumberTaken(m_db, office, rentno); },
-           QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ"), QStringLiteral("txtRentno")}};
+           ContractNumberTaken, QStringLiteral("txtRentno")}};
 }
 
 void ContractEntry::prepareSave(data::Record& contract) {

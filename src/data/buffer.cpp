@@ -293,9 +293,12 @@ struct BufferSaver {
   }
 };
 
-void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
-                 const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks) {
-  BufferSaver saver{db, buffers, {}, {}};
+namespace {
+
+// One run of saveBuffers(); `committing` is set once the commit is sent.
+void saveOnce(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
+              const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks, bool& committing) {
+  BufferSaver saver{db, buffers, {}, {}, {}};
   QList<QPair<QString, QString>> locks;
   for (const LockedCheck& c : checks)
     locks << qMakePair(c.table, c.value);
@@ -324,11 +327,33 @@ void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const Conflic
     }
     if (alsoWrite)
       alsoWrite();
+    committing = true;
     t.commit();
     saver.accept(rownos);
     return;
   }
   throw DataError(DataError::Kind::Conflict, QStringLiteral("ข้อมูลถูกเปลี่ยนโดยผู้ใช้อื่นระหว่างบันทึก กรุณาบันทึกอีกครั้ง"));
+}
+
+} // namespace
+
+void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
+                 const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks) {
+  // A save cut by a lost connection runs again whole, once, on the
+  // connection opened again: its checks, questions and writes. Not when
+  // the connection went during the commit (the server may have stored it),
+  // nor inside an enclosing transaction, which was cut too.
+  const bool outermost = db.transactionDepth() == 0;
+  for (int run = 0;; ++run) {
+    bool committing = false;
+    try {
+      saveOnce(db, buffers, resolve, alsoWrite, checks, committing);
+      return;
+    } catch (const DataError& e) {
+      if (e.kind() != DataError::Kind::Unreachable || !outermost || committing || run > 0)
+        throw;
+    }
+  }
 }
 
 } // namespace data

@@ -120,7 +120,10 @@ private:
 // a screen writes directly). Either everything is stored or nothing is: on
 // failure a DataError is thrown, the database is unchanged and the buffers
 // keep every pending change. On success the buffers hold the stored rows
-// as their old values.
+// as their old values. A save whose connection to the server was lost
+// before its commit runs again whole, once, on the connection opened again
+// (outside an enclosing transaction only); DataError::Unreachable when the
+// server stays away.
 void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
                  const std::function<void()>& alsoWrite = {}, const QList<LockedCheck>& checks = {});
 

@@ -1,6 +1,7 @@
 #include "data/database.h"
 
 #include "common/decimal.h"
+#include "data/migrate.h"
 #include "data/value_limits.h"
 
 #include <QAtomicInteger>
@@ -10,10 +11,18 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QMap>
+#include <QLoggingCategory>
 #include <QStringDecoder>
+#include <QSqlDriver>
 #include <QSqlError>
 
+#include <libpq-fe.h>
+
+#include <algorithm>
+
 namespace data {
+
+Q_LOGGING_CATEGORY(dataLog, "loan.data")
 
 DataError::DataError(Kind kind, const QString& message, const QString& detail)
     : std::runtime_error((message + QStringLiteral(" ") + detail).toStdString()),
@@ -130,15 +139,72 @@ QString nextConnectionName() {
 
 bool isLockError(const QSqlError& e) {
   const QString code = e.nativeErrorCode();
-  // SQLite 5/6 are SQLITE_BUSY/SQLITE_LOCKED; 55P03 is PostgreSQL's lock_not_available.
+  // SQLite 5/6 are SQLITE_BUSY/SQLITE_LOCKED; 55P03 is PostgreSQL's
+  // lock_not_available, 40P01 a deadlock it broke by failing this statement.
   return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03") ||
-         e.databaseText().contains(QLatin1String("database is locked"));
+         code == QLatin1String("40P01") || e.databaseText().contains(QLatin1String("database is locked"));
 }
 
 bool isDuplicateError(const QSqlError& e) {
   const QString code = e.nativeErrorCode();
   return code == QLatin1String("2067") || code == QLatin1String("1555") || code == QLatin1String("23505") ||
          e.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
+}
+
+// The cause of a failed statement by the engine's own code: SQLite's
+// primary result code (the low byte of an extended one), PostgreSQL's
+// SQLSTATE. `gone`: the client library reports the server connection broken.
+DataError::Kind causeOf(Engine engine, const QSqlError& e, bool gone) {
+  if (isDuplicateError(e))
+    return DataError::Kind::Duplicate;
+  if (isLockError(e))
+    return DataError::Kind::Locked;
+  const QString code = e.nativeErrorCode();
+  if (engine == Engine::Sqlite) {
+    bool ok = false;
+    const int primary = code.toInt(&ok) & 0xff;
+    if (ok && primary == 13) // SQLITE_FULL
+      return DataError::Kind::DiskFull;
+    if (ok && (primary == 8 || primary == 14)) // SQLITE_READONLY, SQLITE_CANTOPEN (no journal beside the file)
+      return DataError::Kind::ReadOnly;
+    return DataError::Kind::Failed;
+  }
+  // 08: connection exceptions; 57P01-57P03: the server shuts down or is starting.
+  if (gone || code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+      code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+    return DataError::Kind::Unreachable;
+  if (code == QLatin1String("53100"))
+    return DataError::Kind::DiskFull;
+  if (code == QLatin1String("25006")) // read_only_sql_transaction
+    return DataError::Kind::ReadOnly;
+  return DataError::Kind::Failed;
+}
+
+QString causeText(DataError::Kind kind, const QString& folder) {
+  switch (kind) {
+  case DataError::Kind::Duplicate:
+    return QStringLiteral("มีข้อมูลเลขที่นี้แล้ว");
+  case DataError::Kind::Locked:
+    return QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่");
+  case DataError::Kind::DiskFull:
+    return QStringLiteral("เนื้อที่ในดิสก์เต็ม ไม่มีที่ว่างสำหรับบันทึกข้อมูล");
+  case DataError::Kind::ReadOnly:
+    return folder.isEmpty() ? QStringLiteral("ฐานข้อมูลไม่ยอมให้เขียนข้อมูล")
+                            : QStringLiteral("ไม่สามารถเขียนโฟลเดอร์ข้อมูล %1 ได้").arg(QDir::toNativeSeparators(folder));
+  case DataError::Kind::Unreachable:
+    return QStringLiteral("ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วลองอีกครั้ง");
+  default:
+    return QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด");
+  }
+}
+
+// Whether libpq reports the connection to the server broken.
+bool postgresGone(const QSqlDatabase& db) {
+  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+    return false;
+  PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+  return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
 } // namespace
@@ -183,14 +249,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
   }
   std::unique_ptr<Database> result(new Database(settings.engine, db, name));
   try {
-    if (sqlite) {
-      // A file that is not a database only shows itself at the first read.
-      result->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-      result->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
-      result->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } else {
-      result->exec(QStringLiteral("SET client_min_messages TO WARNING"));
-    }
+    result->startSession();
   } catch (const DataError& e) {
     throw DataError(e.kind() == DataError::Kind::Locked ? DataError::Kind::Locked : DataError::Kind::CannotOpen,
                     QStringLiteral("ไม่สามารถเปิดฐานข้อมูลได้"), e.detail());
@@ -201,6 +260,49 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
 Database::Database(Engine engine, QSqlDatabase db, QString connectionName)
     : m_engine(engine), m_db(std::move(db)), m_connectionName(std::move(connectionName)) {}
 
+void Database::startSession() {
+  if (m_engine == Engine::Sqlite) {
+    // A file that is not a database only shows itself at the first read.
+    exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+  } else {
+    exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    // As long as SQLite's busy wait: a save behind another user's lock
+    // says so instead of waiting without end.
+    exec(QStringLiteral("SET lock_timeout = 5000"));
+  }
+}
+
+void Database::keepSessionTables(const QList<TableSchema>& tables) {
+  for (const TableSchema& t : tables) {
+    const bool known = std::any_of(m_sessionTables.cbegin(), m_sessionTables.cend(),
+                                   [&t](const TableSchema& kept) { return kept.name == t.name; });
+    if (t.sessionPrivate && !known)
+      m_sessionTables << t;
+  }
+}
+
+void Database::ensureConnected() {
+  if (!m_lost)
+    return;
+  const QString cut = QStringLiteral("the connection was lost inside a transaction");
+  if (m_depth > 0)
+    throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}), cut);
+  m_db.close();
+  if (!m_db.open()) {
+    const QString detail = m_db.lastError().text();
+    qCWarning(dataLog).noquote() << "reconnect failed:" << detail;
+    throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}), detail);
+  }
+  m_lost = false;
+  ++m_reopened;
+  qCInfo(dataLog) << "connection to the database server opened again";
+  startSession();
+  if (!m_sessionTables.isEmpty())
+    ensureSchema(*this, m_sessionTables);
+}
+
 Database::~Database() {
   if (m_depth > 0)
     m_db.rollback();
@@ -209,22 +311,21 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-namespace {
-
-[[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement) {
+void Database::statementFailed(const QSqlQuery& q, const QString& statement) {
   const QSqlError e = q.lastError();
-  if (isDuplicateError(e))
-    throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), e.text());
-  if (isLockError(e))
-    throw DataError(DataError::Kind::Locked, QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่"),
-                    e.text());
-  throw DataError(DataError::Kind::Failed, QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด"),
-                  e.text() + QStringLiteral(" [") + statement + ']');
+  const DataError::Kind kind = causeOf(m_engine, e, m_engine == Engine::Postgres && postgresGone(m_db));
+  if (kind == DataError::Kind::Unreachable)
+    m_lost = true;
+  const QString folder =
+      m_engine == Engine::Sqlite ? QFileInfo(m_db.databaseName()).absolutePath() : QString();
+  const QString detail = e.text() + QStringLiteral(" [") + statement + ']';
+  if (kind != DataError::Kind::Duplicate)
+    qCWarning(dataLog).noquote() << detail;
+  throw DataError(kind, causeText(kind, folder), kind == DataError::Kind::Failed ? detail : e.text());
 }
 
-} // namespace
-
 QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
+  ensureConnected();
   // PostgreSQL cannot prepare statements such as BEGIN or CREATE; without
   // parameters there is nothing to bind anyway.
   if (params.isEmpty()) {
@@ -240,6 +341,7 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
 }
 
 QSqlQuery Database::prepare(const QString& statement) {
+  ensureConnected();
   QSqlQuery q(m_db);
   q.setForwardOnly(true);
   if (!q.prepare(statement))
@@ -248,6 +350,10 @@ QSqlQuery Database::prepare(const QString& statement) {
 }
 
 void Database::run(QSqlQuery& query, const QVariantList& params) {
+  // A statement prepared on a connection since lost cannot run on the next one.
+  if (m_lost)
+    throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}),
+                    QStringLiteral("the connection was lost since the statement was prepared"));
   for (int i = 0; i < params.size(); ++i)
     query.bindValue(i, toSql(params[i]));
   if (!query.exec())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/schema.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -11,7 +13,8 @@
 namespace data {
 
 // Every failure of the data layer. `message()` is a Thai text fit for the
-// screens' "บันทึกข้อมูลไม่สำเร็จ" message; `detail()` is the engine's own.
+// screens' "บันทึกข้อมูลไม่สำเร็จ" message, naming the cause; `detail()` is
+// the engine's own text, which also goes to the log (category "loan.data").
 class DataError : public std::runtime_error {
 public:
   enum class Kind {
@@ -21,6 +24,9 @@ public:
     Duplicate,    // a unique index refused a second row with the same key
     Conflict,     // another user changed a row between check and write
     BadValue,     // a value does not fit its field
+    DiskFull,     // the disk that holds the database has no room left
+    ReadOnly,     // the database's folder or file cannot be written
+    Unreachable,  // the database server cannot be reached (the connection is gone)
   };
   DataError(Kind kind, const QString& message, const QString& detail = {});
   [[nodiscard]] Kind kind() const { return m_kind; }
@@ -84,13 +90,34 @@ public:
   // Current nesting depth of transactions on this connection (0 = none).
   [[nodiscard]] int transactionDepth() const { return m_depth; }
 
+  // A statement that fails because the server connection is gone throws
+  // DataError::Unreachable and leaves the connection lost: every further
+  // statement of a transaction begun before throws the same (a cut
+  // transaction is never continued on a new connection), and the first
+  // statement outside a transaction opens the connection again, with the
+  // same settings (the password again from PostgreSQL's own files), and
+  // creates the connection's work tables again. While the server stays
+  // away that statement throws DataError::Unreachable.
+  [[nodiscard]] bool connectionLost() const { return m_lost; }
+  // How many times the connection was opened again; a transaction begun at
+  // another count was cut.
+  [[nodiscard]] int reopenCount() const { return m_reopened; }
+  // Remembers work tables made on this connection, for a reopening.
+  void keepSessionTables(const QList<TableSchema>& tables);
+
 private:
   friend class Transaction;
   Database(Engine engine, QSqlDatabase db, QString connectionName);
+  void startSession();
+  void ensureConnected();
+  [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
   Engine m_engine;
   QSqlDatabase m_db;
   QString m_connectionName;
   int m_depth = 0;
+  bool m_lost = false;
+  int m_reopened = 0;
+  QList<TableSchema> m_sessionTables;
 };
 
 // Converts a value for binding: Decimal → its exact text (without the

@@ -167,6 +167,7 @@ void ensureSchema(Database& db, const QList<TableSchema>& tables) {
     Table(db, versionTable()).insert(row);
   }
   t.commit();
+  db.keepSessionTables(tables);
 }
 
 std::unique_ptr<Database> openOfficeDatabase(const ConnectionSettings& settings) {

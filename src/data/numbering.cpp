@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "data/transaction.h"
 
 #include <QSqlQuery>
 
@@ -58,6 +59,28 @@ QString nextRunningNumber(Database& db, const TableSchema& schema, const QString
     return slash < 0 ? QString() : number.mid(slash + 1);
   });
   return withSerial(head, highest, digits, series.isEmpty() ? head : series);
+}
+
+LockedCheck numberDrawnAtSave(Database& db, const TableSchema& schema, const QString& field, const QString& series,
+                              const QString& proposed, std::function<QString()> next,
+                              std::function<void(const QString&)> take) {
+  const auto draw = [&db, &schema, field, proposed, next = std::move(next), take = std::move(take)] {
+    // Outside the transaction (the look before the questions) nothing is locked.
+    const bool locked = db.transactionDepth() > 0;
+    const auto stored = [&](const QString& number) {
+      if (locked)
+        lockWriters(db, {{schema.name, number}});
+      return Table(db, schema).count(quoted(field) + QStringLiteral(" = ?"), {number}) > 0;
+    };
+    QString number = proposed;
+    while (stored(number))
+      number = next();
+    if (number != proposed && take)
+      take(number);
+    return false;
+  };
+  // A separator no record number holds keeps the series apart from its numbers.
+  return LockedCheck{schema.name, QStringLiteral("series") + QChar(0x1e) + series, draw, {}, {}};
 }
 
 } // namespace data

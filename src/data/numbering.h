@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/buffer.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace data {
 
@@ -28,5 +32,21 @@ namespace data {
 // Throws DataError when the series is full.
 [[nodiscard]] QString nextRunningNumber(Database& db, const TableSchema& table, const QString& field,
                                         const QString& series, const QString& head, int digits = 5);
+
+} // namespace data
+
+namespace data {
+
+// The record number of a new row, drawn at save under the lock that stores
+// it: a LockedCheck for saveBuffers() that never refuses. The writers of
+// the whole series (`table`, `series`) wait for each other; under that lock
+// `proposed` is kept unless an unmarked row of `table` holds it in `field`,
+// else `next()` (read under the lock) gives the number, the writers of
+// each number tried waiting too, so a number typed by another clerk is
+// never drawn twice. `take` receives a number other than `proposed` before
+// anything is written. `next` throws DataError when the series is full.
+[[nodiscard]] LockedCheck numberDrawnAtSave(Database& db, const TableSchema& table, const QString& field,
+                                            const QString& series, const QString& proposed,
+                                            std::function<QString()> next, std::function<void(const QString&)> take);
 
 } // namespace data

@@ -12,9 +12,12 @@ Transaction::Transaction(Database& db) : m_db(db) {
   else
     m_db.exec(QStringLiteral("SAVEPOINT level%1").arg(level));
   m_level = level;
+  m_connection = m_db.reopenCount();
   m_db.m_depth = level;
   m_open = true;
 }
+
+bool Transaction::cut() const { return m_db.connectionLost() || m_db.reopenCount() != m_connection; }
 
 Transaction::~Transaction() {
   if (!m_open)
@@ -45,6 +48,8 @@ void Transaction::rollback() {
     return;
   m_open = false;
   m_db.m_depth = m_level - 1;
+  if (cut())
+    return; // the server ended the transaction with the connection
   if (m_level == 1) {
     m_db.exec(QStringLiteral("ROLLBACK"));
   } else {

@@ -16,7 +16,9 @@ class Database;
 // the level's work part of the enclosing level (durable at the outermost);
 // a level destroyed without commit() is rolled back, so an exception or an
 // early return leaves nothing behind. Throws DataError::Locked when the
-// database is in use by another writer.
+// database is in use by another writer. A transaction whose connection was
+// lost is gone on the server: commit() throws DataError::Unreachable and
+// rolling back sends nothing.
 class Transaction {
 public:
   explicit Transaction(Database& db);
@@ -29,8 +31,10 @@ public:
   [[nodiscard]] bool isOpen() const { return m_open; }
 
 private:
+  [[nodiscard]] bool cut() const;
   Database& m_db;
   int m_level = 0;
+  int m_connection = 0; // the database's reopenCount() when this level began
   bool m_open = false;
 };
 

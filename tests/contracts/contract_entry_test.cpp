@@ -172,11 +172,34 @@ public:
   }
   QString messages() const { return prompter.texts().join(QStringLiteral(" | ")); }
 
+  // A second clerk, on his own connection, stores a whole contract under
+  // the contract number this screen was proposed; returns its record number.
+  QString secondClerkStoresTheSameNumber() {
+    otherDb = data::Database::open(settings);
+    otherContext = std::make_unique<ui::ScreenContext>(
+        ui::ScreenContext{*otherDb, session, otherPrompter, nullptr, nullptr, nullptr, installation.root(), nullptr});
+    otherScreen = std::make_unique<ContractEntryScreen>(*otherContext);
+    otherScreen->show();
+    const QString rid = contracts::recordPrefix(Office, QDate::currentDate()) + QStringLiteral("00002");
+    std::swap(screen, otherScreen);
+    fillHeader();
+    set("txtRid", rid);
+    addDisbursement(loanDate(), "100000.00");
+    addInstalment(due(1), "100000.00");
+    click("cmdadd");
+    std::swap(screen, otherScreen);
+    return rid;
+  }
+
   int budget = 0;
   common::Session session;
   support::ScriptedPrompter prompter;
   std::unique_ptr<ui::ScreenContext> context;
   std::unique_ptr<ContractEntryScreen> screen;
+  std::unique_ptr<data::Database> otherDb;
+  support::ScriptedPrompter otherPrompter;
+  std::unique_ptr<ui::ScreenContext> otherContext;
+  std::unique_ptr<ContractEntryScreen> otherScreen;
 };
 
 TEST_F(ContractEntryTest, OpensWithTheMonthsNextRecordNumberAndTheOfficeTitle) {
@@ -449,8 +472,9 @@ TEST_F(ContractEntryTest, DatesPastTheirBoundAreEmptiedAndTheCursorMovesOn) {
     set(c.control, c.date);
     leave(c.control);
     EXPECT_EQ(value(c.control).toDate(), c.kept ? c.date : QDate());
-    if (c.next)
+    if (c.next) {
       EXPECT_EQ(screen->focusWidget(), w(c.next));
+    }
   }
   EXPECT_TRUE(prompter.asked().isEmpty()) << "no message for a date out of range";
 }
@@ -509,23 +533,9 @@ TEST_F(ContractEntryTest, ASecondClerkStoringTheSameContractNumberFirstLeavesThe
   addInstalment(due(1), "100000.00");
   const QString number = text("txtRentno");
 
-  // The second clerk, on his own connection, was proposed the same contract number.
-  auto otherDb = data::Database::open(settings);
-  support::ScriptedPrompter otherPrompter;
-  ui::ScreenContext otherContext{*otherDb, session, otherPrompter, nullptr, nullptr, nullptr, installation.root(), nullptr};
-  auto other = std::make_unique<ContractEntryScreen>(otherContext);
-  other->show();
-  const QString otherRid = contracts::recordPrefix(Office, QDate::currentDate()) + QStringLiteral("00002");
-  support::AtSaveStep race(data::SaveStep::BeforeLock, [&] {
-    std::swap(screen, other);
-    fillHeader();
-    set("txtRid", otherRid);
-    addDisbursement(loanDate(), "100000.00");
-    addInstalment(due(1), "100000.00");
-    EXPECT_EQ(text("txtRentno"), number);
-    click("cmdadd");
-    std::swap(screen, other);
-  });
+  // The second clerk was proposed the same contract number.
+  QString otherRid;
+  support::AtSaveStep race(data::SaveStep::BeforeLock, [&] { otherRid = secondClerkStoresTheSameNumber(); });
   prompter.script(Answer::Ok);
   click("cmdadd");
 
@@ -536,6 +546,7 @@ TEST_F(ContractEntryTest, ASecondClerkStoringTheSameContractNumberFirstLeavesThe
   const QList<Record> stored = select("loan_rec", "rid");
   ASSERT_EQ(stored.size(), 1);
   EXPECT_EQ(stored[0].text(QStringLiteral("rid")), otherRid);
+  EXPECT_EQ(stored[0].text(QStringLiteral("rentno")), number);
   const QString mindex = Office + Project + number;
   for (const char* table : {"loan_iss", "loan_dus", "loan_due", "loan_set", "loan_adv"})
     EXPECT_EQ(Table(*db, QString::fromLatin1(table)).count(QStringLiteral("mindex = ?"), {mindex}), 1)
@@ -543,4 +554,42 @@ TEST_F(ContractEntryTest, ASecondClerkStoringTheSameContractNumberFirstLeavesThe
   EXPECT_EQ(Table(*db, QStringLiteral("loan_date")).count(QStringLiteral("mindex = ?"), {mindex}), 3);
   EXPECT_FALSE(qobject_cast<QLineEdit*>(w("txtRentno"))->isReadOnly()) << "the number opens for the next one";
   EXPECT_EQ(screen->entry().instalments().size(), 1) << "the schedule stays for the next try";
+}
+
+// Another clerk stores the contract number this clerk is typing a schedule
+// for: adding a row numbered as one of his says the contract number is
+// taken, not that the row's number exists.
+TEST_F(ContractEntryTest, AContractNumberStoredMeanwhileIsNamedBeforeTheNumbersOfItsRows) {
+  fillHeader();
+  secondClerkStoresTheSameNumber();
+  ASSERT_EQ(rows("loan_rec"), 1) << otherPrompter.texts().join(QStringLiteral(" | ")).toStdString();
+
+  const struct {
+    const char* name;
+    const char* item;
+    const char* date;
+    QDate day;
+    const char* amount;
+    const char* add;
+  } rowsTyped[] = {
+      {"disbursement 1", "txtItem1", "txtLoandate1", loanDate(), "txtPaid", "cmdAddGrid1"},
+      {"instalment 1", "txtItem", "txtDuedate", due(1), "txtPayrec", "cmdAddgrid"},
+  };
+  for (const auto& r : rowsTyped) {
+    SCOPED_TRACE(r.name);
+    prompter = support::ScriptedPrompter();
+    prompter.script(Answer::Ok);
+    enter(r.item);
+    set(r.item, qint64(1));
+    set(r.date, r.day);
+    leave(r.date);
+    enter(r.amount);
+    set(r.amount, QVariant::fromValue(baht("100000.00")));
+    leave(r.amount);
+    click(r.add);
+    ASSERT_EQ(prompter.asked().size(), 1) << messages().toStdString();
+    EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ"));
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(w("txtRentno"))->isReadOnly()) << "the number opens for the next one";
+  }
+  EXPECT_EQ(screen->entry().instalments().size(), 0);
 }

@@ -134,9 +134,10 @@ TEST_F(MainMemberScreenTest, SaveChecksStopInTheirOrderAndKeepEverythingTyped) {
          member(QStringLiteral("1234/other"), QStringLiteral("3100100000051"), QStringLiteral("ผู้อื่น"), QStringLiteral("ก"));
        },
        QStringLiteral("บัตรประชาชนนี้มีแล้ว กรุณาตรวจสอบ"), msg::CheckTitle, "txtFarmer"},
-      {"the number taken by another clerk meanwhile",
-       [this](QWidget&) {
-         member(todays(NumberRule::FiscalYear, 1), QStringLiteral("3100100000099"), QStringLiteral("ผู้อื่น"), QStringLiteral("ก"));
+      {"the typed number taken by another clerk meanwhile",
+       [this](QWidget& screen) {
+         type(screen, "txtRid", todays(NumberRule::FiscalYear, 7));
+         member(todays(NumberRule::FiscalYear, 7), QStringLiteral("3100100000099"), QStringLiteral("ผู้อื่น"), QStringLiteral("ก"));
        },
        QStringLiteral("รหัสนี้มีแล้ว"), msg::NumberTakenTitle, "txtRid"},
   };
@@ -160,6 +161,22 @@ TEST_F(MainMemberScreenTest, SaveChecksStopInTheirOrderAndKeepEverythingTyped) {
     EXPECT_EQ(text(*s, "txtNo"), QStringLiteral("99"));
     EXPECT_EQ(storedNumbers(), before);
   }
+}
+
+// Another clerk stores the number proposed to this one while he types: the
+// save takes the next number of the year instead of refusing.
+TEST_F(MainMemberScreenTest, AProposedNumberTakenMeanwhileIsSavedUnderTheNextOne) {
+  auto s = open();
+  click(*s, "cmdAddnew");
+  ASSERT_EQ(text(*s, "txtRid"), todays(NumberRule::FiscalYear, 1));
+  typeNewMember(*s, QStringLiteral("3100100000051"));
+  member(todays(NumberRule::FiscalYear, 1), QStringLiteral("3100100000099"), QStringLiteral("ผู้อื่น"), QStringLiteral("ก"));
+  click(*s, "cmdNewSave");
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  const auto stored = memberNumbered(todays(NumberRule::FiscalYear, 2));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->text(QStringLiteral("farmer")), QStringLiteral("3100100000051"));
+  EXPECT_EQ(storedNumbers().size(), 2);
 }
 
 TEST_F(MainMemberScreenTest, LeavingTheIdOfARegisteredMemberWhileAddingEmptiesItAndProposesAfresh) {

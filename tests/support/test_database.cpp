@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,6 +121,40 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
   rememberMade(s);
   return s;
 }
+
+namespace {
+
+QString runServerScript(const QString& verb, const QString& dir) {
+  QProcess script;
+  script.start(QStringLiteral(LOAN_PG_TEST_SERVER), {verb, dir});
+  if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+    throw std::runtime_error(QStringLiteral("pg-test-server %1 failed: %2")
+                                 .arg(verb, QString::fromLocal8Bit(script.readAllStandardError()))
+                                 .toStdString());
+  return QString::fromLocal8Bit(script.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+OwnPostgresServer::OwnPostgresServer() {
+  const QString server = runServerScript(QStringLiteral("start"), m_dir.path());
+  m_settings.engine = data::Engine::Postgres;
+  m_settings.host = option(server, QStringLiteral("host"));
+  m_settings.port = option(server, QStringLiteral("port")).toInt();
+  m_settings.user = option(server, QStringLiteral("user"));
+  m_settings.database = QStringLiteral("postgres");
+}
+
+OwnPostgresServer::~OwnPostgresServer() {
+  try {
+    runServerScript(QStringLiteral("stop"), m_dir.path());
+  } catch (const std::exception&) {
+    // The folder goes with m_dir; a server left running has nothing of worth.
+  }
+}
+
+void OwnPostgresServer::halt() { runServerScript(QStringLiteral("halt"), m_dir.path()); }
+void OwnPostgresServer::resume() { runServerScript(QStringLiteral("resume"), m_dir.path()); }
 
 AtSaveStep::AtSaveStep(data::SaveStep step, std::function<void()> action, bool everyTime) {
   auto fired = std::make_shared<bool>(false);

@@ -33,6 +33,25 @@ private:
 // many times as a test needs users.
 [[nodiscard]] data::ConnectionSettings freshDatabase(const TempInstallation& installation);
 
+// A PostgreSQL server of this test's own (scripts/pg-test-server), so that
+// the test can stop and start it under its connections; stopped and removed
+// when the object goes. `settings()` names its database "postgres".
+class OwnPostgresServer {
+public:
+  OwnPostgresServer();
+  ~OwnPostgresServer();
+  OwnPostgresServer(const OwnPostgresServer&) = delete;
+  OwnPostgresServer& operator=(const OwnPostgresServer&) = delete;
+
+  [[nodiscard]] data::ConnectionSettings settings() const { return m_settings; }
+  void halt();    // stops the server; its data stays
+  void resume();  // starts it again on the same port
+
+private:
+  QTemporaryDir m_dir;
+  data::ConnectionSettings m_settings;
+};
+
 // Runs `action` at a step of the saves made while it lives: at the first
 // such step only, or at every one (from any thread) when `everyTime`. The
 // action may save on another connection; its own saves do not re-enter it.

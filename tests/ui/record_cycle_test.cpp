@@ -69,6 +69,11 @@ protected:
   }
 };
 
+class DrawingDocumentScreen : public DocumentScreen {
+public:
+  explicit DrawingDocumentScreen(ui::ScreenContext& context) : DocumentScreen(context, {}) { drawNumberAtSave(); }
+};
+
 } // namespace
 
 class RecordCycleTest : public ::testing::Test {
@@ -198,6 +203,35 @@ TEST_F(RecordCycleTest, NumberStoredMeanwhileIsRefusedAtSave) {
   EXPECT_TRUE(s->addnewflg());
 }
 
+// A screen that draws its numbers at save: a proposal another user stored
+// meanwhile gives way to the next number; a number the clerk typed himself
+// is still refused.
+TEST_F(RecordCycleTest, ADrawingScreenSavesUnderTheNextNumberWhenItsProposalWasStoredMeanwhile) {
+  DrawingDocumentScreen s(*context);
+  s.show();
+  s.addRecord();
+  EXPECT_EQ(s.fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00003"));
+  type(s, "txtCname", QStringLiteral("สมศรี"));
+  store(QStringLiteral("123416912/00003"), QStringLiteral("ผู้อื่น"), "1.00");
+  s.saveNew();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(s.addnewflg());
+  EXPECT_EQ(s.fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00004"));
+  EXPECT_EQ(Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00004")})->text(QStringLiteral("cname")),
+            QStringLiteral("สมศรี"));
+
+  s.addRecord();
+  type(s, "txtRid", QStringLiteral("123416912/00009"));
+  leave(s, "txtRid");
+  type(s, "txtCname", QStringLiteral("สมพร"));
+  store(QStringLiteral("123416912/00009"), QStringLiteral("ผู้อื่น"), "1.00");
+  prompter.script(Answer::Ok);
+  s.saveNew();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("รหัสนี้มีแล้ว"));
+  EXPECT_TRUE(s.addnewflg());
+}
+
 TEST_F(RecordCycleTest, SaveThatCannotBeStoredSaysSoAndKeepsTheTypedValues) {
   auto s = open();
   s->failDirectWrite = true;
@@ -217,6 +251,49 @@ TEST_F(RecordCycleTest, SaveThatCannotBeStoredSaysSoAndKeepsTheTypedValues) {
   s->failDirectWrite = false;
   s->saveNew();
   EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("สมชาย"), QStringLiteral("สมหญิง"), QStringLiteral("สมศรี")}));
+}
+
+// The office's PostgreSQL server (one of this test's own) stops while the
+// clerk types and starts again: Save says the server cannot be reached and
+// keeps the entry; the next Save stores it.
+class RecordCycleServerRestartTest : public RecordCycleTest {
+protected:
+  void SetUp() override {
+    server.emplace();
+    settings = server->settings();
+    db = data::Database::open(settings);
+    data::ensureSchema(*db, {documents()});
+    session.gcode = QStringLiteral("1234");
+    context = std::make_unique<ui::ScreenContext>(ui::ScreenContext{*db, session, prompter});
+    store(QStringLiteral("123416912/00001"), QStringLiteral("สมชาย"), "100.00");
+  }
+  std::optional<support::OwnPostgresServer> server;
+};
+
+TEST_F(RecordCycleServerRestartTest, SaveWhileTheServerIsAwayKeepsTheEntryAndTheNextSaveStoresIt) {
+  auto s = open();
+  s->addRecord();
+  leave(*s, "txtRid");
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  type(*s, "txtAmount", QStringLiteral("1,234.50"));
+
+  server->halt();
+  prompter.script(Answer::Ok);
+  s->saveNew();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text,
+            msg::SaveFailed + QStringLiteral(" ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วลองอีกครั้ง"));
+  EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
+  EXPECT_TRUE(s->addnewflg());
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00002"));
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QStringLiteral("สมศรี"));
+  EXPECT_EQ(s->fields().value(QStringLiteral("txtAmount")).value<Decimal>(), Decimal::fromString(u"1234.50"));
+
+  server->resume();
+  s->saveNew();
+  EXPECT_EQ(prompter.asked().size(), 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(s->addnewflg());
+  EXPECT_EQ(storedNames(), (QStringList{QStringLiteral("สมชาย"), QStringLiteral("สมศรี")}));
 }
 
 TEST_F(RecordCycleTest, EditSavesTheShownRecord) {
@@ -374,10 +451,12 @@ TEST_F(RecordCycleTest, TheCloseBoxAsksOnlyWhenABoxWasTypedOverAndExitAsksOnce) 
       s->close();
     EXPECT_EQ(s->isVisible(), !c.closed);
     EXPECT_EQ(prompter.asked().size() - before, c.answers.size());
-    if (!c.answers.isEmpty())
+    if (!c.answers.isEmpty()) {
       EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
-    if (!c.closed)
+    }
+    if (!c.closed) {
       EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QString::fromUtf8(c.typed));
+    }
     EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย")) << "leaving stores nothing";
   }
 }

@@ -590,6 +590,7 @@ void ContractEntryScreen::addInstalment() {
   const Decimal amount = m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>();
   if (const auto failure = m_entry.addInstalment(draft(), number, due, amount)) {
     stop(failure->message);
+    saveRefused({failure->control, failure->message});
     focus(failure->control);
     return;
   }
@@ -613,6 +614,7 @@ void ContractEntryScreen::addDisbursement() {
   const Decimal amount = m_schedule.value(QStringLiteral("txtPaid")).value<Decimal>();
   if (const auto failure = m_entry.addDisbursement(draft(), number, paid, amount)) {
     stop(failure->message);
+    saveRefused({failure->control, failure->message});
     focus(failure->control);
     return;
   }

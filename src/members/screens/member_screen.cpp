@@ -90,6 +90,8 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtMdate"),
                  [this] { return context().session.gcode + memberYearDigits(today(), m_options.numbering) + QStringLiteral("/"); },
                  5, QStringLiteral("รหัสนี้มีแล้ว"), msg::NumberTakenTitle});
+  // Clerks adding members at once never lose an add to a number drawn twice.
+  drawNumberAtSave();
 
   auto* outer = qobject_cast<QVBoxLayout*>(layout());
   // The cycle's own scrolling area stays empty: each page scrolls by itself.
@@ -367,12 +369,12 @@ void MemberScreen::showFinds(bool shown) {
     b->setVisible(shown);
 }
 
+QString MemberScreen::nextProposal() {
+  return nextMemberNumber(context().db, context().session.gcode, today(), m_options.numbering);
+}
+
 void MemberScreen::proposeNumber() {
-  try {
-    set(QStringLiteral("txtRid"), nextMemberNumber(context().db, context().session.gcode, today(), m_options.numbering));
-  } catch (const data::DataError& e) {
-    context().prompter.stop(e.message());
-  }
+  RecordScreen::proposeNumber();
   set(QStringLiteral("txtPv_code"), context().session.gcode);
   set(QStringLiteral("txtRef_year"), registrationYear(today()));
 }

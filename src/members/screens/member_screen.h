@@ -103,6 +103,7 @@ protected:
   virtual void composeForSave(data::Record& member) { Q_UNUSED(member); }
 
   std::optional<ui::CheckFailure> check() override;
+  [[nodiscard]] QString nextProposal() override;
   std::optional<QString> deleteGuard(int row) override;
   void writeRecord(int row) override;
   void showRow(int row) override;

@@ -144,6 +144,8 @@ void RecordScreen::showsavebutton(bool show) {
 void RecordScreen::setState(RecordState state) {
   m_state = state;
   m_typed = false;
+  if (state == RecordState::Adding)
+    m_proposal.clear();
   setreadonly(state == RecordState::ReadOnly);
   const bool adding = state == RecordState::Adding;
   showsavebutton(adding);
@@ -176,13 +178,17 @@ void RecordScreen::focusControl(const QString& name) {
     w->setFocus(Qt::OtherFocusReason);
 }
 
+QString RecordScreen::nextProposal() {
+  return data::nextNumber(m_context.db, m_table.schema(), m_numbering->field, m_numbering->prefix(),
+                          m_numbering->digits);
+}
+
 void RecordScreen::proposeNumber() {
   if (!m_numbering || !m_numbering->prefix)
     return;
   try {
-    m_fields.setValue(m_numbering->control,
-                      data::nextNumber(m_context.db, m_table.schema(), m_numbering->field, m_numbering->prefix(),
-                                       m_numbering->digits));
+    m_proposal = nextProposal();
+    m_fields.setValue(m_numbering->control, m_proposal);
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());
   }
@@ -256,8 +262,18 @@ bool RecordScreen::runSave(bool adding) {
   }
   QList<data::LockedCheck> checks;
   if (m_numbering) {
-    if (adding) {
-      const QString number = m_fields.text(m_numbering->control).trimmed();
+    const QString number = m_fields.text(m_numbering->control).trimmed();
+    if (adding && m_drawAtSave && !m_proposal.isEmpty() && number == m_proposal) {
+      // The number the screen proposed: another clerk may have stored it
+      // meanwhile, and the save then takes the next one, under its lock.
+      checks << data::numberDrawnAtSave(m_context.db, m_table.schema(), m_numbering->field, m_numbering->prefix(), number,
+                                        [this] { return nextProposal(); },
+                                        [this](const QString& drawn) {
+                                          m_proposal = drawn;
+                                          m_fields.setValue(m_numbering->control, drawn);
+                                          writeRecord(m_newRow);
+                                        });
+    } else if (adding) {
       checks << data::LockedCheck{m_table.schema().name, number, [this, number] { return numberStored(number); },
                                   m_numbering->takenMessage, m_numbering->control};
     } else if (const auto failure = checkEditNumber()) {

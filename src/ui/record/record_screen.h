@@ -113,6 +113,9 @@ protected:
   // Reads the table's rows into the buffer and shows the first.
   void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
 
+  // The number to propose for a new record; by default the highest serial
+  // of the numbering's prefix plus one. Throws DataError.
+  [[nodiscard]] virtual QString nextProposal();
   // The screen's checks, in its order; the first failure.
   virtual std::optional<CheckFailure> check() { return std::nullopt; }
   // Editing: whether the shown number may be saved (the member screen
@@ -168,8 +171,14 @@ protected:
   // the screen adds (grids, panels).
   [[nodiscard]] QVBoxLayout* fieldLayout() const { return m_form; }
 
-private:
+  // Puts nextProposal() into the number field.
   void proposeNumber();
+  // From now on a record saved under the number proposed to it takes,
+  // should another clerk have stored that number meanwhile, the next one
+  // at save, under the lock that stores it, instead of being refused.
+  void drawNumberAtSave() { m_drawAtSave = true; }
+
+private:
   void acceptTypedNumber();
   bool runSave(bool adding);
   void discardPending();
@@ -189,6 +198,8 @@ private:
   bool m_pending = false;    // the screen's "transaction" is open
   bool m_leaving = false;    // inside leaveScreen()
   bool m_typed = false;      // the user typed or chose in a box since the state last changed
+  QString m_proposal;        // the number proposed to the record being added
+  bool m_drawAtSave = false;
   bool m_watchingInput = false;
 };
 

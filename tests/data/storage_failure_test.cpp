@@ -1,0 +1,266 @@
+#include "data_fixture.h"
+
+#include "data/buffer.h"
+#include "data/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <functional>
+#include <mutex>
+
+#include <unistd.h>
+
+using data::DataError;
+using data::Record;
+using data::Table;
+using data::TableBuffer;
+
+namespace {
+
+// What the data layer wrote to its log while a test ran.
+class DataLog {
+public:
+  DataLog() {
+    lines().clear();
+    m_previous = qInstallMessageHandler(&DataLog::handle);
+  }
+  ~DataLog() { qInstallMessageHandler(m_previous); }
+  [[nodiscard]] QString text() const {
+    const std::lock_guard<std::mutex> hold(guard());
+    return lines().join(QLatin1Char('\n'));
+  }
+
+private:
+  static QStringList& lines() {
+    static QStringList l;
+    return l;
+  }
+  static std::mutex& guard() {
+    static std::mutex m;
+    return m;
+  }
+  static void handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category && qstrcmp(context.category, "loan.data") == 0) {
+      const std::lock_guard<std::mutex> hold(guard());
+      lines() << message;
+    }
+  }
+  QtMessageHandler m_previous = nullptr;
+};
+
+const QString Unreachable =
+    QStringLiteral("ติดต่อเครื่องแม่ข่ายฐานข้อมูลไม่ได้ กรุณาตรวจสอบเครือข่ายหรือเครื่องแม่ข่าย แล้วลองอีกครั้ง");
+
+} // namespace
+
+class StorageFailureTest : public DataTest {
+protected:
+  static Record document(const QString& rid, const char* amount) {
+    Record r(documents());
+    r.setValue(QStringLiteral("rid"), rid);
+    r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht(amount)));
+    return r;
+  }
+};
+
+// A save that meets a full disk, an unwritable database, another user's
+// lock: the message names the cause, the engine's text goes to the log,
+// nothing is stored and the buffer keeps every pending row for the next
+// save, which stores them once the cause is gone.
+TEST_F(StorageFailureTest, EachCauseOfAFailedSaveIsNamedAndTheNextSaveStoresEverything) {
+  Table(*db, documents()).insert(document(QStringLiteral("A0001"), "100.00"));
+  const bool pg = db->engine() == data::Engine::Postgres;
+  auto other = secondUser();
+  const QString all = documents().storageName();
+  const QString folder = QDir::toNativeSeparators(installation.dataFolder());
+  struct Fault {
+    const char* name;
+    DataError::Kind kind;
+    QString message;
+    std::function<void()> make;
+    std::function<void()> clear;
+  };
+  QList<Fault> faults{
+      {"no room on the disk", DataError::Kind::DiskFull,
+       QStringLiteral("เนื้อที่ในดิสก์เต็ม ไม่มีที่ว่างสำหรับบันทึกข้อมูล"),
+       [&] {
+         if (!pg) {
+           db->exec(QStringLiteral("PRAGMA max_page_count = 1")); // never below the pages in use
+           return;
+         }
+         // The server's own report of a full disk, raised where the disk would be.
+         db->exec(QStringLiteral("CREATE FUNCTION no_room() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                 "RAISE EXCEPTION 'could not extend file: No space left on device' "
+                                 "USING ERRCODE = 'disk_full'; END $$"));
+         db->exec(QStringLiteral("CREATE TRIGGER no_room BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION no_room()").arg(all));
+       },
+       [&] {
+         if (!pg) {
+           db->exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+           return;
+         }
+         db->exec(QStringLiteral("DROP TRIGGER no_room ON %1").arg(all));
+         db->exec(QStringLiteral("DROP FUNCTION no_room()"));
+       }},
+      {"the database cannot be written", DataError::Kind::ReadOnly,
+       pg ? QStringLiteral("ฐานข้อมูลไม่ยอมให้เขียนข้อมูล") : QStringLiteral("ไม่สามารถเขียนโฟลเดอร์ข้อมูล %1 ได้").arg(folder),
+       [&] { db->exec(pg ? QStringLiteral("SET default_transaction_read_only = on") : QStringLiteral("PRAGMA query_only = 1")); },
+       [&] { db->exec(pg ? QStringLiteral("SET default_transaction_read_only = off") : QStringLiteral("PRAGMA query_only = 0")); }},
+      {"the row is locked by another user", DataError::Kind::Locked,
+       QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่"),
+       [&] {
+         if (pg) {
+           other->exec(QStringLiteral("BEGIN"));
+           other->exec(QStringLiteral("SELECT * FROM %1 FOR UPDATE").arg(all));
+           db->exec(QStringLiteral("SET lock_timeout = 100"));
+         } else {
+           other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+           db->exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+         }
+       },
+       [&] {
+         other->exec(QStringLiteral("ROLLBACK"));
+         db->exec(pg ? QStringLiteral("SET lock_timeout = 5000") : QStringLiteral("PRAGMA busy_timeout = 5000"));
+       }},
+  };
+  // Permission bits do not stop root; below them SQLite cannot make its journal.
+  if (!pg && geteuid() != 0) {
+    const QString dataFolder = installation.dataFolder();
+    faults << Fault{"a read-only data folder", DataError::Kind::ReadOnly,
+                    QStringLiteral("ไม่สามารถเขียนโฟลเดอร์ข้อมูล %1 ได้").arg(folder),
+                    [dataFolder] { QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::ExeOwner); },
+                    [dataFolder] {
+                      QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                    }};
+  }
+
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    TableBuffer mine(*db, documents());
+    mine.load();
+    mine.setValue(0, QStringLiteral("cname"), QStringLiteral("แก้แล้ว"));
+    // Rows enough to need new pages of the file.
+    for (int i = 0; i < 300; ++i)
+      mine.append(document(QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')), "1.00"));
+    const qint64 before = Table(*db, documents()).count();
+    fault.make();
+    const DataLog log;
+    try {
+      data::saveBuffers(*db, {&mine}, {});
+      ADD_FAILURE() << "the save was stored";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), fault.kind);
+      EXPECT_EQ(e.message(), fault.message);
+      EXPECT_FALSE(e.detail().isEmpty());
+      EXPECT_TRUE(log.text().contains(e.detail().left(20))) << log.text().toStdString();
+    }
+    fault.clear();
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(Table(*db, documents()).count(), before) << "nothing of the save is stored";
+    ASSERT_EQ(mine.size(), 301) << "the pending rows stay";
+    EXPECT_TRUE(mine.isNew(300));
+
+    data::saveBuffers(*db, {&mine}, {});
+    EXPECT_EQ(Table(*db, documents()).count(), before + 300);
+    EXPECT_EQ(Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("A0001")})->text(QStringLiteral("cname")),
+              QStringLiteral("แก้แล้ว"));
+    Table(*db, documents()).zap();
+    Table(*db, documents()).insert(document(QStringLiteral("A0001"), "100.00"));
+  }
+}
+
+// The office's PostgreSQL server is stopped and started again under an
+// open connection (a server of the test's own, so no other test loses its
+// connections).
+class ServerRestartTest : public StorageFailureTest {
+protected:
+  void SetUp() override {
+    if (support::testEngine() != data::Engine::Postgres)
+      GTEST_SKIP() << "a server restart concerns PostgreSQL only";
+    server.emplace();
+    db = data::Database::open(server->settings());
+    data::ensureSchema(*db, {documents(), lines()});
+    Table(*db, documents()).insert(document(QStringLiteral("A0001"), "100.00"));
+  }
+
+  // What the server holds, read on a connection of its own.
+  Record storedDoc(const QString& rid) {
+    auto reader = data::Database::open(server->settings());
+    return Table(*reader, documents()).first(QStringLiteral("rid = ?"), {rid}).value_or(Record(documents()));
+  }
+
+  std::optional<support::OwnPostgresServer> server;
+};
+
+TEST_F(ServerRestartTest, WhileTheServerIsAwayTheSaveSaysSoKeepsItsRowsAndTheNextSaveStoresThem) {
+  TableBuffer mine(*db, documents());
+  mine.load();
+  mine.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("250.75")));
+  mine.append(document(QStringLiteral("A0002"), "9.50"));
+
+  server->halt();
+  for (int tries = 0; tries < 2; ++tries) {
+    SCOPED_TRACE(tries);
+    try {
+      data::saveBuffers(*db, {&mine}, {});
+      ADD_FAILURE() << "stored with the server away";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::Unreachable);
+      EXPECT_EQ(e.message(), Unreachable);
+    }
+    EXPECT_TRUE(mine.isNew(1));
+    EXPECT_TRUE(mine.isChanged(0));
+    EXPECT_EQ(db->transactionDepth(), 0);
+  }
+
+  server->resume();
+  data::saveBuffers(*db, {&mine}, {});
+  EXPECT_FALSE(mine.hasChanges());
+  EXPECT_EQ(storedDoc(QStringLiteral("A0001")).decimal(QStringLiteral("amount")), baht("250.75"));
+  EXPECT_EQ(storedDoc(QStringLiteral("A0002")).decimal(QStringLiteral("amount")), baht("9.50"));
+
+  // Restarted while nobody saved: the first save meets the old connection and still stores.
+  server->halt();
+  server->resume();
+  mine.setValue(1, QStringLiteral("cname"), QStringLiteral("เริ่มใหม่"));
+  data::saveBuffers(*db, {&mine}, {});
+  EXPECT_EQ(storedDoc(QStringLiteral("A0002")).text(QStringLiteral("cname")), QStringLiteral("เริ่มใหม่"));
+  EXPECT_EQ(db->reopenCount(), 2);
+}
+
+// The server restarts in the middle of a save's transaction, after the
+// buffers were written and before the directly written row: none of the
+// cut transaction stands, and the save runs again whole, checks included.
+TEST_F(ServerRestartTest, ASaveCutMidwayRunsAgainWholeUnderItsLockedChecks) {
+  TableBuffer docs(*db, documents());
+  docs.load(QStringLiteral("1 = 0"));
+  docs.append(document(QStringLiteral("A0003"), "30.00"));
+  int checked = 0;
+  const data::LockedCheck itemFree{lines().name, QStringLiteral("07"),
+                                   [&] {
+                                     ++checked;
+                                     return Table(*db, lines()).count(QStringLiteral("item = ?"), {QStringLiteral("07")}) > 0;
+                                   },
+                                   QStringLiteral("รายการนี้มีแล้ว"), QStringLiteral("txtItem")};
+  bool restarted = false;
+  const auto writeLine = [&] {
+    if (!restarted) {
+      restarted = true;
+      server->halt();
+      server->resume();
+    }
+    Record line(lines());
+    line.setValue(QStringLiteral("rid"), QStringLiteral("A0003"));
+    line.setValue(QStringLiteral("item"), QStringLiteral("07"));
+    Table(*db, lines()).insert(line);
+  };
+  data::saveBuffers(*db, {&docs}, {}, writeLine, {itemFree});
+
+  auto reader = data::Database::open(server->settings());
+  EXPECT_EQ(Table(*reader, documents()).count(QStringLiteral("rid = ?"), {QStringLiteral("A0003")}), 1);
+  EXPECT_EQ(Table(*reader, lines()).count(QStringLiteral("rid = ?"), {QStringLiteral("A0003")}), 1);
+  EXPECT_EQ(checked, 4) << "before the questions and under the lock, in each run";
+  EXPECT_FALSE(docs.isNew(0));
+}
