@@ -88,11 +88,15 @@ public:
   [[nodiscard]] const QList<FieldSpec>& specs() const { return m_specs; }
   [[nodiscard]] const FieldSpec* declared(const QString& control) const;
 
-  // The control's value: QString (Text, Masked, Memo, the Combo's or Option's code),
+  // The control's value, as its field stores it: QString (Text, Memo, the
+  // Combo's or Option's code; a Masked box's text, without the mask's
+  // separators where its field has no room for them: the national ID's
+  // thirteen digits),
   // common::Decimal (Amount), qint64 (Integer), QDate (Date), bool (Check).
   [[nodiscard]] QVariant value(const QString& control) const;
   void setValue(const QString& control, const QVariant& value);
-  // The control's text with blanks trimmed (an empty Masked box is empty).
+  // The control's text with blanks trimmed, as shown (a Masked box with
+  // its separators; an empty one is empty).
   [[nodiscard]] QString text(const QString& control) const;
 
   // Empties every control.
