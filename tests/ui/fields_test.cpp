@@ -55,6 +55,15 @@ TEST(AmountEditTest, HoldsEveryValueItsFieldCanHoldWithoutRounding) {
   int pos = 0;
   QString tooPrecise = QStringLiteral("1.005");
   EXPECT_EQ(edit.validator()->validate(tooPrecise, pos), QValidator::Invalid);
+
+  // Typed key by key, a box takes no more whole digits than its field holds.
+  ui::AmountEdit age(3, 0);
+  QTest::keyClicks(&age, QStringLiteral("1234"));
+  EXPECT_EQ(age.value(), Decimal::fromString(u"123"));
+  QString fourDigits = QStringLiteral("1,234");
+  EXPECT_EQ(age.validator()->validate(fourDigits, pos), QValidator::Invalid);
+  QString separated = QStringLiteral("1,234,567,890.12");
+  EXPECT_EQ(edit.validator()->validate(separated, pos), QValidator::Acceptable);
 }
 
 TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
