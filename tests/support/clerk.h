@@ -33,11 +33,22 @@ inline QWidget* cursor(QWidget* window) {
   return focused ? focused : window;
 }
 
+// Types `text` key by key where the cursor is; a Thai letter comes as the
+// keyboard sends it, a key with its text.
+inline void keys(QWidget* box, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClick(box, char(ch.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
 // Clicks into the box, selects what it holds and types `text` key by key.
 inline void type(QWidget* box, const QString& text) {
   clickInto(box);
   QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(box, text);
+  keys(box, text);
 }
 
 // Presses Tab where the cursor is.
@@ -54,7 +65,7 @@ inline void typeAndTab(QWidget* box, const QString& text) {
 // with `start`: Tab into the picker, then the letters of the caption.
 inline void choose(QComboBox* picker, const QString& start) {
   picker->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(picker, start);
+  keys(picker, start);
 }
 
 // Clicks a button with the mouse.

@@ -145,6 +145,11 @@ FieldSpec beside(FieldSpec field) {
   return field;
 }
 
+FieldSpec filledByScreen(FieldSpec field) {
+  field.filled = true;
+  return field;
+}
+
 QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs) {
   for (FieldSpec& s : specs)
     s.group = title;

@@ -43,10 +43,14 @@ struct FieldSpec {
   std::function<QList<Choice>()> choices; // a Combo's or Option's codes, read when the control is built or refilled
   QString group;                // the titled frame it sits in; consecutive fields of one title share it
   bool sameLine = false;        // beside the field declared before it, on that field's line
+  bool filled = false;          // the screen computes or fills it: it stores that, not what was typed
 };
 
 // The field, placed on the line of the field declared before it.
 [[nodiscard]] FieldSpec beside(FieldSpec field);
+// The field, which the screen computes or fills itself (a total, a copy of
+// a looked-up row): what it stores is the screen's value, not one typed.
+[[nodiscard]] FieldSpec filledByScreen(FieldSpec field);
 // The specs, all in the titled frame `title`.
 [[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
 

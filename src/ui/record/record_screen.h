@@ -85,6 +85,8 @@ public:
   [[nodiscard]] bool hasUnsavedWork() const;
 
   [[nodiscard]] FieldSet& fields() { return m_fields; }
+  // The control of the record number the cycle proposes, or empty.
+  [[nodiscard]] QString numberControl() const { return m_numbering ? m_numbering->control : QString(); }
   [[nodiscard]] data::TableBuffer& table() { return m_table; }
 
   // Closes (true) or opens every field, then closes the always-read-only ones.
