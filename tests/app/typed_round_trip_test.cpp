@@ -134,7 +134,7 @@ protected:
 
   // Types into every box of the record the clerk can type into; the typed
   // values by field.
-  QHash<QString, Typed> typeRecord(ui::RecordScreen* screen, Values values, bool leaveByMouse) {
+  QHash<QString, Typed> typeRecord(ui::RecordScreen* screen, Values values, bool leaveByMouse, QStringList& faults) {
     QHash<QString, Typed> typed;
     const data::TableSchema& schema = screen->table().schema();
     QWidget* last = nullptr;
@@ -145,6 +145,16 @@ protected:
       if (f.control == screen->numberControl() && field) {
         typed.insert(f.field, Typed{{}, screen->fields().value(f.control)});
         continue;
+      }
+      // An amount of the screen's own (a reduction, a split) is typed too;
+      // it must stay in its box once left.
+      const bool ownAmount = !field && f.kind == ui::FieldKind::Amount;
+      data::Field own;
+      if (ownAmount) {
+        own.name = f.control;
+        own.width = 14;
+        own.decimals = 2;
+        field = &own;
       }
       if (!field || f.filled || !box || !box->isVisible() || !box->isEnabled() || ui::isFieldReadOnly(box) ||
           box->focusPolicy() == Qt::NoFocus)
@@ -216,7 +226,11 @@ protected:
       if (!leaveByMouse)
         clerk::tab(screen);
       settle();
-      typed.insert(f.field, *value);
+      if (!leaveByMouse && shown(screen->fields().value(f.control)) != shown(value->stored))
+        faults << screen->objectName() + QStringLiteral(" %1: typed \"%2\", the box holds \"%3\" once left")
+                                             .arg(f.control, shown(value->stored), shown(screen->fields().value(f.control)));
+      if (!ownAmount)
+        typed.insert(f.field, *value);
       last = box;
     }
     // The last box is left by Return, then by the click on the save button.
@@ -292,7 +306,7 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
       going.take();
       data::Table table(*db, screen->table().schema());
       const qint64 before = table.count();
-      const QHash<QString, Typed> typed = typeRecord(screen, values, values == Values::Typical);
+      const QHash<QString, Typed> typed = typeRecord(screen, values, values == Values::Typical, faults);
       // A receipt's balances are fetched before it is saved, as the clerk does.
       if (auto* process = screen->findChild<QPushButton*>(QStringLiteral("cmdProcess")); process && process->isVisible() && process->isEnabled())
         clerk::click(process);
