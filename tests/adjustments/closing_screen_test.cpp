@@ -36,7 +36,7 @@ protected:
   void leaveBudgetYear(const char* year, QWidget* on = nullptr) const {
     auto* box = (on ? on : screen.get())->findChild<QLineEdit*>(QStringLiteral("txtRef_year"));
     box->setText(QString::fromLatin1(year));
-    QFocusEvent out(QEvent::FocusOut);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
   }
 

@@ -260,7 +260,7 @@ TEST_F(WindowTest, AmountAndRateBoxesKeepTheirValuesWhileAPreviewIsOpen) {
   child<QLineEdit>(*screen, QStringLiteral("txtProjcode"))->setText(QStringLiteral("P0001"));
   auto* rentno = child<QLineEdit>(*screen, QStringLiteral("txtRentno"));
   rentno->setText(QStringLiteral("00001/2548"));
-  QFocusEvent left(QEvent::FocusOut);
+  QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(rentno, &left);
 
   const QStringList boxes{QStringLiteral("txtPrinciple"), QStringLiteral("txtRate"), QStringLiteral("txtRate_c")};

@@ -1,5 +1,8 @@
 #include "condition_screens_fixture.h"
 
+#include "common/messages.h"
+#include "support/clerk.h"
+
 using conditions::ConditionEntryScreen;
 using Mode = ConditionEntryScreen::Mode;
 
@@ -213,6 +216,43 @@ TEST_F(ConditionEntryScreenTest, ATypedNumberAlreadyStoredIsQuestioned) {
   EXPECT_TRUE(text("txtFirstname").isEmpty());
   EXPECT_TRUE(text("txtRentno").isEmpty());
   EXPECT_EQ(rows("loan_cnd"), 1);
+}
+
+// Typed as a clerk types: into the box, the keys, Tab. Leaving the box locks
+// the next one while the cursor moves into it; that lock is no leaving.
+TEST_F(ConditionEntryScreenTest, AReductionTypedAndLeftWithTabIsWhatSaveStores) {
+  auto* screen = open<ConditionEntryScreen>(Mode::Conditions);
+  enterCondition("00001/2567", "5", {2024, 2, 1}, "3");
+  clerk::sitAt(screen);
+  clerk::typeAndTab(w("txtPayintr"), QStringLiteral("500"));
+  EXPECT_EQ(value("txtPayintr").value<common::Decimal>(), baht("500"));
+  EXPECT_EQ(value("txtAmount").value<common::Decimal>(), baht("500"));
+  EXPECT_TRUE(readOnly("txtPaycharge"));
+  EXPECT_TRUE(readOnly("txtPaycapital"));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+  const auto row = stored("loan_cnd", prefix() + QStringLiteral("00001"));
+  ASSERT_TRUE(row) << messages().toStdString();
+  EXPECT_EQ(row->decimal(QStringLiteral("amount")), baht("500"));
+}
+
+// After Cancel the cursor is in the record number; a click on Exit leaves it
+// (the proposal is taken and the cursor goes to the date), and the question,
+// a window of its own, takes the cursor from the date box for a while.
+TEST_F(ConditionEntryScreenTest, ExitAfterCancelAsksAndCloses) {
+  auto* screen = open<ConditionEntryScreen>(Mode::Conditions);
+  clerk::sitAt(screen);
+  enterCondition("00001/2567", "5", {2024, 2, 1}, "3");
+  click("cmdCancel");
+  prompter.takeFocusWhileAsking();
+  prompter.script({Answer::No, Answer::Yes});
+  clerk::click(qobject_cast<QPushButton*>(w("cmdExit")));
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_TRUE(enabled("cmdExit")) << "No leaves everything as it was";
+  EXPECT_FALSE(enabled("cmdAdd"));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdExit")));
+  EXPECT_EQ(prompter.texts(), (QStringList{common::messages::ExitWork, common::messages::ExitWork}));
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(rows("loan_cnd"), 0);
 }
 
 TEST_F(ConditionEntryScreenTest, CancelEmptiesTheContractButKeepsTheTypeAndReductions) {

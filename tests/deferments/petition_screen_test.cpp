@@ -3,6 +3,8 @@
 #include "deferments/screens/deferment_screens.h"
 #include "deferments/screens/petition_screen.h"
 #include "deferments_fixture.h"
+#include "common/thai_calendar.h"
+#include "support/clerk.h"
 #include "ledger/day_profiles.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
@@ -71,6 +73,23 @@ TEST_F(PetitionScreenTest, AddProposesTheNumbersAndThePetitionDateOnlyWhenEmpty)
   EXPECT_EQ(value("txtMdate").toDate(), QDate(2008, 2, 10));
   enter("txtref_id");
   EXPECT_EQ(text("txtref_id"), QStringLiteral("0802/00058"));
+}
+
+// The national ID the contract brings into its masked box is stored as its
+// thirteen digits, not as the box shows it.
+TEST_F(PetitionScreenTest, ATypedPetitionStoresTheNationalIdAsItsDigits) {
+  open();
+  clerk::sitAt(screen.get());
+  clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+  clerk::typeAndTab(w("txtMdate"), common::typedDate({2008, 1, 5}));
+  clerk::typeAndTab(w("txtRentno"), QStringLiteral("00001"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdsaveadd")));
+  ASSERT_EQ(messages(), QString());
+  const data::Record stored = petition(QStringLiteral("12340801/00001"));
+  EXPECT_EQ(stored.text(QStringLiteral("farmer")), Farmer);
+  EXPECT_EQ(stored.date(QStringLiteral("mdate")), QDate(2008, 1, 5));
+  EXPECT_EQ(stored.text(QStringLiteral("rentno")), QStringLiteral("00001/2548"));
 }
 
 TEST_F(PetitionScreenTest, AChosenReliefTypeBringsItsCodesAndCancelEmptiesThePetition) {

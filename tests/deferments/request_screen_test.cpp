@@ -3,6 +3,7 @@
 #include "deferments/petition_saves.h"
 #include "deferments/screens/request_screen.h"
 #include "deferments_fixture.h"
+#include "support/clerk.h"
 #include "ui/fields/option_group.h"
 
 #include <QRadioButton>
@@ -104,6 +105,17 @@ TEST_F(RequestScreenTest, TheFivePagesSaveAndReloadWithMirrorsAndTheTotalFollowi
   EXPECT_EQ(shown(4, "txtD_sign_n").toString(), QStringLiteral("เจ้าหน้าที่ใหม่"));
   EXPECT_EQ(shown(5, "txtF1_signname").toString(), QStringLiteral("พยานใหม่"));
   EXPECT_EQ(shown(2, "txtSanya1").toString(), QStringLiteral("00077/2540"));
+}
+
+// A request saved again keeps the member's national ID as its thirteen
+// digits, whatever its masked box shows.
+TEST_F(RequestScreenTest, ARequestSavedAgainKeepsTheNationalIdDigits) {
+  screen->loadRequest(0);
+  clerk::sitAt(screen.get());
+  clerk::click(screen->findChild<QPushButton*>(QStringLiteral("cmdEdit")));
+  clerk::click(screen->findChild<QPushButton*>(QStringLiteral("cmdsaveedit")));
+  ASSERT_EQ(messages(), QString());
+  EXPECT_EQ(petition(QStringLiteral("12340801/00001")).text(QStringLiteral("farmer")), Farmer);
 }
 
 TEST_F(RequestScreenTest, TheDecisionFollowsThePetitionsRulesAndTheContractListChangesNothing) {

@@ -99,7 +99,7 @@ TEST_F(ContractBrowserTest, OrderAndFilterButtonsGiveTheirRowsInTheirOrder) {
       } else if (p.startsWith(QStringLiteral("year:"))) {
         auto* box = s->findChild<QLineEdit*>(QStringLiteral("txtYear"));
         box->setText(p.mid(5));
-        QFocusEvent left(QEvent::FocusOut);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &left);
       } else if (p == QStringLiteral("date:-1")) {
         auto* box = s->findChild<ui::DateEdit*>(QStringLiteral("txtMdate"));

@@ -18,7 +18,7 @@
 namespace {
 
 void focus(QWidget* w, QEvent::Type type) {
-  QFocusEvent event(type);
+  QFocusEvent event(type, Qt::TabFocusReason);
   QApplication::sendEvent(w, &event);
 }
 

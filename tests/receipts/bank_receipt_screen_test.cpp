@@ -1,4 +1,5 @@
 #include "receipt_screen_fixture.h"
+#include "support/clerk.h"
 
 #include "common/messages.h"
 #include "platform/tablefile/table_file.h"
@@ -190,6 +191,22 @@ TEST_F(BankReceiptScreenTest, ListsTheBankReceiptsAndAPickShowsOneWithItsContrac
   click("cmdFind");
   EXPECT_EQ(prompter.texts().last(), QStringLiteral("ค้นหารหัสบันทึกไม่พบ"));
   EXPECT_EQ(prompter.asked().last().title, QStringLiteral("ใส่รหัสใหม่"));
+}
+
+// While a receipt is picked the close box does nothing, but Exit, answered
+// Yes, closes the screen.
+TEST_F(BankReceiptScreenTest, ExitClosesWhileAReceiptIsPicked) {
+  clickReceipt("123405701/00001");
+  clerk::sitAt(screen.get());
+  prompter.script({Answer::Ok, Answer::No, Answer::Yes});
+  screen->close();
+  EXPECT_TRUE(screen->isVisible()) << "the close box refuses";
+  auto* exit = screen->findChild<QPushButton*>(QStringLiteral("cmdExit"));
+  clerk::click(exit);
+  EXPECT_TRUE(screen->isVisible());
+  clerk::click(exit);
+  EXPECT_EQ(prompter.texts(), (QStringList{msg::CloseRefused, msg::ExitWork, msg::ExitWork}));
+  EXPECT_FALSE(screen->isVisible());
 }
 
 TEST_F(BankReceiptScreenTest, MarkingPrintedCountsThePickedReceiptOnlyAndStoresNothingTyped) {

@@ -1,4 +1,5 @@
 #include "receipt_screen_fixture.h"
+#include "support/clerk.h"
 
 #include "common/messages.h"
 #include "receipts/receipt_numbers.h"
@@ -151,6 +152,30 @@ TEST_F(OfficeReceiptScreenTest, SaveStoresTheReceiptAndStampsTheContractInOneTra
   click("cmdExit");
   EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
   EXPECT_FALSE(screen->isVisible());
+}
+
+// The boxes the screen fills at opening show their values again after each
+// save, and the next receipt stamps its contract with the user's name too.
+TEST_F(OfficeReceiptScreenTest, EverySaveLeavesTheOfficeBoxesForTheNextReceipt) {
+  clerk::sitAt(screen.get());
+  const QString office = text("txtPv_code"), province = text("txtP_code"), user = text("txtCname");
+  ASSERT_EQ(office, QStringLiteral("1234"));
+  ASSERT_FALSE(user.isEmpty());
+  for (const char* name : {"สมชาย", "สมหญิง"}) {
+    SCOPED_TRACE(name);
+    startReceipt();
+    pickByName(name);
+    process(AsOf);
+    pay("1040");
+    clerk::click(screen->findChild<QPushButton*>(QStringLiteral("cmdAdd")));
+    ASSERT_EQ(prompter.texts(), QStringList());
+    EXPECT_EQ(text("txtPv_code"), office);
+    EXPECT_EQ(text("txtP_code"), province);
+    EXPECT_EQ(text("txtCname"), user);
+  }
+  for (const QString& key : {Key, OtherKey})
+    EXPECT_EQ(data::Table(*db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {key})->text(QStringLiteral("cname")),
+              QStringLiteral("สมศรี รักงาน"));
 }
 
 TEST_F(OfficeReceiptScreenTest, SaveRefusesWithoutARunOfTheShownContractAndDateOrWithoutAnAmount) {

@@ -1,4 +1,5 @@
 #include "receipt_screen_fixture.h"
+#include "support/clerk.h"
 
 #include "common/messages.h"
 #include "common/thai_calendar.h"
@@ -321,6 +322,25 @@ TEST_F(ReceiptEditScreenTest, SaveRewritesThePickedRowAndKeepsThePrincipalPartsW
   }
 }
 
+// The total of an edited receipt is principal, interest and penalty, as at
+// issue, however often it is edited.
+TEST_F(ReceiptEditScreenTest, AnEditedReceiptsTotalKeepsItsPenalty) {
+  const data::Record original = receipt();
+  screen = openEdit(*context);
+  clerk::sitAt(screen.get());
+  for (const char* penalty : {"250", "75.5"}) {
+    SCOPED_TRACE(penalty);
+    pick(QStringLiteral("123405710/00001"));
+    clerk::typeAndTab(w("txtCharge"), QString::fromLatin1(penalty));
+    clerk::click(screen->findChild<QPushButton*>(QStringLiteral("cmdSave")));
+    ASSERT_EQ(prompter.texts(), QStringList()) << messages().toStdString();
+    EXPECT_EQ(stored("charge"), baht(penalty));
+    EXPECT_EQ(stored("payment"), baht("3128") + baht(penalty));
+  }
+  screen.reset();
+  data::Table(*db, QStringLiteral("loan_rcp")).update(original);
+}
+
 TEST_F(ReceiptEditScreenTest, TickingTheBankBoxMovesTheReceiptOutOfTheList) {
   screen = openEdit(*context);
   pick(QStringLiteral("123405710/00001"));
@@ -419,7 +439,8 @@ TEST_F(ReceiptEditScreenTest, TwoClerksEditingOneReceiptAreAskedAboutTheFieldBot
     EXPECT_EQ(r.value(QStringLiteral("int")).value<Decimal>(), baht(yes ? "1100" : "1120"));
     EXPECT_EQ(r.value(QStringLiteral("pay")).value<Decimal>(), baht(yes ? "1900" : "2000"));
     EXPECT_EQ(r.value(QStringLiteral("charge")).value<Decimal>(), baht("5"));
-    EXPECT_EQ(r.value(QStringLiteral("payment")).value<Decimal>(), baht(yes ? "3000" : "3120"));
+    // The total holds the other clerk's penalty either way.
+    EXPECT_EQ(r.value(QStringLiteral("payment")).value<Decimal>(), baht(yes ? "3005" : "3125"));
     EXPECT_EQ(r.text(QStringLiteral("cuserid")), yes ? QStringLiteral("somsri") : QStringLiteral("somchai"));
     screen.reset();
     data::Table(*db, QStringLiteral("loan_rcp")).update(original);

@@ -24,7 +24,7 @@ using reports::LoanDetailScreen;
 namespace {
 
 void focus(QWidget* w, QEvent::Type type) {
-  QFocusEvent event(type);
+  QFocusEvent event(type, Qt::TabFocusReason);
   QApplication::sendEvent(w, &event);
 }
 

@@ -2,9 +2,12 @@
 
 #include "ui/report/qt_report_printer.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,21 @@ void ScriptedPrompter::script(std::initializer_list<common::Answer> answers) {
 }
 
 common::Answer ScriptedPrompter::ask(const common::Message& message) {
+  QPointer<QWidget> window = QApplication::activeWindow();
+  if (!m_takesFocus || !window)
+    return answer(message);
+  QWidget box;
+  box.setFocusPolicy(Qt::StrongFocus);
+  box.show();
+  QApplication::setActiveWindow(&box);
+  const common::Answer given = answer(message);
+  box.hide();
+  if (window)
+    QApplication::setActiveWindow(window);
+  return given;
+}
+
+common::Answer ScriptedPrompter::answer(const common::Message& message) {
   m_asked << message;
   if (!m_answers.isEmpty())
     return m_answers.dequeue();

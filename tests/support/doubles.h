@@ -28,16 +28,25 @@ public:
   void script(std::initializer_list<common::Answer> answers);
 
   common::Answer ask(const common::Message& message) override;
+  // While a message is asked, a window of its own takes the keyboard, as a
+  // real message box does: the box with the cursor loses it to the message
+  // and gets it back once the message is answered.
+  void takeFocusWhileAsking(bool take = true) { m_takesFocus = take; }
 
   [[nodiscard]] const QList<common::Message>& asked() const { return m_asked; }
   // The texts of every message asked, in order.
   [[nodiscard]] QStringList texts() const;
+  // Forgets the answers not yet given.
+  void dropScript() { m_answers.clear(); }
   // Answers scripted and not yet given.
   [[nodiscard]] int remaining() const { return int(m_answers.size()); }
 
 private:
+  common::Answer answer(const common::Message& message);
+
   QQueue<common::Answer> m_answers;
   QList<common::Message> m_asked;
+  bool m_takesFocus = false;
 };
 
 // A ReportPrinter that keeps every job and answers a settable result.

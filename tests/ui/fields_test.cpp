@@ -55,11 +55,20 @@ TEST(AmountEditTest, HoldsEveryValueItsFieldCanHoldWithoutRounding) {
   int pos = 0;
   QString tooPrecise = QStringLiteral("1.005");
   EXPECT_EQ(edit.validator()->validate(tooPrecise, pos), QValidator::Invalid);
+
+  // Typed key by key, a box takes no more whole digits than its field holds.
+  ui::AmountEdit age(3, 0);
+  QTest::keyClicks(&age, QStringLiteral("1234"));
+  EXPECT_EQ(age.value(), Decimal::fromString(u"123"));
+  QString fourDigits = QStringLiteral("1,234");
+  EXPECT_EQ(age.validator()->validate(fourDigits, pos), QValidator::Invalid);
+  QString separated = QStringLiteral("1,234,567,890.12");
+  EXPECT_EQ(edit.validator()->validate(separated, pos), QValidator::Acceptable);
 }
 
 TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
   const data::TableSchema schema{QStringLiteral("t"),
-                                 {data::text(QStringLiteral("farmer"), 17), data::number(QStringLiteral("area"), 10, 4),
+                                 {data::text(QStringLiteral("farmer"), 13), data::number(QStringLiteral("area"), 10, 4),
                                   data::text(QStringLiteral("cus_code"), 1)},
                                  {}};
   ui::FieldSet fields;
@@ -75,17 +84,28 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
   EXPECT_TRUE(fields.text(QStringLiteral("txtFarmer")).isEmpty()) << "the mask's separators alone are no entry";
 
   data::Record r(schema);
-  r.setValue(QStringLiteral("farmer"), QStringLiteral("3-1005-00123-45-6"));
+  r.setValue(QStringLiteral("farmer"), QStringLiteral("3100500123456"));
   r.setValue(QStringLiteral("area"), QVariant::fromValue(Decimal::fromString(u"12.3456")));
   r.setValue(QStringLiteral("cus_code"), QStringLiteral("9")); // a code no longer in the list is kept
   fields.fromRecord(r);
   data::Record back(schema);
   fields.toRecord(back);
-  EXPECT_EQ(back.text(QStringLiteral("farmer")), QStringLiteral("3-1005-00123-45-6"));
+  EXPECT_EQ(back.text(QStringLiteral("farmer")), QStringLiteral("3100500123456")) << "a masked box stores its digits";
+  EXPECT_EQ(fields.text(QStringLiteral("txtFarmer")), QStringLiteral("3-1005-00123-45-6")) << "and shows the mask";
   EXPECT_EQ(back.decimal(QStringLiteral("area")), Decimal::fromString(u"12.3456"));
   EXPECT_EQ(back.text(QStringLiteral("cus_code")), QStringLiteral("9"));
   fields.setValue(QStringLiteral("cboCus_code"), QStringLiteral("2"));
   EXPECT_EQ(fields.value(QStringLiteral("cboCus_code")).toString(), QStringLiteral("2"));
+
+  // Typed key by key, from the start of the box, as a clerk types.
+  auto* box = fields.control(QStringLiteral("txtFarmer"));
+  fields.setValue(QStringLiteral("txtFarmer"), QString());
+  QTest::keyClick(box, Qt::Key_Home);
+  QTest::keyClicks(box, QStringLiteral("1100000000011"));
+  EXPECT_EQ(fields.value(QStringLiteral("txtFarmer")).toString(), QStringLiteral("1100000000011"));
+  QTest::keyClicks(box, QStringLiteral("9"));
+  fields.toRecord(back);
+  EXPECT_EQ(back.text(QStringLiteral("farmer")), QStringLiteral("1100000000011")) << "the mask takes no fourteenth digit";
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include "ui/grid/side_list.h"
 #include "ui/screen_window.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,7 +137,9 @@ void ConditionEntryScreen::numberLeft() {
     return;
   if (data::Table(context().db, QStringLiteral("loan_cnd")).count(QStringLiteral("rid = ?"), {typed}) == 0) {
     button(QStringLiteral("cmdCancel"))->setEnabled(true);
-    focus(QStringLiteral("txtmdate"));
+    // Moving on goes to the date; a click on a button (Exit) stays with the button.
+    if (!qobject_cast<QAbstractButton*>(QApplication::focusWidget()))
+      focus(QStringLiteral("txtmdate"));
     return;
   }
   if (context().prompter.ask({msg::NumberTyped, msg::NumberTypedTitle, common::Icon::Question,

@@ -1,4 +1,5 @@
 #include "documents/screens/document_print_screen.h"
+#include "ui/fields/focus_hooks.h"
 
 #include "common/screen_title.h"
 #include "contracts/keys.h"
@@ -193,7 +194,7 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
 
 bool DocumentPrintScreen::eventFilter(QObject* watched, QEvent* event) {
   const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
-  if (!in && !out)
+  if (!ui::isClerkFocusChange(event))
     return QWidget::eventFilter(watched, event);
   const bool numberBox = watched == m_fields.control(n("txtRentno")) || watched == m_fields.control(n("Text1")) ||
                          watched == m_fields.control(n("Text2")) || watched == m_fields.control(n("Text3"));

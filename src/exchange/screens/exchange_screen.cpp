@@ -49,7 +49,8 @@ void ExchangeScreen::addButtonHeading(const QString& heading) {
 }
 
 void ExchangeScreen::addExitButton() {
-  addButton(QStringLiteral("cmdExit"), QStringLiteral("ออก"), [this] { window()->close(); });
+  // The screen closes itself (and its frame in the main window), never the window around it.
+  addButton(QStringLiteral("cmdExit"), QStringLiteral("ออก"), [this] { close(); });
 }
 
 bool ExchangeScreen::run(const std::function<void()>& step) {

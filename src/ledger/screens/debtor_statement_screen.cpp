@@ -1,4 +1,5 @@
 #include "ledger/screens/debtor_statement_screen.h"
+#include "ui/fields/focus_hooks.h"
 
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
@@ -161,7 +162,7 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
 
 bool DebtorStatementScreen::eventFilter(QObject* watched, QEvent* event) {
   const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
-  if (!in && !out)
+  if (!ui::isClerkFocusChange(event))
     return QWidget::eventFilter(watched, event);
   if (watched == m_project)
     in ? showProjects() : leaveProjectBox();

@@ -94,7 +94,7 @@ QList<ui::FieldSpec> debtsPage(Variant variant) {
     lenders << text(n("txtBank", i), caption("ธนาคาร", i), n("bank", i))
             << beside(amount(n("txtDebt", i), full ? caption("วงเงินกู้", i) : caption("หนี้", i), n("debt", i)))
             << beside(amount(n("txtUnpaid", i), caption("ค้างชำระ", i), n("unpaid", i)));
-  lenders << text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30)
+  lenders << ui::filledByScreen(text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30))
           << beside(amount(QStringLiteral("txtDebt"), full ? QStringLiteral("รวมหนี้สิน") : QStringLiteral("หนี้"),
                            QStringLiteral("debt"), true))
           << beside(amount(QStringLiteral("txtUnpaid"), full ? QStringLiteral("รวมค้างชำระ") : QStringLiteral("ค้างชำระ"),
@@ -105,7 +105,7 @@ QList<ui::FieldSpec> debtsPage(Variant variant) {
     if (full || i == 1)
       occupations << beside(amount(n("txtIncome", i), caption("รายได้", i), n("income", i)));
   }
-  occupations << text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30);
+  occupations << ui::filledByScreen(text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30));
   if (full)
     occupations << beside(
         amount(QStringLiteral("txtIncome"), QStringLiteral("รวมรายได้เฉลี่ยต่อปี"), QStringLiteral("income"), true));

@@ -1,4 +1,5 @@
 #include "members/screens/member_screen.h"
+#include "ui/fields/focus_hooks.h"
 
 #include "common/paths.h"
 #include "data/table.h"
@@ -615,9 +616,9 @@ bool MemberScreen::eventFilter(QObject* watched, QEvent* event) {
   }
   case QEvent::FocusIn:
   case QEvent::FocusOut: {
-    // A chooser's own list taking and giving back the cursor is no
-    // entering or leaving: the choice made in the list must survive it.
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+    // A chooser's own list, a message box or the program moving the cursor
+    // is no entering or leaving: the choice made in the list must survive it.
+    if (!ui::isClerkFocusChange(event))
       return RecordScreen::eventFilter(watched, event);
     // The control first, so that the handler reads what it made of the event.
     m_delivering = true;

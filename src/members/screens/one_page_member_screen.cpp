@@ -72,7 +72,7 @@ QList<ui::FieldSpec> onePageFields() {
   QList<ui::FieldSpec> occupations;
   for (int i = 1; i <= 6; ++i)
     occupations << f::text(n("txtActivity", i), QStringLiteral("อาชีพ") + QString::number(i), n("activity", i));
-  occupations << f::text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30)
+  occupations << ui::filledByScreen(f::text(QStringLiteral("txtActivity"), QStringLiteral("Activity"), QStringLiteral("activity"), 30))
               << f::amount(QStringLiteral("txtIncome1"), QStringLiteral("รายได้1"), QStringLiteral("income1"));
   specs << inGroup(QStringLiteral("อาชีพและรายได้"), occupations);
   QList<ui::FieldSpec> lenders;
@@ -80,7 +80,7 @@ QList<ui::FieldSpec> onePageFields() {
     lenders << f::text(n("txtBank", i), QStringLiteral("ธนาคาร") + QString::number(i), n("bank", i))
             << beside(f::amount(n("txtDebt", i), QStringLiteral("หนี้") + QString::number(i), n("debt", i)))
             << beside(f::amount(n("txtUnpaid", i), QStringLiteral("ค้างชำระ") + QString::number(i), n("unpaid", i)));
-  lenders << f::text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30)
+  lenders << ui::filledByScreen(f::text(QStringLiteral("txtBank"), QStringLiteral("ธนาคาร"), QStringLiteral("bank"), 30))
           << beside(f::amount(QStringLiteral("txtDebt"), QStringLiteral("หนี้"), QStringLiteral("debt"), true))
           << beside(f::amount(QStringLiteral("txtUnpaid"), QStringLiteral("ค้างชำระ"), QStringLiteral("unpaid"), true));
   specs << inGroup(QStringLiteral("หนี้สินกับผู้ให้กู้อื่น"), lenders);

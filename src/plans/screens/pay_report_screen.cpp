@@ -1,4 +1,5 @@
 #include "plans/screens/pay_report_screen.h"
+#include "ui/fields/focus_hooks.h"
 
 #include "common/screen_title.h"
 #include "data/database.h"
@@ -240,6 +241,8 @@ void PayReportScreen::add(const Report& report) {
 }
 
 bool PayReportScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (!ui::isClerkFocusChange(event))
+    return QWidget::eventFilter(watched, event);
   if (watched == m_project && event->type() == QEvent::FocusIn)
     showProjects();
   else if (watched == m_project && event->type() == QEvent::FocusOut)

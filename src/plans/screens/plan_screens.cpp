@@ -365,9 +365,10 @@ AdjustmentScreen::AdjustmentScreen(ui::ScreenContext& context, QWidget* parent)
                    ui::beside(bound("txtnum_app", "มติครั้งที่", "num_app")), approverCombo(context, "ผู้อนุมัติปรับ"),
                    bound("txtApp_code", "รหัสผู้อนุมัติ", "app_code"),
                    nameBox("txtapp_name"), option("Opt1", "app_code1"),
-                   ui::beside(bound("txtloan_edt1", "อนุมัติปรับแผนรายบุคคล (บาท)", "loan_edt1", FieldKind::Amount)),
+                   // The sign of an adjustment follows its kind (increase or decrease), whatever was typed.
+                   ui::beside(ui::filledByScreen(bound("txtloan_edt1", "อนุมัติปรับแผนรายบุคคล (บาท)", "loan_edt1", FieldKind::Amount))),
                    option("Opt2", "app_code2"),
-                   ui::beside(bound("txtloan_edt2", "อนุมัติปรับแผนรายโครงการ (บาท)", "loan_edt2", FieldKind::Amount))}));
+                   ui::beside(ui::filledByScreen(bound("txtloan_edt2", "อนุมัติปรับแผนรายโครงการ (บาท)", "loan_edt2", FieldKind::Amount)))}));
   ui::NumberOptions numbers;
   numbers.control = n("txtRid");
   numbers.field = n("rid");

@@ -388,11 +388,21 @@ QList<QPair<const char*, QVariant>> OfficeReceiptScreen::receiptRowValues(const 
 void OfficeReceiptScreen::afterSave() {
   ReceiptEntryScreen::afterSave();
   emptyRecord(false);
+  m_shownAfterSave.clear();
+  for (const FieldSpec& f : fields().specs())
+    if (f.control != QLatin1String("txtRid"))
+      m_shownAfterSave << qMakePair(f.control, fields().value(f.control));
 }
 
 void OfficeReceiptScreen::saveReceipt() {
   if (state() != ui::RecordState::Adding || !saveReceiptNew())
     return;
+  // The cycle readies the next receipt with empty boxes: the office code,
+  // the province number, the user's name and the remaining balances come
+  // back as the save left them.
+  const QList<QPair<QString, QVariant>> shown = m_shownAfterSave;
+  for (const auto& [control, value] : shown)
+    fields().setValue(control, value);
   // The cycle has readied the next receipt; the screen may close again.
   setEntering(false);
   focus(QStringLiteral("txtRid"));

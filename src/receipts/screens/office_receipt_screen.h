@@ -63,6 +63,7 @@ private:
   QList<QStringList> m_shownProjects; // the project list's rows
   QList<data::Record> m_contractRows;
   QDate m_ldate;
+  QList<QPair<QString, QVariant>> m_shownAfterSave; // the boxes as a save leaves them, but the record number
 };
 
 } // namespace receipts

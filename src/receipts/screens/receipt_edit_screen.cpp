@@ -730,7 +730,9 @@ void ReceiptEditScreen::writeDirect() {
       return;
   const auto v = [&stored](const char* f) { return stored->value(QString::fromLatin1(f)); };
   const Decimal pay = v("pay").value<Decimal>();
-  stored->setValue(QStringLiteral("payment"), QVariant::fromValue(pay + v("int").value<Decimal>()));
+  // The receipt's total, as at issue: principal, interest and penalty.
+  stored->setValue(QStringLiteral("payment"),
+                   QVariant::fromValue(pay + v("int").value<Decimal>() + v("charge").value<Decimal>()));
   stored->setValue(QStringLiteral("pcapital"), QVariant::fromValue(pay));
   // The principal parts and the balance after the receipt come from a card
   // run of this receipt only; without one the stored ones stand.

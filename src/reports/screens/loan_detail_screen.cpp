@@ -1,4 +1,5 @@
 #include "reports/screens/loan_detail_screen.h"
+#include "ui/fields/focus_hooks.h"
 
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
@@ -173,7 +174,7 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
 
 bool LoanDetailScreen::eventFilter(QObject* watched, QEvent* event) {
   const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
-  if (!in && !out)
+  if (!ui::isClerkFocusChange(event))
     return QWidget::eventFilter(watched, event);
   if (watched == m_project)
     in ? showProjects() : leaveProjectBox();

@@ -9,8 +9,9 @@ using common::Round;
 
 AmountEdit::AmountEdit(int wholeDigits, int decimals, QWidget* parent) : QLineEdit(parent), m_wholeDigits(wholeDigits), m_decimals(decimals) {
   const QString fraction = decimals > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(decimals) : QString();
+  // No more whole digits than the field holds, thousands separators aside.
   setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^-?[0-9,]{0,%1}%2$").arg(wholeDigits + wholeDigits / 3).arg(fraction)), this));
+      QRegularExpression(QStringLiteral("^-?(,*[0-9]){0,%1},*%2$").arg(wholeDigits).arg(fraction)), this));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

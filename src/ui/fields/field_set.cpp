@@ -69,6 +69,38 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   return nullptr;
 }
 
+// What was typed into a masked box: the characters at its entry positions,
+// without the mask's separators and blanks ("1100000000011" of
+// "1-1000-00000-01-1"), for a field with no room for the separators.
+QString maskedEntry(const QLineEdit& box) {
+  QString mask = box.inputMask();
+  QChar blank = QLatin1Char(' ');
+  if (mask.size() >= 2 && mask.at(mask.size() - 2) == QLatin1Char(';')) {
+    blank = mask.back();
+    mask.chop(2);
+  }
+  const QString shown = box.displayText();
+  QString entry;
+  qsizetype at = 0;
+  bool escaped = false;
+  for (const QChar m : std::as_const(mask)) {
+    if (!escaped && m == QLatin1Char('\\')) {
+      escaped = true;
+      continue;
+    }
+    if (!escaped && (m == QLatin1Char('>') || m == QLatin1Char('<') || m == QLatin1Char('!')))
+      continue;
+    const bool input = !escaped && QStringLiteral("AaNnXx90Dd#HhBb").contains(m);
+    escaped = false;
+    if (at >= shown.size())
+      break;
+    const QChar c = shown.at(at++);
+    if (input && c != blank)
+      entry += c;
+  }
+  return entry;
+}
+
 // Memo boxes take this many characters a line when they declare no width.
 constexpr int MemoCharacters = 60;
 constexpr int MemoLines = 3;
@@ -113,6 +145,11 @@ FieldSpec beside(FieldSpec field) {
   return field;
 }
 
+FieldSpec filledByScreen(FieldSpec field) {
+  field.filled = true;
+  return field;
+}
+
 QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs) {
   for (FieldSpec& s : specs)
     s.group = title;
@@ -130,6 +167,9 @@ void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* sch
     const data::Field* field = schema && !declared.field.isEmpty() ? schema->field(declared.field) : nullptr;
     QWidget* w = makeControl(declared, field);
     w->setObjectName(declared.control);
+    // A bound field too narrow for the mask's separators stores what was typed without them.
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && field && !declared.mask.isEmpty())
+      e->setProperty("loanMaskEntry", e->maxLength() > field->width);
     installFieldBehaviour(w);
     sizeControl(w, declared, field);
     auto* label = new QLabel(declared.label);
@@ -274,6 +314,8 @@ QVariant FieldSet::value(const QString& name) const {
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     if (declared(name)->kind == FieldKind::Integer)
       return QVariant::fromValue(e->text().toLongLong());
+    if (e->property("loanMaskEntry").toBool())
+      return maskedEntry(*e);
     return e->text();
   }
   return {};

@@ -43,10 +43,14 @@ struct FieldSpec {
   std::function<QList<Choice>()> choices; // a Combo's or Option's codes, read when the control is built or refilled
   QString group;                // the titled frame it sits in; consecutive fields of one title share it
   bool sameLine = false;        // beside the field declared before it, on that field's line
+  bool filled = false;          // the screen computes or fills it: it stores that, not what was typed
 };
 
 // The field, placed on the line of the field declared before it.
 [[nodiscard]] FieldSpec beside(FieldSpec field);
+// The field, which the screen computes or fills itself (a total, a copy of
+// a looked-up row): what it stores is the screen's value, not one typed.
+[[nodiscard]] FieldSpec filledByScreen(FieldSpec field);
 // The specs, all in the titled frame `title`.
 [[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
 
@@ -88,11 +92,15 @@ public:
   [[nodiscard]] const QList<FieldSpec>& specs() const { return m_specs; }
   [[nodiscard]] const FieldSpec* declared(const QString& control) const;
 
-  // The control's value: QString (Text, Masked, Memo, the Combo's or Option's code),
+  // The control's value, as its field stores it: QString (Text, Memo, the
+  // Combo's or Option's code; a Masked box's text, without the mask's
+  // separators where its field has no room for them: the national ID's
+  // thirteen digits),
   // common::Decimal (Amount), qint64 (Integer), QDate (Date), bool (Check).
   [[nodiscard]] QVariant value(const QString& control) const;
   void setValue(const QString& control, const QVariant& value);
-  // The control's text with blanks trimmed (an empty Masked box is empty).
+  // The control's text with blanks trimmed, as shown (a Masked box with
+  // its separators; an empty one is empty).
   [[nodiscard]] QString text(const QString& control) const;
 
   // Empties every control.

@@ -5,13 +5,21 @@
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 namespace ui {
 
-// Runs a screen's handler when one of its controls takes or loses the
-// focus, after the control has handled the event itself (a date box has
-// read its text by then).
+// Whether a focus event is the clerk entering or leaving a control. A
+// control is left only when the clerk moves on (Tab, Shift+Tab, a click, a
+// shortcut): a focus the program moves or clears leaves no control. A
+// chooser's own list, a message box or another window coming over the
+// screen and going again neither leaves nor enters one.
+[[nodiscard]] bool isClerkFocusChange(const QEvent* event);
+
+// Runs a screen's handler when the clerk moves the focus into or out of one
+// of its controls (isClerkFocusChange), after the control has handled the
+// event itself (a date box has read its text by then).
 class FocusHooks : public QObject {
   Q_OBJECT
 public:

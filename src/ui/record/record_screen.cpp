@@ -65,6 +65,13 @@ RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& tabl
   button(QStringLiteral("cmdEdit"))->setVisible(m_options.hasEditButton);
 }
 
+RecordScreen::~RecordScreen() {
+  // The window's going takes the cursor from the number box too, once the
+  // cycle's buffers are gone: that is no number typed.
+  if (QWidget* number = m_numbering ? m_fields.control(m_numbering->control) : nullptr)
+    number->disconnect(this);
+}
+
 QPushButton* RecordScreen::button(const QString& name) const { return findChild<QPushButton*>(name); }
 
 void RecordScreen::guarded(const std::function<void()>& action) {
@@ -438,7 +445,8 @@ std::optional<QString> RecordScreen::closeRefusal() const {
 }
 
 void RecordScreen::closeEvent(QCloseEvent* event) {
-  if (const auto refusal = closeRefusal()) {
+  // The refusal stops the close box and the shell; Exit, once answered, closes.
+  if (const auto refusal = m_leaving ? std::nullopt : closeRefusal()) {
     m_context.prompter.ask({*refusal, msg::WarningTitle, Icon::Exclamation, common::Buttons::Ok});
     event->ignore();
     return;

@@ -72,6 +72,7 @@ class RecordScreen : public QWidget {
 public:
   RecordScreen(ScreenContext& context, const data::TableSchema& table, CycleOptions options,
                QWidget* parent = nullptr);
+  ~RecordScreen() override;
 
   [[nodiscard]] RecordState state() const { return m_state; }
   [[nodiscard]] bool addnewflg() const { return m_state == RecordState::Adding; }
@@ -84,6 +85,8 @@ public:
   [[nodiscard]] bool hasUnsavedWork() const;
 
   [[nodiscard]] FieldSet& fields() { return m_fields; }
+  // The control of the record number the cycle proposes, or empty.
+  [[nodiscard]] QString numberControl() const { return m_numbering ? m_numbering->control : QString(); }
   [[nodiscard]] data::TableBuffer& table() { return m_table; }
 
   // Closes (true) or opens every field, then closes the always-read-only ones.
@@ -153,8 +156,9 @@ protected:
   // screen and what was typed. A close the screen refuses says why.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Why the screen cannot be closed now, or nothing; by default a screen
-  // whose close box is off while adding refuses while adding.
+  // Why the screen's close box (or the shell) cannot close it now, or
+  // nothing; by default a screen whose close box is off while adding
+  // refuses while adding. Exit, through leaveScreen(), is never refused.
   [[nodiscard]] virtual std::optional<QString> closeRefusal() const;
   // Closes the screen as its Exit button does, after the exit question was
   // answered (or where Exit asks none): pending changes go without a

@@ -1,0 +1,354 @@
+// The typed round trip: every registered screen that adds a record through
+// the record cycle, opened in the main window, gets a value typed into each
+// box the clerk can type into (keys, then Tab; a picker chosen by keyboard;
+// a date in its Thai typed form), is saved with its own button, and the
+// stored row is read back: each field holds what was typed (the digits of a
+// masked box, an amount at its field's scale). Fields the screen computes
+// or fills itself are declared so on the screen (filledByScreen). Each
+// screen is typed twice: the widest values its fields take and typical
+// ones; the last box of a record is left by a mouse click on another box
+// or by Return, as a clerk also does.
+
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
+#include "common/thai_calendar.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "shell_fixture.h"
+
+#include <utility>
+#include "support/clerk.h"
+#include "ui/fields/amount_edit.h"
+#include "ui/fields/date_edit.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/fields/option_group.h"
+#include "ui/record/record_screen.h"
+
+#include <QAbstractButton>
+#include <QSqlDatabase>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTimer>
+
+using namespace shelltest;
+using common::Answer;
+using common::Decimal;
+
+namespace {
+
+void settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Answers every message as a clerk who goes on would (Ok, Yes) and keeps them.
+class GoingOnPrompter : public common::Prompter {
+public:
+  common::Answer ask(const common::Message& message) override {
+    m_texts << message.text;
+    switch (message.buttons) {
+    case common::Buttons::Ok: return Answer::Ok;
+    case common::Buttons::OkCancel: return Answer::Ok;
+    case common::Buttons::YesNo:
+    case common::Buttons::YesNoCancel: return Answer::Yes;
+    }
+    return Answer::Ok;
+  }
+  QStringList take() { return std::exchange(m_texts, {}); }
+
+private:
+  QStringList m_texts;
+};
+
+enum class Values { Widest, Typical };
+
+// The value typed into a box of `field`: its keys and what the field stores.
+struct Typed {
+  QString keys;
+  QVariant stored;
+};
+
+Typed textValue(const data::Field& field, int width, Values values) {
+  const int n = std::max(1, std::min(width > 0 ? width : field.width, field.width > 0 ? field.width : 10));
+  if (values == Values::Widest) {
+    const QString text(n, QChar(0x0E01)); // ก
+    return {text, text};
+  }
+  const QString text = QStringLiteral("ทดสอบ1").left(n);
+  return {text, text};
+}
+
+Typed amountValue(const data::Field& field, Values values) {
+  const int decimals = field.decimals;
+  const int whole = std::max(1, (field.width > 0 ? field.width : 14) - decimals);
+  QString keys = values == Values::Widest ? QString(std::min(whole, 15), QLatin1Char('9'))
+                                          : QStringLiteral("1234").left(whole);
+  if (decimals > 0)
+    keys += QLatin1Char('.') + QString(decimals, values == Values::Widest ? QLatin1Char('9') : QLatin1Char('5'));
+  return {keys, QVariant::fromValue(*Decimal::parse(keys))};
+}
+
+class TypedRoundTripTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    storeOffice(session);
+    // The office's one open contract, of one member, that key boxes name.
+    data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
+    for (auto it = Keys.cbegin(); it != Keys.cend(); ++it)
+      if (contract.schema().field(it.key()))
+        contract.setValue(it.key(), it.value());
+    const QList<QPair<const char*, QVariant>> more{
+        {"rid", QStringLiteral("P000100001/2567")}, {"pv_code", QStringLiteral("5501")},
+        {"rentdate", QDate(2024, 1, 1)},           {"loandate", QDate(2024, 1, 1)},
+        {"principle", QVariant::fromValue(*Decimal::parse(u"36500"))},
+        {"dcapital", QVariant::fromValue(*Decimal::parse(u"36500"))},
+        {"rate", QVariant::fromValue(*Decimal::parse(u"4"))}, {"code", QStringLiteral("01")},
+        {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")},
+        {"finish_flag", false}};
+    for (const auto& [field, value] : more)
+      contract.setValue(QString::fromLatin1(field), value);
+    data::Table(*db, contract.schema()).insert(contract);
+    data::Record disbursed(data::tableSchema(QStringLiteral("loan_iss")));
+    disbursed.setValue(QStringLiteral("mindex"), Keys.value(QStringLiteral("mindex")));
+    disbursed.setValue(QStringLiteral("item"), 1);
+    disbursed.setValue(QStringLiteral("loandate"), QDate(2024, 1, 1));
+    disbursed.setValue(QStringLiteral("paid"), QVariant::fromValue(*Decimal::parse(u"36500")));
+    data::Table(*db, disbursed.schema()).insert(disbursed);
+  }
+
+  // Boxes that name a stored row take the sample contract's values.
+  inline static const QHash<QString, QString> Keys{
+      {QStringLiteral("mindex"), QStringLiteral("5501P000100001/2567")}, {QStringLiteral("rentno"), QStringLiteral("00001/2567")},
+      {QStringLiteral("prentno"), QStringLiteral("550100001/2567")},      {QStringLiteral("projcode"), QStringLiteral("P0001")},
+      {QStringLiteral("projname"), QStringLiteral("โครงการทดสอบ")},       {QStringLiteral("farmer"), QStringLiteral("3100500123457")},
+      {QStringLiteral("types"), QStringLiteral("5")}};
+
+  // Types into every box of the record the clerk can type into; the typed
+  // values by field.
+  QHash<QString, Typed> typeRecord(ui::RecordScreen* screen, Values values, bool leaveByMouse, QStringList& faults) {
+    QHash<QString, Typed> typed;
+    const data::TableSchema& schema = screen->table().schema();
+    QWidget* last = nullptr;
+    for (const ui::FieldSpec& f : screen->fields().specs()) {
+      QWidget* box = screen->fields().control(f.control);
+      const data::Field* field = f.field.isEmpty() ? nullptr : schema.field(f.field);
+      // The record number keeps the cycle's proposal; it is compared as shown.
+      if (f.control == screen->numberControl() && field) {
+        typed.insert(f.field, Typed{{}, screen->fields().value(f.control)});
+        continue;
+      }
+      // An amount of the screen's own (a reduction, a split) is typed too;
+      // it must stay in its box once left.
+      const bool ownAmount = !field && f.kind == ui::FieldKind::Amount;
+      data::Field own;
+      if (ownAmount) {
+        own.name = f.control;
+        own.width = 14;
+        own.decimals = 2;
+        field = &own;
+      }
+      if (!field || f.filled || !box || !box->isVisible() || !box->isEnabled() || ui::isFieldReadOnly(box) ||
+          box->focusPolicy() == Qt::NoFocus)
+        continue;
+      if (auto* e = qobject_cast<QLineEdit*>(box); e && e->isReadOnly())
+        continue;
+      std::optional<Typed> value;
+      if (Keys.contains(f.field) && (f.kind == ui::FieldKind::Text || f.kind == ui::FieldKind::Masked))
+        value = Typed{Keys.value(f.field), Keys.value(f.field)};
+      else switch (f.kind) {
+      case ui::FieldKind::Text:
+      case ui::FieldKind::Memo:
+        value = textValue(*field, f.width, values);
+        break;
+      case ui::FieldKind::Masked: {
+        // A national ID: thirteen digits, stored without the mask's dashes.
+        const QString digits = values == Values::Widest ? QStringLiteral("9999999999999") : QStringLiteral("1100000000011");
+        value = Typed{digits, digits};
+        break;
+      }
+      case ui::FieldKind::Amount:
+        value = amountValue(*field, values);
+        break;
+      case ui::FieldKind::Integer: {
+        const QString keys = values == Values::Widest ? QString(std::min(std::max(field->width, 1), 9), QLatin1Char('9'))
+                                                      : QStringLiteral("7");
+        value = Typed{keys, keys.toLongLong()};
+        break;
+      }
+      case ui::FieldKind::Date: {
+        const QDate date = values == Values::Widest ? QDate(2024, 12, 31) : QDate(2025, 2, 3);
+        value = Typed{common::typedDate(date), date};
+        break;
+      }
+      case ui::FieldKind::Combo: {
+        auto* combo = qobject_cast<QComboBox*>(box);
+        combo->setFocus(Qt::TabFocusReason);
+        settle();
+        const int pick = values == Values::Widest ? combo->count() - 1 : 1;
+        if (pick >= 1 && pick < combo->count()) {
+          clerk::choose(combo, combo->itemText(pick).left(std::max<qsizetype>(1, combo->itemText(pick).indexOf(QLatin1Char(' ')))));
+          typed.insert(f.field, Typed{{}, combo->currentData().toString()});
+        }
+        clerk::tab(screen);
+        last = box;
+        continue;
+      }
+      case ui::FieldKind::Check: {
+        auto* check = qobject_cast<QCheckBox*>(box);
+        const bool was = check->isChecked();
+        clerk::click(check);
+        typed.insert(f.field, Typed{{}, !was});
+        last = box;
+        continue;
+      }
+      case ui::FieldKind::Option: {
+        const QList<QRadioButton*> buttons = box->findChildren<QRadioButton*>();
+        if (buttons.isEmpty())
+          continue;
+        QRadioButton* b = values == Values::Widest ? buttons.last() : buttons.first();
+        clerk::click(b);
+        typed.insert(f.field, Typed{{}, screen->fields().value(f.control)});
+        last = box;
+        continue;
+      }
+      }
+      // The click into this box leaves the one before it, when that is how the clerk goes.
+      clerk::type(box, value->keys);
+      if (!leaveByMouse)
+        clerk::tab(screen);
+      settle();
+      if (!leaveByMouse && shown(screen->fields().value(f.control)) != shown(value->stored))
+        faults << screen->objectName() + QStringLiteral(" %1: typed \"%2\", the box holds \"%3\" once left")
+                                             .arg(f.control, shown(value->stored), shown(screen->fields().value(f.control)));
+      if (!ownAmount)
+        typed.insert(f.field, *value);
+      last = box;
+    }
+    // The last box is left by Return, then by the click on the save button.
+    if (last && leaveByMouse)
+      clerk::pressReturn(screen);
+    return typed;
+  }
+
+  // The screen's own save: a shown, enabled button captioned "บันทึก…" or "ยืนยันการเพิ่ม".
+  static QAbstractButton* saveButton(QWidget* screen) {
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+      const QString caption = b->text().remove(QLatin1Char('&')).trimmed();
+      if (b->isVisible() && b->isEnabled() &&
+          (caption.startsWith(QStringLiteral("บันทึก")) || caption == QStringLiteral("ยืนยันการเพิ่ม")))
+        return b;
+    }
+    return nullptr;
+  }
+
+  static QString shown(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+      return v.value<Decimal>().toString();
+    if (v.metaType() == QMetaType::fromType<QDate>())
+      return v.toDate().toString(Qt::ISODate);
+    return v.toString().trimmed();
+  }
+
+  GoingOnPrompter going;
+};
+
+// Screens whose record needs a step besides typing into its boxes before
+// Save takes it; each with the step. They are typed to the save like the
+// others, and a refused save is their expected end here.
+const QHash<QString, QString> StepsBeyondTyping{
+    {QStringLiteral("f_loan_rec_ad"), QStringLiteral("the instalment grid filled to the principal enables the save")},
+    {QStringLiteral("f_loan_req_jo"), QStringLiteral("the member found by the national ID brings the record number")},
+    {QStringLiteral("f_loan_rcp_ad"), QStringLiteral("the contract picked from the project's list")},
+    {QStringLiteral("f_loan_rcp_ad01"), QStringLiteral("the invoice line picked and a card row on the receipt date")},
+    {QStringLiteral("f_loan_rcp1_ad"), QStringLiteral("the contract picked from the project's list")},
+    {QStringLiteral("f_loan_plan_app"), QStringLiteral("a stored plan picked from its list")},
+    {QStringLiteral("f_loan_plan_ed"), QStringLiteral("a stored plan picked from its list")},
+};
+
+TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
+  const app::ScreenRegistry registry = app::programScreens();
+  const ui::ScreenContext services{*db, session, going, &printer, &rows, &files, installation.root()};
+  QStringList faults;
+  QSet<QString> checkedNames;
+  QStringList notAdding; // record screens that correct stored records only
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.menu.isEmpty() || e.runsWithoutWindow || e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
+      continue;
+    for (const Values values : {Values::Widest, Values::Typical}) {
+      SCOPED_TRACE(e.name.toStdString());
+      app::MainWindow window(registry, services);
+      clerk::sitAt(&window);
+      QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+          dialog->reject();
+      });
+      auto* screen = qobject_cast<ui::RecordScreen*>(window.openScreen(e.name));
+      settle();
+      if (!screen)
+        break;
+      if (screen->state() == ui::RecordState::ReadOnly)
+        if (auto* add = screen->findChild<QPushButton*>(QStringLiteral("cmdAddnew")); add && add->isVisible() && add->isEnabled())
+          clerk::click(add);
+      settle();
+      if (screen->state() != ui::RecordState::Adding) {
+        notAdding << e.name;
+        break;
+      }
+      going.take();
+      data::Table table(*db, screen->table().schema());
+      const qint64 before = table.count();
+      const QHash<QString, Typed> typed = typeRecord(screen, values, values == Values::Typical, faults);
+      // A receipt's balances are fetched before it is saved, as the clerk does.
+      if (auto* process = screen->findChild<QPushButton*>(QStringLiteral("cmdProcess")); process && process->isVisible() && process->isEnabled())
+        clerk::click(process);
+      QAbstractButton* save = saveButton(screen);
+      if (!save) {
+        if (!StepsBeyondTyping.contains(e.name))
+          faults << e.name + QStringLiteral(": no save button to press");
+        break;
+      }
+      clerk::click(save);
+      settle();
+      const QStringList said = going.take();
+      if (table.count() != before + 1) {
+        if (!StepsBeyondTyping.contains(e.name))
+          faults << e.name + QStringLiteral(": the typed record was not stored: ") + said.join(QStringLiteral(" | "));
+        break;
+      }
+      if (StepsBeyondTyping.contains(e.name))
+        faults << e.name + QStringLiteral(": stored without its step; it needs no entry among the steps beyond typing");
+      checkedNames.insert(e.name);
+      const QList<data::Record> rows = table.select({}, {}, QStringLiteral("_rowno"));
+      const data::Record& stored = rows.last();
+      for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (shown(stored.value(it.key())) != shown(it.value().stored))
+          faults << e.name + QStringLiteral(" %1: typed \"%2\", stored \"%3\"")
+                                 .arg(it.key(), shown(it.value().stored), shown(stored.value(it.key())));
+      // The next screen of the table starts from the table as it was.
+      // The rows a save writes beside it (a twin, a child) share its record number.
+      table.mark(stored.rowno());
+      if (const QString rid = stored.schema().field(QStringLiteral("rid")) ? stored.text(QStringLiteral("rid")) : QString();
+          !rid.isEmpty())
+        for (const data::TableSchema& other : data::allTables())
+          if (other.field(QStringLiteral("rid")) && db->sql().tables(QSql::Views).contains(other.name))
+            data::Table(*db, other).mark(QStringLiteral("rid = ?"), {rid});
+    }
+  }
+  QStringList checked(checkedNames.cbegin(), checkedNames.cend());
+  checked.sort();
+  RecordProperty("screens", checked.join(QLatin1Char(' ')).toStdString());
+  RecordProperty("correcting", notAdding.join(QLatin1Char(' ')).toStdString());
+  EXPECT_GE(checked.size(), 6) << checked.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// A clerk at the keyboard and the mouse: every helper works through key and
+// mouse events on a shown, active window, so focus hooks, validators, masks
+// and the buttons' own enabling all take part as they do for a person.
+namespace clerk {
+
+// Shows the window a widget sits in and makes it the active one, so that
+// clicks and Tab move the cursor.
+inline void sitAt(QWidget* widget) {
+  QWidget* window = widget->window();
+  window->show();
+  QApplication::setActiveWindow(window);
+  window->activateWindow();
+  QApplication::processEvents();
+}
+
+// Clicks into a box (the cursor moves there as the mouse puts it).
+inline void clickInto(QWidget* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+}
+
+// The box the cursor is in, or the window when none has it.
+inline QWidget* cursor(QWidget* window) {
+  QWidget* focused = QApplication::focusWidget();
+  return focused ? focused : window;
+}
+
+// Types `text` key by key where the cursor is; a Thai letter comes as the
+// keyboard sends it, a key with its text.
+inline void keys(QWidget* box, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClick(box, char(ch.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// Clicks into the box, selects what it holds and types `text` key by key.
+inline void type(QWidget* box, const QString& text) {
+  clickInto(box);
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  keys(box, text);
+}
+
+// Presses Tab where the cursor is.
+inline void tab(QWidget* window) { QTest::keyClick(cursor(window), Qt::Key_Tab); }
+inline void pressReturn(QWidget* window) { QTest::keyClick(cursor(window), Qt::Key_Return); }
+
+// Types `text` into the box and leaves it with Tab.
+inline void typeAndTab(QWidget* box, const QString& text) {
+  type(box, text);
+  tab(box);
+}
+
+// Chooses by keyboard the first entry of a picker whose caption begins
+// with `start`: Tab into the picker, then the letters of the caption.
+inline void choose(QComboBox* picker, const QString& start) {
+  picker->setFocus(Qt::TabFocusReason);
+  keys(picker, start);
+}
+
+// Clicks a button with the mouse.
+inline void click(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() / 2, button->height() / 2));
+}
+
+} // namespace clerk
