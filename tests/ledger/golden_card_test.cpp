@@ -245,3 +245,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenCardTest,
                                            "project_day_q_period_with_end", "project_day_no_loan_date",
                                            "project_day_interest_to_principal"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The court card run's and the bank-receipt run's own rules.
+INSTANTIATE_TEST_SUITE_P(CourtAndBankReceipt, GoldenCardTest,
+                         ::testing::Values("court_nothing_paid_after_interest_overapplied",
+                                           "court_overpaid_penalty_once_principal_cleared",
+                                           "bank_receipt_setup_document_on_asof"),
+                         [](const auto& info) { return std::string(info.param); });
