@@ -139,8 +139,11 @@ int CalendarSet::rebuild(const QString& workFile) {
       add(std::move(row));
     }
   for (const QString& key : keys) {
+    // The rows are taken by address: they must be the hash's own, not a
+    // copy that ends with the loop.
+    const QList<data::Record>& dues = *schedule.constFind(key);
     QMap<int, QList<const data::Record*>> years;
-    for (const data::Record& s : schedule.value(key))
+    for (const data::Record& s : dues)
       if (s.date(QStringLiteral("duedate")).isValid())
         years[common::byear(s.date(QStringLiteral("duedate")))] << &s;
     for (auto y = years.cbegin(); y != years.cend(); ++y) {

@@ -13,7 +13,54 @@ using common::Round;
 const QDate OpenStart(1900, 1, 1);
 const QDate OpenEnd(2999, 12, 31);
 
-Decimal money(const Decimal& value) { return value.rounded(2, Round::HalfAwayFromZero); }
+// A running value at full precision. Every accrual is amount x days x rate /
+// 36,500 and 36,500 = 73 x 500, so a value is kept as its multiple of 73, an
+// exact decimal: sums of accruals stay exact, and a half satang is rounded as
+// a half. Only the accrual on a balance that is itself not yet rounded, and
+// the sub-debt share, are cut, at 18 and 12 decimals of that multiple.
+class Exact {
+public:
+  Exact() = default;
+  Exact(const Decimal& value) : m_n(value * Per) {} // NOLINT: money enters the state as it is
+
+  [[nodiscard]] static Exact accrued(const Exact& balance, qint64 days, const Decimal& ratePercent) {
+    Exact e;
+    e.m_n = Decimal::mulDiv(balance.m_n, Decimal(days), ratePercent, Decimal(36500), Decimal::MaxScale,
+                            Round::HalfAwayFromZero)
+                .normalized();
+    return e;
+  }
+  // this x part / whole, the sub-debt's share of an amount.
+  [[nodiscard]] Exact scaled(const Exact& part, const Exact& whole) const {
+    Exact e;
+    e.m_n = Decimal::mulDiv(m_n, part.m_n, Decimal(1), whole.m_n, 12, Round::HalfAwayFromZero).normalized();
+    return e;
+  }
+  // Two decimals, halves away from zero.
+  [[nodiscard]] Decimal money() const { return m_n.divided(Per, 2, Round::HalfAwayFromZero); }
+
+  [[nodiscard]] int sign() const { return m_n.sign(); }
+  [[nodiscard]] bool isZero() const { return m_n.isZero(); }
+  [[nodiscard]] Exact abs() const { return from(m_n.abs()); }
+  Exact operator-() const { return from(-m_n); }
+  friend Exact operator+(const Exact& a, const Exact& b) { return from(a.m_n + b.m_n); }
+  friend Exact operator-(const Exact& a, const Exact& b) { return from(a.m_n - b.m_n); }
+  Exact& operator+=(const Exact& o) { return *this = *this + o; }
+  Exact& operator-=(const Exact& o) { return *this = *this - o; }
+  friend bool operator==(const Exact& a, const Exact& b) { return a.m_n == b.m_n; }
+  friend auto operator<=>(const Exact& a, const Exact& b) { return a.m_n <=> b.m_n; }
+
+private:
+  static inline const Decimal Per = Decimal(73);
+  static Exact from(const Decimal& n) {
+    Exact e;
+    e.m_n = n;
+    return e;
+  }
+  Decimal m_n; // 73 times the value
+};
+
+Decimal money(const Exact& value) { return value.money(); }
 
 // One boundary of a rate-period list (`intr` for interest, `intr_s` for penalty),
 // keyed on its date (`date_r`).
@@ -103,49 +150,47 @@ void sortLedger(std::vector<Row>& rows) {
 // The running state between events: the main debt, its pools and totals, and in split
 // mode the sub-debt (a State of its own whose pools, totals and overdue go unused).
 struct State {
-  Decimal before, intrRelief, chrgRelief, credit;
-  Decimal dcapital, dinterest, dcharge, pcapital, pinterest, pcharge;
-  Decimal bcapital, binterest, bcharge;
-  Decimal pot, penPot, overpaid, overpaidPen;
-  Decimal intrPool, convPool, penPool;
-  Decimal zuk1, zuk2, zuk3;
+  Exact before, intrRelief, chrgRelief, credit;
+  Exact dcapital, dinterest, dcharge, pcapital, pinterest, pcharge;
+  Exact bcapital, binterest, bcharge;
+  Exact pot, penPot, overpaid, overpaidPen;
+  Exact intrPool, convPool, penPool;
+  Exact zuk1, zuk2, zuk3;
   Decimal rate, rateC;
   QDate lastAccrual;
   std::shared_ptr<State> sub;
-  Decimal subAmount, subBase; // the sub-debt share is subAmount / subBase
+  Exact subAmount, subBase; // the sub-debt share is subAmount / subBase
   bool join = false;
 
   // The sub-debt's share of an amount.
-  [[nodiscard]] Decimal share(const Decimal& amount) const {
-    return Decimal::mulDiv(amount, subAmount, Decimal(1), subBase, 12, Round::HalfAwayFromZero);
-  }
+  [[nodiscard]] Exact share(const Exact& amount) const { return amount.scaled(subAmount, subBase); }
 };
 
 void accrue(State& s, const QDate& date) {
   const qint64 days = s.lastAccrual.isValid() ? s.lastAccrual.daysTo(date) : 0;
   s.before = s.bcapital;
   s.dcapital = s.bcapital;
-  const Decimal interest = accrued(s.bcapital, days, s.rate);
-  s.dinterest = s.binterest + (interest.sign() > 0 ? interest : Decimal());
-  const Decimal penalty = accrued(s.credit, days, s.rateC);
-  s.dcharge = s.bcharge + (penalty.sign() > 0 ? penalty : Decimal());
+  const Exact interest = Exact::accrued(s.bcapital, days, s.rate);
+  s.dinterest = s.binterest + (interest.sign() > 0 ? interest : Exact());
+  const Exact penalty = Exact::accrued(s.credit, days, s.rateC);
+  s.dcharge = s.bcharge + (penalty.sign() > 0 ? penalty : Exact());
   if (s.sub) {
     State& d = *s.sub;
     d.before = d.bcapital;
     d.dcapital = d.bcapital;
-    const Decimal subInterest = accrued(d.bcapital, days, d.rate);
-    d.dinterest = d.binterest + (subInterest.sign() > 0 ? subInterest : Decimal());
+    const Exact subInterest = Exact::accrued(d.bcapital, days, d.rate);
+    d.dinterest = d.binterest + (subInterest.sign() > 0 ? subInterest : Exact());
     d.dcharge = d.bcharge;
   }
   s.lastAccrual = date;
 }
 
 // Draws relief for a due from a pool into a pot; returns the draw.
-Decimal drawRelief(Decimal& source, const Decimal& due, Decimal& pot) {
-  Decimal draw;
+Exact drawRelief(Exact& source, const Exact& due, Exact& pot) {
+  Exact draw;
   if (due > source) {
     draw = source;
-    source = Decimal();
+    source = Exact();
   } else {
     draw = due;
     source -= due;
@@ -155,56 +200,56 @@ Decimal drawRelief(Decimal& source, const Decimal& due, Decimal& pot) {
 }
 
 // Applies money against one due; returns the part above the due (zero when it is covered).
-Decimal applyAgainst(const Decimal& due, const Decimal& amount, Decimal& balance, Decimal& paid) {
+Exact applyAgainst(const Exact& due, const Exact& amount, Exact& balance, Exact& paid) {
   balance = due - amount;
   if (balance.sign() >= 0) {
     paid = amount;
-    return Decimal();
+    return Exact();
   }
-  const Decimal excess = -balance;
+  const Exact excess = -balance;
   paid = due;
-  balance = Decimal();
+  balance = Exact();
   return excess;
 }
 
 // Interest first, then principal; money above the principal due goes back into the pot.
-void applyMoney(State& s, const Decimal& amount) {
+void applyMoney(State& s, const Exact& amount) {
   s.bcapital = s.dcapital;
   s.binterest = s.dinterest - amount;
   if (s.binterest.sign() < 0) {
     s.pinterest = s.dinterest;
-    const Decimal rest = -s.binterest;
-    s.binterest = Decimal();
-    if (const Decimal excess = applyAgainst(s.dcapital, rest, s.bcapital, s.pcapital);
+    const Exact rest = -s.binterest;
+    s.binterest = Exact();
+    if (const Exact excess = applyAgainst(s.dcapital, rest, s.bcapital, s.pcapital);
         excess.sign() > 0)
       s.pot = excess;
   } else {
     s.pinterest = amount;
-    s.pcapital = Decimal();
+    s.pcapital = Exact();
   }
 }
 
 // Interest first, then principal, then penalty: the allocation of every event.
 void payment(State& s, const Row& row) {
   const bool returned = row.tps == 4 && row.rcpno.startsWith(u"บอ");
-  s.intrRelief = Decimal();
-  s.chrgRelief = Decimal();
-  Decimal& source = row.tps_ == 3 ? s.convPool : s.intrPool;
+  s.intrRelief = Exact();
+  s.chrgRelief = Exact();
+  Exact& source = row.tps_ == 3 ? s.convPool : s.intrPool;
   s.intrRelief = drawRelief(source, s.dinterest, s.pot);
   s.zuk2 = s.intrRelief;
   if (s.sub) {
     s.sub->intrRelief = drawRelief(s.intrPool, s.sub->dinterest, s.sub->pot);
-    s.sub->chrgRelief = Decimal();
+    s.sub->chrgRelief = Exact();
     s.zuk2 += s.sub->intrRelief;
   }
   if (row.tps_ != 3)
-    s.convPool = std::max(Decimal(), s.convPool - s.zuk2);
-  Decimal amount;
+    s.convPool = std::max(Exact(), s.convPool - s.zuk2);
+  Exact amount;
   if (returned && s.pot.sign() < 0 && s.overpaid.sign() > 0) {
-    amount = Decimal();
+    amount = Exact();
   } else {
     amount = row.tps_ == 3 ? s.pot - s.intrRelief : s.pot;
-    s.pot = Decimal();
+    s.pot = Exact();
   }
   applyMoney(s, amount);
   s.chrgRelief = drawRelief(s.penPool, s.dcharge, s.penPot);
@@ -213,22 +258,22 @@ void payment(State& s, const Row& row) {
     s.sub->chrgRelief = drawRelief(s.penPool, s.sub->dcharge, s.sub->penPot);
     s.zuk3 += s.sub->chrgRelief;
   }
-  Decimal penalty;
+  Exact penalty;
   if (returned && s.penPot.sign() < 0 && s.overpaidPen.sign() > 0) {
-    penalty = Decimal();
+    penalty = Exact();
   } else {
     penalty = s.penPot;
-    s.penPot = Decimal();
+    s.penPot = Exact();
   }
-  if (const Decimal excess = applyAgainst(s.dcharge, penalty, s.bcharge, s.pcharge);
+  if (const Exact excess = applyAgainst(s.dcharge, penalty, s.bcharge, s.pcharge);
       excess.sign() > 0)
     s.penPot = excess;
   if (row.tps != 4) {
     if (penalty.sign() > 0 && s.dcharge.isZero() && s.pcharge.isZero() && s.bcharge.isZero() &&
-        s.bcapital <= Decimal::fromUnits(1, 2))
-      s.penPot = Decimal();
+        s.bcapital <= Exact(Decimal::fromUnits(1, 2)))
+      s.penPot = Exact();
     if (s.dcapital.isZero())
-      s.credit = Decimal();
+      s.credit = Exact();
     else
       s.credit -= s.pcapital;
   }
@@ -237,23 +282,23 @@ void payment(State& s, const Row& row) {
   if (!s.sub)
     return;
   State& d = *s.sub;
-  const Decimal amount2 = d.pot;
-  d.pot = Decimal();
+  const Exact amount2 = d.pot;
+  d.pot = Exact();
   applyMoney(d, amount2);
-  const Decimal penalty2 = d.penPot;
-  d.penPot = Decimal();
+  const Exact penalty2 = d.penPot;
+  d.penPot = Exact();
   d.penPot = applyAgainst(d.dcharge, penalty2, d.bcharge, d.pcharge);
   if (d.dcapital.isZero())
-    s.credit = Decimal();
+    s.credit = Exact();
   else
     s.credit -= d.pcapital;
-  const Decimal covered = std::min(s.convPool, d.pcapital);
+  const Exact covered = std::min(s.convPool, d.pcapital);
   s.zuk1 += covered;
   s.convPool -= covered;
 }
 
 // A debt's running money values: what the rounding points round and a join adds back.
-constexpr Decimal State::* DebtValues[] = {
+constexpr Exact State::* DebtValues[] = {
     &State::before,   &State::intrRelief, &State::dcapital, &State::dinterest, &State::dcharge,
     &State::pcapital, &State::pinterest,  &State::pcharge,  &State::bcapital,  &State::binterest,
     &State::bcharge,  &State::pot,        &State::penPot};
@@ -266,13 +311,13 @@ void roundState(State& s) {
 
 void receipt(State& s, const Row& row) {
   const bool returned = row.rcpno.startsWith(u"บอ");
-  const Decimal amount = returned ? row.p_pay + row.p_intr : (row.p_pay + row.p_intr).abs();
-  const Decimal penalty = returned ? row.p_charge : row.p_charge.abs();
+  const Exact amount = returned ? row.p_pay + row.p_intr : (row.p_pay + row.p_intr).abs();
+  const Exact penalty = returned ? row.p_charge : row.p_charge.abs();
   if (s.sub) {
     // Interest due first, main then sub-debt; what remains by the sub-debt share.
-    Decimal rest = amount;
+    Exact rest = amount;
     for (State* debt : {&s, s.sub.get()}) {
-      const Decimal taken = rest > debt->dinterest ? debt->dinterest : rest;
+      const Exact taken = rest > debt->dinterest ? debt->dinterest : rest;
       debt->pot += taken;
       rest -= taken;
     }
@@ -286,11 +331,11 @@ void receipt(State& s, const Row& row) {
   }
   payment(s, row);
   roundState(s);
-  const Decimal pots = s.pot + (s.sub ? s.sub->pot : Decimal());
+  const Exact pots = s.pot + (s.sub ? s.sub->pot : Exact());
   if (!returned && s.intrRelief.isZero())
     s.pcapital = amount - s.pinterest - pots;
   if (s.dcapital.isZero())
-    s.credit = Decimal();
+    s.credit = Exact();
   else
     s.credit -= s.pcapital;
   if (!returned && s.intrRelief.sign() > 0) {
@@ -300,14 +345,14 @@ void receipt(State& s, const Row& row) {
 }
 
 // An adjustment document applies each part against its own due; the sub-debt is not touched.
-void documentPayment(State& s, const Decimal& pay, const Decimal& intr, const Decimal& charge);
+void documentPayment(State& s, const Exact& pay, const Exact& intr, const Exact& charge);
 
 // Takes one part of an adjustment document: a negative part raises the due, a positive
 // one is limited to the due with the rest into the pot.
-Decimal documentPart(const Decimal& part, Decimal& due, Decimal& pot) {
+Exact documentPart(const Exact& part, Exact& due, Exact& pot) {
   if (part.sign() < 0) {
     due += part.abs();
-    return Decimal();
+    return Exact();
   }
   if (part > due) {
     pot += part - due;
@@ -317,24 +362,24 @@ Decimal documentPart(const Decimal& part, Decimal& due, Decimal& pot) {
 }
 
 void adjustmentDocument(State& s, const Row& row) {
-  Decimal pay;
+  Exact pay;
   if (row.p_pay.sign() < 0)
     s.dcapital = s.before + row.p_pay.abs();
   else
     pay = documentPart(row.p_pay, s.dcapital, s.pot);
-  const Decimal intr = documentPart(row.p_intr, s.dinterest, s.pot);
-  const Decimal charge = documentPart(row.p_charge, s.dcharge, s.penPot);
+  const Exact intr = documentPart(row.p_intr, s.dinterest, s.pot);
+  const Exact charge = documentPart(row.p_charge, s.dcharge, s.penPot);
   documentPayment(s, pay, intr, charge);
   roundState(s);
 }
 
 // Principal alone: the pot goes against the principal due (reduce-principal conditions).
 void principalPayment(State& s) {
-  const Decimal amount = s.pot;
-  s.pot = s.pcapital = s.pinterest = s.pcharge = Decimal();
+  const Exact amount = s.pot;
+  s.pot = s.pcapital = s.pinterest = s.pcharge = Exact();
   s.binterest = s.dinterest;
   s.bcharge = s.dcharge;
-  if (const Decimal excess = applyAgainst(s.dcapital, amount, s.bcapital, s.pcapital);
+  if (const Exact excess = applyAgainst(s.dcapital, amount, s.bcapital, s.pcapital);
       excess.sign() > 0)
     s.pot = excess;
   if (s.zuk1.sign() >= 0)
@@ -362,12 +407,12 @@ QString remark(int action, const Decimal& amount, const Decimal& rate) {
 
 // Money of a condition: outside split mode all into the main pot, in split mode the
 // sub-debt share into the sub-debt's pot.
-void addByShare(State& s, const Decimal& amount) {
+void addByShare(State& s, const Exact& amount) {
   if (!s.sub) {
     s.pot += amount;
     return;
   }
-  const Decimal part = s.share(amount);
+  const Exact part = s.share(amount);
   s.sub->pot += part;
   s.pot += amount - part;
 }
@@ -394,7 +439,7 @@ void joinBack(State& s) {
   State& d = *s.sub;
   for (auto field : DebtValues) {
     s.*field += d.*field;
-    d.*field = Decimal();
+    d.*field = Exact();
   }
   s.join = true;
 }
@@ -403,7 +448,7 @@ void joinBack(State& s) {
 void conditionAction(State& s, const Row& row, const Decimal& amount, const Decimal& rate) {
   switch (row.tps_) {
   case 1: {
-    const Decimal limited = std::min(amount, s.dcapital + (s.sub ? s.sub->dcapital : Decimal()));
+    const Exact limited = std::min(Exact(amount), s.dcapital + (s.sub ? s.sub->dcapital : Exact()));
     s.zuk1 = limited;
     addByShare(s, limited);
     principalPayment(s);
@@ -415,7 +460,7 @@ void conditionAction(State& s, const Row& row, const Decimal& amount, const Deci
     return;
   }
   case 2: {
-    const Decimal due = s.dinterest + (s.sub ? s.sub->dinterest : Decimal());
+    const Exact due = s.dinterest + (s.sub ? s.sub->dinterest : Exact());
     s.intrPool += due > amount ? amount : due;
     break;
   }
@@ -438,7 +483,7 @@ void conditionAction(State& s, const Row& row, const Decimal& amount, const Deci
     joinBack(s);
     return;
   case 9: {
-    const Decimal due = s.dcharge + (s.sub ? s.sub->dcharge : Decimal());
+    const Exact due = s.dcharge + (s.sub ? s.sub->dcharge : Exact());
     s.penPool += due > amount ? amount : due;
     break;
   }
@@ -454,14 +499,14 @@ void conditionAction(State& s, const Row& row, const Decimal& amount, const Deci
       if (!debt)
         continue;
       debt->bcapital += debt->binterest;
-      debt->binterest = Decimal();
+      debt->binterest = Exact();
     }
   }
 }
 
-void documentPayment(State& s, const Decimal& pay, const Decimal& intr, const Decimal& charge) {
-  s.intrRelief = Decimal();
-  s.chrgRelief = Decimal();
+void documentPayment(State& s, const Exact& pay, const Exact& intr, const Exact& charge) {
+  s.intrRelief = Exact();
+  s.chrgRelief = Exact();
   applyAgainst(s.dcapital, pay, s.bcapital, s.pcapital);
   applyAgainst(s.dinterest, intr, s.binterest, s.pinterest);
   applyAgainst(s.dcharge, charge, s.bcharge, s.pcharge);
@@ -506,21 +551,21 @@ State summed(const State& s) {
 // The opening balances of 30/09/1989 replace the computed ones; a principal that
 // differs gives the unprocessed "Process" row that shows the difference.
 std::optional<Row> openingBalances(State& s, const Opening& opening) {
-  const Decimal difference = s.bcapital - opening.capital;
+  const Exact difference = s.bcapital - opening.capital;
   s.bcapital = opening.capital;
   s.binterest = opening.interest;
   s.bcharge = opening.charge;
-  s.pot = s.penPot = Decimal();
+  s.pot = s.penPot = Exact();
   s.credit -= difference;
   if (s.bcapital.isZero() && s.binterest.isZero() && s.bcharge.isZero())
-    s.credit = Decimal();
+    s.credit = Exact();
   if (difference.isZero())
     return std::nullopt;
   Row row = loadedRow(QDate(1989, 9, 30), QStringLiteral("Process"), 4);
-  row.payment = -difference;
-  row.dcapital = difference;
-  row.pcapital = difference;
-  row.pinterest = -difference;
+  row.payment = -money(difference);
+  row.dcapital = money(difference);
+  row.pcapital = money(difference);
+  row.pinterest = -money(difference);
   return row;
 }
 
@@ -531,8 +576,8 @@ Row subDebtRow(const Row& event, const State& s) {
   row.payment = Decimal();
   row.remarks.clear();
   State d = *s.sub;
-  d.credit = Decimal();
-  d.overpaid = d.overpaidPen = Decimal();
+  d.credit = Exact();
+  d.overpaid = d.overpaidPen = Exact();
   d.zuk1 = s.zuk1;
   d.zuk2 = s.zuk2;
   d.zuk3 = s.zuk3;
@@ -554,11 +599,6 @@ const std::vector<AmountField>& amountFields() {
       {"pintr_02", &Row::pintr_02},   {"zuk_amt1", &Row::zuk_amt1},   {"zuk_amt2", &Row::zuk_amt2},
       {"zuk_amt3", &Row::zuk_amt3}};
   return fields;
-}
-
-Decimal accrued(const Decimal& balance, qint64 days, const Decimal& ratePercent) {
-  return Decimal::mulDiv(balance, Decimal(days), ratePercent, Decimal(36500), 12,
-                         Round::HalfAwayFromZero);
 }
 
 std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::optional<QDate> xDate,
@@ -769,11 +809,15 @@ std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::option
       if (s.sub)
         s.sub->penPot = Decimal();
     }
+    // A negative paid amount is judged on main debt and sub-debt together.
     if (!row.rcpno.startsWith(u"บอ")) {
-      for (State* debt : {&s, s.sub.get()})
-        for (auto paid : {&State::pcapital, &State::pinterest, &State::pcharge})
-          if (debt && (debt->*paid).sign() < 0)
-            debt->*paid = Decimal();
+      for (auto paid : {&State::pcapital, &State::pinterest, &State::pcharge}) {
+        if ((both.*paid).sign() >= 0)
+          continue;
+        s.*paid = Exact();
+        if (s.sub)
+          s.sub.get()->*paid = Exact();
+      }
     }
     if (s.sub && row.tps != 1 && row.tps != 4) {
       writeRow(row, summed(s));

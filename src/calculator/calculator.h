@@ -76,10 +76,6 @@ inline const QString Cut2 = QStringLiteral("ปรับดอกเบี้ย
 inline const QString PenaltyCancel = QStringLiteral("ยกเลิกค่าปรับ");
 } // namespace label
 
-// Interest or penalty accrued on `balance` over `days` at `ratePercent` a year,
-// over a 365-day year, carried at full working precision (not rounded to money).
-Decimal accrued(const Decimal& balance, qint64 days, const Decimal& ratePercent);
-
 // Builds and computes the ledger in its stored (key) order. `today` is the
 // machine date; the run date is the latest of it and the two calculation dates.
 std::vector<Row> run(const Contract& contract, const Inputs& inputs, std::optional<QDate> xDate,

@@ -33,8 +33,9 @@ bool sameKind(const data::Field& declared, const data::Field& found) {
 }
 
 // The contract's rows of one input table file; none when the file is missing.
-QList<data::Record> contractRows(const QString& dataFolder, const data::TableSchema& declared,
-                                 const Contract& contract) {
+// The rows point at the file's schema, so the schema is handed back with them.
+platform::tablefile::Contents contractRows(const QString& dataFolder, const data::TableSchema& declared,
+                                           const Contract& contract) {
   const QString name = declared.name;
   const auto path = platform::tablefile::findIn(dataFolder, name + QStringLiteral(".dbf"));
   if (!path)
@@ -47,33 +48,33 @@ QList<data::Record> contractRows(const QString& dataFolder, const data::TableSch
                                     .arg(QDir::toNativeSeparators(*path), f.name),
                                 *path);
   }
-  QList<data::Record> rows;
+  platform::tablefile::Contents kept{contents.schema, {}};
   for (const data::Record& r : contents.records)
     if (r.text(QStringLiteral("projname")) == contract.projname.trimmed() &&
         r.text(QStringLiteral("rentno")) == contract.rentno.trimmed())
-      rows.append(r);
-  return rows;
+      kept.records.append(r);
+  return kept;
 }
 
 } // namespace
 
 Inputs readInputs(const QString& dataFolder, const Contract& contract, bool withOpening) {
   Inputs in;
-  for (const data::Record& r : contractRows(dataFolder, data::schema::projiss(), contract))
+  for (const data::Record& r : contractRows(dataFolder, data::schema::projiss(), contract).records)
     in.issues.push_back({r.date(QStringLiteral("loandate")), r.decimal(QStringLiteral("paid"))});
-  for (const data::Record& r : contractRows(dataFolder, data::schema::projdus(), contract))
+  for (const data::Record& r : contractRows(dataFolder, data::schema::projdus(), contract).records)
     in.dues.push_back({r.date(QStringLiteral("duedate")), r.decimal(QStringLiteral("payrec"))});
-  for (const data::Record& r : contractRows(dataFolder, data::schema::projrcp(), contract))
+  for (const data::Record& r : contractRows(dataFolder, data::schema::projrcp(), contract).records)
     in.receipts.push_back({r.date(QStringLiteral("date")), r.text(QStringLiteral("rcpno")),
                            r.decimal(QStringLiteral("pay")), r.decimal(QStringLiteral("int")),
                            r.decimal(QStringLiteral("charge"))});
-  for (const data::Record& r : contractRows(dataFolder, data::schema::projcnd(), contract))
+  for (const data::Record& r : contractRows(dataFolder, data::schema::projcnd(), contract).records)
     in.conditions.push_back({r.text(QStringLiteral("cmdno")), r.date(QStringLiteral("cmddate")),
                              r.date(QStringLiteral("startdate")), r.date(QStringLiteral("enddate")),
                              r.text(QStringLiteral("types")), r.decimal(QStringLiteral("rate")),
                              r.decimal(QStringLiteral("amount"))});
   if (withOpening) {
-    for (const data::Record& r : contractRows(dataFolder, data::schema::projset(), contract)) {
+    for (const data::Record& r : contractRows(dataFolder, data::schema::projset(), contract).records) {
       if (r.text(QStringLiteral("firstname")) != contract.firstname.trimmed())
         continue;
       in.opening = Opening{r.decimal(QStringLiteral("capital")),

@@ -542,7 +542,9 @@ private:
       if (size + n > capacity) {
         capacity = std::max(capacity * 2, size + n + (1 << 16));
         auto larger = std::make_unique<char[]>(capacity);
-        std::memcpy(larger.get(), data.get(), size);
+        // memcpy from the empty buffer's null pointer is undefined even for 0 bytes.
+        if (size > 0)
+          std::memcpy(larger.get(), data.get(), size);
         data = std::move(larger);
       }
       char* at = data.get() + size;

@@ -529,7 +529,9 @@ Decimal startPayment(const CardEvent& e, CourtState& s, bool widerThreshold) {
   accrueCourt(s, e);
   const Decimal u = s.msinterest - s.mspinterest;
   const CashSplit cash = splitCash(r, widerThreshold ? s.mdjinterest + u : u, s.mdcapital);
-  if (widerThreshold && r > s.mdjinterest + u) {
+  // An event that brings no money applies nothing, even when more interest
+  // was applied than charged (u below zero).
+  if (widerThreshold && r > Zero && r > s.mdjinterest + u) {
     // Beyond the wider threshold the interest taken is the unpaid interest.
     s.mpinterest = u;
     s.mpcapital = r - u;
@@ -668,6 +670,9 @@ void writeCourtRow(const CardEvent& e, const CourtState& s, const CardProfile& p
   row.binterest1 = cents(s.mbinterest1);
   row.sinterest1 = s.msinterest1;
   extendedFields(e, s, row);
+  // Overpaid penalty is the penalty applied so far above the penalty
+  // balance, once no principal is owed; not each event's own excess.
+  row.a_charge = s.mdcapital.isZero() && s.mbcharge < s.mspcharge ? s.mspcharge - s.mbcharge : Zero;
 }
 
 // What an event leaves for the next one, after its row.

@@ -33,9 +33,11 @@ namespace ledger {
 //
 // Replay: a payment goes to the contractual interest and principal, and
 // independently to the interest since the opening and then the judgement
-// interest and principal; its penalty part pays at most the penalty due, the
-// rest showing as overpaid penalty (a_charge). An interest reduction whose
-// interest amount is 0 takes the condition's amount.
+// interest and principal; its penalty part pays at most the penalty due. An
+// event that brings no money applies nothing. Once no principal is owed,
+// a_charge shows the penalty applied since the opening above the penalty
+// balance. An interest reduction whose interest amount is 0 takes the
+// condition's amount.
 [[nodiscard]] CardProfile courtCardProfile();
 
 // Orders a court stream: by contract key, date, event code as text ("5"

@@ -23,7 +23,6 @@ bool courtOrConversion(const DocumentRow& d) {
 bool payment(const DocumentRow& d) { return !courtOrConversion(d) && !d.rcpno.startsWith(labels::reduction); }
 
 bool setsDebtUp(const DocumentRow& d) { return courtOrConversion(d) && (d.pay < Zero || d.intr < Zero); }
-bool clears(const DocumentRow& d) { return courtOrConversion(d) && (d.pay > Zero || d.intr > Zero); }
 
 // The contract card run's gathering over the documents that `keep` lets
 // through; the rest of the contract's rows as they are.
@@ -172,11 +171,10 @@ CardProfile invoiceReceiptCardProfile() {
 CardProfile bankReceiptCardProfile() {
   CardProfile p = contractCardProfile();
   p.name = QStringLiteral("bank_receipt");
-  // A document that both sets debt up and clears stays: its clearing part
-  // counts on the as-of date.
+  // A document that sets debt up is left out whole on the as-of date: its
+  // clearing part alone would lower the debt by what the set-up raises.
   p.gather = gatherKeeping([](const DocumentRow& d, const RunDates& dates) {
-    const bool sameDay = d.date == dates.asOf;
-    return !sameDay || !(payment(d) || (setsDebtUp(d) && !clears(d)));
+    return d.date != dates.asOf || !(payment(d) || setsDebtUp(d));
   });
   return p;
 }

@@ -38,7 +38,8 @@ inline const QString periodEndLabel = QStringLiteral("ประมวลผล�
 [[nodiscard]] CardProfile invoiceReceiptCardProfile();
 
 // The bank-receipt run: the contract card run, except that receipts and
-// debt set-ups of the as-of date are left out.
+// court or conversion documents that set debt up, dated on the as-of date,
+// are left out whole.
 [[nodiscard]] CardProfile bankReceiptCardProfile();
 
 // The profile of a receipt card run by its name ("receipt_edit",

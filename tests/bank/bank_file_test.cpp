@@ -94,7 +94,9 @@ TEST_F(BankFileTest, TheWorkTablesHoldTheLastFileAsTableFiles) {
   const data::ResultTable lines = bank::readLines(root());
   ASSERT_EQ(lines.rows.size(), 2);
   EXPECT_EQ(lines.value(1, QStringLiteral("column3")).toString(), QStringLiteral("000022557255800012"));
-  const auto payments = platform::tablefile::read(QDir(root()).filePath(QStringLiteral("upload/p_up.dbf"))).records;
+  // The rows point at the file's schema, which the contents hold.
+  const auto contents = platform::tablefile::read(QDir(root()).filePath(QStringLiteral("upload/p_up.dbf")));
+  const auto& payments = contents.records;
   ASSERT_EQ(payments.size(), 1);
   EXPECT_EQ(payments[0].decimal(QStringLiteral("mpay")), baht("123.45"));
   EXPECT_THROW((void)bank::readBankFile(QStringLiteral("  ")), platform::FileError);

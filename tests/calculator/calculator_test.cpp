@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Calculator, GoldenLedger,
                                            "receipt_allocation", "receipt_overpaid",
                                            "interest_relief_pool", "reduce_principal",
                                            "split_without_amount", "split_and_join",
-                                           "split_on_paid_off_principal", "opening_balances_1989"));
+                                           "split_on_paid_off_principal", "opening_balances_1989",
+                                           "accrual_full_precision", "split_negative_paid_by_sums"));
 
 // A Buddhist-era loan date gives the year ends and the 1994 cancellation of its Gregorian date.
 TEST(Calculator, BuddhistLoanDateIsConverted) {

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Payments, CourtRuleTest,
     ::testing::Values(
         // The contract card run's cap: penalty money beyond the penalty due
-        // is overpaid penalty, and the balance never goes below zero.
+        // is not applied and the balance never goes below zero; while
+        // principal is owed no overpaid penalty is shown.
         CourtCase{"ReceiptPenaltyPaysAtMostThePenaltyDue",
                   [] { return courtCard(sued(Jan1).due({2005, 2, 1}, "36500").receipt({2005, 3, 3}, "0", "0", "500"), {2005, 3, 3}); },
                   [](const QList<CardRow>& c) {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_TRUE(r);
                     EXPECT_EQ(r->dcharge, d("300"));
                     EXPECT_EQ(r->pcharge, d("300"));
-                    EXPECT_EQ(r->a_charge, d("200"));
+                    EXPECT_EQ(r->a_charge, d("0"));
                     EXPECT_EQ(r->bcharge, d("0"));
                     EXPECT_EQ(r->p_charge, d("500"));
                     EXPECT_EQ(rowOf(c, {2005, 3, 3}, "9")->a_charge, d("0"));

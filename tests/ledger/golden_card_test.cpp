@@ -263,3 +263,10 @@ INSTANTIATE_TEST_SUITE_P(DayAndExtendedRules, GoldenCardTest,
                                            "status_condition_codes_of_row", "project_day_opening_balance_keeps_interval",
                                            "status_opening_balance_keeps_interval", "project_day_correction_receipt_no_excess",
                                            "petition_day_correction_receipt_no_excess", "petition_day_reduction_receipt_as_stored"));
+
+// The court card run's and the bank-receipt run's own rules.
+INSTANTIATE_TEST_SUITE_P(CourtAndBankReceipt, GoldenCardTest,
+                         ::testing::Values("court_nothing_paid_after_interest_overapplied",
+                                           "court_overpaid_penalty_once_principal_cleared",
+                                           "bank_receipt_setup_document_on_asof"),
+                         [](const auto& info) { return std::string(info.param); });

@@ -192,23 +192,29 @@ void ContractEditScreen::buildButtons() {
   if (displayOnly()) {
     auto* navigation = new ui::mynavtools(this);
     navigation->setObjectName(QStringLiteral("Mynavtools1"));
-    const auto moved = [this](void (contracts::ContractList::*move)()) {
+    // The move is a function of the list, not a pointer to its member: GCC's
+    // undefined-behaviour check misreads calls through member pointers.
+    const auto moved = [this](void (*move)(contracts::ContractList&)) {
       return [this, move] {
-        (m_list->*move)();
+        move(*m_list);
         loadContract(m_list->currentRow());
       };
     };
-    connect(navigation, &ui::mynavtools::top, this, moved(&contracts::ContractList::moveFirst));
-    connect(navigation, &ui::mynavtools::previous, this, moved(&contracts::ContractList::movePrevious));
-    connect(navigation, &ui::mynavtools::next, this, moved(&contracts::ContractList::moveNext));
-    connect(navigation, &ui::mynavtools::bottom, this, moved(&contracts::ContractList::moveLast));
+    using contracts::ContractList;
+    connect(navigation, &ui::mynavtools::top, this, moved([](ContractList& l) { l.moveFirst(); }));
+    connect(navigation, &ui::mynavtools::previous, this, moved([](ContractList& l) { l.movePrevious(); }));
+    connect(navigation, &ui::mynavtools::next, this, moved([](ContractList& l) { l.moveNext(); }));
+    connect(navigation, &ui::mynavtools::bottom, this, moved([](ContractList& l) { l.moveLast(); }));
     bar->addWidget(navigation);
   }
   // Edit and Confirm stand in the screen's button row, before Cancel.
   QList<QWidget*> moved;
-  while (bar->count() > 0)
-    if (QWidget* w = bar->takeAt(0)->widget())
+  // takeAt hands the layout's item over: it is deleted here, its widget moves.
+  while (QLayoutItem* item = bar->takeAt(0)) {
+    if (QWidget* w = item->widget())
       moved << w;
+    delete item;
+  }
   delete bar;
   addToButtonRow(this, moved);
   button(QStringLiteral("cmdDelete"))->setText(court() ? QStringLiteral("ลบข้อมูล") : QStringLiteral("ยกเลิกสัญญา"));

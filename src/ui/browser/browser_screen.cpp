@@ -55,7 +55,12 @@ BrowserScreen::BrowserScreen(ScreenContext& context, BrowserSpec spec, QWidget* 
   setState(false);
 }
 
-BrowserScreen::~BrowserScreen() = default;
+BrowserScreen::~BrowserScreen() {
+  // The grids and their models read the row buffers while they are torn
+  // down: they go first, before the buffers this class owns.
+  for (QObject* o : std::initializer_list<QObject*>{m_grid, m_rightPane, m_secondGrid, m_model, m_secondModel})
+    delete o;
+}
 
 QPushButton* BrowserScreen::addButton(QWidget* parent, const QString& control, const QString& caption) {
   auto* b = new mycommandbuttom(control, caption, parent);
