@@ -449,8 +449,9 @@ TEST_F(ContractEntryTest, DatesPastTheirBoundAreEmptiedAndTheCursorMovesOn) {
     set(c.control, c.date);
     leave(c.control);
     EXPECT_EQ(value(c.control).toDate(), c.kept ? c.date : QDate());
-    if (c.next)
+    if (c.next) {
       EXPECT_EQ(screen->focusWidget(), w(c.next));
+    }
   }
   EXPECT_TRUE(prompter.asked().isEmpty()) << "no message for a date out of range";
 }

@@ -210,9 +210,10 @@ TEST_P(GoldenCardTest, CardRowsAreTheHandComputedOnes) {
           << "rcp_m row " << i + 1 << ", " << field.name.toStdString() << ": " << stored[i].value(f).toString().toStdString()
           << " against " << inMemory.toString().toStdString();
       const int column = print.column(field.name);
-      if (column >= 0 && field.name != QLatin1String("rentdate") && field.name != QLatin1String("loandate"))
+      if (column >= 0 && field.name != QLatin1String("rentdate") && field.name != QLatin1String("loandate")) {
         EXPECT_TRUE(data::sameValue(field, data::normalize(field, print.rows[i][column]), inMemory))
             << "print row " << i + 1 << ", " << field.name.toStdString();
+      }
     }
   }
 }

@@ -105,7 +105,7 @@ void editPaymentsInWindow(QWidget* parent, QList<Payment>& payments) {
                                    QStringLiteral("mpay")});
   for (int i = 0; i < payments.size(); ++i) {
     const Payment& p = payments[i];
-    grid->setItem(i, 0, new QTableWidgetItem(p.date.toString(QStringLiteral("dd/MM/yyyy"))));
+    grid->setItem(i, 0, new QTableWidgetItem(common::typedDate(p.date)));
     grid->setItem(i, 1, new QTableWidgetItem(p.name));
     grid->setItem(i, 2, new QTableWidgetItem(p.key));
     grid->setItem(i, 3, new QTableWidgetItem(p.amount.toString()));
@@ -120,7 +120,7 @@ void editPaymentsInWindow(QWidget* parent, QList<Payment>& payments) {
   // A corrected cell that does not read as its kind keeps the value read from the file.
   for (int i = 0; i < payments.size(); ++i) {
     Payment& p = payments[i];
-    const QDate date = QDate::fromString(grid->item(i, 0)->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate date = common::parseTypedDate(grid->item(i, 0)->text().trimmed());
     if (date.isValid())
       p.date = date;
     p.name = grid->item(i, 1)->text().trimmed();

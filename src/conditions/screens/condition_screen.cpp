@@ -10,6 +10,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/grid/cell_text.h"
 #include "ui/grid/side_list.h"
 
 #include <QComboBox>
@@ -35,11 +36,7 @@ ui::CycleOptions cycle() {
   return o;
 }
 
-QString cellText(const QVariant& v) {
-  if (v.metaType() == QMetaType::fromType<common::Decimal>())
-    return v.value<common::Decimal>().toString();
-  return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
-}
+QString cellText(const QVariant& v) { return ui::cellText(v); }
 
 } // namespace
 

@@ -8,7 +8,9 @@
 #include "deferments/deferment_prints.h"
 #include "deferments/request_pages.h"
 #include "ledger/statement_queries.h"
+#include "common/thai_calendar.h"
 #include "ui/controls/controls.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
@@ -179,6 +181,8 @@ void PetitionScreen::connectHandlers() {
     if (!m_adding)
       return;
     guarded([this] {
+      if (!ui::dateForNumber(m_fields.control(n("txtMdate")), context().prompter))
+        return;
       const QString number = nextPetitionNumber(context().db, m_fields.value(n("txtMdate")).toDate());
       if (!number.isEmpty())
         m_fields.setValue(n("txtref_id"), number);
@@ -309,7 +313,7 @@ void PetitionScreen::showContracts() {
     const int row = m_contracts->rowCount();
     m_contracts->insertRow(row);
     const QStringList cells{c.text(n("rentno")), c.text(n("projname")), c.text(n("plan")),
-                            c.date(n("mdate")).toString(QStringLiteral("dd/MM/yyyy"))};
+                            common::typedDate(c.date(n("mdate")))};
     for (int col = 0; col < cells.size(); ++col)
       m_contracts->setItem(row, col, new QTableWidgetItem(cells[col]));
   }

@@ -26,7 +26,7 @@ QStringList stepButtons() {
 } // namespace
 
 ConversionScreen::ConversionScreen(ui::ScreenContext& context, QWidget* parent)
-    : ExchangeScreen(context, QStringLiteral("frm_pv_code2"), QStringLiteral("Form1"), parent) {
+    : ExchangeScreen(context, QStringLiteral("frm_pv_code2"), QStringLiteral("แปลงข้อมูลที่นำเข้าจากจังหวัด"), parent) {
   ui::FieldSpec chooser = ui::unbound("cboProvince", "ใส่รหัสจังหวัด", ui::FieldKind::Combo, false, 60);
   data::Database* db = &context.db;
   chooser.choices = [db] {
@@ -57,6 +57,11 @@ ConversionScreen::ConversionScreen(ui::ScreenContext& context, QWidget* parent)
     addButton(steps[i].button, steps[i].caption, [this, i] { runChainFrom(i); })->setWordWrap(true);
   addButtonHeading(QStringLiteral("loan_date"));
   addButton(QStringLiteral("cmdDel_loan_d"), QStringLiteral("ลบข้อมูลเก่า"), [this] {
+    if (!m_context.prompter.confirmRemoval(
+            common::removalQuestion(QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่"),
+                                    data::rowCounts(m_context.db, {QStringLiteral("loan_date")})),
+            QStringLiteral("การยืนยัน")))
+      return;
     if (run([this] { Conversion(m_context.db, office()).emptyCalculationDates(); })) {
       enable({QStringLiteral("cmdDel_loan_d"), QStringLiteral("cmdLoan_d2"), QStringLiteral("cmdLoan_d3")}, false);
       enable({QStringLiteral("cmdLoan_d1")}, true);

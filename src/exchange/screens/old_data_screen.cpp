@@ -9,7 +9,7 @@
 namespace exchange {
 
 OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
-    : ExchangeScreen(context, QStringLiteral("form3"), QStringLiteral("Form1"), parent) {
+    : ExchangeScreen(context, QStringLiteral("form3"), QStringLiteral("แปลงข้อมูลเก่า"), parent) {
   ui::setOpensMaximised(this);
   setFields({ui::unbound("Text1", "จำนวน", ui::FieldKind::Integer, true, 8),
              ui::beside(ui::unbound("Text2", "ระเบียนที่", ui::FieldKind::Integer, true, 8))});

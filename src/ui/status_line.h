@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Says on the status line of the program's main window, the window `from`
+// sits in or was opened over, what was just done, with its numbers and
+// counts ("บันทึกแล้ว เลขที่ …", "นำเข้า 7 รายการ"). A screen shown on its
+// own, with no main window above it, says nothing.
+void tellStatus(QWidget* from, const QString& text);
+
+// What the status line of `from`'s main window says now; empty without one.
+[[nodiscard]] QString statusText(const QWidget* from);
+
+} // namespace ui
