@@ -303,8 +303,9 @@ TEST_F(StatementScreenTest, AmountColumnsShowZeroAsBlankAndTakeAmountsUpToTheirM
     EXPECT_EQ(model->setData(model->index(0, column(c.header)), QString::fromLatin1(c.typed), Qt::EditRole), c.taken)
         << c.header << " " << c.typed;
     ASSERT_EQ(int(prompter.asked().size()) - before, c.taken ? 0 : 1) << "a refused amount says why";
-    if (!c.taken)
+    if (!c.taken) {
       EXPECT_TRUE(prompter.asked().last().text.contains(QStringLiteral("ต้องไม่เกิน"))) << prompter.asked().last().text.toStdString();
+    }
   }
 }
 

@@ -337,6 +337,15 @@ TEST(FieldLayoutTest, APickListOpenedBelowTheWindowIsBroughtIntoView) {
 
   list->setVisible(false);
   ui::ListsIntoView watcher;
+  area.hide();
+  area.show();
+  list->setVisible(true);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(inView()) << "a list shown while its window opens stays where the screen put it";
+
+  list->setVisible(false);
+  QTest::qWait(600);
   list->setVisible(true);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();

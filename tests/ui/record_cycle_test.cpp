@@ -395,10 +395,12 @@ TEST_F(RecordCycleTest, TheCloseBoxAsksOnlyWhenABoxWasTypedOverAndExitAsksOnce) 
       s->close();
     EXPECT_EQ(s->isVisible(), !c.closed);
     EXPECT_EQ(prompter.asked().size() - before, c.answers.size());
-    if (!c.answers.isEmpty())
+    if (!c.answers.isEmpty()) {
       EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
-    if (!c.closed)
+    }
+    if (!c.closed) {
       EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QString::fromUtf8(c.typed));
+    }
     EXPECT_EQ(storedNames()[0], QStringLiteral("สมชาย")) << "leaving stores nothing";
   }
 }
