@@ -5,6 +5,7 @@
 #include "ui/controls/controls.h"
 #include "ui/fields/field_builders.h"
 #include "ui/row_presenter.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -115,17 +116,23 @@ void ConversionScreen::chooseOffice() {
 void ConversionScreen::runChainFrom(int step) {
   const QList<ChainStep>& steps = chainSteps();
   for (int i = step; i < steps.size(); ++i) {
+    ui::tellProgress(this, i, int(steps.size()), steps[i].caption);
     const bool done = run([&] {
       Conversion conversion(m_context.db, office());
       steps[i].run(conversion);
     });
-    if (!done)
+    if (!done) {
+      ui::tellProgress(this, int(steps.size()), int(steps.size()), {});
       return;
+    }
     fields().setValue(QStringLiteral("Text1"), qint64(i + 1));
+    fields().control(QStringLiteral("Text1"))->repaint();
     enable(stepButtons().mid(0, i + 1), false);
     if (i + 1 < steps.size())
       enable({steps[i + 1].button}, true);
   }
+  ui::tellProgress(this, int(steps.size()), int(steps.size()), {});
+  ui::tellStatus(this, QStringLiteral("แปลงข้อมูลแล้ว %1 ขั้น").arg(steps.size() - step));
   chainEnded();
 }
 
