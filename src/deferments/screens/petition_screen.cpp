@@ -177,6 +177,12 @@ void PetitionScreen::connectHandlers() {
     if (m_adding && !m_fields.value(n("txtMdate")).toDate().isValid())
       m_fields.setValue(n("txtMdate"), now().date());
   });
+  // The petition number shows as soon as its date is there, not only when its box is entered.
+  hooks().onLeave(m_fields.control(n("txtMdate")), [this] {
+    const QDate date = m_fields.value(n("txtMdate")).toDate();
+    if (m_adding && date.isValid())
+      guarded([this, date] { m_fields.setValue(n("txtref_id"), nextPetitionNumber(context().db, date)); });
+  });
   hooks().onEnter(m_fields.control(n("txtref_id")), [this] {
     if (!m_adding)
       return;

@@ -5,6 +5,7 @@
 #include "ui/fields/field_builders.h"
 #include "ui/row_presenter.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 namespace exchange {
 
@@ -25,6 +26,7 @@ OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
         if (!b.appendsTo.isEmpty() && data::Table(m_context.db, b.appendsTo).count() > 0 && !mayAppendAgain({b.appendsTo}))
           throw Declined{};
         b.run(place);
+        ui::tellStatus(this, b.caption + QStringLiteral(" เสร็จแล้ว"));
       });
     });
 }
