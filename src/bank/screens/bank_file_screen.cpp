@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/file_error.h"
 #include "ui/fields/field_builders.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -90,6 +91,10 @@ void BankFileScreen::upload() {
     const Posting posting = postPayments(m_context.db, sums);
     fields().setValue(QStringLiteral("Text1"), qint64(sums.size()));
     fields().setValue(QStringLiteral("Text2"), qint64(posting.passedOver));
+    ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ ข้าม %2 รายการ อ่านไม่ได้ %3 รายการ")
+                             .arg(sums.size())
+                             .arg(posting.passedOver)
+                             .arg(parsed.refused.size()));
     enable({QStringLiteral("cmdUpload")}, false);
     enable({QStringLiteral("cmdTranfer")}, true);
   });
