@@ -169,6 +169,18 @@ TEST_F(StatementScreenTest, TransferRowsArePendingUntilSaveAndASecondTransferIsR
   EXPECT_TRUE(enabled(*again, "cmdTran3"));
 }
 
+// Without the fund's year-ledger file the transfer says which file it could not find.
+TEST_F(StatementScreenTest, ATransferWithoutTheYearLedgerNamesTheMissingFile) {
+  auto s = open(*context);
+  prompter.script(common::Answer::Ok);
+  s->press(QStringLiteral("cmdTran2"));
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_TRUE(prompter.texts()[0].startsWith(QStringLiteral("ไม่พบแฟ้ม "))) << prompter.texts()[0].toStdString();
+  EXPECT_TRUE(prompter.texts()[0].endsWith(QStringLiteral("wexas_y.dbf"))) << prompter.texts()[0].toStdString();
+  EXPECT_EQ(s->rows().size(), 0);
+}
+
 TEST_F(StatementScreenTest, CancelAfterATransferDiscardsItsRows) {
   writeLedger();
   auto s = open(*context);
