@@ -29,7 +29,7 @@ SPECS = {
     "rec": KEY + "; code C(2); plan C(2); typeplan C(2); farmer C(13); sex C(10); firstname C(20); "
            "lastname C(20); name C(65); address C(100); no C(10); moo C(2); tbone C(20); aphur C(20); "
            "jwat C(20); postal C(10); rentdate D; loandate D; principle N(14,2); rate N(6,2); rate_c N(6,2); "
-           "stu N(3,0)",
+           "stu N(3,0); dcapital N(14,2)",
     "iss": KEY + "; item N(3,0); code C(2); loandate D; paid N(14,2); principle N(14,2); rate N(6,2); "
            "rate_c N(6,2); rate_n N(6,2)",
     "due": KEY + "; item N(3,0); code C(2); duedate D; payrec N(14,2); mindex1 C(29)",
@@ -153,12 +153,16 @@ def main():
     for c in contracts:
         farmer, sex, first, last, no, moo, tbone, aphur = c["member"]
         keys = key_fields(c)
+        first_due, first_amount = instalments(c)[0]
+        paid = first_due < datetime.date(2025, 12, 1)
+        # The principal still owed, as the office's contract lists and pickers read it.
+        owed = baht(cents(c["principal"]) - (cents(first_amount) if paid else 0))
         recs.append(dict(keys, code="01", plan="66", typeplan="01", farmer=farmer, sex=sex, firstname=first,
                          lastname=last, name="%s%s  %s" % (sex, first, last),
                          address="%s หมู่ %s ต.%s อ.%s" % (no, moo, tbone, aphur), no=no, moo=moo, tbone=tbone,
                          aphur=aphur, jwat=PROVINCE, postal="99000", rentdate=c["rentdate"],
                          loandate=c["loandate"], principle=c["principal"], rate=c["rate"], rate_c=c["penalty"],
-                         stu=0))
+                         stu=0, dcapital=owed))
         isss.append(dict(keys, rid=record_number(c["loandate"], "", c["n"]), mdate=c["loandate"], item=1,
                          code="01", loandate=c["loandate"], paid=c["principal"], principle=c["principal"],
                          rate=c["rate"], rate_c=c["penalty"], rate_n=c["rate"]))
@@ -167,8 +171,7 @@ def main():
                        mindex1=c["mindex"] + due.strftime("%Y%m%d"))
             dues.append(row)
             duss.append(dict(row, rate=c["rate"], rate_c=c["penalty"]))
-        first_due, first_amount = instalments(c)[0]
-        if first_due < datetime.date(2025, 12, 1):
+        if paid:
             rcps.append(dict(keys, rid=record_number(first_due, "0", len(rcps) + 1), mdate=first_due, code="01",
                              rcpno="%07d" % (len(rcps) + 1), date=first_due, pay=first_amount, int="0.00",
                              payment=first_amount, rate=c["rate"]))

@@ -19,6 +19,10 @@ inline const QString ConfirmDeleteTitle = QStringLiteral("ยืนยันก�
 inline const QString ExitWork = QStringLiteral("คุณต้องการออกจากการทำงานหรือ ?");
 inline const QString ExitEdit = QStringLiteral("คุณต้องการออกจากการแก้ไขหรือ ?");
 inline const QString CloseRefused = QStringLiteral("กรุณาบันทึกหรือยกเลิกรายการนี้ก่อนปิดหน้าจอ");
+// A date box left holding a text that is no date; %1 is the field's name.
+inline const QString NotADate = QStringLiteral("%1: วันที่ไม่ถูกต้อง กรุณาป้อนวัน/เดือน/ปี พ.ศ.");
+// A number whose year comes from a date, asked for while that date is empty.
+inline const QString DateForNumber = QStringLiteral("กรุณาป้อน%1 ก่อนออกเลขที่");
 inline const QString MissingCode = QStringLiteral("รหัสไม่ได้ป้อน กรุณาป้อนรหัส");
 
 } // namespace common::messages

@@ -1,5 +1,7 @@
 #include "prompter.h"
 
+#include <QStringList>
+
 namespace common {
 
 QString buttonText(Answer answer) {
@@ -18,6 +20,19 @@ void Prompter::stop(const QString& text, const QString& title) {
 
 bool Prompter::confirm(const QString& text, const QString& title, Icon icon) {
   return ask({text, title, icon, Buttons::YesNo}) == Answer::Yes;
+}
+
+bool Prompter::confirmRemoval(const QString& text, const QString& title, Icon icon) {
+  return ask({text, title, icon, Buttons::YesNo, Answer::No}) == Answer::Yes;
+}
+
+QString removalQuestion(const QString& question, const QList<Removal>& removed) {
+  QStringList parts;
+  for (const Removal& r : removed)
+    parts << QStringLiteral("%1 %2 รายการ").arg(r.what).arg(r.rows);
+  if (parts.isEmpty())
+    return question;
+  return question + QStringLiteral("\nจะลบ ") + parts.join(QStringLiteral(", "));
 }
 
 void Prompter::inform(const QString& text, const QString& title) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace common {
 
@@ -13,7 +16,20 @@ struct Message {
   QString title;
   Icon icon = Icon::Information;
   Buttons buttons = Buttons::Ok;
+  // The button Enter presses; none: the box's own choice (its first button).
+  std::optional<Answer> defaultAnswer = std::nullopt;
 };
+
+// What a deletion or an emptying removes: a table, a record or a file, and
+// how many rows it holds.
+struct Removal {
+  QString what;
+  qint64 rows = 0;
+};
+
+// The question as given, then a line naming what goes and how many rows:
+// "ต้องการลบ…หรือไม่" + "\nจะลบ loan_cnn 7 รายการ, loan_rcp 12 รายการ".
+[[nodiscard]] QString removalQuestion(const QString& question, const QList<Removal>& removed);
 
 // The Thai caption of the button that gives the answer: "ใช่", "ไม่ใช่",
 // "ตกลง", "ยกเลิก".
@@ -33,6 +49,9 @@ public:
   void stop(const QString& text, const QString& title = QStringLiteral("การตรวจสอบ"));
   // A Yes/No question; true on Yes.
   bool confirm(const QString& text, const QString& title, Icon icon = Icon::Question);
+  // The Yes/No question before a deletion or an emptying: No is the default
+  // button, so Enter keeps the data; true on Yes.
+  bool confirmRemoval(const QString& text, const QString& title, Icon icon = Icon::Question);
   void inform(const QString& text, const QString& title);
 };
 

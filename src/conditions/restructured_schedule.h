@@ -29,11 +29,11 @@ enum class CalendarRow {
 struct HandRow {
   QString mindex;          // contract key, compared exactly
   QString rentno;          // contract number, compared exactly
-  QDate due;               // due date
-  common::Decimal amount;  // baht
-  common::Decimal rate;    // the contract's interest rate, percent a year
-  common::Decimal rateC;   // the contract's penalty rate, percent a year
-  QDate today;             // date_e, without a time
+  QDate due{};             // due date
+  common::Decimal amount{}; // baht
+  common::Decimal rate{};  // the contract's interest rate, percent a year
+  common::Decimal rateC{}; // the contract's penalty rate, percent a year
+  QDate today{};           // date_e, without a time
 };
 
 // A new current-schedule row of the contract, or none when `schedule`

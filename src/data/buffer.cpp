@@ -138,7 +138,7 @@ struct BufferSaver {
     bool keepMine = true;
   };
   QHash<QString, Answer> answers; // kept across attempts: one question per field and stored value
-  std::optional<qint64> askedAt;  // commitsSeen() before the questions' reads
+  std::optional<qint64> askedAt{}; // commitsSeen() before the questions' reads
 
   void step(SaveStep s) {
     if (saveStepHook)

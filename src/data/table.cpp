@@ -130,6 +130,13 @@ qint64 Table::count(const QString& where, const QVariantList& params, Marks mark
   return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+QList<common::Removal> rowCounts(Database& db, const QStringList& tables) {
+  QList<common::Removal> counts;
+  for (const QString& name : tables)
+    counts << common::Removal{name, Table(db, name).count()};
+  return counts;
+}
+
 qint64 Table::insert(const Record& record) {
   checkWritable(m_db->engine(), record);
   QStringList cols{QStringLiteral("_deleted")};

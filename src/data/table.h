@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/prompter.h"
 #include "data/database.h"
 #include "data/record.h"
 
@@ -72,6 +73,10 @@ private:
   Database* m_db;
   const TableSchema* m_schema;
 };
+
+// Each named table with the unmarked rows it holds, in the given order: what
+// a deletion or an emptying of them removes.
+[[nodiscard]] QList<common::Removal> rowCounts(Database& db, const QStringList& tables);
 
 // Quotes a declared identifier for generated SQL.
 [[nodiscard]] QString quoted(const QString& identifier);

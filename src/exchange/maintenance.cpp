@@ -20,15 +20,21 @@ qint64 copyContractsToRepCash(data::Database& db) {
   return rows;
 }
 
-int emptyBankTables(const QString& root) {
+namespace {
+
+const char* const BankTables[] = {"bank/ktb_s.dbf", "bank/apb_s.dbf", "bank/bbb.dbf",
+                                  "bank/atpko2.dbf", "dbf/tr_ktb.dbf", "dbf/tr_apb.dbf"};
+
+struct Found {
+  QString relative;
+  QString path;
+  platform::tablefile::Contents contents;
+};
+
+QList<Found> bankTables(const QString& root) {
   const common::SearchPath search(root);
-  struct Found {
-    QString path;
-    platform::tablefile::Contents contents;
-  };
   QList<Found> found;
-  for (const char* relative : {"bank/ktb_s.dbf", "bank/apb_s.dbf", "bank/bbb.dbf", "bank/atpko2.dbf",
-                               "dbf/tr_ktb.dbf", "dbf/tr_apb.dbf"}) {
+  for (const char* relative : BankTables) {
     const QString path = search.resolve(QLatin1String(relative));
     const QFileInfo info(path);
     QString onDisk;
@@ -36,8 +42,28 @@ int emptyBankTables(const QString& root) {
       if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
         onDisk = info.dir().filePath(entry);
     if (!onDisk.isEmpty())
-      found << Found{onDisk, platform::tablefile::read(onDisk)};
+      found << Found{QLatin1String(relative), onDisk, platform::tablefile::read(onDisk)};
   }
+  return found;
+}
+
+} // namespace
+
+QList<common::Removal> bankTableRows(const QString& root) {
+  const QList<Found> found = bankTables(root);
+  QList<common::Removal> rows;
+  for (const char* relative : BankTables) {
+    qint64 held = 0;
+    for (const Found& f : found)
+      if (f.relative == QLatin1String(relative))
+        held = f.contents.records.size();
+    rows << common::Removal{QLatin1String(relative), held};
+  }
+  return rows;
+}
+
+int emptyBankTables(const QString& root) {
+  const QList<Found> found = bankTables(root);
   for (const Found& f : found)
     platform::tablefile::write(f.path, *f.contents.schema, QList<data::Record>{});
   return int(found.size());

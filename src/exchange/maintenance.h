@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/prompter.h"
 #include "data/database.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ qint64 copyContractsToRepCash(data::Database& db);
 // is written; a missing one is already empty. Returns how many were
 // emptied.
 int emptyBankTables(const QString& root);
+// Each of the bank work tables with the rows it holds (none where it is
+// missing), for the question before they are emptied.
+[[nodiscard]] QList<common::Removal> bankTableRows(const QString& root);
 
 // The card table rcp_m of this session, zapped.
 void zapCardTable(data::Database& db);

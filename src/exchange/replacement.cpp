@@ -120,17 +120,20 @@ void OfficeUpload::replaceAll() {
   (void)uploadProjects();
 }
 
+QStringList transactionTables() {
+  return {QStringLiteral("loan_cnd"), QStringLiteral("loan_cnn"), QStringLiteral("loan_due"),
+          QStringLiteral("loan_dus"), QStringLiteral("loan_duc"), QStringLiteral("loan_rcp"),
+          QStringLiteral("loan_rec"), QStringLiteral("loan_iss")};
+}
+
+QStringList masterTables() { return {QStringLiteral("projects"), QStringLiteral("projitms"), QStringLiteral("loan_cus")}; }
+
 void emptyTransactions(data::Database& db, const QString& root) {
-  emptyTables(db,
-              {QStringLiteral("loan_cnd"), QStringLiteral("loan_cnn"), QStringLiteral("loan_due"),
-               QStringLiteral("loan_dus"), QStringLiteral("loan_duc"), QStringLiteral("loan_rcp"),
-               QStringLiteral("loan_rec"), QStringLiteral("loan_iss")},
-              exportFolder(root, FixedOffice), fixedTransactions());
+  emptyTables(db, transactionTables(), exportFolder(root, FixedOffice), fixedTransactions());
 }
 
 void emptyMasters(data::Database& db, const QString& root) {
-  emptyTables(db, {QStringLiteral("projects"), QStringLiteral("projitms"), QStringLiteral("loan_cus")},
-              exportFolder(root, FixedOffice), fixedMasters());
+  emptyTables(db, masterTables(), exportFolder(root, FixedOffice), fixedMasters());
 }
 
 qint64 appendTransactions(data::Database& db, const QString& root) {

@@ -84,6 +84,9 @@ private:
 // transactions (dele_data1) or the members and project lists (dele_master)
 // after checking that the export that refills them is there, and appending
 // them again (appe_data, appe_master).
+// The tables each of them empties, in its order.
+[[nodiscard]] QStringList transactionTables();
+[[nodiscard]] QStringList masterTables();
 void emptyTransactions(data::Database& db, const QString& root);
 void emptyMasters(data::Database& db, const QString& root);
 qint64 appendTransactions(data::Database& db, const QString& root);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ui {
 
@@ -48,6 +49,12 @@ void MessagePrompter::setParent(QWidget* parent) { m_parent = parent; }
 common::Answer MessagePrompter::ask(const common::Message& message) {
   QMessageBox box(boxIcon(message.icon), message.title, message.text, boxButtons(message.buttons), m_parent);
   box.setEscapeButton(escapeButton(message.buttons));
+  if (message.defaultAnswer) {
+    const QMessageBox::StandardButton byAnswer[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
+                                                    QMessageBox::Cancel};
+    if (QAbstractButton* b = box.button(byAnswer[int(*message.defaultAnswer)]))
+      box.setDefaultButton(qobject_cast<QPushButton*>(b));
+  }
   const QPair<QMessageBox::StandardButton, common::Answer> captions[] = {{QMessageBox::Yes, common::Answer::Yes},
                                                                         {QMessageBox::No, common::Answer::No},
                                                                         {QMessageBox::Ok, common::Answer::Ok},

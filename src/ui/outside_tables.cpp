@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "data/schema/tables.h"
 #include "platform/tablefile/work_table.h"
+#include "ui/status_line.h"
 
 #include <QDir>
 
@@ -13,8 +14,12 @@ QString dataFolderTableFile(const ScreenContext& context, const QString& fileNam
   for (const QString& entry : folder.entryList(QDir::Files))
     if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
       return folder.filePath(entry);
-  return folder.filePath(fileName);
+  const QString path = folder.filePath(fileName);
+  tellStatus(context.window, missingFile(path));
+  return path;
 }
+
+QString missingFile(const QString& path) { return QStringLiteral("ไม่พบแฟ้ม ") + QDir::toNativeSeparators(path); }
 
 std::unique_ptr<platform::WorkTable> attachCourtOpenings(ScreenContext& context) {
   const data::TableSchema openings = data::schema::loanSet0();

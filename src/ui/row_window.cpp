@@ -1,6 +1,6 @@
 #include "ui/row_window.h"
 
-#include "common/thai_calendar.h"
+#include "ui/grid/cell_text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,23 +11,6 @@
 #include <QVBoxLayout>
 
 namespace ui {
-
-namespace {
-
-bool isNumber(const QVariant& value) {
-  switch (value.typeId()) {
-  case QMetaType::Int:
-  case QMetaType::UInt:
-  case QMetaType::LongLong:
-  case QMetaType::ULongLong:
-  case QMetaType::Double:
-    return true;
-  default:
-    return false;
-  }
-}
-
-} // namespace
 
 ResultTableModel::ResultTableModel(data::ResultTable rows, QObject* parent)
     : QAbstractTableModel(parent), m_rows(std::move(rows)) {}
@@ -40,17 +23,7 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(m_rows.columns.size());
 }
 
-QString ResultTableModel::displayText(const QVariant& value) {
-  if (value.isNull())
-    return {};
-  if (value.typeId() == QMetaType::QDate)
-    return common::typedDate(value.toDate());
-  if (value.typeId() == QMetaType::QDateTime) {
-    const QDateTime t = value.toDateTime();
-    return common::typedDate(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
-  }
-  return value.toString();
-}
+QString ResultTableModel::displayText(const QVariant& value) { return cellText(value); }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= m_rows.rows.size())
@@ -60,7 +33,7 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
   const QVariant value = index.column() < row.size() ? row[index.column()] : QVariant();
   if (role == Qt::DisplayRole)
     return displayText(value);
-  if (role == Qt::TextAlignmentRole && isNumber(value))
+  if (role == Qt::TextAlignmentRole && alignsRight(value))
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   return {};
 }

@@ -22,7 +22,7 @@ struct ScreenContext {
   ReportPrinter* printer = nullptr; // null until a report engine is installed
   RowPresenter* rows = nullptr;
   FileChooser* files = nullptr;
-  QString root;                     // the installation root
+  QString root{};                 // the installation root
   QWidget* window = nullptr;        // the main window, once it exists
 };
 

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,33 @@ TEST(MessagePrompterTest, ButtonsAreCaptionedInThaiAndGiveTheirAnswers) {
     const ShownBox shown = showBox(c.buttons, c.press);
     EXPECT_EQ(shown.captions, expected);
     EXPECT_EQ(shown.answer, c.answer);
+  }
+}
+
+// Enter on a question before a deletion keeps the data; on any other
+// question it answers as the box's first button does.
+TEST(MessagePrompterTest, EnterOnARemovalQuestionAnswersNo) {
+  const struct {
+    std::optional<Answer> defaultAnswer;
+    Answer enter;
+  } cases[] = {{Answer::No, Answer::No}, {std::nullopt, Answer::Yes}};
+  for (const auto& c : cases) {
+    QString pressed;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box)
+        return;
+      if (box->defaultButton())
+        pressed = box->defaultButton()->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    ui::MessagePrompter prompter;
+    const Answer answer = prompter.ask({QStringLiteral("ต้องการลบข้อมูลหรือไม่"), QStringLiteral("การยืนยัน"),
+                                        common::Icon::Question, Buttons::YesNo, c.defaultAnswer});
+    EXPECT_EQ(answer, c.enter);
+    if (c.defaultAnswer) {
+      EXPECT_EQ(pressed, common::buttonText(c.enter));
+    }
   }
 }
 

@@ -225,8 +225,9 @@ TEST_F(MainWindowTest, EveryMenuScreenOpensOnANewOffice) {
       continue;
     SCOPED_TRACE(e.name.toStdString());
     QWidget* screen = window.openScreen(e.name);
-    if (screen)
+    if (screen) {
       EXPECT_EQ(screen->objectName(), e.name);
+    }
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != &window && w->isVisible())
         w->close();

@@ -28,7 +28,8 @@ TEST(RowWindowTest, ShowsTheRowsReadOnly) {
   ASSERT_EQ(model->columnCount(), 4);
   EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("amount"));
   EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("นายสมชาย"));
-  EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("1500.50"));
+  EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("1,500.50"));
+  EXPECT_EQ(model->data(model->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
   EXPECT_EQ(model->data(model->index(0, 3)).toString(), QStringLiteral("01/10/2567"));
   EXPECT_EQ(model->data(model->index(1, 1)).toString(), QString());
   EXPECT_EQ(model->data(model->index(1, 3)).toString(), QString());

@@ -3,6 +3,7 @@
 
 #include "data/office_settings.h"
 #include "app/shell/main_window.h"
+#include "app/shell/office_settings_dialog.h"
 #include "app/shell/screen_registry.h"
 #include "codes/installation_data.h"
 #include "data/table.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <array>
@@ -378,4 +381,61 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
   EXPECT_GE(checked, int(registry.entries().size() - windowless) - 1);
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                 << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// With a screen maximised (its frame's buttons then sit in the menu bar),
+// every top menu stays on the bar of a 1366 × 768 desktop, none behind the
+// bar's overflow button; and the windows show the program's own icon.
+TEST_F(ScreenLayoutTest, EveryTopMenuStaysReachableWithAScreenMaximised) {
+  const app::ScreenRegistry registry = app::programScreens();
+  app::MainWindow window(registry, context());
+  window.showMaximized();
+  QCoreApplication::processEvents();
+  QMdiSubWindow* frame = nullptr;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.runsWithoutWindow || e.name == QLatin1String("exit"))
+      continue;
+    if (QWidget* screen = window.openScreen(e.name))
+      frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    if (frame)
+      break;
+  }
+  ASSERT_TRUE(frame);
+  frame->showMaximized();
+  QCoreApplication::processEvents();
+
+  QMenuBar* bar = window.menuBar();
+  ASSERT_GE(bar->actions().size(), 5);
+  for (QAction* top : bar->actions()) {
+    const QRect place = bar->actionGeometry(top);
+    EXPECT_TRUE(place.isValid() && bar->rect().contains(place)) << top->text().toStdString();
+  }
+  if (auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"))) {
+    EXPECT_FALSE(more->isVisible()) << "menus behind the overflow button";
+  }
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  EXPECT_EQ(frame->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey()) << "not the toolkit's logo";
+}
+
+// The first start's settings dialog opens at its content's size, without
+// scroll bars on this desktop, and stores on the first click of Save.
+TEST_F(ScreenLayoutTest, TheOfficeSettingsOpenWholeAndSaveOnTheFirstClick) {
+  app::OfficeSettingsDialog dialog(*db, prompter);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QCoreApplication::processEvents();
+  auto* area = child<QScrollArea>(dialog, QStringLiteral("formArea"));
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << dialog.width() << "x" << dialog.height();
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << dialog.width() << "x" << dialog.height();
+  const QList<QPair<const char*, const char*>> values = {
+      {"txtGcode", "KK01"}, {"txtMcompany", "สำนักงานจังหวัดขอนแก่น"}, {"txtTcompany", "สำนักงานจังหวัดขอนแก่น"},
+      {"txtTprovince", "ขอนแก่น"}, {"txtPcode", "40"}, {"txtRef_year", "2567"}, {"txtSh_year", "2568"}};
+  for (const auto& [name, value] : values) {
+    auto* box = child<QLineEdit>(dialog, QString::fromLatin1(name));
+    box->setFocus();
+    box->setText(QString::fromUtf8(value));
+  }
+  QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("cmdSave")), Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted) << prompter.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(data::readProfile(*db));
 }

@@ -137,7 +137,7 @@ protected:
   ScriptedStartupUi ui;
 };
 
-TEST_F(StartupTest, FirstStartCreatesTheAdministratorThenLogsInAndAsksForTheSettings) {
+TEST_F(StartupTest, FirstStartCreatesTheAdministratorAndAsksForTheSettingsWithoutAnotherLogin) {
   // A new installation: not even the data folder exists yet.
   ASSERT_TRUE(QDir(installation.dataFolder()).removeRecursively());
   ui.on(QStringLiteral("frm_first_admin"), [](QDialog& d) {
@@ -147,17 +147,11 @@ TEST_F(StartupTest, FirstStartCreatesTheAdministratorThenLogsInAndAsksForTheSett
     type(d, QStringLiteral("txtPassword2"), QStringLiteral("chief-pass"));
     d.accept();
   });
-  QString offeredUser;
-  ui.on(QStringLiteral("frm_login"), [&offeredUser](QDialog& d) {
-    offeredUser = child<QLineEdit>(d, QStringLiteral("txtUserID"))->text();
-    login(offeredUser, QStringLiteral("chief-pass"))(d);
-  });
   ui.on(QStringLiteral("frm_profile"), fillSettings);
   ui.mainWindowCode = 7;
 
   EXPECT_EQ(run(), 7);
-  EXPECT_EQ(ui.shown, (QStringList{"frm_first_admin", "frm_login", "frm_profile"}));
-  EXPECT_EQ(offeredUser, QStringLiteral("chief"));
+  EXPECT_EQ(ui.shown, (QStringList{"frm_first_admin", "frm_profile"}));
   EXPECT_TRUE(ui.mainWindowShown);
   EXPECT_EQ(ui.title, app::ProgramTitle + QStringLiteral(" - สำนักงานจังหวัดขอนแก่น"));
   for (const char* adminOnly : {"frm_users", "frm_profile", "frm_fiscal"})

@@ -196,6 +196,10 @@ TEST_F(BankScreensTest, TheTableProgramsAreTheAdministratorsAndAskFirst) {
   prompter.script(common::Answer::No);
   (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
   EXPECT_EQ(rows("loan_adv").size(), 2) << "a No empties nothing";
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("ต้องการลบข้อมูลสัญญา ใบเสร็จ และสมาชิกทั้งหมดหรือไม่\nจะลบ ")));
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("loan_adv 2 รายการ"))) << "names what goes, with its rows";
+  EXPECT_EQ(prompter.asked()[0].defaultAnswer, std::optional<common::Answer>(common::Answer::No)) << "Enter keeps the office";
   prompter.script({common::Answer::Yes, common::Answer::No});
   (void)entries.value(QStringLiteral("appe_loan")).open(ctx);
   ASSERT_EQ(prompter.asked().size(), 3);

@@ -223,8 +223,9 @@ TEST_P(DecimalParseTest, ReadsTheTextExactlyOrRefusesIt) {
   if (text.toLatin1() == QByteArray(c.text)) {
     const std::optional<Decimal> latin1 = Decimal::parseLatin1(QByteArray(c.text));
     ASSERT_EQ(latin1.has_value(), value.has_value());
-    if (latin1)
+    if (latin1) {
       EXPECT_EQ(latin1->toString(), value->toString());
+    }
   }
 }
 

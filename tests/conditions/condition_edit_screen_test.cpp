@@ -164,7 +164,7 @@ TEST_F(ConditionEditScreenTest, DeletingOneConditionTakesItsTwinAndLoadsTheNext)
   pick("12346701/00002");
   prompter.script(Answer::Yes);
   click("cmdDelete");
-  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("ยืนยันการลบข้อมูล")});
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("ยืนยันการลบข้อมูล\nจะลบ loan_cnd 12346701/00002 1 รายการ")});
   EXPECT_FALSE(stored("loan_cnd", QStringLiteral("12346701/00002")));
   EXPECT_FALSE(stored("loan_cnn", QStringLiteral("12346701/00002")));
   EXPECT_EQ(rows("loan_cnd"), 3);

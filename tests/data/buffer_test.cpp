@@ -15,7 +15,7 @@ namespace {
 // Scripted answers to the "changed by another user" question.
 struct Answers {
   QList<bool> script;
-  QStringList asked; // "table.field: mine -> theirs"
+  QStringList asked{}; // "table.field: mine -> theirs"
   data::ConflictResolver resolver() {
     return [this](const ConflictQuestion& q) {
       asked << QStringLiteral("%1.%2").arg(q.table, q.field);

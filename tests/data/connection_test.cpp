@@ -98,13 +98,15 @@ TEST(ConnectionSettingsTest, TheConnectionFileIsReadStrictlyNamingTheLine) {
       const data::ConnectionSettings s = data::readConnectionSettings(dir.path());
       EXPECT_EQ(c.refusedAt, 0) << "accepted";
       EXPECT_EQ(s.engine, data::Engine::Postgres);
-      if (c.host)
+      if (c.host) {
         EXPECT_EQ(s.host, QString::fromLatin1(c.host));
+      }
     } catch (const data::DataError& e) {
       EXPECT_NE(c.refusedAt, 0) << e.message().toStdString();
       EXPECT_TRUE(e.message().contains(QStringLiteral("database.ini"))) << e.message().toStdString();
-      if (c.refusedAt > 0)
+      if (c.refusedAt > 0) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("บรรทัดที่ %1").arg(c.refusedAt))) << e.message().toStdString();
+      }
       EXPECT_FALSE(e.message().contains(QStringLiteral("secret")));
     }
   }

@@ -68,6 +68,8 @@ TEST_F(PetitionScreenTest, AddProposesTheNumbersAndThePetitionDateOnlyWhenEmpty)
   EXPECT_TRUE(enabled("cmdsaveadd") && enabled("cmdcancel") && enabled("cmdProcess") && enabled("cmdprint2"));
   enter("txtMdate");
   EXPECT_EQ(value("txtMdate").toDate(), now.date());
+  leave("txtMdate");
+  EXPECT_EQ(text("txtref_id"), QStringLiteral("0801/00058")) << "the number shows once its date is there";
   set("txtMdate", QDate(2008, 2, 10));
   enter("txtMdate");
   EXPECT_EQ(value("txtMdate").toDate(), QDate(2008, 2, 10));

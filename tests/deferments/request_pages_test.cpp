@@ -27,12 +27,14 @@ TEST_F(RequestPagesTest, EveryStoredFieldHasOneWritableBoxAndEveryOtherBoxIsRead
   QHash<QString, int> writers;
   for (const RequestBox& b : requestBoxes()) {
     SCOPED_TRACE(b.box.toStdString());
-    if (b.role == BoxRole::Stored)
+    if (b.role == BoxRole::Stored) {
       ++writers[b.field];
-    else
+    } else {
       EXPECT_FALSE(b.unlocked);
-    if (b.role == BoxRole::Mirror)
+    }
+    if (b.role == BoxRole::Mirror) {
       EXPECT_TRUE(requestStoredFields().contains(b.field));
+    }
   }
   for (auto it = writers.cbegin(); it != writers.cend(); ++it)
     EXPECT_EQ(it.value(), 1) << it.key().toStdString();
@@ -84,10 +86,11 @@ TEST_F(RequestPagesTest, EveryStoredFieldRoundTripsThroughTheSaveAndTheRowLoad) 
   const RequestSources sources = readSources(*db, stored, session.tcompany, session.tprovince);
   for (const RequestBox& b : requestBoxes()) {
     SCOPED_TRACE(QStringLiteral("page %1 %2").arg(b.page).arg(b.box).toStdString());
-    if (b.box == QLatin1String("txtF_sign_n"))
+    if (b.box == QLatin1String("txtF_sign_n")) {
       EXPECT_EQ(loadedValue(b, sources).toString(), QStringLiteral("นายสมชาย  ใจดี"));
-    else if (b.source == BoxSource::Request && b.role != BoxRole::Shown)
+    } else if (b.source == BoxSource::Request && b.role != BoxRole::Shown) {
       EXPECT_EQ(loadedValue(b, sources), stored.value(b.field));
+    }
   }
 }
 

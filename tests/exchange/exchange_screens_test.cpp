@@ -53,20 +53,25 @@ TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppen
                         "Command4", "Command2",  "Command5",  "Command6"};
   EXPECT_EQ(enabled(screen, all), (QStringList{"Command8", "Command3", "Command2", "Command5", "Command6"}));
 
+  prompter.script(Answer::Yes);
   button(screen, "Command8")->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("ต้องการลบข้อมูลเก่าหรือไม่\nจะลบ loan_cnd 0 รายการ")))
+      << "the emptying asks first, naming each table";
+  EXPECT_EQ(prompter.asked()[0].defaultAnswer, std::optional<Answer>(Answer::No));
   button(screen, "Command9")->click();
   button(screen, "Command11")->click();
   button(screen, "Command1")->click();
   EXPECT_EQ(enabled(screen, all), (QStringList{"Command3", "Command2", "Command5", "Command6"}));
   EXPECT_EQ(count("loan_rec"), 7);
   EXPECT_EQ(count("loan_set"), 1);
-  EXPECT_TRUE(prompter.asked().isEmpty());
+  EXPECT_EQ(prompter.asked().size(), 1);
 
   prompter.script(Answer::No);
   button(screen, "Command5")->click();
   EXPECT_EQ(count("loan_set"), 1) << "declined";
-  ASSERT_EQ(prompter.asked().size(), 1);
-  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("loan_set")));
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("loan_set")));
   prompter.script(Answer::Yes);
   button(screen, "Command5")->click();
   EXPECT_EQ(count("loan_set"), 2);
@@ -85,11 +90,12 @@ TEST_F(ExchangeScreensTest, AFailedUploadStepSaysWhyAndKeepsItsButton) {
   store("projects", {{"pj_code", text("00009")}});
   auto ctx = context();
   exchange::UploadScreen screen(ctx);
-  prompter.script(Answer::Ok);
+  prompter.script({Answer::Yes, Answer::Ok});
   button(screen, "Command3")->click();
-  ASSERT_EQ(prompter.asked().size(), 1);
-  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
-  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("projitms"))) << prompter.asked()[0].text.toStdString();
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("projects 1 รายการ")));
+  EXPECT_EQ(prompter.asked()[1].icon, common::Icon::Stop);
+  EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("projitms"))) << prompter.asked()[1].text.toStdString();
   EXPECT_TRUE(button(screen, "Command3")->isEnabled());
   EXPECT_FALSE(button(screen, "Command4")->isEnabled());
   EXPECT_EQ(count("projects"), 1);
@@ -120,7 +126,9 @@ TEST_F(ExchangeScreensTest, TheConversionScreenConvertsItsOwnOfficeAndEndsTheCha
   const QStringList hand{"cmdDel_loan_d", "cmdLoan_d1", "cmdLoan_d2", "cmdLoan_d3", "cmdCus1", "cmdCus2"};
   EXPECT_EQ(enabled(screen, hand), (QStringList{"cmdDel_loan_d", "cmdCus1"}));
 
+  prompter.script(Answer::Yes);
   button(screen, "cmdDel_loan_d")->click();
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่\nจะลบ loan_date 0 รายการ")});
   button(screen, "cmdLoan_d1")->click();
   EXPECT_EQ(count("loan_date"), 3);
   EXPECT_EQ(enabled(screen, hand), QStringList{"cmdCus1"});

@@ -106,8 +106,9 @@ TEST(CardPropertyTest, EachReceiptsPartsAddUpToTheReceipt) {
       if (r.mid != QLatin1String("6"))
         continue;
       EXPECT_EQ(r.pcapital + r.pinterest + r.a_capital, -r.payment) << "seed " << seed << " " << r.rcpno.toStdString();
-      if (r.paycharge < Decimal())
+      if (r.paycharge < Decimal()) {
         EXPECT_EQ(r.pcharge + r.a_charge, -r.paycharge) << "seed " << seed << " " << r.rcpno.toStdString();
+      }
     }
   }
 }

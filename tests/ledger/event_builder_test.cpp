@@ -223,8 +223,9 @@ TEST(EventStreamTest, CourtOrderContractOpensOncePerDisbursement) {
   b.disburse({2005, 6, 1}, "5000");
   EXPECT_EQ(codes(ordered(b, {2006, 1, 1})), (QStringList{"0", "0", "9"}));
   for (const CardEvent& e : ordered(b, {2006, 1, 1}))
-    if (e.mid == QLatin1Char('0'))
+    if (e.mid == QLatin1Char('0')) {
       EXPECT_EQ(e.rcpno, ledger::labels::courtOpening);
+    }
   b.sources.disbursements.clear();
   EXPECT_EQ(codes(ordered(b, {2006, 1, 1})), (QStringList{"0", "9"}));
 }

@@ -74,7 +74,8 @@ TEST_F(CourtScreenTest, ARekeyedScheduleReplacesTheOldOneWithDistinctCalendarIte
   EXPECT_TRUE(qobject_cast<QLineEdit*>(w("txtitem")) == nullptr || !w("txtitem")->hasFocus());
   ASSERT_TRUE(enabled("cmdadd"));
   click("cmdadd");
-  EXPECT_TRUE(prompter.texts() == QStringList{QStringLiteral("ยืนยันการลบDUE นี้")}) << messages().toStdString();
+  ASSERT_EQ(prompter.texts().size(), 1);
+  EXPECT_TRUE(prompter.texts()[0].startsWith(QStringLiteral("ยืนยันการลบDUE นี้\nจะลบ loan_due "))) << messages().toStdString();
 
   QSet<QString> keys;
   EXPECT_EQ(calendarLines(stored("loan_duc"), keys), YearlyExampleCalendar);
@@ -144,7 +145,7 @@ TEST_F(CourtScreenTest, DeletingMarksTheContractWithItsRowsAndTheHiddenCardsGetT
 
   prompter.script(Answer::Yes);
   click("cmdDelete");
-  EXPECT_EQ(messages(), QStringLiteral("ยืนยันการลบข้อมูล"));
+  EXPECT_TRUE(messages().startsWith(QStringLiteral("ยืนยันการลบข้อมูล\nจะลบ loan_rec "))) << messages().toStdString();
   EXPECT_EQ(rows("loan_rec", key), 0);
   EXPECT_EQ(rows("loan_dus", key), 0);
   EXPECT_TRUE(text("txtRid").isEmpty());

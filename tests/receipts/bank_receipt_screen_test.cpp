@@ -568,8 +568,9 @@ TEST_F(BankReceiptScreenTest, TheProjectListFillsAndAPickSetsTheProject) {
   ASSERT_GE(projects->rowCount(), 2);
   int third = -1;
   for (int r = 0; r < projects->rowCount(); ++r) {
-    if (r > 0)
+    if (r > 0) {
       EXPECT_LT(projects->item(r - 1, 0)->text(), projects->item(r, 0)->text());
+    }
     if (projects->item(r, 0)->text() == QStringLiteral("P0030"))
       third = r;
   }

@@ -265,7 +265,7 @@ TEST_F(ReceiptSlipTest, ASlipWithoutAPrintableReceiptRefusesAndPrintsNothing) {
 TEST_F(ReceiptSlipTest, ADamagedYearRunFileStopsThePrintNamingTheFile) {
   const QString shown = QDir::toNativeSeparators(yearRunFile);
   // A table file without the balance column, then one that is no table file at all.
-  data::TableSchema lacking{QStringLiteral("wexas_y"), {}};
+  data::TableSchema lacking{QStringLiteral("wexas_y"), {}, {}};
   for (const data::Field& f : data::schema::rcpM().fields)
     if (f.name != QStringLiteral("dcapital"))
       lacking.fields << f;

@@ -262,8 +262,9 @@ TEST_F(RequestScreensTest, EachPrintHandsItsLayoutsTheLoadedRequestOnly) {
     EXPECT_TRUE(text.contains(QStringLiteral("สมชาย")) || text.contains(MemberId)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("68/00009")));
     if (job.layout.startsWith(QStringLiteral("loan_req")) && job.layout != QStringLiteral("loan_req_s1") &&
-        job.layout != QStringLiteral("loan_req_s2") && job.layout != QStringLiteral("loan_req_s3"))
+        job.layout != QStringLiteral("loan_req_s2") && job.layout != QStringLiteral("loan_req_s3")) {
       EXPECT_TRUE(text.contains(refId) || text.contains(rid)) << text.toStdString();
+    }
   }
 }
 

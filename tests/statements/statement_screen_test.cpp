@@ -169,6 +169,18 @@ TEST_F(StatementScreenTest, TransferRowsArePendingUntilSaveAndASecondTransferIsR
   EXPECT_TRUE(enabled(*again, "cmdTran3"));
 }
 
+// Without the fund's year-ledger file the transfer says which file it could not find.
+TEST_F(StatementScreenTest, ATransferWithoutTheYearLedgerNamesTheMissingFile) {
+  auto s = open(*context);
+  prompter.script(common::Answer::Ok);
+  s->press(QStringLiteral("cmdTran2"));
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_TRUE(prompter.texts()[0].startsWith(QStringLiteral("ไม่พบแฟ้ม "))) << prompter.texts()[0].toStdString();
+  EXPECT_TRUE(prompter.texts()[0].endsWith(QStringLiteral("wexas_y.dbf"))) << prompter.texts()[0].toStdString();
+  EXPECT_EQ(s->rows().size(), 0);
+}
+
 TEST_F(StatementScreenTest, CancelAfterATransferDiscardsItsRows) {
   writeLedger();
   auto s = open(*context);
@@ -303,8 +315,9 @@ TEST_F(StatementScreenTest, AmountColumnsShowZeroAsBlankAndTakeAmountsUpToTheirM
     EXPECT_EQ(model->setData(model->index(0, column(c.header)), QString::fromLatin1(c.typed), Qt::EditRole), c.taken)
         << c.header << " " << c.typed;
     ASSERT_EQ(int(prompter.asked().size()) - before, c.taken ? 0 : 1) << "a refused amount says why";
-    if (!c.taken)
+    if (!c.taken) {
       EXPECT_TRUE(prompter.asked().last().text.contains(QStringLiteral("ต้องไม่เกิน"))) << prompter.asked().last().text.toStdString();
+    }
   }
 }
 

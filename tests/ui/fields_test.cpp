@@ -1,16 +1,23 @@
+#include "common/messages.h"
 #include "common/thai_calendar.h"
+#include "support/doubles.h"
 #include "support/qt_printers.h"
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_set.h"
 #include "ui/fields/field_width.h"
+#include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
+#include "ui/grid/list_into_view.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWheelEvent>
 #include <QValidator>
@@ -202,11 +209,21 @@ TEST(FieldLayoutTest, TheWheelOverAPickerWithoutTheFocusChangesNothing) {
   EXPECT_EQ(picker->currentIndex(), 2) << "with the focus the wheel chooses";
 }
 
-TEST(FieldLayoutTest, AFormScrollsToTheBoxThatTakesTheFocus) {
+namespace {
+
+// A form far taller than its window: forty lines of one box each.
+QList<ui::FieldSpec> fortyLines() {
   QList<ui::FieldSpec> specs;
   for (int i = 0; i < 40; ++i)
     specs << ui::FieldSpec{QStringLiteral("txtLine%1").arg(i), QStringLiteral("บรรทัด %1").arg(i), {},
                            ui::FieldKind::Text, {}, 10, false, {}};
+  return specs;
+}
+
+} // namespace
+
+TEST(FieldLayoutTest, AFormScrollsToTheBoxThatTakesTheFocus) {
+  const QList<ui::FieldSpec> specs = fortyLines();
   ui::FieldSet fields;
   fields.build(specs, nullptr);
   ui::FieldLayout oneColumn;
@@ -222,4 +239,135 @@ TEST(FieldLayoutTest, AFormScrollsToTheBoxThatTakesTheFocus) {
   ASSERT_FALSE(area.viewport()->rect().contains(QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size())));
   last->setFocus(Qt::TabFocusReason);
   EXPECT_TRUE(area.viewport()->rect().contains(QRect(last->mapTo(area.viewport(), QPoint(0, 0)), last->size())));
+}
+
+namespace {
+
+// A window of two date boxes with their labels, as a screen builds them,
+// with the date box guard of the program watching; the first box fills
+// today's date on entry, as the record date of an entry screen does.
+class DateBoxTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fields.build({{QStringLiteral("txtMdate"), QStringLiteral("วันที่บันทึก"), {}, ui::FieldKind::Date},
+                  {QStringLiteral("txtPay_date"), QStringLiteral("วันที่ชำระ"), {}, ui::FieldKind::Date}},
+                 nullptr);
+    fields.layOut(fields.specs())->setParent(&window);
+    window.resize(600, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    hooks.onEnter(box("txtMdate"), [this] {
+      if (!fields.value(QStringLiteral("txtMdate")).toDate().isValid())
+        fields.setValue(QStringLiteral("txtMdate"), Today);
+    });
+  }
+
+  ui::DateEdit* box(const char* name) { return qobject_cast<ui::DateEdit*>(fields.control(QLatin1String(name))); }
+  void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+
+  inline static const QDate Today = QDate(2026, 12, 27);
+  QWidget window;
+  ui::FieldSet fields;
+  ui::FocusHooks hooks;
+  support::ScriptedPrompter prompter;
+  ui::DateBoxGuard guard{prompter};
+};
+
+} // namespace
+
+TEST_F(DateBoxTest, TypingIntoABoxReplacesWhatEntryPutThere) {
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "click" : "tab");
+    fields.setValue(QStringLiteral("txtMdate"), QDate());
+    box("txtPay_date")->setFocus(Qt::OtherFocusReason);
+    if (byClick)
+      QTest::mouseClick(box("txtMdate"), Qt::LeftButton, {}, QPoint(box("txtMdate")->width() / 2, 5));
+    else
+      QTest::keyClick(box("txtPay_date"), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(box("txtMdate")->hasFocus());
+    EXPECT_EQ(box("txtMdate")->selectedText(), common::typedDate(Today));
+    QTest::keyClicks(box("txtMdate"), QStringLiteral("01/11/2569"));
+    QTest::keyClick(box("txtMdate"), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(fields.value(QStringLiteral("txtMdate")).toDate(), QDate(2026, 11, 1));
+    EXPECT_TRUE(box("txtPay_date")->hasFocus());
+  }
+  EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+TEST_F(DateBoxTest, ATextThatIsNoDateIsRefusedByNameAndKeepsTheCursor) {
+  prompter.script(common::Answer::Ok);
+  box("txtPay_date")->setFocus(Qt::OtherFocusReason);
+  QTest::keyClicks(box("txtPay_date"), QStringLiteral("31/02/2569"));
+  QTest::keyClick(box("txtPay_date"), Qt::Key_Backtab, Qt::ShiftModifier);
+  settle();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, common::messages::NotADate.arg(QStringLiteral("วันที่ชำระ")));
+  EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_TRUE(box("txtPay_date")->hasFocus());
+  EXPECT_EQ(box("txtPay_date")->text(), QStringLiteral("31/02/2569")) << "what was typed stays to be mended";
+
+  // Mended, it is left without a word.
+  QTest::keyClicks(box("txtPay_date"), QStringLiteral("28/02/2569"));
+  QTest::keyClick(box("txtPay_date"), Qt::Key_Backtab, Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(fields.value(QStringLiteral("txtPay_date")).toDate(), QDate(2026, 2, 28));
+}
+
+TEST_F(DateBoxTest, ANumberIsNotMadeFromAnEmptyDate) {
+  prompter.script(common::Answer::Ok);
+  EXPECT_FALSE(ui::dateForNumber(box("txtPay_date"), prompter));
+  ASSERT_EQ(prompter.texts(), QStringList{common::messages::DateForNumber.arg(QStringLiteral("วันที่ชำระ"))});
+  EXPECT_TRUE(box("txtPay_date")->hasFocus());
+  fields.setValue(QStringLiteral("txtPay_date"), Today);
+  EXPECT_TRUE(ui::dateForNumber(box("txtPay_date"), prompter));
+  EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+// A pick list the screen opens under a long form comes into view.
+TEST(FieldLayoutTest, APickListOpenedBelowTheWindowIsBroughtIntoView) {
+  const QList<ui::FieldSpec> specs = fortyLines();
+  ui::FieldSet fields;
+  fields.build(specs, nullptr);
+  ui::FieldLayout oneColumn;
+  oneColumn.columns = 1;
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->addWidget(fields.layOut(specs, oneColumn));
+  auto* list = new QTableWidget(5, 2);
+  list->setVisible(false);
+  column->addWidget(list);
+  ui::FormArea area;
+  area.setWidget(content);
+  area.resize(400, 200);
+  area.show();
+  QApplication::setActiveWindow(&area);
+  const auto inView = [&] {
+    return area.viewport()->rect().intersects(QRect(list->mapTo(area.viewport(), QPoint(0, 0)), list->size()));
+  };
+  list->setVisible(true);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(inView()) << "left alone, the list opens below the window";
+
+  list->setVisible(false);
+  ui::ListsIntoView watcher;
+  area.hide();
+  area.show();
+  list->setVisible(true);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(inView()) << "a list shown while its window opens stays where the screen put it";
+
+  list->setVisible(false);
+  QTest::qWait(600);
+  list->setVisible(true);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(inView());
 }

@@ -4,10 +4,12 @@
 #include "support/test_database.h"
 #include "ui/controls/controls.h"
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/side_list.h"
 #include "ui/grid/stgrid.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +107,36 @@ TEST_F(GridTest, NavigationBarNamesItsFourButtonsAndSignalsEach) {
   EXPECT_EQ(top.count() + prev.count() + next.count() + bottom.count(), 4);
   EXPECT_EQ(top.count(), 1);
   EXPECT_EQ(bottom.count(), 1);
+}
+
+// Every list shows a date as day/month/Buddhist year and an amount with its
+// separators on the right, and widens each column to its widest value once
+// the rows are in, so that nothing stored is cut.
+TEST(SideListTest, ColumnsAreAsWideAsTheirWidestValueInOneForm) {
+  QWidget window;
+  QTableWidget* list =
+      ui::makeSideList(QStringLiteral("lstLoan"), {QStringLiteral("เลขที่"), QStringLiteral("วันที่"), QStringLiteral("เงินต้น")}, &window);
+  window.resize(1200, 400);
+  list->resize(1100, 300);
+  list->show();
+  window.show();
+  data::ResultTable rows;
+  rows.columns = {QStringLiteral("rid"), QStringLiteral("mdate"), QStringLiteral("capital")};
+  rows.rows << QVariantList{QStringLiteral("DEMO06703/00001 สมชาย ใจดีมากมายหลายคำ"), QDate(2026, 12, 21),
+                            QVariant::fromValue(baht("1234567.89"))};
+  // As an engine may hand a query's dates and amounts over: as text.
+  rows.rows << QVariantList{QStringLiteral("00001/2567"), QStringLiteral("2023-03-12"), QStringLiteral("120000.00")};
+  ui::fillSideList(list, rows);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->item(1, 0)->text(), QStringLiteral("00001/2567"));
+  EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("12/03/2566"));
+  EXPECT_EQ(list->item(1, 2)->text(), QStringLiteral("120,000.00"));
+
+  EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("21/12/2569"));
+  EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("1,234,567.89"));
+  EXPECT_TRUE(list->item(0, 2)->textAlignment() & Qt::AlignRight);
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(list->item(0, c)->text()));
+  }
 }

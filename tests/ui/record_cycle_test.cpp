@@ -7,10 +7,14 @@
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/record/record_screen.h"
+#include "ui/status_line.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -150,6 +154,43 @@ TEST_F(RecordCycleTest, AddProposesTheNextNumberAndSavesTheRecord) {
   EXPECT_EQ(stored->text(QStringLiteral("cname")), QStringLiteral("สมศรี"));
   EXPECT_EQ(stored->decimal(QStringLiteral("amount")), Decimal::fromString(u"1234.50"));
   EXPECT_EQ(stored->date(QStringLiteral("docdate")), QDate::currentDate());
+}
+
+// The screen's window says on its status line what was stored or removed,
+// with the record's number.
+TEST_F(RecordCycleTest, SaveAndDeleteSayWhatTheyDidOnTheStatusLine) {
+  QMainWindow window;
+  auto* s = new DocumentScreen(*context, ui::CycleOptions{});
+  window.setCentralWidget(s); // the window owns it
+  window.show();
+  s->addRecord();
+  leave(*s, "txtRid");
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  s->saveNew();
+  EXPECT_EQ(ui::statusText(s), QStringLiteral("บันทึกแล้ว เลขที่ 123416912/00003"));
+
+  prompter.script(Answer::Yes);
+  s->deleteRecord();
+  EXPECT_EQ(ui::statusText(s), QStringLiteral("ลบแล้ว t_doc 123416912/00003"));
+}
+
+// A long run shows its step and count on the status line while it works.
+TEST(StatusLineTest, ALongRunShowsItsStepsAndGoesWhenDone) {
+  QMainWindow window;
+  auto* screen = new QWidget;
+  window.setCentralWidget(screen);
+  window.show();
+  ui::tellProgress(screen, 3, 14, QStringLiteral("ใส่รหัส rec > set"));
+  auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->value(), 3);
+  EXPECT_EQ(bar->maximum(), 14);
+  EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 3/14 ใส่รหัส rec > set"));
+  ui::tellProgress(screen, 14, 14, {});
+  EXPECT_FALSE(bar->isVisible());
+  ui::tellStatus(screen, QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
+  EXPECT_EQ(ui::statusText(screen), QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
 }
 
 TEST_F(RecordCycleTest, TypedNumberThatExistsAsksAndEachAnswerDoesItsPart) {
@@ -375,9 +416,10 @@ TEST_F(RecordCycleTest, DeleteAsksHonoursTheGuardAndShowsTheNextRow) {
   s->guard = QStringLiteral("มีสัญญาแล้ว ลบไม่ได้");
   prompter.script({Answer::Yes, Answer::Ok});
   s->deleteRecord();
-  EXPECT_EQ(prompter.asked()[0].text, msg::ConfirmDelete);
+  EXPECT_EQ(prompter.asked()[0].text, msg::ConfirmDelete + QStringLiteral("\nจะลบ t_doc 123416912/00001 1 รายการ"));
   EXPECT_EQ(prompter.asked()[0].title, msg::ConfirmDeleteTitle);
   EXPECT_EQ(prompter.asked()[0].icon, common::Icon::Stop);
+  EXPECT_EQ(prompter.asked()[0].defaultAnswer, std::optional<Answer>(Answer::No)) << "Enter keeps the record";
   EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("มีสัญญาแล้ว ลบไม่ได้"));
   EXPECT_EQ(storedNames().size(), 2);
 

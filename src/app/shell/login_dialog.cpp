@@ -27,11 +27,6 @@ LoginDialog::LoginDialog(data::Database& db, common::Session& session, common::P
   m_userId->setFocus();
 }
 
-void LoginDialog::setUserId(const QString& userId) {
-  m_userId->setText(userId);
-  m_password->setFocus();
-}
-
 void LoginDialog::accept() {
   if (m_userId->text().trimmed().isEmpty()) {
     m_prompter.stop(QStringLiteral("กรุณาป้อนชื่อผู้ใช้"));

@@ -20,8 +20,6 @@ public:
 
   static constexpr int MaximumTries = 3;
 
-  // Puts a user name into the box, e.g. the administrator just created.
-  void setUserId(const QString& userId);
   // Whether the dialog ended because every try was refused.
   [[nodiscard]] bool lockedOut() const { return m_failures >= MaximumTries; }
 

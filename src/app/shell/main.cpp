@@ -1,3 +1,4 @@
+#include "app/shell/program_icon.h"
 #include "app/shell/startup.h"
 #include "app/shell/translation.h"
 #include "ui/thai_font.h"
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("loan"));
+  QApplication::setWindowIcon(app::programIcon());
   ui::useThaiFont(app);
   app::installThaiTranslation(app);
   app::DesktopStartupUi ui;

@@ -1,13 +1,17 @@
 #include "app/shell/main_window.h"
 
 #include "app/shell/background_screen.h"
+#include "app/shell/program_icon.h"
 #include "app/shell/screen_frame.h"
 #include "common/messages.h"
+#include "ui/fields/date_guard.h"
+#include "ui/grid/list_into_view.h"
 #include "ui/record/record_screen.h"
 #include "ui/pending_work.h"
 #include "ui/screen_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +19,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -41,15 +46,22 @@ QString pendingChangesQuestion(const QStringList& screens) {
 MainWindow::MainWindow(const ScreenRegistry& registry, ScreenContext context, QWidget* parent)
     : QMainWindow(parent), m_registry(registry), m_context(std::move(context)), m_mdi(new QMdiArea(this)) {
   setObjectName(QStringLiteral("LOAN"));
+  // Every window of the program, the screens' frames too, shows its icon.
+  QApplication::setWindowIcon(programIcon());
   m_context.window = this;
   m_mdi->setObjectName(QStringLiteral("mdiArea"));
   m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(m_mdi);
+  // The status line where screens say what they have done.
+  statusBar();
   // The background screen lies under every screen, filling the area.
   m_background = new BackgroundScreen(m_context, m_mdi->viewport());
   m_background->lower();
   m_mdi->viewport()->installEventFilter(this);
+  // Every date box of every screen refuses to be left holding no date.
+  new ui::DateBoxGuard(m_context.prompter, this);
+  new ui::ListsIntoView(this);
   buildMenus();
   refreshTitle();
   // The size it takes when the user restores it from maximised.
@@ -81,6 +93,9 @@ QString MainWindow::titleFor(const common::Session& session) {
 void MainWindow::refreshTitle() { setWindowTitle(titleFor(m_context.session)); }
 
 void MainWindow::buildMenus() {
+  // Every top menu stays on one bar at 1366 pixels across, also beside the
+  // buttons a maximised screen puts at the bar's end.
+  menuBar()->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 4px 4px; }"));
   const common::Role role = m_context.session.role;
   QHash<QString, QMenu*> menus;
   for (const QString& title : m_registry.menusFor(role)) {

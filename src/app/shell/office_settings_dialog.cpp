@@ -10,12 +10,14 @@
 #include "ui/fields/field_width.h"
 #include "ui/fields/form_area.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace app {
@@ -27,6 +29,7 @@ const QString ProfileTable = QStringLiteral("profile");
 struct Group {
   QString title;
   QList<QPair<QString, QString>> fields; // field, Thai label
+  QStringList besidePrevious{};          // short fields placed on the line of the field before them
 };
 
 QList<Group> groups() {
@@ -36,18 +39,21 @@ QList<Group> groups() {
         {QStringLiteral("mcompany"), QStringLiteral("ชื่อสำนักงาน (แสดงบนหน้าจอ)")},
         {QStringLiteral("tcompany"), QStringLiteral("ชื่อสำนักงาน (พิมพ์ในเอกสาร)")},
         {QStringLiteral("tprovince"), QStringLiteral("จังหวัด")},
-        {QStringLiteral("pcode"), QStringLiteral("รหัสจังหวัด")}}},
+        {QStringLiteral("pcode"), QStringLiteral("รหัสจังหวัด")}},
+       {QStringLiteral("pcode")}},
       {QStringLiteral("ปีงบประมาณ"),
        {{QStringLiteral("ref_year"), QStringLiteral("ปีงบประมาณ (พ.ศ.)")},
         {QStringLiteral("sh_year"), QStringLiteral("ปีงบประมาณที่ทำงาน (พ.ศ.)")},
         {QStringLiteral("m1"), QStringLiteral("วันเริ่มต้นงวด")},
-        {QStringLiteral("m8"), QStringLiteral("วันสิ้นสุดงวด")}}},
+        {QStringLiteral("m8"), QStringLiteral("วันสิ้นสุดงวด")}},
+       {QStringLiteral("sh_year"), QStringLiteral("m1"), QStringLiteral("m8")}},
       {QStringLiteral("ที่อยู่สำนักงาน"),
        {{QStringLiteral("maddr1"), QStringLiteral("ที่อยู่ บรรทัดที่ 1")},
         {QStringLiteral("maddr2"), QStringLiteral("ที่อยู่ บรรทัดที่ 2")},
         {QStringLiteral("maddr3"), QStringLiteral("ที่อยู่ บรรทัดที่ 3")},
         {QStringLiteral("mzip"), QStringLiteral("รหัสไปรษณีย์")},
-        {QStringLiteral("mtel1"), QStringLiteral("โทรศัพท์")}}},
+        {QStringLiteral("mtel1"), QStringLiteral("โทรศัพท์")}},
+       {QStringLiteral("mtel1")}},
       {QStringLiteral("ผู้ลงนามในเอกสาร"),
        {{QStringLiteral("t_order"), QStringLiteral("คำสั่งที่")},
         {QStringLiteral("t_o_date"), QStringLiteral("คำสั่งลงวันที่")},
@@ -78,7 +84,12 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
   columns->addWidget(area);
   for (const Group& group : groups()) {
     auto* box = new QGroupBox(group.title, content);
-    auto* form = new QFormLayout(box);
+    // Label and box, and a second label and box for a short field beside the
+    // one before it, so that the whole form fits a 1366 × 768 screen.
+    auto* form = new QGridLayout(box);
+    form->setVerticalSpacing(2);
+    int line = -1;
+    QHBoxLayout* boxes = nullptr;
     for (const auto& [field, label] : group.fields) {
       const data::Field* f = schema.field(field);
       auto* edit = new QLineEdit(box);
@@ -88,7 +99,19 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
       else if (f)
         edit->setMaxLength(f->width);
       ui::fitBox(edit);
-      form->addRow(label, edit);
+      auto* caption = new QLabel(label, box);
+      caption->setBuddy(edit);
+      if (group.besidePrevious.contains(field) && boxes) {
+        boxes->insertSpacing(boxes->count() - 1, 12);
+        boxes->insertWidget(boxes->count() - 1, caption);
+        boxes->insertWidget(boxes->count() - 1, edit);
+      } else {
+        boxes = new QHBoxLayout;
+        boxes->addWidget(edit);
+        boxes->addStretch();
+        form->addWidget(caption, ++line, 0);
+        form->addLayout(boxes, line, 1);
+      }
       m_boxes.insert(field, edit);
     }
     column->addWidget(box);
@@ -96,6 +119,10 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
   column->addStretch();
 
   layOutDialog(this, columns, nullptr, QStringLiteral("บันทึก"), QStringLiteral("cmdSave"));
+  // At its content's size (left alone, a dialog opens at two thirds of the
+  // screen, cutting the boxes), as far as the screen allows.
+  const QSize room = screen()->availableGeometry().size() - QSize(16, 48);
+  resize(sizeHint().boundedTo(room));
 
   if (const auto row = data::readProfile(m_db))
     load(*row);

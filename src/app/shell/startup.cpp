@@ -103,19 +103,20 @@ int runProgram(QApplication& app, const QString& executablePath, StartupUi& ui) 
 
   common::Session session;
   try {
-    QString newAdministrator;
     if (!UserStore(*db).hasUsers()) {
       FirstAdminDialog first(*db, prompter);
       if (ui.runDialog(first) != QDialog::Accepted || !first.createdUser())
         return 0;
-      newAdministrator = first.createdUser()->userId;
+      // The administrator just typed the password twice: asking it a third time proves nothing.
+      const User& created = *first.createdUser();
+      session.pcUserID = created.userId;
+      session.PcName = created.displayName;
+      session.role = created.role;
+    } else {
+      LoginDialog login(*db, session, prompter);
+      if (ui.runDialog(login) != QDialog::Accepted)
+        return login.lockedOut() ? 1 : 0;
     }
-
-    LoginDialog login(*db, session, prompter);
-    if (!newAdministrator.isEmpty())
-      login.setUserId(newAdministrator);
-    if (ui.runDialog(login) != QDialog::Accepted)
-      return login.lockedOut() ? 1 : 0;
 
     if (!data::readProfile(*db)) {
       if (!session.isAdministrator()) {

@@ -3,6 +3,7 @@
 #include "adjustments/closing.h"
 #include "bank/calculation_dates.h"
 #include "common/messages.h"
+#include "data/table.h"
 #include "exchange/conversion.h"
 #include "ui/fields/field_builders.h"
 
@@ -94,7 +95,10 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
   });
   addButtonHeading(QStringLiteral("วันที่คำนวณ (loan_date) และข้อมูลสมาชิก"));
   addButton(QStringLiteral("cmdDel_loan_d"), QStringLiteral("ลบข้อมูลเก่า"), [this] {
-    if (!m_context.prompter.confirm(QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่"), QStringLiteral("การยืนยัน")))
+    if (!m_context.prompter.confirmRemoval(
+            common::removalQuestion(QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่"),
+                                    data::rowCounts(m_context.db, {QStringLiteral("loan_date")})),
+            QStringLiteral("การยืนยัน")))
       return;
     if (run([this] { exchange::Conversion(m_context.db, m_context.session.gcode.trimmed()).emptyCalculationDates(); })) {
       enable({QStringLiteral("cmdDel_loan_d"), QStringLiteral("cmdLoan_d2"), QStringLiteral("cmdLoan_d3")}, false);

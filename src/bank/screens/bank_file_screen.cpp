@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/file_error.h"
 #include "ui/fields/field_builders.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -90,6 +91,10 @@ void BankFileScreen::upload() {
     const Posting posting = postPayments(m_context.db, sums);
     fields().setValue(QStringLiteral("Text1"), qint64(sums.size()));
     fields().setValue(QStringLiteral("Text2"), qint64(posting.passedOver));
+    ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ ข้าม %2 รายการ อ่านไม่ได้ %3 รายการ")
+                             .arg(sums.size())
+                             .arg(posting.passedOver)
+                             .arg(parsed.refused.size()));
     enable({QStringLiteral("cmdUpload")}, false);
     enable({QStringLiteral("cmdTranfer")}, true);
   });
@@ -105,7 +110,7 @@ void editPaymentsInWindow(QWidget* parent, QList<Payment>& payments) {
                                    QStringLiteral("mpay")});
   for (int i = 0; i < payments.size(); ++i) {
     const Payment& p = payments[i];
-    grid->setItem(i, 0, new QTableWidgetItem(p.date.toString(QStringLiteral("dd/MM/yyyy"))));
+    grid->setItem(i, 0, new QTableWidgetItem(common::typedDate(p.date)));
     grid->setItem(i, 1, new QTableWidgetItem(p.name));
     grid->setItem(i, 2, new QTableWidgetItem(p.key));
     grid->setItem(i, 3, new QTableWidgetItem(p.amount.toString()));
@@ -120,7 +125,7 @@ void editPaymentsInWindow(QWidget* parent, QList<Payment>& payments) {
   // A corrected cell that does not read as its kind keeps the value read from the file.
   for (int i = 0; i < payments.size(); ++i) {
     Payment& p = payments[i];
-    const QDate date = QDate::fromString(grid->item(i, 0)->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate date = common::parseTypedDate(grid->item(i, 0)->text().trimmed());
     if (date.isValid())
       p.date = date;
     p.name = grid->item(i, 1)->text().trimmed();

@@ -4,6 +4,7 @@
 #include "common/thai_calendar.h"
 #include "platform/codepage.h"
 #include "ui/fields/field_builders.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -90,6 +91,7 @@ void BankScreen::save() {
     m_context.prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกใบเสร็จรับเงินแล้ว %1 ใบ").arg(m_run->receipts.size()));
   m_run.reset();
   enable({QStringLiteral("cmdAdd"), QStringLiteral("cmdCancel")}, false);
   receiptsEnded();

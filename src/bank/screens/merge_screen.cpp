@@ -1,5 +1,6 @@
 #include "bank/screens/merge_screen.h"
 
+#include "data/table.h"
 #include "ui/fields/field_builders.h"
 #include "ui/screen_window.h"
 
@@ -40,8 +41,11 @@ MergeScreen::MergeScreen(ui::ScreenContext& context, QWidget* parent)
     });
   });
   addButton(QStringLiteral("Command7"), QStringLiteral("ลบข้อมูลหลัก"), [this] {
-    if (!m_context.prompter.confirm(QStringLiteral("ต้องการลบข้อมูล projects, projitms และ loan_cus ทั้งหมดหรือไม่"),
-                                    QStringLiteral("การยืนยัน")))
+    if (!m_context.prompter.confirmRemoval(
+            common::removalQuestion(QStringLiteral("ต้องการลบข้อมูล projects, projitms และ loan_cus ทั้งหมดหรือไม่"),
+                                    data::rowCounts(m_context.db, {QStringLiteral("projects"), QStringLiteral("projitms"),
+                                                                   QStringLiteral("loan_cus")})),
+            QStringLiteral("การยืนยัน")))
       return;
     run([this] { emptyMasters(m_context.db, m_context.root, m_context.session.gcode); });
   });

@@ -6,6 +6,7 @@
 #include "bank/screens/transfer_file_screen.h"
 #include "bank/table_programs.h"
 #include "data/office_settings.h"
+#include "data/table.h"
 #include "platform/file_error.h"
 
 namespace bank {
@@ -18,7 +19,11 @@ const QString ConfirmTitle = QStringLiteral("การยืนยัน");
 // Asks first, then runs the program; only its failure is shown. The restore
 // asks once more where its tables already hold rows.
 void runAsked(ui::ScreenContext& context, TableProgram program, const QString& question) {
-  if (!context.prompter.confirm(question, ConfirmTitle))
+  const bool removes = program != TableProgram::RestoreLoans && program != TableProgram::PackReindex;
+  if (removes ? !context.prompter.confirmRemoval(
+                    common::removalQuestion(question, data::rowCounts(context.db, programTables(program))),
+                    ConfirmTitle)
+              : !context.prompter.confirm(question, ConfirmTitle))
     return;
   if (program == TableProgram::RestoreLoans) {
     const QStringList holding = restoreTargetsHoldingRows(context.db);

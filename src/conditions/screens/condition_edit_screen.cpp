@@ -332,7 +332,8 @@ void ConditionEditScreen::deleteCondition() {
     context().prompter.stop(*refusal, msg::CheckTitle);
     return;
   }
-  if (!context().prompter.confirm(msg::ConfirmDelete, msg::ConfirmDeleteTitle, common::Icon::Stop))
+  if (!context().prompter.confirmRemoval(common::removalQuestion(msg::ConfirmDelete, {{QStringLiteral("loan_cnd ") + rid, 1}}),
+                                         msg::ConfirmDeleteTitle, common::Icon::Stop))
     return;
   const int gridRow = gridRowOf(m_buffers.conditionRow(rid));
   data::Record values(data::tableSchema(QStringLiteral("loan_cnd")));

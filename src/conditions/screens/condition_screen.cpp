@@ -11,6 +11,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/grid/cell_text.h"
 #include "ui/grid/side_list.h"
 
 #include <QComboBox>
@@ -37,11 +38,9 @@ ui::CycleOptions cycle() {
 }
 
 QString cellText(const QVariant& v, bool longDates = false) {
-  if (v.metaType() == QMetaType::fromType<common::Decimal>())
-    return v.value<common::Decimal>().toString();
-  if (v.typeId() == QMetaType::QDate)
-    return longDates ? common::datethai(v.toDate()) : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-  return v.toString();
+  if (longDates && v.typeId() == QMetaType::QDate)
+    return common::datethai(v.toDate());
+  return ui::cellText(v);
 }
 
 } // namespace

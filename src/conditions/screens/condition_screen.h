@@ -48,7 +48,7 @@ protected:
     bool showsDebtRate = false; // the individual-debt rate box is shown
     bool schedule = false;      // the restructured-schedule screens: one new rate, the stored reductions
     bool codeCombos = false;    // display-only combos beside the contract's three codes
-    QList<ui::FieldSpec> more;  // further groups after the condition's
+    QList<ui::FieldSpec> more{}; // further groups after the condition's
   };
   // Declares the boxes of a condition screen, in groups.
   void declareBoxes(const BoxOptions& options);

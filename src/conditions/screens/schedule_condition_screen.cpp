@@ -298,8 +298,10 @@ void ScheduleConditionScreen::cellTyped(int row, int column) {
   const QString field = QString::fromLatin1(m_conditionColumns[column].field);
   const QString typed = item->text().trimmed();
   QVariant value = typed;
-  if (field == QLatin1String("mdate"))
-    value = typed.isEmpty() ? QVariant() : QVariant(QDate::fromString(typed, QStringLiteral("dd/MM/yyyy")));
+  if (field == QLatin1String("mdate") || field == QLatin1String("duedate"))
+    value = typed.isEmpty() ? QVariant() : QVariant(common::parseTypedDate(typed));
+  else if (field == QLatin1String("payrec"))
+    value = QString(typed).remove(QLatin1Char(','));
   const bool readable = !(value.typeId() == QMetaType::QDate && !value.toDate().isValid());
   try {
     if (readable)

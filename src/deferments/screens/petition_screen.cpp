@@ -8,7 +8,9 @@
 #include "deferments/deferment_prints.h"
 #include "deferments/request_pages.h"
 #include "ledger/statement_queries.h"
+#include "common/thai_calendar.h"
 #include "ui/controls/controls.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
@@ -175,10 +177,18 @@ void PetitionScreen::connectHandlers() {
     if (m_adding && !m_fields.value(n("txtMdate")).toDate().isValid())
       m_fields.setValue(n("txtMdate"), now().date());
   });
+  // The petition number shows as soon as its date is there, not only when its box is entered.
+  hooks().onLeave(m_fields.control(n("txtMdate")), [this] {
+    const QDate date = m_fields.value(n("txtMdate")).toDate();
+    if (m_adding && date.isValid())
+      guarded([this, date] { m_fields.setValue(n("txtref_id"), nextPetitionNumber(context().db, date)); });
+  });
   hooks().onEnter(m_fields.control(n("txtref_id")), [this] {
     if (!m_adding)
       return;
     guarded([this] {
+      if (!ui::dateForNumber(m_fields.control(n("txtMdate")), context().prompter))
+        return;
       const QString number = nextPetitionNumber(context().db, m_fields.value(n("txtMdate")).toDate());
       if (!number.isEmpty())
         m_fields.setValue(n("txtref_id"), number);
@@ -309,7 +319,7 @@ void PetitionScreen::showContracts() {
     const int row = m_contracts->rowCount();
     m_contracts->insertRow(row);
     const QStringList cells{c.text(n("rentno")), c.text(n("projname")), c.text(n("plan")),
-                            c.date(n("mdate")).toString(QStringLiteral("dd/MM/yyyy"))};
+                            common::typedDate(c.date(n("mdate")))};
     for (int col = 0; col < cells.size(); ++col)
       m_contracts->setItem(row, col, new QTableWidgetItem(cells[col]));
   }

@@ -5,7 +5,9 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "deferments/deferment_prints.h"
+#include "common/thai_calendar.h"
 #include "ui/controls/controls.h"
+#include "ui/grid/cell_text.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
 #include "ui/fields/option_group.h"
@@ -260,8 +262,8 @@ void RequestScreen::showRequestList() {
       continue;
     const int row = m_requestList->rowCount();
     m_requestList->insertRow(row);
-    const QStringList cells{r.text(n("rentno")), r.text(n("projname")), r.decimal(n("bcapital")).toString(),
-                            r.date(n("mdate")).toString(QStringLiteral("dd/MM/yyyy"))};
+    const QStringList cells{r.text(n("rentno")), r.text(n("projname")), ui::cellText(QVariant::fromValue(r.decimal(n("bcapital")))),
+                            common::typedDate(r.date(n("mdate")))};
     for (int col = 0; col < cells.size(); ++col)
       m_requestList->setItem(row, col, new QTableWidgetItem(cells[col]));
   }

@@ -5,6 +5,7 @@
 #include "ui/controls/controls.h"
 #include "ui/fields/field_builders.h"
 #include "ui/row_presenter.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -26,7 +27,7 @@ QStringList stepButtons() {
 } // namespace
 
 ConversionScreen::ConversionScreen(ui::ScreenContext& context, QWidget* parent)
-    : ExchangeScreen(context, QStringLiteral("frm_pv_code2"), QStringLiteral("Form1"), parent) {
+    : ExchangeScreen(context, QStringLiteral("frm_pv_code2"), QStringLiteral("แปลงข้อมูลที่นำเข้าจากจังหวัด"), parent) {
   ui::FieldSpec chooser = ui::unbound("cboProvince", "ใส่รหัสจังหวัด", ui::FieldKind::Combo, false, 60);
   data::Database* db = &context.db;
   chooser.choices = [db] {
@@ -57,6 +58,11 @@ ConversionScreen::ConversionScreen(ui::ScreenContext& context, QWidget* parent)
     addButton(steps[i].button, steps[i].caption, [this, i] { runChainFrom(i); })->setWordWrap(true);
   addButtonHeading(QStringLiteral("loan_date"));
   addButton(QStringLiteral("cmdDel_loan_d"), QStringLiteral("ลบข้อมูลเก่า"), [this] {
+    if (!m_context.prompter.confirmRemoval(
+            common::removalQuestion(QStringLiteral("ต้องการลบข้อมูล loan_date ทั้งหมดหรือไม่"),
+                                    data::rowCounts(m_context.db, {QStringLiteral("loan_date")})),
+            QStringLiteral("การยืนยัน")))
+      return;
     if (run([this] { Conversion(m_context.db, office()).emptyCalculationDates(); })) {
       enable({QStringLiteral("cmdDel_loan_d"), QStringLiteral("cmdLoan_d2"), QStringLiteral("cmdLoan_d3")}, false);
       enable({QStringLiteral("cmdLoan_d1")}, true);
@@ -110,17 +116,23 @@ void ConversionScreen::chooseOffice() {
 void ConversionScreen::runChainFrom(int step) {
   const QList<ChainStep>& steps = chainSteps();
   for (int i = step; i < steps.size(); ++i) {
+    ui::tellProgress(this, i, int(steps.size()), steps[i].caption);
     const bool done = run([&] {
       Conversion conversion(m_context.db, office());
       steps[i].run(conversion);
     });
-    if (!done)
+    if (!done) {
+      ui::tellProgress(this, int(steps.size()), int(steps.size()), {});
       return;
+    }
     fields().setValue(QStringLiteral("Text1"), qint64(i + 1));
+    fields().control(QStringLiteral("Text1"))->repaint();
     enable(stepButtons().mid(0, i + 1), false);
     if (i + 1 < steps.size())
       enable({steps[i + 1].button}, true);
   }
+  ui::tellProgress(this, int(steps.size()), int(steps.size()), {});
+  ui::tellStatus(this, QStringLiteral("แปลงข้อมูลแล้ว %1 ขั้น").arg(steps.size() - step));
   chainEnded();
 }
 

@@ -5,11 +5,12 @@
 #include "ui/fields/field_builders.h"
 #include "ui/row_presenter.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 namespace exchange {
 
 OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
-    : ExchangeScreen(context, QStringLiteral("form3"), QStringLiteral("Form1"), parent) {
+    : ExchangeScreen(context, QStringLiteral("form3"), QStringLiteral("แปลงข้อมูลเก่า"), parent) {
   ui::setOpensMaximised(this);
   setFields({ui::unbound("Text1", "จำนวน", ui::FieldKind::Integer, true, 8),
              ui::beside(ui::unbound("Text2", "ระเบียนที่", ui::FieldKind::Integer, true, 8))});
@@ -25,6 +26,7 @@ OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
         if (!b.appendsTo.isEmpty() && data::Table(m_context.db, b.appendsTo).count() > 0 && !mayAppendAgain({b.appendsTo}))
           throw Declined{};
         b.run(place);
+        ui::tellStatus(this, b.caption + QStringLiteral(" เสร็จแล้ว"));
       });
     });
 }

@@ -1,6 +1,7 @@
 #include "exchange/screens/register_screens.h"
 
 #include "data/office_settings.h"
+#include "data/table.h"
 #include "exchange/replacement.h"
 #include "exchange/maintenance.h"
 #include "exchange/office_backup.h"
@@ -18,6 +19,11 @@ namespace exchange {
 namespace {
 
 const QString Menu = QStringLiteral("แลกเปลี่ยนข้อมูล");
+
+// The question before an emptying program, naming what it removes; No by default.
+bool asked(ui::ScreenContext& context, const QString& question, const QList<common::Removal>& removed) {
+  return context.prompter.confirmRemoval(common::removalQuestion(question, removed), QStringLiteral("การยืนยัน"));
+}
 
 // A program without a screen: it runs at once and shows only its failure.
 ui::ScreenEntry program(const char* name, const char* caption, std::function<void(ui::ScreenContext&)> work) {
@@ -73,15 +79,24 @@ void registerScreens(const ui::ScreenAdder& add) {
   add(program("restore_backup", "คืนข้อมูลจากแฟ้มสำรอง", restoreBackup));
   add(program("appe_rep_cash", "สร้างแฟ้มสำเนาสัญญา (rep_cash)",
               [](ui::ScreenContext& c) { (void)copyContractsToRepCash(c.db); }));
-  add(program("dele_bank", "ลบข้อมูลแฟ้มธนาคาร", [](ui::ScreenContext& c) { (void)emptyBankTables(c.root); }));
+  add(program("dele_bank", "ลบข้อมูลแฟ้มธนาคาร", [](ui::ScreenContext& c) {
+    if (asked(c, QStringLiteral("ต้องการลบข้อมูลแฟ้มธนาคารหรือไม่"), bankTableRows(c.root)))
+      (void)emptyBankTables(c.root);
+  }));
   add(program("dele_temp", "ลบข้อมูลชั่วคราว", [](ui::ScreenContext& c) {
+    if (!asked(c, QStringLiteral("ต้องการลบข้อมูลชั่วคราวหรือไม่"), data::rowCounts(c.db, {QStringLiteral("rcp_m")})))
+      return;
     zapCardTable(c.db);
     c.prompter.ask({cardTableZapped(), QStringLiteral("การยืนยัน"), common::Icon::Stop, common::Buttons::Ok});
   }));
-  add(program("dele_data1", "ลบข้อมูลบันทึก (tolv)",
-              [](ui::ScreenContext& c) { emptyTransactions(c.db, c.root); }));
-  add(program("dele_master", "ลบข้อมูลหลักและโครงการ (tolv)",
-              [](ui::ScreenContext& c) { emptyMasters(c.db, c.root); }));
+  add(program("dele_data1", "ลบข้อมูลบันทึก (tolv)", [](ui::ScreenContext& c) {
+    if (asked(c, QStringLiteral("ต้องการลบข้อมูลบันทึกหรือไม่"), data::rowCounts(c.db, transactionTables())))
+      emptyTransactions(c.db, c.root);
+  }));
+  add(program("dele_master", "ลบข้อมูลหลักและโครงการ (tolv)", [](ui::ScreenContext& c) {
+    if (asked(c, QStringLiteral("ต้องการลบข้อมูลหลักและโครงการหรือไม่"), data::rowCounts(c.db, masterTables())))
+      emptyMasters(c.db, c.root);
+  }));
   add(program("appe_data", "เพิ่มข้อมูลบันทึกจาก tolv",
               [](ui::ScreenContext& c) { (void)appendTransactions(c.db, c.root); }));
   add(program("appe_master", "เพิ่มข้อมูลหลักและโครงการจาก tolv",

@@ -1,8 +1,10 @@
 #include "exchange/screens/upload_screen.h"
 
+#include "data/table.h"
 #include "exchange/replacement.h"
 #include "ui/fields/field_builders.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 #include <QPushButton>
 
@@ -19,11 +21,11 @@ UploadScreen::UploadScreen(ui::ScreenContext& context, QWidget* parent)
     fields().control(QLatin1String(name))->setFocusPolicy(Qt::NoFocus);
 
   addButton(QStringLiteral("Command8"), QStringLiteral("ลบข้อมูลเก่า"), [this] {
-    if (empty(&OfficeUpload::emptyOfficeData))
+    if (empty(&OfficeUpload::emptyOfficeData, replacedTables()))
       passTo(QStringLiteral("Command8"), QStringLiteral("Command9"));
   });
   addButton(QStringLiteral("Command3"), QStringLiteral("ลบข้อมูลเก่า โครงการ"), [this] {
-    if (empty(&OfficeUpload::emptyProjects))
+    if (empty(&OfficeUpload::emptyProjects, {QStringLiteral("projects"), QStringLiteral("projitms")}))
       passTo(QStringLiteral("Command3"), QStringLiteral("Command4"));
   });
   addButton(QStringLiteral("Command9"), QStringLiteral("upload ข้อมูลบันทึก"), [this] {
@@ -69,14 +71,23 @@ bool UploadScreen::upload(Step step, QList<ExportTable> (OfficeUpload::*tables)(
       if (!mayAppendAgain(names))
         throw Declined{};
     }
-    (void)(upload.*step)();
+    const qint64 added = (upload.*step)();
+    ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ").arg(added));
   });
 }
 
-bool UploadScreen::empty(void (OfficeUpload::*step)()) {
+bool UploadScreen::empty(void (OfficeUpload::*step)(), const QStringList& tables) {
+  const QList<common::Removal> removed = data::rowCounts(m_context.db, tables);
+  if (!m_context.prompter.confirmRemoval(common::removalQuestion(QStringLiteral("ต้องการลบข้อมูลเก่าหรือไม่"), removed),
+                                         QStringLiteral("การยืนยัน")))
+    return false;
+  qint64 held = 0;
+  for (const common::Removal& r : removed)
+    held += r.rows;
   return run([&] {
     OfficeUpload& upload = office();
     (upload.*step)();
+    ui::tellStatus(this, QStringLiteral("ลบข้อมูลเก่าแล้ว %1 รายการ").arg(held));
   });
 }
 

@@ -25,7 +25,8 @@ private:
   using Step = qint64 (OfficeUpload::*)();
   // Runs an upload of `tables` after the question where they hold rows.
   bool upload(Step step, QList<ExportTable> (OfficeUpload::*tables)() const);
-  bool empty(void (OfficeUpload::*step)());
+  // Asks first, naming the tables and their rows; No empties nothing.
+  bool empty(void (OfficeUpload::*step)(), const QStringList& tables);
   void passTo(const QString& from, const QString& to);
   // The steps of the session's office, kept while the screen is open so that
   // what a check read serves the upload after it.

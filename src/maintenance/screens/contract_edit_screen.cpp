@@ -568,7 +568,11 @@ void ContractEditScreen::cancelContract() {
     return;
   }
   const QString question = deleting ? msg::ConfirmDelete : QStringLiteral("ยืนยันการยกเลิกข้อมูล");
-  if (!context().prompter.confirm(question, msg::ConfirmDeleteTitle, common::Icon::Stop))
+  // Cancelling keeps the contract row, marked; the court screen's Delete removes it.
+  const QList<common::Removal> removed =
+      deleting ? QList<common::Removal>{{QStringLiteral("loan_rec ") + m_edit.recordNumber(), 1}} : QList<common::Removal>{};
+  if (!context().prompter.confirmRemoval(common::removalQuestion(question, removed), msg::ConfirmDeleteTitle,
+                                         common::Icon::Stop))
     return;
   const qint64 rowno = m_edit.contractRow().row(0).rowno();
   const int listRow = listRowOf(rowno);

@@ -213,7 +213,11 @@ void ContractEditScreen::addInstalment() {
 void ContractEditScreen::deleteSchedule() {
   if (!m_editing || m_edit.key().isEmpty())
     return;
-  if (!context().prompter.confirm(QStringLiteral("ยืนยันการลบDUE นี้"), msg::ConfirmDeleteTitle, common::Icon::Stop))
+  const QList<common::Removal> schedule = {{QStringLiteral("loan_due"), m_edit.due().size()},
+                                           {QStringLiteral("loan_dus"), m_edit.dus().size()},
+                                           {QStringLiteral("loan_duc"), m_edit.duc().size()}};
+  if (!context().prompter.confirmRemoval(common::removalQuestion(QStringLiteral("ยืนยันการลบDUE นี้"), schedule),
+                                         msg::ConfirmDeleteTitle, common::Icon::Stop))
     return;
   m_edit.markScheduleDeleted();
   refreshGrids();
@@ -224,7 +228,10 @@ void ContractEditScreen::deleteSchedule() {
 void ContractEditScreen::deleteConditionTwins() {
   if (!m_editing || m_edit.key().isEmpty())
     return;
-  if (!context().prompter.confirm(QStringLiteral("ยืนยันการลบ CNN ของสัญญานี้"), msg::ConfirmDeleteTitle, common::Icon::Stop))
+  if (!context().prompter.confirmRemoval(
+          common::removalQuestion(QStringLiteral("ยืนยันการลบ CNN ของสัญญานี้"),
+                                  {{QStringLiteral("loan_cnn"), m_edit.conditionTwins().size()}}),
+          msg::ConfirmDeleteTitle, common::Icon::Stop))
     return;
   m_edit.markConditionTwinsDeleted();
   refreshGrids();

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/screen_title.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
@@ -241,6 +242,9 @@ void OfficeReceiptScreen::copyContract(const data::Record& contract) {
 
 void OfficeReceiptScreen::contractNumberLeft() {
   if (fields().text(QStringLiteral("txtRentno")).isEmpty())
+    return;
+  // The receipt book is the record date's year.
+  if (!ui::dateForNumber(fields().control(QStringLiteral("txtmdate")), context().prompter))
     return;
   const QString key = fields().text(QStringLiteral("txtMindex"));
   const auto contract = key.isEmpty() ? std::nullopt

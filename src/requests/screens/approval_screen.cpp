@@ -11,6 +11,7 @@
 #include "ui/fields/focus_hooks.h"
 
 #include "ui/fields/option_group.h"
+#include "ui/status_line.h"
 
 #include <QPushButton>
 
@@ -152,6 +153,9 @@ void ApprovalScreen::transfer() {
                                                 fields().text(n("txtRef_id")), QDateTime::currentDateTime(), resolver());
   if (result.refusal)
     showRefusal(*result.refusal);
+  else
+    ui::tellStatus(this, QStringLiteral("โอนเข้าหนังสือสัญญาแล้ว สัญญาเลขที่ %1 เลขที่บันทึก %2")
+                             .arg(result.numbers.contract, result.numbers.pending));
   m_transferOn = false;
   m_loaded = -1;
   reloadList();

@@ -117,7 +117,13 @@ bool transferAllowed(BrowserScreen& s) {
 
 std::optional<QList<LedgerRow>> yearLedger(BrowserScreen& s) {
   try {
-    return readLedger(ui::dataFolderTableFile(s.context(), YearLedgerFile));
+    const QString path = ui::dataFolderTableFile(s.context(), YearLedgerFile);
+    // Nothing to transfer is said, not shown as an empty transfer.
+    if (!QFileInfo::exists(path)) {
+      s.context().prompter.stop(ui::missingFile(path));
+      return std::nullopt;
+    }
+    return readLedger(path);
   } catch (const platform::FileError& e) {
     s.context().prompter.stop(e.message());
     return std::nullopt;

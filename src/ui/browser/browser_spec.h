@@ -53,7 +53,7 @@ struct BrowserColumn {
   ColumnEdit edit = ColumnEdit::Always;
   bool click = false; // a click in this column runs the row click
   bool zeroBlank = false; // an amount of zero shows as a blank cell
-  std::optional<common::Decimal> most; // an amount typed in takes at most this magnitude
+  std::optional<common::Decimal> most{}; // an amount typed in takes at most this magnitude
 };
 
 enum class FilterStep {
@@ -71,7 +71,7 @@ struct BrowserButton {
   QString caption;
   QString tag;
   FilterStep filter = FilterStep::Keep;
-  ConditionOf condition;
+  ConditionOf condition{};
   bool setsOrder = true;    // false: the order in force stays
   bool second = false;      // orders the second grid instead (its filter stays)
 };

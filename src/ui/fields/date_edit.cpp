@@ -2,6 +2,8 @@
 
 #include "common/thai_calendar.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
 
 namespace ui {
 
@@ -17,9 +19,10 @@ QDate DateEdit::parse(const QString& text) { return common::parseTypedDate(text)
 void DateEdit::setDate(const QDate& date) {
   m_date = date;
   m_invalid = false;
-  if (hasFocus())
+  if (hasFocus()) {
     setText(common::typedDate(date));
-  else
+    selectAll();
+  } else
     showLong();
 }
 
@@ -29,6 +32,15 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
   if (!isReadOnly() && !m_invalid)
     setText(common::typedDate(m_date));
   QLineEdit::focusInEvent(event);
+  selectAll();
+  m_selectOnPress = event->reason() == Qt::MouseFocusReason;
+}
+
+void DateEdit::mousePressEvent(QMouseEvent* event) {
+  QLineEdit::mousePressEvent(event);
+  if (m_selectOnPress)
+    selectAll();
+  m_selectOnPress = false;
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {

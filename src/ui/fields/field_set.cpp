@@ -39,6 +39,9 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
     if (declared.choices)
       for (const Choice& c : declared.choices())
         combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
+    // A list whose table holds no row says so in its place, not as an empty box.
+    if (declared.choices && combo->count() == 1)
+      combo->setItemText(0, EmptyChoices);
     return combo;
   }
   case FieldKind::Option:
@@ -106,6 +109,8 @@ constexpr int MemoCharacters = 60;
 constexpr int MemoLines = 3;
 // Pickers that declare no width show at least this many characters.
 constexpr int PickerCharacters = 16;
+// Pixels a picker may take across at most: half the width a screen's groups take.
+constexpr int PickerMostWidth = 650;
 
 // Gives a control the width of its widest value, and no more.
 void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field) {
@@ -114,6 +119,8 @@ void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A picker filled only when it takes the cursor keeps its width meanwhile.
     combo->setMinimumContentsLength(declared.width > 0 ? declared.width : PickerCharacters);
+    // Whatever its list or the clerk brings, a picker stays within a screen's column.
+    combo->setMaximumWidth(PickerMostWidth);
     return;
   }
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {

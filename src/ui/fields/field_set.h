@@ -37,14 +37,17 @@ struct FieldSpec {
   QString label;                // Thai caption beside it
   QString field;                // bound field of the screen's table; empty when unbound
   FieldKind kind = FieldKind::Text;
-  QString mask;                 // input mask of a Masked field
+  QString mask{};               // input mask of a Masked field
   int width = 0;                // characters; 0 takes the bound field's width
   bool alwaysReadOnly = false;  // read-only in every state
-  std::function<QList<Choice>()> choices; // a Combo's or Option's codes, read when the control is built or refilled
-  QString group;                // the titled frame it sits in; consecutive fields of one title share it
+  std::function<QList<Choice>()> choices{}; // a Combo's or Option's codes, read when the control is built or refilled
+  QString group{};              // the titled frame it sits in; consecutive fields of one title share it
   bool sameLine = false;        // beside the field declared before it, on that field's line
   bool filled = false;          // the screen computes or fills it: it stores that, not what was typed
 };
+
+// What a chooser shows when its list has nothing to choose.
+inline const QString EmptyChoices = QStringLiteral("(ไม่มีรายการให้เลือก)");
 
 // The field, placed on the line of the field declared before it.
 [[nodiscard]] FieldSpec beside(FieldSpec field);
@@ -60,7 +63,7 @@ struct FieldSpec {
 struct FieldLayout {
   int columns = 2;
   int width = 1300;             // pixels the groups may take across (a 1366 screen less its frames)
-  QStringList hidden;           // controls placed but never shown
+  QStringList hidden{};         // controls placed but never shown
 };
 
 // The controls a screen declared, with their bindings to its table's

@@ -1,22 +1,81 @@
 #include "ui/grid/grid_size.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace ui {
 
+namespace {
+
+// Widens every shown column to the widest of its title and its values.
+void fitColumns(QTableView* grid) {
+  QHeaderView* header = grid->horizontalHeader();
+  if (!grid->model())
+    return;
+  const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+  for (int c = 0; c < header->count(); ++c) {
+    if (header->isSectionHidden(c))
+      continue;
+    const int title =
+        header->fontMetrics().horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
+    // Public on the base class; the grid's own measure answers.
+    const int wanted = std::max(title, static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c));
+    if (header->sectionSize(c) < wanted)
+      header->resizeSection(c, wanted);
+  }
+}
+
+// Keeps a grid's columns as wide as the values its model brings later:
+// every change of the rows widens them once, when the change is over.
+class ColumnFitter : public QObject {
+public:
+  explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid) { setObjectName(QStringLiteral("columnFitter")); }
+
+  void follow(QAbstractItemModel* model) {
+    if (model == m_model)
+      return;
+    if (m_model)
+      m_model->disconnect(this);
+    m_model = model;
+    if (!model)
+      return;
+    connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::later);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::later);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::later);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::later);
+  }
+
+private:
+  void later() {
+    if (m_pending)
+      return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+      m_pending = false;
+      if (m_grid)
+        fitColumns(m_grid);
+    });
+  }
+
+  QPointer<QTableView> m_grid;
+  QPointer<QAbstractItemModel> m_model;
+  bool m_pending = false;
+};
+
+} // namespace
+
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();
-  const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
-  if (grid->model())
-    for (int c = 0; c < header->count(); ++c) {
-      const int title = header->fontMetrics().horizontalAdvance(
-                            grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
-      if (!header->isSectionHidden(c) && header->sectionSize(c) < title)
-        header->resizeSection(c, title);
-    }
+  fitColumns(grid);
+  auto* fitter =
+      dynamic_cast<ColumnFitter*>(grid->findChild<QObject*>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly));
+  if (!fitter)
+    fitter = new ColumnFitter(grid);
+  fitter->follow(grid->model());
   const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
   const int bar = grid->horizontalScrollBar()->sizeHint().height();
   grid->setMinimumHeight(headerHeight + rows * grid->verticalHeader()->defaultSectionSize() + bar +

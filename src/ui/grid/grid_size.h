@@ -8,8 +8,10 @@ namespace ui {
 inline constexpr int GridRows = 8;
 
 // Makes a grid at least tall enough for `rows` rows under its header, and
-// each column at least as wide as its title. Call again after the grid's
-// columns change.
+// each column at least as wide as the widest of its title and its values,
+// now and whenever the grid's rows change (so a grid scrolls sideways only
+// when its columns cannot fit). Call again after the grid's columns or its
+// model change.
 void fitGrid(QTableView* grid, int rows = GridRows);
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #include "ui/grid/side_list.h"
 
-#include "common/thai_calendar.h"
+#include "ui/grid/cell_text.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -8,16 +8,6 @@
 #include "ui/grid/grid_size.h"
 
 namespace ui {
-
-namespace {
-
-QString cellText(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDate)
-    return common::shdate(v.toDate());
-  return v.toString().trimmed();
-}
-
-} // namespace
 
 QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWidget* parent) {
   auto* list = new QTableWidget(0, int(captions.size()), parent);
@@ -36,8 +26,12 @@ void fillSideList(QTableWidget* list, const data::ResultTable& rows) {
   list->clearContents();
   list->setRowCount(int(rows.rows.size()));
   for (int r = 0; r < rows.rows.size(); ++r)
-    for (int c = 0; c < list->columnCount() && c < rows.rows[r].size(); ++c)
-      list->setItem(r, c, new QTableWidgetItem(cellText(rows.rows[r][c])));
+    for (int c = 0; c < list->columnCount() && c < rows.rows[r].size(); ++c) {
+      auto* cell = new QTableWidgetItem(cellText(rows.rows[r][c]));
+      if (alignsRight(rows.rows[r][c]))
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      list->setItem(r, c, cell);
+    }
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "platform/file_error.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/form_area.h"
+#include "ui/status_line.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -322,6 +323,8 @@ bool RecordScreen::runSave(bool adding) {
   m_pending = false;
   m_nrec = row;
   m_newRow = -1;
+  tellStatus(this, m_numbering ? QStringLiteral("บันทึกแล้ว เลขที่ ") + m_table.row(row).text(m_numbering->field)
+                               : QStringLiteral("บันทึกแล้ว"));
   afterSave();
   if (adding && m_options.addAgainAfterSave) {
     m_state = RecordState::ReadOnly;
@@ -375,7 +378,11 @@ void RecordScreen::cancelRecord() {
 void RecordScreen::deleteRecord() {
   if (m_state == RecordState::Adding || m_nrec < 0)
     return;
-  if (!m_context.prompter.confirm(msg::ConfirmDelete, msg::ConfirmDeleteTitle, Icon::Stop))
+  QString removed = m_table.schema().name;
+  if (m_numbering)
+    removed += QLatin1Char(' ') + m_table.row(m_nrec).text(m_numbering->field);
+  if (!m_context.prompter.confirmRemoval(common::removalQuestion(msg::ConfirmDelete, {{removed, 1}}),
+                                         msg::ConfirmDeleteTitle, Icon::Stop))
     return;
   if (const auto reason = deleteGuard(m_nrec)) {
     m_context.prompter.stop(*reason, msg::CheckTitle);
@@ -391,6 +398,7 @@ void RecordScreen::deleteRecord() {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
     return;
   }
+  tellStatus(this, QStringLiteral("ลบแล้ว ") + removed);
   // The deleted row has left the buffer: the same position now holds the next row.
   const int next = std::min(m_nrec, m_table.size() - 1);
   m_nrec = -1;

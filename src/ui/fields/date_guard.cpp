@@ -1,0 +1,71 @@
+#include "ui/fields/date_guard.h"
+
+#include "common/messages.h"
+#include "common/prompter.h"
+#include "ui/fields/date_edit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QTimer>
+
+namespace ui {
+
+DateBoxGuard::DateBoxGuard(common::Prompter& prompter, QObject* parent) : QObject(parent), m_prompter(prompter) {
+  qApp->installEventFilter(this);
+}
+
+DateBoxGuard::~DateBoxGuard() { qApp->removeEventFilter(this); }
+
+bool DateBoxGuard::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusOut)
+    return false;
+  auto* box = qobject_cast<DateEdit*>(watched);
+  if (!box || box->isReadOnly() || !box->hasInvalidText() || m_refusing)
+    return false;
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    return false;
+  m_refusing = box;
+  // After the focus has moved: the message, then the cursor back in the box.
+  QTimer::singleShot(0, this, [this, box = QPointer<DateEdit>(box)] {
+    if (box)
+      refuse(box);
+    m_refusing = nullptr;
+  });
+  return false;
+}
+
+void DateBoxGuard::refuse(DateEdit* box) {
+  m_prompter.stop(common::messages::NotADate.arg(fieldName(box)));
+  if (!box->isVisible())
+    return;
+  box->activateWindow();
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+}
+
+bool dateForNumber(QWidget* box, common::Prompter& prompter) {
+  auto* date = qobject_cast<DateEdit*>(box);
+  if (!date || date->date().isValid())
+    return true;
+  prompter.stop(common::messages::DateForNumber.arg(fieldName(box)));
+  if (box->isVisible())
+    box->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+QString fieldName(const QWidget* box) {
+  for (const QLabel* label : box->window()->findChildren<QLabel*>())
+    if (label->buddy() == box) {
+      QString text = label->text().trimmed();
+      text.remove(QLatin1Char('&'));
+      while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+      if (!text.trimmed().isEmpty())
+        return text.trimmed();
+    }
+  return box->objectName();
+}
+
+} // namespace ui

@@ -1,0 +1,135 @@
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
+#include "data/table.h"
+#include "shell_fixture.h"
+#include "ui/record/record_screen.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace shelltest;
+using common::Answer;
+
+namespace {
+
+// Declines every message and keeps it: No to a question, Cancel or OK to the rest.
+class DecliningPrompter : public common::Prompter {
+public:
+  Answer ask(const common::Message& message) override {
+    asked << message;
+    switch (message.buttons) {
+    case common::Buttons::Ok: return Answer::Ok;
+    case common::Buttons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+    }
+  }
+  QList<common::Message> asked;
+};
+
+// "ลบ" (remove) or "ล้าง" (clear) as a word of its own, not the end of
+// "ข้อมูล" before "บันทึก".
+bool speaksOfRemoval(const QString& text) {
+  static const QRegularExpression removal(QStringLiteral("(^|\\s|การ|ต้องการ)(ลบ|ล้าง)"));
+  return removal.match(text).hasMatch();
+}
+
+bool isRemovalQuestion(const common::Message& m) { return m.buttons != common::Buttons::Ok && speaksOfRemoval(m.text); }
+
+} // namespace
+
+// Every deletion and every emptying of the program, from every screen's
+// delete buttons and every program of the menus, asks first with No as the
+// button Enter presses; answered No, no table of the office loses a row.
+TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
+  storeOffice(session);
+  for (const data::TableSchema& t : data::allTables()) {
+    try {
+      data::Record r(t);
+      // The office's own rows, as screens filter by the office code.
+      for (const char* office : {"pv_code", "gcode"})
+        if (t.field(QLatin1String(office)))
+          r.setValue(QLatin1String(office), QStringLiteral("5501"));
+      data::Table(*db, t).insert(r);
+    } catch (const std::exception&) {
+      // A table this office cannot hold an empty row in is left empty.
+    }
+  }
+  const QList<common::Removal> before = data::rowCounts(*db, [] {
+    QStringList names;
+    for (const data::TableSchema& t : data::allTables())
+      names << t.name;
+    return names;
+  }());
+
+  DecliningPrompter declining;
+  const app::ScreenRegistry registry = app::programScreens();
+  app::MainWindow window(registry, {*db, session, declining, &printer, &rows, &files, installation.root()});
+  // A screen that waits in its own window is sent away.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  closer.start(50);
+  window.show();
+
+  QStringList unasked;
+  QStringList clicked;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    const qsizetype askedBefore = declining.asked.size();
+    QWidget* screen = window.openScreen(e.name);
+    if (e.runsWithoutWindow && e.name.startsWith(QLatin1String("dele_"))) {
+      const bool asked = std::any_of(declining.asked.begin() + askedBefore, declining.asked.end(),
+                                     [](const common::Message& m) { return m.buttons == common::Buttons::YesNo; });
+      if (!asked)
+        unasked << e.name;
+    }
+    if (auto* record = qobject_cast<ui::RecordScreen*>(screen); record && record->table().size() > 0) {
+      record->pickRow(0);
+      QCoreApplication::processEvents();
+    }
+    if (screen) {
+      for (QPushButton* b : screen->findChildren<QPushButton*>())
+        if (speaksOfRemoval(b->text()) && b->isVisibleTo(screen) && b->isEnabled()) {
+          clicked << e.name + QLatin1Char('.') + b->objectName();
+          b->click();
+          QCoreApplication::processEvents();
+        }
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &window && w->isVisible())
+        w->close();
+    for (QMdiSubWindow* frame : window.mdiArea()->subWindowList())
+      frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(unasked.isEmpty()) << "emptied without a question: " << unasked.join(QStringLiteral(", ")).toStdString();
+  EXPECT_FALSE(clicked.isEmpty());
+
+  QStringList questions;
+  for (const common::Message& m : declining.asked)
+    if (isRemovalQuestion(m)) {
+      questions << m.text.section(QLatin1Char('\n'), 0, 0);
+      EXPECT_EQ(m.defaultAnswer, std::optional<Answer>(Answer::No)) << m.text.toStdString();
+      EXPECT_TRUE(m.text.contains(QStringLiteral("รายการ"))) << "names what goes and how many: " << m.text.toStdString();
+    }
+  EXPECT_GE(questions.size(), 10) << questions.join(QStringLiteral(" | ")).toStdString() << "\nclicked "
+                                 << clicked.join(QStringLiteral(", ")).toStdString();
+
+  const QList<common::Removal> after = data::rowCounts(*db, [&] {
+    QStringList names;
+    for (const common::Removal& r : before)
+      names << r.what;
+    return names;
+  }());
+  for (int i = 0; i < before.size(); ++i)
+    EXPECT_GE(after[i].rows, before[i].rows) << before[i].what.toStdString() << " lost rows while every answer was No";
+}
