@@ -53,6 +53,12 @@ data::ResultTable requestContractRows(data::Database& db) {
                          contracts.schema().fieldNames());
 }
 
+QVariantMap signatoryValues(const LenderDefaults& defaults) {
+  return {{n("name5"), defaults.name5},           {n("t_order"), defaults.t_order},
+          {n("t_o_date"), defaults.t_o_date},     {n("position5"), defaults.position5},
+          {n("position51"), defaults.position51}, {n("position52"), defaults.position52}};
+}
+
 data::ResultTable projectReceipts(data::Database& db, const QString& projcode, const QDate& from, const QDate& to) {
   return ledger::receiptList(db, ledger::ReceiptList::ContractDocuments, projcode, QString(), from, to);
 }

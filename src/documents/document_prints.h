@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/result.h"
+#include "documents/document_fields.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 namespace data {
 class Database;
@@ -28,6 +30,11 @@ namespace documents {
 // The request-contract print (vloan_rec): every field of every contract,
 // in contract-key order.
 [[nodiscard]] data::ResultTable requestContractRows(data::Database& db);
+
+// The office's signatory beside the request contract's rows, under the
+// settings' names: name5, t_order, t_o_date, position5, position51 and
+// position52 (the print adds tcompany and tprovince itself).
+[[nodiscard]] QVariantMap signatoryValues(const LenderDefaults& defaults);
 
 // The document print screen's receipt list (vloan_rcp): every field of the
 // receipts and adjustment documents whose project code begins with

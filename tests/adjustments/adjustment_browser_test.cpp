@@ -4,6 +4,8 @@
 #include "ledger/rcp_ad.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 using adjustments::AdjustmentBrowser;
 using common::Answer;
@@ -90,6 +92,47 @@ TEST_F(AdjustmentBrowserTest, FindsTheFirstDocumentOfATypedContractNumber) {
   EXPECT_TRUE(text("txtRentno").isEmpty());
   // The document shown before stays.
   EXPECT_EQ(text("txtMindex"), Key);
+}
+
+// Leaving the contract number shows the contract it begins, and a key built
+// from the office box, the project drop-down and the number as typed.
+TEST_F(AdjustmentBrowserTest, TheContractLookUpBuildsTheKeyFromTheBoxesAsTheyStand) {
+  auto* number = qobject_cast<QLineEdit*>(w("txtRentno"));
+  const auto typeAndLeave = [this, number](const QString& typed) {
+    number->setFocus();
+    number->clear();
+    QTest::keyClicks(number, typed);
+    leave("txtRentno");
+  };
+  const struct {
+    const char* shownRid; // the document shown before, if any
+    const char* typed;
+    const char* firstname;
+    const char* key;
+  } cases[] = {
+      {nullptr, "00030/2560", "สมหญิง", "00030/2560"},
+      // The drop-down still holds the shown document's project, not the contract's.
+      {"123415811/00001", "00030/2560", "สมหญิง", "1234P003000030/2560"},
+      {"123415811/00001", " 00031 ", "สมปอง", "1234P003000031"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.shownRid)
+      emit list("Grid1")->cellClicked(rowOf(c.shownRid), 1);
+    typeAndLeave(QString::fromUtf8(c.typed));
+    EXPECT_EQ(text("txtFirstname"), QString::fromUtf8(c.firstname));
+    EXPECT_EQ(text("txtMindex"), QString::fromUtf8(c.key));
+  }
+  EXPECT_TRUE(prompter.asked().isEmpty());
+
+  prompter.script(Answer::Ok);
+  typeAndLeave(QStringLiteral("99999"));
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("รหัสนี้ไม่มีในระบบ")});
+  EXPECT_EQ(text("txtMindex"), QStringLiteral("1234P003000031"));
+  // A click on a document still shows the document's own contract.
+  emit list("Grid1")->cellClicked(rowOf("123415811/00003"), 1);
+  EXPECT_EQ(text("txtMindex"), OtherKey);
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง"));
 }
 
 // The card window shows the session's card table as its last run left it:

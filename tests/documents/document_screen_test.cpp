@@ -50,6 +50,12 @@ public:
     return -1;
   }
   void load(const QString& rid) { screen->loadDocument(listRow(rid)); }
+  // A clerk's click on a cell of the document list.
+  void clickList(int row, int column) {
+    documents::DocumentList* list = screen->list();
+    list->scrollTo(list->cell(row, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(row, column)).center());
+  }
   void choose(const char* code) {
     auto* options = qobject_cast<ui::OptionGroup*>(box(1, "Opt1"));
     options->button(QString::fromLatin1(code))->click();
@@ -308,10 +314,7 @@ TEST_F(DocumentScreenTest, OnlyTheFirstNineColumnsOfTheListLoadADocument) {
   open();
   screen->show();
   documents::DocumentList* list = screen->list();
-  const auto clickColumn = [list](int column) {
-    list->scrollTo(list->cell(0, column));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(0, column)).center());
-  };
+  const auto clickColumn = [this](int column) { clickList(0, column); };
   clickColumn(12);
   EXPECT_EQ(screen->state(), DocumentScreen::State::Resting);
   EXPECT_EQ(textOf(2, "txtE_Jwat"), QString());
@@ -335,9 +338,7 @@ TEST_F(DocumentScreenTest, ATransferredDocumentPrintsAsAContractWithTheOfficesSi
                  {"f_signname", QStringLiteral("นายสมชาย ใจดี")}, {"f1_sign_n", QStringLiteral("สมศรี ใจดี")}});
   open();
   screen->show();
-  documents::DocumentList* list = screen->list();
-  list->scrollTo(list->cell(0, 1));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(0, 1)).center());
+  clickList(0, 1);
   ASSERT_EQ(screen->state(), DocumentScreen::State::Editing);
 
   press("cmdprin");
@@ -364,4 +365,82 @@ TEST_F(DocumentScreenTest, ATransferredDocumentPrintsAsAContractWithTheOfficesSi
   press("cmdprin");
   ASSERT_EQ(printer.jobs().size(), 8);
   EXPECT_TRUE(printedText(4).contains(plain(QStringLiteral("15มีนาคม2568"))));
+}
+
+TEST_F(DocumentScreenTest, TheRequestContractPrintsEachContractAsAContractWithTheOfficesSignatory) {
+  session.tprovince = QStringLiteral("เชียงใหม่");
+  data::Table contracts(*db, QStringLiteral("loan_rec"));
+  data::Record contract = *contracts.first(QStringLiteral("mindex = ?"), {QStringLiteral("1234A000100001/2568")});
+  const FieldValues details{{"rid", QStringLiteral("12346801/00007")},
+                            {"ref_id", QStringLiteral("68/00011")},
+                            {"projname", QStringLiteral("โครงการปลูกลำไย")},
+                            {"name", QStringLiteral("นายสมชาย  ใจดี")},
+                            {"no", QStringLiteral("12")},
+                            {"moo", QStringLiteral("3")},
+                            {"tbone", QStringLiteral("ป่าแดด")},
+                            {"aphur", QStringLiteral("เมือง")},
+                            {"jwat", QStringLiteral("เชียงใหม่")},
+                            {"postal", QStringLiteral("50100")},
+                            {"rentdate", QDate(2025, 3, 15)},
+                            {"loandate", QDate(2025, 4, 1)},
+                            {"principle", money("50000.00")},
+                            {"unp_year", qint64(2)},
+                            {"titleno", QStringLiteral("น.ส.3ก 4521")},
+                            {"ltbone", QStringLiteral("สันผักหวาน")},
+                            {"lamphur", QStringLiteral("หางดง")},
+                            {"rai", money("7")},
+                            {"ngan", money("2")},
+                            {"wa", money("45.50")}};
+  for (const auto& v : details)
+    contract.setValue(QString::fromLatin1(v.first), v.second);
+  contracts.update(contract);
+  // A second contract, whose key sorts before the first: it prints first, on pages of its own.
+  insert("loan_rec", {{"mindex", QStringLiteral("1234A000100000/2568")},
+                      {"rentno", QStringLiteral("00000/2568")},
+                      {"sex", QStringLiteral("นาง")},
+                      {"firstname", QStringLiteral("บัวผัน")},
+                      {"lastname", QStringLiteral("ทองดี")},
+                      {"principle", money("1250.75")}});
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending);
+  open();
+  screen->show();
+  clickList(0, 1);
+  ASSERT_TRUE(on("cmdprin1"));
+  press("cmdprin1");
+  ASSERT_EQ(printer.jobs().size(), 4);
+
+  // What each page of the document says of the contract 1234A000100001/2568.
+  const QList<QStringList> expected{
+      {QStringLiteral("00001/2568"), QStringLiteral("12346801/00007"),
+       QStringLiteral("68/00011"), QStringLiteral("สำนักงานกองทุนจังหวัดเชียงใหม่"), QStringLiteral("15มีนาคม2568"),
+       QStringLiteral("นายสมชาย"), QStringLiteral("ใจดี"), QStringLiteral("3100500123457"), QStringLiteral("ป่าแดด"),
+       QStringLiteral("50100"), QStringLiteral("ผู้กู้"), QStringLiteral("นายประจักษ์ลงนาม"),
+       QStringLiteral("คำสั่งที่12/2567"), QStringLiteral("10มกราคม2567"), QStringLiteral("ผู้ให้กู้")},
+      {QStringLiteral("50,000.00"), QStringLiteral("ห้าหมื่นบาทถ้วน"), QStringLiteral("A0001"),
+       QStringLiteral("โครงการปลูกลำไย"), QStringLiteral("3.00"), QStringLiteral("5.00"), QStringLiteral("1เมษายน2568"),
+       QStringLiteral("น.ส.3ก4521"), QStringLiteral("สันผักหวาน"), QStringLiteral("หางดง"), QStringLiteral("45.50")},
+      {QStringLiteral("50,000.00"), QStringLiteral("ห้าหมื่นบาทถ้วน"),
+       QStringLiteral("1เมษายน2568"), QStringLiteral("ผู้รับเงิน"), QStringLiteral("นายสมชายใจดี")},
+      {QStringLiteral("สัญญาทดสอบ"), QStringLiteral("ผู้กู้"), QStringLiteral("นายสมชายใจดี"),
+       QStringLiteral("ผู้ให้กู้"), QStringLiteral("นายประจักษ์ลงนาม"), QStringLiteral("ผู้อำนวยการสำนักงาน"),
+       QStringLiteral("ปฏิบัติราชการแทน"), QStringLiteral("เลขาธิการ"), QStringLiteral("พยาน")}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(printer.jobs()[i].layout.toStdString());
+    EXPECT_EQ(printer.jobs()[i].layout, QStringLiteral("loan_rec_s%1").arg(i + 1));
+    const QString text = printedText(i);
+    EXPECT_TRUE(text.startsWith(plain(i == 2 ? QStringLiteral("หลักฐานการรับเงินกู้") : QStringLiteral("สัญญาขอกู้เงิน"))))
+        << text.toStdString();
+    const qsizetype second = text.indexOf(QStringLiteral("00001/2568"));
+    ASSERT_GE(second, 0) << text.toStdString();
+    // The contract that sorts first comes first, with its own name and amount.
+    const qsizetype first = text.indexOf(QStringLiteral("00000/2568"));
+    EXPECT_TRUE(first >= 0 && first < second) << text.toStdString();
+    if (i == 0) {
+      EXPECT_TRUE(text.left(second).contains(plain(QStringLiteral("นางบัวผัน"))));
+    } else if (i == 1) {
+      EXPECT_TRUE(text.left(second).contains(plain(QStringLiteral("หนึ่งพันสองร้อยห้าสิบบาทเจ็ดสิบห้าสตางค์"))));
+    }
+    for (const QString& part : expected[i])
+      EXPECT_TRUE(text.mid(second).contains(plain(part))) << part.toStdString() << "\n" << text.toStdString();
+  }
 }

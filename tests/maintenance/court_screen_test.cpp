@@ -162,7 +162,8 @@ TEST_F(CourtScreenTest, TheCourtTwinShowsTheContractAndStoresNothing) {
   for (const char* name : {"cmdDelete", "cmdAddgrid", "cmdDelgrid", "cmdDelgrid1"})
     EXPECT_FALSE(w(name)->isVisibleTo(screen.get())) << name;
   EXPECT_TRUE(enabled("opt1"));
-  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdCancel"));
 }
 
 TEST_F(CourtScreenTest, TheCourtTwinLooksUpTheOldContractAndListsTheContractsConditions) {
@@ -225,4 +226,52 @@ TEST_F(CourtScreenTest, TheCourtTwinLooksUpTheOldContractAndListsTheContractsCon
   EXPECT_FALSE(w("txtRef_id")->isVisible());
   EXPECT_FALSE(w("opt1")->isVisible());
   EXPECT_TRUE(qobject_cast<QLineEdit*>(w("txtRef_id"))->isReadOnly());
+}
+
+TEST_F(CourtScreenTest, TheCourtTwinOpensInKeyOrderAndKeepsExitShutWhileAContractIsShown) {
+  // A second court-order contract: last by record number, first by contract key.
+  insert("loan_rec", {{"rid", QStringLiteral("123404701/00003")}, {"pv_code", QStringLiteral("1234")},
+                      {"mindex", QStringLiteral("12340025900000/2547")}, {"rentno", QStringLiteral("00003")},
+                      {"stu", qint64(1)}, {"finish_flag", true}});
+  screen = std::make_unique<ContractEditScreen>(*context, HeaderMode::CourtDisplay);
+  controls = [this](const QString& n) { return screen->control(n); };
+  fieldSets = {&screen->fields(), &screen->entryFields()};
+  screen->show();
+  contracts::ContractList* list = screen->list();
+  const auto currentKey = [this, list] { return screen->table().row(list->currentRow()).text(QStringLiteral("mindex")); };
+  EXPECT_EQ(currentKey(), QStringLiteral("12340025900000/2547"));
+  EXPECT_EQ(list->model()->index(1, 1).data().toString(), QStringLiteral("123404701/00001"));
+  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_TRUE(w("cmdCancel")->isVisibleTo(screen.get()));
+  EXPECT_FALSE(enabled("cmdCancel"));
+  EXPECT_FALSE(enabled("ck1"));
+
+  // The clerk picks the court contract in the list: Exit waits for Cancel.
+  int courtRow = -1;
+  for (int i = 0; i < screen->table().size(); ++i)
+    if (screen->table().row(i).text(QStringLiteral("mindex")) == key)
+      courtRow = i;
+  const QModelIndex picked = list->cell(courtRow, 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picked).center());
+  ASSERT_EQ(text("txtRid"), QStringLiteral("123404701/00001"));
+  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdCancel"));
+  EXPECT_TRUE(enabled("ck1"));
+  click("cmdExit");
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  EXPECT_TRUE(screen->isVisible());
+
+  // Cancel asks; No goes back to browsing too, on the last contract, the header as it was.
+  prompter.script(Answer::No);
+  click("cmdCancel");
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("คุณต้องการจะยกเลิกรายการนี้หรือไม่")});
+  EXPECT_TRUE(enabled("cmdExit"));
+  EXPECT_FALSE(enabled("cmdCancel"));
+  EXPECT_EQ(currentKey(), key);
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123404701/00001"));
+
+  // The window's close button closes the screen while a contract is shown.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(list->currentRow(), 2)).center());
+  ASSERT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(screen->close());
 }

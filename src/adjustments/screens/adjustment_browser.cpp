@@ -6,6 +6,7 @@
 #include "receipts/screens/receipt_screen_parts.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
+#include "contracts/keys.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -298,7 +299,10 @@ void AdjustmentBrowser::contractNumberLeft() {
   }
   showContract(m_fields, m_context.db, &*found);
   showCodeLists();
-  m_fields.setValue(QStringLiteral("txtMindex"), found->value(QStringLiteral("mindex")));
+  // The key is built from the boxes as they stand, not taken from the contract found.
+  m_fields.setValue(QStringLiteral("txtMindex"),
+                    contracts::contractKey(m_fields.text(QStringLiteral("txtPv_code")),
+                                           m_fields.text(QStringLiteral("cboprojcode")), typed));
 }
 
 void AdjustmentBrowser::findByContract() {

@@ -15,8 +15,24 @@ constexpr int TintedColumns = 6;
 
 } // namespace
 
+// Orders the list by one of its columns, or by a field of the contracts
+// that the list does not show (code-point order either way).
+class ContractList::FieldOrder : public QSortFilterProxyModel {
+public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+  QString hiddenField; // empty: the sorted column's own values
+
+protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    if (hiddenField.isEmpty())
+      return QSortFilterProxyModel::lessThan(left, right);
+    const data::TableBuffer& rows = static_cast<ui::BufferModel*>(sourceModel())->buffer();
+    return rows.row(left.row()).text(hiddenField) < rows.row(right.row()).text(hiddenField);
+  }
+};
+
 ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent)
-    : QTableView(parent), m_model(nullptr), m_order(new QSortFilterProxyModel(this)) {
+    : QTableView(parent), m_model(nullptr), m_order(new FieldOrder(this)) {
   setObjectName(QStringLiteral("Grid1"));
   QStringList tinted;
   for (int i = 0; i < columns.size() && i < TintedColumns; ++i)
@@ -79,7 +95,12 @@ void ContractList::setCurrentRow(int bufferRow) {
 void ContractList::orderBy(const QString& field) {
   const int row = currentRow();
   const int column = field.isEmpty() ? -1 : m_model->columnOf(field);
-  m_order->sort(column);
+  const bool hidden = column < 0 && !field.isEmpty() && m_model->buffer().schema().field(field);
+  m_order->hiddenField = hidden ? field : QString();
+  // A hidden field sorts through the first column, which the list never shows.
+  m_order->sort(hidden ? 0 : column);
+  if (hidden)
+    m_order->invalidate();
   if (row >= 0)
     scrollTo(cell(row, 1));
 }

@@ -28,8 +28,9 @@ public:
   // The buffer row of the current row; -1 for none.
   [[nodiscard]] int currentRow() const;
   void setCurrentRow(int bufferRow);
-  // Orders the rows by a field of the list (code-point order), or as the
-  // buffer holds them for an empty field. The current row stays current.
+  // Orders the rows by a field of the contracts, shown in the list or not
+  // (code-point order), or as the buffer holds them for an empty field. The
+  // current row stays current.
   void orderBy(const QString& field);
   // Moves the current row to the first, previous, next or last row of the
   // present order.
@@ -48,8 +49,9 @@ signals:
 private:
   void moveTo(int proxyRow);
 
+  class FieldOrder;
   ui::BufferModel* m_model;
-  QSortFilterProxyModel* m_order;
+  FieldOrder* m_order;
   QString m_picked;
   bool m_plain = false;
 };

@@ -637,7 +637,7 @@ void DocumentScreen::printContract() {
 }
 
 void DocumentScreen::printRequestContract() {
-  ui::printLayouts(m_context, RequestContractLayouts, requestContractRows(m_context.db));
+  ui::printLayouts(m_context, RequestContractLayouts, requestContractRows(m_context.db), signatoryValues(m_defaults));
 }
 
 void DocumentScreen::reloadList(const QString& orderBy) {

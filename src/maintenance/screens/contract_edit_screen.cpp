@@ -149,7 +149,7 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
     m_list->orderBy(QStringLiteral("rentdate"));
     m_list->moveLast();
   } else {
-    m_list->orderBy(court() ? QStringLiteral("rid") : QStringLiteral("mindex"));
+    m_list->orderBy(m_mode == HeaderMode::Court ? QStringLiteral("rid") : QStringLiteral("mindex"));
     m_list->moveFirst();
   }
   fields().clear();
@@ -420,7 +420,8 @@ void ContractEditScreen::showLoaded() {
   refreshGrids();
   if (court()) {
     const bool deletable = !displayOnly() && !m_edit.cancelGuard(today(), true);
-    setButtons(!displayOnly(), false, deletable, !displayOnly(), displayOnly());
+    // The court display shows a contract until Cancel: only then does Exit come back.
+    setButtons(!displayOnly(), false, deletable, !displayOnly() || courtTwin(), displayOnly() && !courtTwin());
     refreshScheduleEntry();
     return;
   }
@@ -542,7 +543,14 @@ void ContractEditScreen::confirmEdit() {
 }
 
 void ContractEditScreen::cancelEdit() {
-  if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
+  if (courtTwin()) {
+    // Nothing is pending on the court display: either answer goes back to browsing, the header as it is.
+    setButtons(false, false, false, false, true);
+    m_list->moveLast();
+    return;
+  }
+  if (!yes)
     return;
   m_editing = false;
   m_edit.discard();
@@ -621,7 +629,7 @@ void ContractEditScreen::applyLocks() {
   for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave"})
     button(QString::fromLatin1(name))->setVisible(false);
   button(QStringLiteral("cmdDelete"))->setVisible(!displayOnly());
-  button(QStringLiteral("cmdCancel"))->setVisible(!displayOnly());
+  button(QStringLiteral("cmdCancel"))->setVisible(!displayOnly() || courtTwin());
   button(QStringLiteral("cmdExit"))->setVisible(true);
   setreadonly(true);
   const QStringList open = m_header->editable();
@@ -630,7 +638,7 @@ void ContractEditScreen::applyLocks() {
   ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
   ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), false);
   ui::setFieldReadOnly(fields().control(QStringLiteral("EdtRentno")), m_editing);
-  fields().control(QStringLiteral("ck1"))->setEnabled(!displayOnly() && m_edit.loaded());
+  fields().control(QStringLiteral("ck1"))->setEnabled((!displayOnly() || courtTwin()) && m_edit.loaded());
   if (court())
     fields().control(QStringLiteral("opt1"))->setEnabled(!displayOnly() && m_edit.loaded());
   if (m_mode == HeaderMode::CourtDisplay) {

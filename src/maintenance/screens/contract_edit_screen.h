@@ -98,6 +98,7 @@ private:
   [[nodiscard]] int listRowOf(qint64 rowno) const;
   [[nodiscard]] QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
   [[nodiscard]] bool displayOnly() const { return isDisplay(m_mode); }
+  [[nodiscard]] bool courtTwin() const { return m_mode == HeaderMode::CourtDisplay; }
 
   HeaderMode m_mode;
   ContractEdit m_edit;
