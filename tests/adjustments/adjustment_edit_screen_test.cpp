@@ -233,11 +233,11 @@ TEST_F(AdjustmentEditScreenTest, TheHiddenButtonsShowTheSchedulesAndTheCardSortA
   click("Mycommandbuttom3");
   EXPECT_TRUE(list("lstDus")->isVisible());
   ASSERT_EQ(list("lstDus")->rowCount(), 2);
-  EXPECT_EQ(list("lstDus")->item(0, 3)->text(), QStringLiteral("2000.00"));
+  EXPECT_EQ(list("lstDus")->item(0, 3)->text(), QStringLiteral("2,000.00"));
   click("Mycommandbuttom4");
   EXPECT_TRUE(list("lstDue")->isVisible());
   EXPECT_FALSE(list("lstDus")->isVisible());
-  EXPECT_EQ(list("lstDue")->item(0, 3)->text(), QStringLiteral("1000.00"));
+  EXPECT_EQ(list("lstDue")->item(0, 3)->text(), QStringLiteral("1,000.00"));
 
   // Ordered by contract key the other contract's document goes last; the shown one stays.
   EXPECT_EQ(listed().first(), QStringLiteral("123415811/00000"));

@@ -84,6 +84,9 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
     if (e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
       continue;
     SCOPED_TRACE(e.name.toStdString());
+    // A program that first asks for a file (the restore of a backup) is cancelled there.
+    if (e.name == QLatin1String("restore_backup"))
+      files.script(std::nullopt);
     const qsizetype askedBefore = declining.asked.size();
     QWidget* screen = window.openScreen(e.name);
     if (e.runsWithoutWindow && e.name.startsWith(QLatin1String("dele_"))) {

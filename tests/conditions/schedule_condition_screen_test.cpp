@@ -400,7 +400,7 @@ TEST_F(ScheduleScreenTest, TheCalendarGridShowsItsDatesInTheLongFormAndTheSchedu
   EXPECT_EQ(calendar->item(0, 5)->text(), QStringLiteral("1 มีนาคม 2568"));
   bool dayMonthYear = false;
   for (int c = 0; c < schedule->columnCount(); ++c)
-    if (schedule->item(0, c) && schedule->item(0, c)->text() == QStringLiteral("15/01/2024"))
+    if (schedule->item(0, c) && schedule->item(0, c)->text() == QStringLiteral("15/01/2567"))
       dayMonthYear = true;
   EXPECT_TRUE(dayMonthYear);
 }
