@@ -615,7 +615,7 @@ BulkWriter::~BulkWriter() {
 
 void BulkWriter::begin(bool emptyFirst) {
   rollback();
-  m_batch.emplace(m_db);
+  m_batch.emplace(m_db, m_table.sessionPrivate ? Transaction::Start::Deferred : Transaction::Start::Immediate);
   try {
     if (emptyFirst)
       m_engine->empty();

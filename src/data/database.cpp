@@ -181,7 +181,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
     throw DataError(locked ? DataError::Kind::Locked : DataError::Kind::CannotOpen,
                     QStringLiteral("ไม่สามารถเปิดฐานข้อมูลได้"), detail);
   }
-  std::unique_ptr<Database> result(new Database(settings.engine, db, name));
+  std::unique_ptr<Database> result(new Database(settings, db, name));
   try {
     if (sqlite) {
       // A file that is not a database only shows itself at the first read.
@@ -198,8 +198,9 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
   return result;
 }
 
-Database::Database(Engine engine, QSqlDatabase db, QString connectionName)
-    : m_engine(engine), m_db(std::move(db)), m_connectionName(std::move(connectionName)) {}
+Database::Database(ConnectionSettings settings, QSqlDatabase db, QString connectionName)
+    : m_settings(std::move(settings)), m_engine(m_settings.engine), m_db(std::move(db)),
+      m_connectionName(std::move(connectionName)) {}
 
 Database::~Database() {
   if (m_depth > 0)
