@@ -186,7 +186,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
     if (sqlite) {
       // A file that is not a database only shows itself at the first read.
       result->exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-      result->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+      // The session's own tables (a project's stored card is hundreds of
+      // megabytes) lie in a file whose cache is bounded, not in memory kept
+      // until the connection closes.
+      result->exec(QStringLiteral("PRAGMA temp_store = FILE"));
       result->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } else {
       result->exec(QStringLiteral("SET client_min_messages TO WARNING"));
