@@ -75,8 +75,9 @@ Row operator+(Row a, const Row& b) {
 const QStringList Common{"mindex", "projcode", "projname", "rentno"};
 const QStringList CalendarFields = Common + QStringList{"stu", "rcpno", "duedate", "payrec", "dueamount", "rate_s", "tps"};
 
-// The contracts of project P0001; the rest of the office is project P0002.
-constexpr int ProjectContracts = 5000;
+// The contracts of project P0001 (the whole office of 10,000); the rest of a
+// larger office is project P0002.
+constexpr int ProjectContracts = 10000;
 
 Row commonOf(int i) {
   const QString k = key(i);
@@ -328,15 +329,18 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
   }
 }
 
-// The project day run over the 5,000 contracts of project P0001, each
-// contract's card handed on as soon as it is replayed: dropped (events to
-// card rows) or written to the session's card table in batches (stored).
-// Time per contract, and the resident memory after the first 500 contracts,
-// after all of them and its growth over the run.
-void projectDayRun(benchmark::State& state, bool stored) {
+// The project day run over the contracts of project P0001, each contract's
+// card handed on as soon as it is replayed: dropped (events to card rows) or
+// written to the session's card table in batches (stored), on one thread
+// beside the reading connection (threads 1) or on a worker a core, each
+// with its own connection (threads 0). Time per contract, and the resident
+// memory after the first 500 contracts, after all of them and its growth
+// over the run.
+void projectDayRun(benchmark::State& state, bool stored, int threads) {
   Office& o = office(data::Engine::Sqlite);
   for (auto _ : state) {
     ledger::CardEngine card(*o.db, ledger::projectDayCardProfile());
+    card.setMaxWorkers(threads);
     qint64 rows = 0, contracts = 0;
     long after500 = 0;
     const long rssStart = residentKiB();
@@ -357,6 +361,7 @@ void projectDayRun(benchmark::State& state, bool stored) {
       rows = data::query(*o.db, QStringLiteral("SELECT count(*) FROM rcp_m")).rows.value(0).value(0).toLongLong();
     }
     state.counters["contracts"] = double(contracts);
+    state.counters["seconds"] = ms / 1000;
     state.counters["ms_per_contract"] = ms / double(contracts);
     state.counters["card_rows"] = double(rows);
     if (!stored)
@@ -440,9 +445,13 @@ void registerAll() {
           ->Iterations(1);
     }
   }
-  for (const bool stored : {false, true})
-    benchmark::RegisterBenchmark(stored ? "projectDayRunStored/sqlite" : "projectDayRun/sqlite",
-                                 [stored](benchmark::State& s) { projectDayRun(s, stored); })
+  for (const int threads : {1, 0})
+    for (const bool stored : {false, true})
+      benchmark::RegisterBenchmark(
+          (std::string(stored ? "projectDayRunStored" : "projectDayRun") + (threads == 1 ? "/1thread" : "/allcores") +
+           "/sqlite")
+              .c_str(),
+          [stored, threads](benchmark::State& s) { projectDayRun(s, stored, threads); })
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1)

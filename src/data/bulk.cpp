@@ -221,7 +221,7 @@ public:
     // ends outside one: shrinking it there would push the transaction's
     // changed pages out to the file.
     if (m_cacheRaised && sqlite3_get_autocommit(m_handle) != 0)
-      sqlite3_exec(m_handle, (QByteArrayLiteral("PRAGMA cache_size = ") + QByteArray::number(m_cacheSize)).constData(),
+      sqlite3_exec(m_handle, (cachePragma() + " = " + QByteArray::number(m_cacheSize)).constData(),
                    nullptr, nullptr, nullptr);
     if (sqlite3_get_autocommit(m_handle) != 0)
       m_cacheRaised = false;
@@ -280,11 +280,11 @@ public:
     // the rows themselves. The cache is raised for the batch only.
     m_batchRows += m_buffered;
     if (!m_cacheRaised && m_batchRows >= LongBatch) {
-      m_cacheSize = pragmaValue("PRAGMA cache_size");
+      m_cacheSize = pragmaValue(cachePragma().constData());
       // A cache the caller made larger already is left as it is, never shrunk.
       const qint64 kib = m_cacheSize < 0 ? -m_cacheSize : m_cacheSize * pragmaValue("PRAGMA page_size") / 1024;
       if (kib < RaisedCacheKiB) {
-        pragma("PRAGMA cache_size = -" + QByteArray::number(RaisedCacheKiB));
+        pragma(cachePragma() + " = -" + QByteArray::number(RaisedCacheKiB));
         m_cacheRaised = true;
       }
     }
@@ -330,6 +330,11 @@ private:
   static constexpr int LongBatch = 4096;
   static constexpr qint64 RaisedCacheKiB = 65536;
 
+  // The cache of the database the table lies in: a session's own table lies
+  // in the temporary one, whose cache is its own.
+  QByteArray cachePragma() const {
+    return m_table.sessionPrivate ? QByteArrayLiteral("PRAGMA temp.cache_size") : QByteArrayLiteral("PRAGMA cache_size");
+  }
   void ascii(const char* text, int len) {
     m_cells.push_back(Cell::text(m_bytes.size(), len));
     m_bytes.insert(m_bytes.end(), text, text + len);
@@ -427,7 +432,18 @@ public:
     m_fields = quint16(t.fields.size());
   }
 
-  void empty() override { m_db.exec(QStringLiteral("TRUNCATE %1").arg(m_table.storageName())); }
+  void empty() override {
+    // TRUNCATE gives the table new files and changes the catalog, which for
+    // a session's own table, most often holding one contract's card, costs
+    // the server more than the rows. Deleted rows keep their room until a
+    // TRUNCATE, done once that many rows were written since the last.
+    if (m_table.sessionPrivate && m_rowsSinceTruncate < DeleteBelowRows) {
+      m_db.exec(QStringLiteral("DELETE FROM %1").arg(m_table.storageName()));
+      return;
+    }
+    m_db.exec(QStringLiteral("TRUNCATE %1").arg(m_table.storageName()));
+    m_rowsSinceTruncate = 0;
+  }
   void null() override {
     startValue();
     put32(-1);
@@ -496,6 +512,7 @@ public:
   }
   void endRow() override {
     m_rowStarted = false;
+    ++m_rowsSinceTruncate;
     if (m_buffer.size >= (1 << 20))
       flush();
   }
@@ -527,6 +544,7 @@ public:
 
 private:
   static constexpr qint64 PostgresEpoch = 2451545; // the Julian day of 2000-01-01
+  static constexpr qint64 DeleteBelowRows = 5000;
 
   void startValue() {
     if (!m_rowStarted)
@@ -594,6 +612,9 @@ private:
   Bytes m_buffer;
   quint16 m_fields = 0;
   bool m_rowStarted = false;
+  // Rows written (kept or not) since this writer last truncated the table;
+  // at first as if the table were full.
+  qint64 m_rowsSinceTruncate = DeleteBelowRows;
 };
 
 } // namespace
@@ -617,7 +638,7 @@ BulkWriter::~BulkWriter() {
 
 void BulkWriter::begin(bool emptyFirst) {
   rollback();
-  m_batch.emplace(m_db);
+  m_batch.emplace(m_db, m_table.sessionPrivate ? Transaction::Start::Deferred : Transaction::Start::Immediate);
   try {
     if (emptyFirst)
       m_engine->empty();

@@ -247,7 +247,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
     throw DataError(locked ? DataError::Kind::Locked : DataError::Kind::CannotOpen,
                     QStringLiteral("ไม่สามารถเปิดฐานข้อมูลได้"), detail);
   }
-  std::unique_ptr<Database> result(new Database(settings.engine, db, name));
+  std::unique_ptr<Database> result(new Database(settings, db, name));
   try {
     result->startSession();
   } catch (const DataError& e) {
@@ -257,14 +257,18 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
   return result;
 }
 
-Database::Database(Engine engine, QSqlDatabase db, QString connectionName)
-    : m_engine(engine), m_db(std::move(db)), m_connectionName(std::move(connectionName)) {}
+Database::Database(ConnectionSettings settings, QSqlDatabase db, QString connectionName)
+    : m_settings(std::move(settings)), m_engine(m_settings.engine), m_db(std::move(db)),
+      m_connectionName(std::move(connectionName)) {}
 
 void Database::startSession() {
   if (m_engine == Engine::Sqlite) {
     // A file that is not a database only shows itself at the first read.
     exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // The session's own tables (a project's stored card is hundreds of
+    // megabytes) lie in a file whose cache is bounded, not in memory kept
+    // until the connection closes.
+    exec(QStringLiteral("PRAGMA temp_store = FILE"));
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   } else {
     exec(QStringLiteral("SET client_min_messages TO WARNING"));

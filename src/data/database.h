@@ -77,6 +77,10 @@ public:
 
   [[nodiscard]] Engine engine() const { return m_engine; }
   [[nodiscard]] QSqlDatabase& sql() { return m_db; }
+  // Where this connection goes; open() with them gives another connection
+  // to the same database, for a worker thread (a connection is used only
+  // on the thread that opened it).
+  [[nodiscard]] const ConnectionSettings& settings() const { return m_settings; }
 
   // Prepares and runs one statement with positional (?) parameters,
   // converted by toSql(). Throws DataError on any failure.
@@ -107,10 +111,11 @@ public:
 
 private:
   friend class Transaction;
-  Database(Engine engine, QSqlDatabase db, QString connectionName);
+  Database(ConnectionSettings settings, QSqlDatabase db, QString connectionName);
   void startSession();
   void ensureConnected();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
+  ConnectionSettings m_settings;
   Engine m_engine;
   QSqlDatabase m_db;
   QString m_connectionName;

@@ -5,10 +5,11 @@
 
 namespace data {
 
-Transaction::Transaction(Database& db) : m_db(db) {
+Transaction::Transaction(Database& db, Start start) : m_db(db) {
   const int level = m_db.m_depth + 1;
   if (level == 1)
-    m_db.exec(m_db.engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_db.exec(m_db.engine() == Engine::Sqlite && start == Start::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                            : QStringLiteral("BEGIN"));
   else
     m_db.exec(QStringLiteral("SAVEPOINT level%1").arg(level));
   m_level = level;

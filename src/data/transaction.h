@@ -21,7 +21,12 @@ class Database;
 // rolling back sends nothing.
 class Transaction {
 public:
-  explicit Transaction(Database& db);
+  // How the outermost level starts on SQLite: Immediate takes the database's
+  // write lock at once; Deferred takes a lock only on what it first touches,
+  // for a transaction that writes the session's own temporary tables alone
+  // and so must not hold up the other users' writes.
+  enum class Start { Immediate, Deferred };
+  explicit Transaction(Database& db, Start start = Start::Immediate);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -1,5 +1,6 @@
 #include "ledger/card_run.h"
 
+#include "data/database.h"
 #include "data/result.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <QThread>
 #include <utility>
 
 namespace ledger {
@@ -121,6 +125,10 @@ private:
   std::thread m_thread;
 };
 
+// Contracts a worker of a project run may be ahead of the card being handed:
+// enough that a worker held up by one long contract leaves the others work.
+constexpr qsizetype AheadPerWorker = 8;
+
 // Why a run of key (trimmed) as of asOf cannot start, if it cannot.
 std::optional<QString> missingInput(const QString& key, const QDate& asOf, const QString& noKey) {
   if (key.isEmpty())
@@ -173,16 +181,38 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
       m_db, QStringLiteral("SELECT DISTINCT trim(mindex) AS mindex FROM loan_rec WHERE trim(projcode) = ?"), {code});
   QStringList keys;
   for (const QVariantList& row : contracts.rows)
-    keys << row[0].toString();
+    if (!row[0].toString().isEmpty())
+      keys << row[0].toString();
   if (keys.isEmpty()) {
     result.refusal = refusals::unknownProject;
     return result;
   }
   // Code-point order of the keys on every database.
   std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  const RunDates dates = runDates(asOf);
+  const int workers = projectWorkers(keys.size());
+  if (workers > 1)
+    streamParallel(keys, dates, take, workers);
+  else
+    streamSerial(keys, dates, take);
+  return result;
+}
+
+int CardEngine::projectWorkers(qsizetype contracts) const {
+  // Other connections see only what is committed, and the court openings
+  // are read through this connection: both keep the run on it.
+  if (m_db.transactionDepth() > 0 || m_profile.courtOpenings || m_maxWorkers == 1)
+    return 1;
+  if (m_maxWorkers > 1)
+    return int(std::min<qsizetype>(m_maxWorkers, contracts));
+  // A worker's own connection pays for itself over a few dozen contracts.
+  constexpr qsizetype ContractsPerWorker = 32;
+  return int(std::clamp<qsizetype>(contracts / ContractsPerWorker, 1, std::max(1, QThread::idealThreadCount())));
+}
+
+void CardEngine::streamSerial(const QStringList& keys, const RunDates& dates, const CardSink& take) {
   // The connection reads the next contracts while the worker replays the
   // ones before; the cards are handed on this thread, in key order.
-  const RunDates dates = runDates(asOf);
   ReplayWorker worker(dates, m_profile);
   const auto handOldest = [&] {
     QList<CardRow> rows = worker.next();
@@ -190,8 +220,6 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
     worker.dispose(std::move(rows));
   };
   for (const QString& key : keys) {
-    if (key.isEmpty())
-      continue;
     std::optional<ContractSources> sources;
     try {
       sources = readSources(key, dates);
@@ -211,7 +239,109 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
   }
   while (worker.pending() > 0)
     handOldest();
-  return result;
+}
+
+void CardEngine::streamParallel(const QStringList& keys, const RunDates& dates, const CardSink& take, int workers) {
+  // Each worker takes the next contract in key order, reads it on its own
+  // connection and replays it; this thread hands the cards in key order. A
+  // worker runs at most `ahead` contracts beyond the one this thread waits
+  // for, so memory stays that of a few cards a worker. A handed card goes
+  // back to the worker that built it to be let go of there: freeing a card
+  // costs about as much as building it, and memory is cheapest to give back
+  // on the thread that took it.
+  const qsizetype ahead = qsizetype(workers) * AheadPerWorker;
+  struct Done {
+    bool ready = false;
+    bool found = false;
+    int worker = 0;
+    QList<CardRow> rows;
+    std::exception_ptr error;
+  };
+  std::vector<Done> cards(static_cast<size_t>(ahead));
+  std::vector<std::vector<QList<CardRow>>> handedBack(static_cast<size_t>(workers));
+  std::mutex mutex;
+  std::condition_variable room, ready;
+  qsizetype next = 0, handed = 0;
+  bool stop = false;
+  const data::ConnectionSettings settings = m_db.settings();
+  const CardProfile& profile = m_profile;
+
+  const auto work = [&](int me) {
+    std::unique_ptr<data::Database> db;
+    std::unique_ptr<CardSource> source;
+    std::exception_ptr openError;
+    try {
+      db = data::Database::open(settings);
+      source = std::make_unique<CardSource>(*db);
+    } catch (...) {
+      openError = std::current_exception();
+    }
+    std::unique_lock lock(mutex);
+    for (;;) {
+      room.wait(lock, [&] { return stop || next >= keys.size() || next < handed + ahead; });
+      std::vector<QList<CardRow>> toFree = std::exchange(handedBack[size_t(me)], {});
+      if (stop || next >= keys.size()) {
+        lock.unlock();
+        return;
+      }
+      const qsizetype mine = next++;
+      lock.unlock();
+      toFree.clear();
+      Done d;
+      d.ready = true;
+      d.worker = me;
+      try {
+        if (openError)
+          std::rethrow_exception(openError);
+        std::optional<ContractSources> sources = source->read(keys[mine], dates, profile);
+        if (sources) {
+          d.found = true;
+          d.rows = computeCard(*sources, dates, profile);
+        }
+      } catch (...) {
+        d.error = std::current_exception();
+      }
+      lock.lock();
+      cards[size_t(mine % ahead)] = std::move(d);
+      if (mine == handed)
+        ready.notify_one();
+    }
+  };
+
+  std::vector<std::thread> threads;
+  const auto finish = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    room.notify_all();
+    for (std::thread& t : threads)
+      t.join();
+  };
+  try {
+    for (int i = 0; i < workers; ++i)
+      threads.emplace_back(work, i);
+    std::unique_lock lock(mutex);
+    while (handed < keys.size()) {
+      Done& slot = cards[size_t(handed % ahead)];
+      ready.wait(lock, [&] { return slot.ready; });
+      Done d = std::move(slot);
+      slot = Done();
+      ++handed;
+      lock.unlock();
+      room.notify_one();
+      if (d.error)
+        std::rethrow_exception(d.error);
+      if (d.found)
+        take(std::move(d.rows));
+      lock.lock();
+      handedBack[size_t(d.worker)].push_back(std::move(d.rows));
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }
 
 CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf) {

@@ -84,7 +84,16 @@ public:
 
   [[nodiscard]] const CardProfile& profile() const { return m_profile; }
 
+  // The most threads a project run reads and replays on, each with its own
+  // connection; 0 (the default) is one a core, 1 keeps the run on this
+  // connection (the contracts are read here, replayed beside).
+  void setMaxWorkers(int workers) { m_maxWorkers = workers; }
+
 private:
+  [[nodiscard]] int projectWorkers(qsizetype contracts) const;
+  void streamSerial(const QStringList& keys, const RunDates& dates, const CardSink& take);
+  void streamParallel(const QStringList& keys, const RunDates& dates, const CardSink& take, int workers);
+
   // The rows of contract key (trimmed, not empty) up to the run's dates,
   // with its court openings where the profile reads them; nothing when no
   // contract has the key.
@@ -96,6 +105,7 @@ private:
   CardTable m_table;
   QList<CardRow> m_card;
   bool m_cardStored = true; // whether rcp_m holds m_card
+  int m_maxWorkers = 0;
 };
 
 // Gathers, orders and replays one contract's rows with the profile: the

@@ -373,3 +373,41 @@ TEST_F(BulkTest, ALongBatchNeverShrinksThePageCacheInsideATransaction) {
   longBatch(writer);
   EXPECT_EQ(cacheSize(), -131072);
 }
+
+// A session's own table is emptied before each batch that asks for it, by
+// whatever means the engine finds cheapest for the rows it holds: few rows
+// or many, after a batch rolled back, only the last batch's rows remain, in
+// order, and a batch rolled back leaves the rows before it.
+TEST_F(BulkTest, ASessionsOwnTableHoldsOnlyItsLastBatchWhateverTheRowsBefore) {
+  static const data::TableSchema own = [] {
+    data::TableSchema t{QStringLiteral("t_bulk_own"),
+                        {data::text(QStringLiteral("code"), 6), data::number(QStringLiteral("amount"), 16, 2)},
+                        {}};
+    t.sessionPrivate = true;
+    return t;
+  }();
+  data::ensureSchema(*db, {own});
+  BulkWriter writer(*db, own);
+  const auto batch = [&](int rows, int tag) {
+    writer.begin(true);
+    for (int i = 0; i < rows; ++i) {
+      writer << QStringLiteral("%1-%2").arg(tag).arg(i) << Decimal::fromUnits(i, 2);
+      writer.endRow();
+    }
+  };
+  const auto expectOnly = [&](int rows, int tag) {
+    const QList<Record> stored = data::Table(*db, own).select();
+    ASSERT_EQ(stored.size(), rows) << "batch " << tag;
+    for (const int i : {0, rows / 2, rows - 1})
+      EXPECT_EQ(stored[i].text(QStringLiteral("code")), QStringLiteral("%1-%2").arg(tag).arg(i));
+  };
+  int tag = 0;
+  for (const int rows : {3, 4000, 2500, 7000, 1, 5000, 2}) {
+    batch(rows, ++tag);
+    EXPECT_EQ(writer.commit(), rows);
+    expectOnly(rows, tag);
+  }
+  batch(10, tag + 1);
+  writer.rollback();
+  expectOnly(2, tag);
+}

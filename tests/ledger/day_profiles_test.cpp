@@ -1,8 +1,11 @@
 #include "data/database.h"
 #include "ledger/card_run.h"
+#include "ledger/card_table.h"
 #include "ledger/day_profiles.h"
 #include "ledger/replay.h"
 #include "ledger_fixture.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -148,6 +151,88 @@ TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBefore
     EXPECT_LT(handed.size(), keys.size());
     EXPECT_EQ(handed, keys.mid(0, handed.size()));
   }
+}
+
+// Every field of every row, as text, to compare two cards whole.
+QStringList cardText(const QList<ledger::CardRow>& rows) {
+  QStringList out;
+  for (const ledger::CardRow& row : rows) {
+    QStringList fields;
+    ledger::forEachCardField(row, [&](const auto& value) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(value)>, common::Decimal>)
+        fields << value.toString();
+      else
+        fields << QVariant::fromValue(value).toString();
+    });
+    out << fields.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+// A project run spread over worker threads, each reading on its own
+// connection, hands the same cards in the same key order as a run on one
+// connection, stores the same rows, and ends at a failure after exactly the
+// cards before it.
+TEST_F(ProjectRunTest, AProjectRunOnSeveralThreadsGivesTheCardsOfARunOnOne) {
+  QStringList keys;
+  for (int i = 40; i >= 1; --i) {
+    const QString rentno = QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0'));
+    storeContract(*db, QStringLiteral("P0001"), rentno);
+    keys.prepend(QStringLiteral("1234P0001") + rentno);
+    // Contracts of different sizes finish out of order on the workers.
+    if (i % 3 == 0)
+      insert(*db, "loan_rcp", {{"mindex", keys.first()}, {"projcode", "P0001"}, {"rentno", rentno},
+                               {"rid", QStringLiteral("R%1").arg(i)}, {"date", "2005-03-01"}, {"rcpno", QStringLiteral("R%1").arg(i)}, {"pay", "100"},
+                               {"payment", "100"}});
+  }
+  ledger::CardEngine one(*db, ledger::projectDayCardProfile());
+  one.setMaxWorkers(1);
+  ASSERT_TRUE(one.runProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  const QStringList expected = cardText(one.card());
+
+  ledger::CardEngine many(*db, ledger::projectDayCardProfile());
+  many.setMaxWorkers(4);
+  QStringList handed;
+  ASSERT_TRUE(many.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
+                                 [&](QList<ledger::CardRow>&& rows) { handed << rows.first().mindex; })
+                  .ok());
+  EXPECT_EQ(handed, keys);
+  ASSERT_TRUE(many.runProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  EXPECT_EQ(cardText(many.card()), expected);
+  ASSERT_TRUE(many.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  EXPECT_EQ(cardRows(*db).size(), expected.size());
+
+  ledger::CardProfile failing = ledger::projectDayCardProfile();
+  failing.replay = [](const ledger::EventStream& events, const ledger::CardProfile& p) {
+    if (events.first().mindex.endsWith(QStringLiteral("00017/2548")))
+      throw common::DecimalError("replay failed");
+    return ledger::replayStream(events, p);
+  };
+  ledger::CardEngine broken(*db, failing);
+  broken.setMaxWorkers(4);
+  handed.clear();
+  EXPECT_THROW(broken.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
+                                    [&](QList<ledger::CardRow>&& rows) { handed << rows.first().mindex; }),
+               common::DecimalError);
+  EXPECT_EQ(handed, keys.mid(0, 16));
+}
+
+// Writing a card to the session's own card table leaves the database's
+// write lock free: another clerk saves while a stored run is in a batch.
+TEST_F(ProjectRunTest, AStoredCardLeavesOtherClerksFreeToSave) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "PostgreSQL writers lock rows, not the database";
+  storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00001/2548"));
+  ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
+  ASSERT_TRUE(engine.run(QStringLiteral("1234P000100001/2548"), {2005, 6, 30}).ok());
+  ledger::CardTable table(*db);
+  table.begin(true);
+  table.append(engine.card());
+  const std::unique_ptr<data::Database> other = secondUser();
+  other->exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+  EXPECT_NO_THROW(storeContract(*other, QStringLiteral("P0002"), QStringLiteral("00002/2548")));
+  table.commit();
+  EXPECT_EQ(cardRows(*db).size(), engine.card().size());
 }
 
 TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappedPenalty) {
