@@ -1,9 +1,11 @@
 // The typed round trip: every registered screen that adds a record through
-// the record cycle, opened in the main window, gets a value typed into each
-// box the clerk can type into (keys, then Tab; a picker chosen by keyboard;
-// a date in its Thai typed form), is saved with its own button, and the
-// stored row is read back: each field holds what was typed (the digits of a
-// masked box, an amount at its field's scale). Fields the screen computes
+// the record cycle, and the deferment petition screen, opened in the main
+// window, gets a value typed into each box the clerk can type into (keys,
+// then Tab; a picker chosen by keyboard; a date in its Thai typed form), is
+// saved with its own button, and the stored row is read back: each field
+// holds what was typed (the digits of a masked box, an amount at its
+// field's scale), and each box the screen filled from the contract the
+// clerk named holds that contract's value. Fields the screen computes
 // or fills itself are declared so on the screen (filledByScreen). Each
 // screen is typed twice: the widest values its fields take and typical
 // ones; the last box of a record is left by a mouse click on another box
@@ -12,6 +14,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
 #include "common/thai_calendar.h"
+#include "deferments/screens/petition_screen.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "shell_fixture.h"
@@ -96,6 +99,42 @@ Typed amountValue(const data::Field& field, Values values) {
   return {keys, QVariant::fromValue(*Decimal::parse(keys))};
 }
 
+// A screen's record as the round trip types it: the screen, its boxes, the
+// table it adds to and the box that shows the proposed record number.
+struct Entry {
+  QWidget* screen = nullptr;
+  ui::FieldSet* fields = nullptr;
+  const data::TableSchema* schema = nullptr;
+  QString numberControl;
+};
+
+// The entry of an opened screen, started adding as the clerk starts it (the
+// screen's add button); no entry when it is none of the adding screens.
+std::optional<Entry> startAdding(QWidget* opened, QStringList& notAdding) {
+  const auto clickAdd = [opened](const char* name) {
+    if (auto* add = opened->findChild<QPushButton*>(QString::fromLatin1(name)); add && add->isVisible() && add->isEnabled())
+      clerk::click(add);
+    settle();
+  };
+  if (auto* screen = qobject_cast<ui::RecordScreen*>(opened)) {
+    if (screen->state() == ui::RecordState::ReadOnly)
+      clickAdd("cmdAddnew");
+    if (screen->state() != ui::RecordState::Adding) {
+      notAdding << opened->objectName();
+      return std::nullopt;
+    }
+    return Entry{screen, &screen->fields(), &screen->table().schema(), screen->numberControl()};
+  }
+  // The deferment petition screen: its own buttons around the shared boxes.
+  if (auto* petition = qobject_cast<deferments::PetitionScreen*>(opened)) {
+    clickAdd("cmdadd");
+    if (!petition->addnewflg())
+      return std::nullopt;
+    return Entry{petition, &petition->fields(), &petition->petitions().schema(), QStringLiteral("txtRid")};
+  }
+  return std::nullopt;
+}
+
 class TypedRoundTripTest : public MainWindowTest {
 protected:
   void SetUp() override {
@@ -134,16 +173,18 @@ protected:
 
   // Types into every box of the record the clerk can type into; the typed
   // values by field.
-  QHash<QString, Typed> typeRecord(ui::RecordScreen* screen, Values values, bool leaveByMouse, QStringList& faults) {
+  QHash<QString, Typed> typeRecord(const Entry& entry, Values values, bool leaveByMouse, QStringList& faults) {
     QHash<QString, Typed> typed;
-    const data::TableSchema& schema = screen->table().schema();
+    QWidget* screen = entry.screen;
+    const ui::FieldSet& fields = *entry.fields;
+    const data::TableSchema& schema = *entry.schema;
     QWidget* last = nullptr;
-    for (const ui::FieldSpec& f : screen->fields().specs()) {
-      QWidget* box = screen->fields().control(f.control);
+    for (const ui::FieldSpec& f : fields.specs()) {
+      QWidget* box = fields.control(f.control);
       const data::Field* field = f.field.isEmpty() ? nullptr : schema.field(f.field);
       // The record number keeps the cycle's proposal; it is compared as shown.
-      if (f.control == screen->numberControl() && field) {
-        typed.insert(f.field, Typed{{}, screen->fields().value(f.control)});
+      if (f.control == entry.numberControl && field) {
+        typed.insert(f.field, Typed{{}, fields.value(f.control)});
         continue;
       }
       // An amount of the screen's own (a reduction, a split) is typed too;
@@ -216,7 +257,7 @@ protected:
           continue;
         QRadioButton* b = values == Values::Widest ? buttons.last() : buttons.first();
         clerk::click(b);
-        typed.insert(f.field, Typed{{}, screen->fields().value(f.control)});
+        typed.insert(f.field, Typed{{}, fields.value(f.control)});
         last = box;
         continue;
       }
@@ -226,9 +267,9 @@ protected:
       if (!leaveByMouse)
         clerk::tab(screen);
       settle();
-      if (!leaveByMouse && shown(screen->fields().value(f.control)) != shown(value->stored))
+      if (!leaveByMouse && shown(fields.value(f.control)) != shown(value->stored))
         faults << screen->objectName() + QStringLiteral(" %1: typed \"%2\", the box holds \"%3\" once left")
-                                             .arg(f.control, shown(value->stored), shown(screen->fields().value(f.control)));
+                                             .arg(f.control, shown(value->stored), shown(fields.value(f.control)));
       if (!ownAmount)
         typed.insert(f.field, *value);
       last = box;
@@ -291,22 +332,23 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
           dialog->reject();
       });
-      auto* screen = qobject_cast<ui::RecordScreen*>(window.openScreen(e.name));
+      QWidget* opened = window.openScreen(e.name);
       settle();
-      if (!screen)
+      const std::optional<Entry> entry = opened ? startAdding(opened, notAdding) : std::nullopt;
+      if (!entry)
         break;
-      if (screen->state() == ui::RecordState::ReadOnly)
-        if (auto* add = screen->findChild<QPushButton*>(QStringLiteral("cmdAddnew")); add && add->isVisible() && add->isEnabled())
-          clerk::click(add);
-      settle();
-      if (screen->state() != ui::RecordState::Adding) {
-        notAdding << e.name;
-        break;
-      }
+      QWidget* screen = entry->screen;
       going.take();
-      data::Table table(*db, screen->table().schema());
+      data::Table table(*db, *entry->schema);
       const qint64 before = table.count();
-      const QHash<QString, Typed> typed = typeRecord(screen, values, values == Values::Typical, faults);
+      const QHash<QString, Typed> typed = typeRecord(*entry, values, values == Values::Typical, faults);
+      // The boxes the screen filled from the contract or member the clerk
+      // named (a key box's row) are stored as that row holds them.
+      QStringList brought;
+      for (const ui::FieldSpec& f : entry->fields->specs())
+        if (Keys.contains(f.field) && !typed.contains(f.field) && !f.filled &&
+            !shown(entry->fields->value(f.control)).isEmpty())
+          brought << f.field;
       // A receipt's balances are fetched before it is saved, as the clerk does.
       if (auto* process = screen->findChild<QPushButton*>(QStringLiteral("cmdProcess")); process && process->isVisible() && process->isEnabled())
         clerk::click(process);
@@ -333,6 +375,10 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
         if (shown(stored.value(it.key())) != shown(it.value().stored))
           faults << e.name + QStringLiteral(" %1: typed \"%2\", stored \"%3\"")
                                  .arg(it.key(), shown(it.value().stored), shown(stored.value(it.key())));
+      for (const QString& field : brought)
+        if (shown(stored.value(field)) != Keys.value(field))
+          faults << e.name + QStringLiteral(" %1: shown from the named row as \"%2\", stored \"%3\"")
+                                 .arg(field, Keys.value(field), shown(stored.value(field)));
       // The next screen of the table starts from the table as it was.
       // The rows a save writes beside it (a twin, a child) share its record number.
       table.mark(stored.rowno());
@@ -347,7 +393,7 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
   checked.sort();
   RecordProperty("screens", checked.join(QLatin1Char(' ')).toStdString());
   RecordProperty("correcting", notAdding.join(QLatin1Char(' ')).toStdString());
-  EXPECT_GE(checked.size(), 6) << checked.join(QLatin1Char(' ')).toStdString();
+  EXPECT_GE(checked.size(), 7) << checked.join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

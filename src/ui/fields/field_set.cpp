@@ -178,6 +178,9 @@ void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* sch
     if (auto* e = qobject_cast<QLineEdit*>(w); e && field && !declared.mask.isEmpty())
       e->setProperty("loanMaskEntry", e->maxLength() > field->width);
     installFieldBehaviour(w);
+    // Closed from the start, not only once the screen first opens or closes its boxes.
+    if (declared.alwaysReadOnly)
+      setFieldReadOnly(w, true);
     sizeControl(w, declared, field);
     auto* label = new QLabel(declared.label);
     label->setObjectName(QStringLiteral("lbl") + declared.control);
