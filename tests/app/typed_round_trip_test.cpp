@@ -9,7 +9,9 @@
 // or fills itself are declared so on the screen (filledByScreen). Each
 // screen is typed twice: the widest values its fields take and typical
 // ones; the last box of a record is left by a mouse click on another box
-// or by Return, as a clerk also does.
+// or by Return, as a clerk also does. The record number a screen proposes
+// shows in its box as soon as Add is pressed (no box clicked), and is the
+// number stored.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
@@ -338,6 +340,11 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
       if (!entry)
         break;
       QWidget* screen = entry->screen;
+      // The number the cycle proposes shows in its box at Add, before the clerk enters it.
+      const QString numberBox = entry->numberControl;
+      const QString proposed = numberBox.isEmpty() ? QString() : entry->fields->text(numberBox).trimmed();
+      if (!numberBox.isEmpty() && proposed.isEmpty())
+        faults << e.name + QStringLiteral(": no number in ") + numberBox + QStringLiteral(" at Add");
       going.take();
       data::Table table(*db, *entry->schema);
       const qint64 before = table.count();
@@ -371,6 +378,9 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
       checkedNames.insert(e.name);
       const QList<data::Record> rows = table.select({}, {}, QStringLiteral("_rowno"));
       const data::Record& stored = rows.last();
+      for (const ui::FieldSpec& f : entry->fields->specs())
+        if (!proposed.isEmpty() && f.control == numberBox && !f.field.isEmpty() && stored.text(f.field) != proposed)
+          faults << e.name + QStringLiteral(": shown at Add \"%1\", stored \"%2\"").arg(proposed, stored.text(f.field));
       for (auto it = typed.cbegin(); it != typed.cend(); ++it)
         if (shown(stored.value(it.key())) != shown(it.value().stored))
           faults << e.name + QStringLiteral(" %1: typed \"%2\", stored \"%3\"")

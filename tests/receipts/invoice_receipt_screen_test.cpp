@@ -227,6 +227,14 @@ TEST_F(InvoiceReceiptScreenTest, SaveStoresTheReceiptWithItsInvoiceAndNumbersAnd
   EXPECT_EQ(value("txtLdate").toDate(), AsOf);
 }
 
+// The record date emptied by keys: the contract lookup and the receipt-number
+// box take no number from it, and a receipt numbered before it was emptied
+// is not saved; each refusal names the date and puts the cursor in it.
+TEST_F(InvoiceReceiptScreenTest, AnEmptiedRecordDateIsNamedBeforeAnyNumberAndAtSave) {
+  emptiedRecordDateIsNamed(screen.get(), [this] { pickLine(Line); });
+  EXPECT_EQ(rows("loan_rcp", Key), 0);
+}
+
 TEST_F(InvoiceReceiptScreenTest, SaveRefusesWithoutARunOrAnAmountAndWithoutACardRowNothingSplits) {
   startReceipt();
   pickLine(Line);

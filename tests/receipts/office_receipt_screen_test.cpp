@@ -205,6 +205,15 @@ TEST_F(OfficeReceiptScreenTest, SaveRefusesWithoutARunOfTheShownContractAndDateO
   EXPECT_EQ(text("txtMindex"), Key);
 }
 
+// The record date emptied by keys: no receipt number is taken from it, and
+// the receipt numbered before it was emptied is not saved; each refusal
+// names the date and puts the cursor in it.
+TEST_F(OfficeReceiptScreenTest, AnEmptiedRecordDateIsNamedBeforeAnyNumberAndAtSave) {
+  emptiedRecordDateIsNamed(screen.get(), [this] { pickByName("สมชาย"); });
+  EXPECT_EQ(receipts(), 0);
+  EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
+}
+
 TEST_F(OfficeReceiptScreenTest, WithoutACardRowOnTheReceiptDateTheBoxesStayEmptyAndNothingSplits) {
   startReceipt();
   pickByName("สมชาย");

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "../contracts/contract_screens_fixture.h"
+#include "common/messages.h"
+#include "support/clerk.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 // The office of the contract screens with contracts of 36 500 baht at 4 %
 // lent on 1 January 2014, for driving a receipt screen headless.
@@ -58,6 +62,46 @@ public:
     enter("txtPamount");
     set("txtPamount", money(received));
     click("cmdpay");
+  }
+  // Empties the record date by keys (click, select all, Backspace, Tab).
+  void emptyRecordDate(QWidget* window) {
+    clerk::clickInto(w("txtmdate"));
+    QTest::keyClick(w("txtmdate"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w("txtmdate"), Qt::Key_Backspace);
+    clerk::tab(window);
+    ASSERT_FALSE(value("txtmdate").toDate().isValid());
+  }
+  // The record date emptied by keys before the contract lookup (`lookUp`),
+  // before entering the receipt-number box and before Save: each time the
+  // record date is named, the cursor goes to it and no receipt number is
+  // made; `lookUp` again with a date numbers the receipt. The caller reads
+  // the stored rows.
+  void emptiedRecordDateIsNamed(QWidget* window, const std::function<void()>& lookUp) {
+    clerk::sitAt(window);
+    startReceipt();
+    const QString named = common::messages::DateForNumber.arg(QStringLiteral("วันที่บันทึก"));
+    // Each refusal puts the cursor in the date box, which proposes today's date again.
+    prompter.script({common::Answer::Ok, common::Answer::Ok, common::Answer::Ok});
+    emptyRecordDate(window);
+    lookUp();
+    EXPECT_EQ(prompter.texts(), QStringList{named});
+    EXPECT_TRUE(text("txtRcp_no").isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
+    emptyRecordDate(window);
+    clerk::clickInto(w("txtRcp_no"));
+    EXPECT_EQ(prompter.texts(), QStringList({named, named}));
+    EXPECT_TRUE(text("txtRcp_no").isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
+
+    set("txtmdate", AsOf);
+    lookUp();
+    EXPECT_FALSE(text("txtRcp_no").isEmpty());
+    process(AsOf);
+    pay("1040");
+    emptyRecordDate(window);
+    clerk::click(window->findChild<QPushButton*>(QStringLiteral("cmdAdd")));
+    EXPECT_EQ(prompter.texts(), QStringList({named, named, named}));
+    EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
   }
   common::Decimal amount(const char* name) const { return value(name).value<common::Decimal>(); }
 

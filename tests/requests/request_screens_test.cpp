@@ -86,8 +86,12 @@ public:
   QString receive() {
     auto intake = open<requests::IntakeScreen>();
     click("cmdAddnew");
-    enter("txtRid");
+    QApplication::processEvents();
+    // The record number shows at Add, before its box is entered.
     const QString rid = text("txtRid");
+    EXPECT_FALSE(rid.isEmpty());
+    enter("txtRid");
+    EXPECT_EQ(text("txtRid"), rid);
     enter("txtmdate");
     enter("txtFarmer");
     set("txtFarmer", MemberId);

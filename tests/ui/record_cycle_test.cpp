@@ -156,6 +156,25 @@ TEST_F(RecordCycleTest, AddProposesTheNextNumberAndSavesTheRecord) {
   EXPECT_EQ(stored->date(QStringLiteral("docdate")), QDate::currentDate());
 }
 
+// A screen that empties its boxes after Add, as the entry screens do when
+// they ready a record: once it has, the proposal is back in its box, and a
+// box the screen filled itself keeps what it holds.
+TEST_F(RecordCycleTest, TheProposedNumberShowsAfterTheScreenReadiedItsBoxes) {
+  auto s = open();
+  s->addRecord();
+  s->fields().clear();
+  QApplication::processEvents();
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00003"));
+  type(*s, "txtCname", QStringLiteral("สมศรี"));
+  s->saveNew();
+  EXPECT_TRUE(Table(*db, documents()).first(QStringLiteral("rid = ?"), {QStringLiteral("123416912/00003")}));
+
+  s->addRecord();
+  s->fields().setValue(QStringLiteral("txtRid"), QStringLiteral("123416912/00099"));
+  QApplication::processEvents();
+  EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00099"));
+}
+
 // The screen's window says on its status line what was stored or removed,
 // with the record's number.
 TEST_F(RecordCycleTest, SaveAndDeleteSayWhatTheyDidOnTheStatusLine) {

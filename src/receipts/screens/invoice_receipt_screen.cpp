@@ -12,6 +12,7 @@
 #include "receipts/receipt_row.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
@@ -167,6 +168,9 @@ void InvoiceReceiptScreen::connectHandlers() {
     fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
   });
   on->onEnter(c("txtRcp_no"), [this] {
+    // The default book is the record date's year.
+    if (!ui::dateForNumber(fields().control(QStringLiteral("txtmdate")), context().prompter))
+      return;
     fields().setValue(QStringLiteral("txtRcp_no"),
                       invoiceReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
   });
@@ -231,6 +235,9 @@ void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
 void InvoiceReceiptScreen::contractNumberLeft() {
   const QString rentno = fields().text(QStringLiteral("txtRentno"));
   if (rentno.isEmpty())
+    return;
+  // The receipt books follow the record date's year.
+  if (!ui::dateForNumber(fields().control(QStringLiteral("txtmdate")), context().prompter))
     return;
   data::Table contracts(context().db, QStringLiteral("loan_rec"));
   // The contract picked or looked up keeps its key while its number stands; a number typed anew is looked up.

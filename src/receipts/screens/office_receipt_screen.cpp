@@ -200,6 +200,9 @@ void OfficeReceiptScreen::connectHandlers() {
     fields().setValue(QStringLiteral("txtPay_date"), fields().value(QStringLiteral("txtRcp_date")));
   });
   on->onEnter(c("txtRcp_no"), [this] {
+    // The default book is the record date's year.
+    if (!ui::dateForNumber(fields().control(QStringLiteral("txtmdate")), context().prompter))
+      return;
     fields().setValue(QStringLiteral("txtRcp_no"),
                       officeReceiptNumberOnFocus(context().db, fields().value(QStringLiteral("txtmdate")).toDate()));
   });

@@ -5,6 +5,7 @@
 #include "data/buffer.h"
 #include "data/table.h"
 #include "ledger/statement_queries.h"
+#include "ui/fields/date_guard.h"
 #include "ui/report_printer.h"
 #include "platform/file_error.h"
 #include "receipts/receipt_numbers.h"
@@ -431,6 +432,10 @@ std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, con
                                                  const std::optional<ShownRun>& shown) {
   if (auto missing = receiptBoxesMissing(fields))
     return missing;
+  // The receipt numbers were taken from the record date's year: an emptied date names itself.
+  if (!fields.value(QStringLiteral("txtmdate")).toDate().isValid())
+    return ui::CheckFailure{QStringLiteral("txtmdate"),
+                            common::messages::DateForNumber.arg(ui::fieldName(fields.control(QStringLiteral("txtmdate"))))};
   // The stored balances must be those of the shown contract on the shown dates.
   if (!contract || !shown || !shown->shows(fields, contract->text(QStringLiteral("mindex"))))
     return ui::CheckFailure{QStringLiteral("cmdProcess"), noRunMessage()};

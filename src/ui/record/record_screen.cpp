@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -212,6 +213,13 @@ void RecordScreen::addRecord() {
   proposeNumber();
   if (m_numbering)
     focusControl(m_numbering->control);
+  // A screen readies its boxes after Add, emptying the proposal with them:
+  // once it has, the proposal shows again, not only when its box is entered.
+  QTimer::singleShot(0, this, [this] {
+    if (m_state == RecordState::Adding && !m_proposal.isEmpty() &&
+        m_fields.text(m_numbering->control).trimmed().isEmpty())
+      m_fields.setValue(m_numbering->control, m_proposal);
+  });
 }
 
 void RecordScreen::editRecord() {

@@ -95,7 +95,9 @@ public:
   void showsavebutton(bool show);
 
 public slots:
-  void addRecord();      // cmdAddnew
+  // cmdAddnew: empty boxes and the proposed number in its box, which shows
+  // it again once the screen has readied its boxes.
+  void addRecord();
   void editRecord();     // cmdEdit
   void saveNew();        // cmdNewSave
   void saveEdit();       // cmdSave
