@@ -278,7 +278,9 @@ TEST_F(BankScreensTest, TheRebuildAfterEmptyingWritesTheScheduleToItsWorkTable) 
   bank::AccountYearScreen screen(ctx);
   button(screen, "cmdTr0")->click();
   EXPECT_TRUE(prompter.asked().isEmpty()) << "the earlier table is replaced without asking";
-  const QList<data::Record> written = platform::tablefile::read(work).records;
+  // The records point at the file's schema, which lives with what read() returns.
+  const auto contents = platform::tablefile::read(work);
+  const QList<data::Record>& written = contents.records;
   ASSERT_EQ(written.size(), 2);
   EXPECT_EQ(written[0].date(QStringLiteral("duedate")), QDate(2011, 3, 31));
   EXPECT_FALSE(screen.pending().pending().isEmpty());
