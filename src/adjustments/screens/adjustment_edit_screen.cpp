@@ -375,8 +375,8 @@ void AdjustmentEditScreen::orderDocuments(const QString& field) {
   // The list takes the new order; the document shown stays, as typed.
   const QString shown = state() == ui::RecordState::Editing ? fields().text(QStringLiteral("txtRid")) : QString();
   QList<QPair<QString, QVariant>> typed;
-  for (const ui::FieldSpec& spec : fields().specs())
-    typed << qMakePair(spec.control, fields().value(spec.control));
+  for (const ui::FieldSpec& box : fields().specs())
+    typed << qMakePair(box.control, fields().value(box.control));
   loadRows(QStringLiteral("s_flag = ?"), {1}, field + QStringLiteral(", rid"));
   for (int r = 0; r < table().size(); ++r)
     if (!shown.isEmpty() && table().row(r).text(QStringLiteral("rid")) == shown)

@@ -393,9 +393,9 @@ void ContractEditScreen::reloadFromList() {
     return;
   const data::Record& c = table().row(row);
   const QStringList reloaded = borrowerLandAndLoan() + names({"rid", "mdate", "projname", "rentno", "rentdate"});
-  for (const ui::FieldSpec& spec : fields().specs())
-    if (reloaded.contains(spec.field))
-      fields().setValue(spec.control, c.value(spec.field));
+  for (const ui::FieldSpec& box : fields().specs())
+    if (reloaded.contains(box.field))
+      fields().setValue(box.control, c.value(box.field));
   m_list->setPicked(fields().text(QStringLiteral("txtRid")), true);
 }
 
