@@ -10,7 +10,7 @@
 // 10,000 contracts one after another with the resident memory, 1,000 runs in
 // a row (first and last hundred), and the bulk append of 250,000 calendar
 // rows through the data layer's fast path. LOAN_BENCH_CONTRACTS makes the
-// SQLite office smaller (at least 2,000) for a quick look.
+// SQLite office smaller (at least 1,000) for a quick look.
 //
 // The extended card run (the profile of the adjustment and issue screens) is
 // measured the same way under the names ".../extended/...", and the issue
@@ -60,6 +60,9 @@ constexpr int SqliteContracts = 10000;
 constexpr int PostgresContracts = 2000;
 // The contracts every per-contract measurement walks, on both engines.
 constexpr int Walked = 2000;
+// The smallest office LOAN_BENCH_CONTRACTS may ask for; a smaller one walks
+// all its contracts.
+constexpr int SmallestOffice = 1000;
 constexpr int Years = 20;
 const QDate AsOf(2025, 1, 1);
 
@@ -172,7 +175,7 @@ struct Office {
     if (engine == data::Engine::Sqlite) {
       s.sqliteFile = QDir(dir.path()).filePath(QStringLiteral("loan.db"));
       contracts = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS");
-      if (contracts < Walked)
+      if (contracts < SmallestOffice)
         contracts = SqliteContracts;
     } else {
       const QString server = qEnvironmentVariable("LOAN_TEST_PG");
@@ -212,6 +215,9 @@ Office& office(data::Engine engine) {
   return *o;
 }
 
+// How many contracts the per-contract measurements walk in this office.
+int walked(const Office& o) { return std::min(Walked, o.contracts); }
+
 using ProfileOf = ledger::CardProfile (*)();
 ledger::CardProfile extendedProfile() { return ledger::extendedCardProfile(); }
 
@@ -227,7 +233,7 @@ void cardRun(benchmark::State& state, data::Engine engine, bool stored, ProfileO
     if (stored)
       card.storeCard();
     rows += r.rows.size();
-    next = (next + 1) % Walked;
+    next = (next + 1) % walked(o);
   }
   state.counters["events_per_contract"] = benchmark::Counter(double(rows) / double(state.iterations()));
 }
@@ -239,19 +245,20 @@ void issueCardRun(benchmark::State& state, data::Engine engine) {
   for (auto _ : state) {
     if (!run.run(key(next), AsOf).ok())
       state.SkipWithError("card run refused");
-    next = (next + 1) % Walked;
+    next = (next + 1) % walked(o);
   }
 }
 
 void readAlone(benchmark::State& state, data::Engine engine) {
-  ledger::CardSource source(*office(engine).db);
+  const Office& o = office(engine);
+  ledger::CardSource source(*o.db);
   const ledger::CardProfile profile = ledger::contractCardProfile();
   const ledger::RunDates dates = ledger::runDates(AsOf);
   int next = 0;
   for (auto _ : state) {
     const std::optional<ledger::ContractSources> s = source.read(key(next), dates, profile);
     benchmark::DoNotOptimize(s->schedule.size());
-    next = (next + 1) % Walked;
+    next = (next + 1) % walked(o);
   }
 }
 
@@ -315,7 +322,7 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
     for (int i = 0; i < 1000; ++i) {
       if (i == 0 || i == 900)
         timer.start();
-      if (!card.run(key(i % Walked), AsOf).ok())
+      if (!card.run(key(i % walked(o)), AsOf).ok())
         state.SkipWithError("card run refused");
       card.storeCard();
       if (i == 99)
