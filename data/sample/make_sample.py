@@ -46,7 +46,7 @@ SPECS = {
            "rentno C(12)",
     "rec": KEY + "; code C(2); plan C(2); typeplan C(2); farmer C(13); sex C(10); firstname C(20); "
            "lastname C(20); name C(65); address C(100); no C(10); moo C(2); tbone C(20); aphur C(20); "
-           "jwat C(20); postal C(10); rentdate D; loandate D; principle N(14,2); rate N(6,2); rate_c N(6,2); "
+           "jwat C(20); postal C(10); projcode1 C(2); rentdate D; loandate D; principle N(14,2); rate N(6,2); rate_c N(6,2); "
            "stu N(3,0); ref_id C(20); ref_name C(60); dcapital N(14,2); dinterest N(14,2); dcharge N(14,2)",
     "iss": KEY + "; item N(3,0); code C(2); loandate D; paid N(14,2); principle N(14,2); rate N(6,2); "
            "rate_c N(6,2); rate_n N(6,2)",
@@ -89,27 +89,34 @@ MEMBERS = [
     ("1100000000044", "นางสาว", "ลองใช้", "สุขใจตัวอย่าง", "88", "2", "หนองสมมุติ", "ท่าทดลอง"),
     ("1100000000055", "นาย", "ตัวอย่าง", "ขยันดีตัวอย่าง", "3", "4", "ดอนจำลอง", "ท่าทดลอง"),
     ("1100000000066", "นาง", "จำลอง", "อุดมตัวอย่าง", "101", "6", "ดอนจำลอง", "ท่าทดลอง"),
+    # Two members new in the current budget year.
+    ("1100000000077", "นาย", "ใหม่ดี", "เริ่มต้นตัวอย่าง", "15", "7", "บ้านทดลอง", "เมืองตัวอย่าง"),
+    ("1100000000088", "นาง", "แรกเริ่ม", "ตั้งใจตัวอย่าง", "26", "8", "ดอนจำลอง", "ท่าทดลอง"),
 ]
 PROVINCE = "จังหวัดตัวอย่าง"
 
 # member index, project index, contract date, principal, rate, penalty rate, yearly instalments,
-# receipts (instalment number, date paid), status (0 ordinary, 1 court order)
+# receipts (instalment number, date paid), status (0 ordinary, 1 court order), main project code
 CONTRACTS = [
-    (0, 0, datetime.date(2024, 3, 12), "120000.00", "3.00", "7.50", 4, [(1, None), (2, None)], 0),
+    (0, 0, datetime.date(2024, 3, 12), "120000.00", "3.00", "7.50", 4, [(1, None), (2, None)], 0, "01"),
     # The second instalment is left unpaid: arrears and penalty.
-    (1, 1, datetime.date(2024, 5, 2), "60000.00", "2.00", "7.50", 3, [(1, None)], 0),
-    (2, 0, datetime.date(2024, 11, 20), "150000.00", "3.00", "7.50", 5, [(1, None), (2, None)], 0),
+    (1, 1, datetime.date(2024, 5, 2), "60000.00", "2.00", "7.50", 3, [(1, None)], 0, "01"),
+    (2, 0, datetime.date(2024, 11, 20), "150000.00", "3.00", "7.50", 5, [(1, None), (2, None)], 0, "01"),
     # Restructured: its current schedule starts two years later and runs six years.
-    (3, 2, datetime.date(2025, 1, 15), "80000.00", "1.00", "7.50", 4, [], 0),
-    (4, 1, datetime.date(2025, 2, 5), "45000.00", "2.00", "7.50", 3, [(1, None)], 0),
+    (3, 2, datetime.date(2025, 1, 15), "80000.00", "1.00", "7.50", 4, [], 0, "01"),
+    (4, 1, datetime.date(2025, 2, 5), "45000.00", "2.00", "7.50", 3, [(1, None)], 0, "01"),
     # Paid seven weeks late: a penalty on the instalment.
-    (5, 2, datetime.date(2025, 6, 18), "100000.00", "1.00", "7.50", 5, [(1, datetime.date(2026, 8, 15))], 0),
-    (0, 1, datetime.date(2025, 7, 1), "30000.00", "2.00", "7.50", 2, [(1, None)], 0),
+    (5, 2, datetime.date(2025, 6, 18), "100000.00", "1.00", "7.50", 5, [(1, datetime.date(2026, 8, 15))], 0, "01"),
+    (0, 1, datetime.date(2025, 7, 1), "30000.00", "2.00", "7.50", 2, [(1, None)], 0, "01"),
     # The court's order over the member's old contract 00007/2560.
-    (3, 0, datetime.date(2025, 10, 1), "52000.00", "3.00", "7.50", 4, [(1, None)], 1),
-    # A new contract of the current budget year, nothing due yet.
-    (4, 2, datetime.date(2026, 10, 20), "40000.00", "1.00", "7.50", 4, [], 0),
+    (3, 0, datetime.date(2025, 10, 1), "52000.00", "3.00", "7.50", 4, [(1, None)], 1, "01"),
+    # New contracts of the current budget year, nothing due yet: relief after a natural
+    # disaster (main project 16) and under the epidemic programme (main project 17 of plan 20).
+    (6, 2, datetime.date(2026, 10, 20), "40000.00", "1.00", "7.50", 4, [], 0, "16"),
+    (7, 1, datetime.date(2026, 11, 5), "25000.00", "1.00", "7.50", 2, [], 0, "17"),
 ]
+# The plan of the epidemic programme's contracts (projcode1).
+PROGRAMME_PLANS = {"17": "20"}
 COURT_OLD_CONTRACT = "00007/2560"
 COURT_OPENING = ("52000.00", "3150.75", "812.40")  # capital, interest, penalty the court ordered
 
@@ -156,7 +163,7 @@ def rounded(numerator, denominator):
 def contract_rows():
     rows = []
     serial_by_year = {}
-    for n, (m, p, rentdate, principal, rate, penalty, years, paid, stu) in enumerate(CONTRACTS, start=1):
+    for n, (m, p, rentdate, principal, rate, penalty, years, paid, stu, main) in enumerate(CONTRACTS, start=1):
         year = buddhist_year(rentdate) if rentdate.month < 10 else buddhist_year(rentdate) + 1
         serial_by_year[year] = serial_by_year.get(year, 0) + 1
         rentno = "%05d/%d" % (serial_by_year[year], year)
@@ -166,7 +173,7 @@ def contract_rows():
             "n": n, "member": MEMBERS[m], "project": PROJECTS[p], "rentdate": rentdate,
             # A court-order contract lends nothing new: its debt runs from the order.
             "loandate": rentdate if court else rentdate + datetime.timedelta(days=10), "principal": principal,
-            "rate": rate, "penalty": penalty, "years": years, "paid": paid, "stu": stu, "rentno": rentno,
+            "rate": rate, "penalty": penalty, "years": years, "paid": paid, "stu": stu, "main": main, "rentno": rentno,
             "rid": record_number(rentdate, "0", n), "mindex": OFFICE + code + rentno, "prentno": OFFICE + rentno,
         })
     return rows
@@ -292,7 +299,7 @@ def ledger(c, run_date, marker, numbers):
             year_interest -= pint1
             if credit <= 0:
                 overdue_since = None
-            row.update(payment=principal_part + pinterest + pcharge, pcapital=principal_part, pinterest=pinterest,
+            row.update(payment=principal_part + pinterest + pcharge, payrec=principal_part, pcapital=principal_part, pinterest=pinterest,
                        pcharge=pcharge, paycharge=pcharge, payintr=pinterest, pcap1=pcap1,
                        pcap2=principal_part - pcap1, pint_1=pint1, pint_2=pinterest - pint1, paydate=day,
                        rcpno=number, remarks="ชำระเงิน")
@@ -363,7 +370,7 @@ def main():
         now = rows[-1]
         court = c["stu"] == 1
         # What the contract owes at the month run, as the office's contract lists and pickers read it.
-        recs.append(dict(keys, code="01", plan="66", typeplan="01", farmer=farmer, sex=sex, firstname=first,
+        recs.append(dict(keys, code=c["main"], projcode1=PROGRAMME_PLANS.get(c["main"], ""), plan="66", typeplan="01", farmer=farmer, sex=sex, firstname=first,
                          lastname=last, name="%s%s  %s" % (sex, first, last),
                          address="%s หมู่ %s ต.%s อ.%s" % (no, moo, tbone, aphur), no=no, moo=moo, tbone=tbone,
                          aphur=aphur, jwat=PROVINCE, postal="99000", rentdate=c["rentdate"],

@@ -63,7 +63,7 @@ TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppen
   button(screen, "Command11")->click();
   button(screen, "Command1")->click();
   EXPECT_EQ(enabled(screen, all), (QStringList{"Command3", "Command2", "Command5", "Command6"}));
-  EXPECT_EQ(count("loan_rec"), 9);
+  EXPECT_EQ(count("loan_rec"), 10);
   EXPECT_EQ(count("loan_set"), 2);
   EXPECT_EQ(prompter.asked().size(), 1);
 
@@ -79,7 +79,7 @@ TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppen
   // The contracts again would repeat their record numbers: refused, nothing added.
   prompter.script({Answer::Yes, Answer::Ok});
   button(screen, "Command6")->click();
-  EXPECT_EQ(count("loan_rec"), 9);
+  EXPECT_EQ(count("loan_rec"), 10);
   EXPECT_EQ(prompter.asked().last().icon, common::Icon::Stop);
   EXPECT_EQ(enabled(screen, {"Command9", "Command11"}), QStringList{});
 }

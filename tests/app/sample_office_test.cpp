@@ -1,0 +1,319 @@
+// The sample office as a new user meets it: the sample export loaded the way
+// the README says (the upload screen's buttons, then the conversion chain),
+// then every report and statement of the menus opened and its buttons
+// pressed; what they print must hold rows, not only a total of zero.
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
+#include "data/office_settings.h"
+#include "data/table.h"
+#include "shell_fixture.h"
+#include "ui/fields/date_edit.h"
+#include "ui/thai_font.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFocusEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using shelltest::ShellTest;
+
+// Answers every question as a clerk trying the office would: Yes, except
+// where the question guards a deletion (No is its default) and removals are
+// not wanted, and records it.
+class TryingPrompter : public common::Prompter {
+public:
+  common::Answer ask(const common::Message& message) override {
+    m_asked << message;
+    if (message.defaultAnswer == common::Answer::No && !removing)
+      return common::Answer::No;
+    switch (message.buttons) {
+    case common::Buttons::Ok:
+      return common::Answer::Ok;
+    case common::Buttons::OkCancel:
+      return common::Answer::Ok;
+    default:
+      return common::Answer::Yes;
+    }
+  }
+  [[nodiscard]] const QList<common::Message>& asked() const { return m_asked; }
+
+  bool removing = false;
+
+private:
+  QList<common::Message> m_asked;
+};
+
+// Saves go to a scratch folder; nothing outside is opened.
+class ScratchFiles : public ui::FileChooser {
+public:
+  std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&, const QString& filter) override {
+    const QString extension = filter.contains(QStringLiteral("xls")) ? QStringLiteral(".xls") : QStringLiteral(".dbf");
+    return m_dir.filePath(QStringLiteral("save%1").arg(++m_saved) + extension);
+  }
+  std::optional<QString> folder(const QString&, const QString&) override { return m_dir.path(); }
+
+private:
+  QTemporaryDir m_dir;
+  int m_saved = 0;
+};
+
+class SampleOfficeTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ui::useThaiFont(*qApp);
+    storeOffice(session);
+    // The README's office code for the sample.
+    data::Record profile = *data::readProfile(*db);
+    profile.setValue(QStringLiteral("gcode"), QStringLiteral("DEMO"));
+    profile.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานจังหวัดตัวอย่าง"));
+    // The budget year the sample's last year runs in.
+    profile.setValue(QStringLiteral("m1"), QDate(2026, 10, 1));
+    profile.setValue(QStringLiteral("m8"), QDate(2027, 9, 30));
+    data::writeProfile(*db, profile);
+    data::loadOfficeValues(*db, session);
+    writeSample();
+    window = std::make_unique<app::MainWindow>(registry, context());
+    window->showMaximized();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShellTest::TearDown();
+  }
+
+  ui::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
+
+  // make_sample.py writes the export into upload/DEMO/ and the fund's
+  // ledger files into loan/, as the README's copy of the sample puts them.
+  void writeSample() {
+    const QString python = qEnvironmentVariable("LOAN_CHECKER_PYTHON");
+    const QString source = qEnvironmentVariable("LOAN_SOURCE_ROOT");
+    ASSERT_FALSE(python.isEmpty() || source.isEmpty()) << "LOAN_CHECKER_PYTHON / LOAN_SOURCE_ROOT not set";
+    QProcess process;
+    process.start(python, {QDir(source).filePath(QStringLiteral("data/sample/make_sample.py")),
+                           QDir(installation.root()).filePath(QStringLiteral("upload"))});
+    ASSERT_TRUE(process.waitForFinished(120000) && process.exitCode() == 0)
+        << process.readAllStandardError().toStdString();
+  }
+
+  QWidget* open(const QString& name) {
+    QWidget* screen = window->openScreen(name);
+    QCoreApplication::processEvents();
+    return screen;
+  }
+  static void close(QWidget* screen) {
+    if (!screen)
+      return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+      frame->close();
+    else
+      screen->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static void press(QWidget* screen, const char* name) {
+    auto* button = shelltest::child<QAbstractButton>(*screen, QString::fromLatin1(name));
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+    QCoreApplication::processEvents();
+  }
+
+  // The README's loading steps: the upload screen's buttons in its order,
+  // then the conversion screen from its first button.
+  void loadAsTheReadmeSays() {
+    prompter.removing = true;
+    QWidget* upload = open(QStringLiteral("f_upload_o"));
+    ASSERT_TRUE(upload);
+    for (const char* button : {"Command8", "Command9", "Command11", "Command1", "Command3", "Command4"})
+      press(upload, button);
+    close(upload);
+    QWidget* conversion = open(QStringLiteral("frm_pv_code2"));
+    ASSERT_TRUE(conversion);
+    press(conversion, "cmd_projItms1");
+    close(conversion);
+    prompter.removing = false;
+    for (const common::Message& m : prompter.asked())
+      EXPECT_NE(m.icon, common::Icon::Stop) << m.text.toStdString();
+  }
+
+  [[nodiscard]] qint64 count(const char* table) { return data::Table(*db, QString::fromLatin1(table)).count(); }
+
+  common::Session session;
+  TryingPrompter prompter;
+  support::RecordingReportPrinter printer;
+  support::ScriptedRowPresenter rows;
+  ScratchFiles files;
+  const app::ScreenRegistry registry = app::programScreens();
+  std::unique_ptr<app::MainWindow> window;
+};
+
+void focus(QWidget* w, QEvent::Type type) {
+  QFocusEvent event(type, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &event);
+}
+
+// What a clerk fills before printing: the period of the sample's last two
+// budget years in the date-range boxes, and on a screen with the contract
+// panel the first project and its first contract, picked from their lists.
+void prepare(QWidget* screen) {
+  for (ui::DateEdit* box : screen->findChildren<ui::DateEdit*>()) {
+    const QString name = box->objectName().toLower();
+    if (name.contains(QLatin1String("start")))
+      box->setDate(QDate(2025, 10, 1));
+    else if (name.contains(QLatin1String("stop")))
+      box->setDate(QDate(2026, 12, 31));
+  }
+  auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboprojcode"));
+  auto* projects = screen->findChild<QTableWidget*>(QStringLiteral("lstProj"));
+  auto* rentno = screen->findChild<QWidget*>(QStringLiteral("txtRentno"));
+  auto* contracts = screen->findChild<QTableWidget*>(QStringLiteral("lstLoan_rec"));
+  if (!combo || !projects || !rentno || !contracts)
+    return;
+  focus(combo, QEvent::FocusIn);
+  if (projects->rowCount() > 0)
+    emit projects->cellClicked(0, 0);
+  focus(projects, QEvent::FocusOut);
+  focus(rentno, QEvent::FocusIn);
+  if (contracts->rowCount() > 0)
+    emit contracts->cellClicked(0, 0);
+  focus(contracts, QEvent::FocusOut);
+  focus(rentno, QEvent::FocusOut);
+  QCoreApplication::processEvents();
+}
+
+// Rows that show something: at least one amount or count that is not zero.
+// Queries hand amounts over as text or as Decimal, counts as integers.
+bool holdsFigures(const data::ResultTable& table) {
+  for (const QVariantList& row : table.rows)
+    for (const QVariant& cell : row) {
+      if (cell.metaType() == QMetaType::fromType<common::Decimal>()) {
+        if (!cell.value<common::Decimal>().isZero())
+          return true;
+      } else if (cell.metaType().id() == QMetaType::QString) {
+        if (const auto amount = common::Decimal::parse(cell.toString()); amount && !amount->isZero())
+          return true;
+      } else if (cell.canConvert<qlonglong>() && cell.metaType().id() != QMetaType::QDate &&
+                 cell.toLongLong() != 0) {
+        return true;
+      }
+    }
+  return false;
+}
+
+// The report and statement screens of the menus: the report menus whole,
+// and every other entry whose name marks a report.
+bool isReport(const app::ScreenEntry& e) {
+  static const QStringList menus{QStringLiteral("รายงาน"), QStringLiteral("รายงานสรุป"),
+                                 QStringLiteral("งบแสดงฐานะลูกหนี้")};
+  return menus.contains(e.menu) || e.name.startsWith(QLatin1String("rep_"));
+}
+
+// Buttons a trial does not press: leaving, the layout designer, and the
+// record cycle's edit buttons.
+bool pressable(const QAbstractButton* b) {
+  static const QStringList skipped{QStringLiteral("ออก"), QStringLiteral("แก้"), QStringLiteral("แก้ไข"),
+                                   QStringLiteral("บันทึก"), QStringLiteral("ยกเลิก")};
+  return b->isVisible() && b->isEnabled() && !skipped.contains(b->text().trimmed()) &&
+         qobject_cast<const QPushButton*>(b);
+}
+
+} // namespace
+
+TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
+  loadAsTheReadmeSays();
+  EXPECT_EQ(count("loan_rec"), 10);
+  EXPECT_EQ(count("loan_rcp"), 9);
+  EXPECT_EQ(count("loan_cnd"), 2);
+  EXPECT_EQ(count("loan_set"), 2);
+  EXPECT_GT(count("loan_duc"), 0);
+  const QList<data::Record> court =
+      data::Table(*db, QStringLiteral("loan_rec")).select(QStringLiteral("stu = ?"), {qint64(1)});
+  ASSERT_EQ(court.size(), 1) << "one court-order contract";
+  EXPECT_FALSE(court.first().text(QStringLiteral("ref_id")).isEmpty());
+  for (const data::Record& c : data::Table(*db, QStringLiteral("loan_rec")).select())
+    EXPECT_GT(c.decimal(QStringLiteral("dcapital")), common::Decimal()) << c.text(QStringLiteral("rentno")).toStdString();
+  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "loan_set0.dbf"})
+    EXPECT_TRUE(QFileInfo::exists(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)))) << file;
+}
+
+TEST_F(SampleOfficeTest, EveryReportAndStatementPrintsRowsOnTheSampleOffice) {
+  loadAsTheReadmeSays();
+  // A window a button opens and waits on is closed, as a clerk would.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  closer.start(50);
+
+  QStringList empty, silent;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    // The older form picks its office from the province table, where no
+    // province carries the made-up office code.
+    if (!isReport(e) || e.runsWithoutWindow || e.name == QLatin1String("rep_summary_loan1"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    QPointer<QWidget> screen = open(e.name);
+    ASSERT_TRUE(screen) << e.name.toStdString();
+    prepare(screen);
+    int printed = 0;
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+      buttons << b;
+    for (const QPointer<QAbstractButton>& b : buttons) {
+      if (!screen || !b || !pressable(b))
+        continue;
+      const qsizetype jobs = printer.jobs().size();
+      const qsizetype shown = rows.tables().size();
+      b->click();
+      QCoreApplication::processEvents();
+      for (qsizetype j = jobs; j < printer.jobs().size(); ++j) {
+        const ui::ReportJob& job = printer.jobs()[j];
+        if (!holdsFigures(job.rows))
+          empty << e.name + QLatin1Char('/') + b->objectName() + QStringLiteral(" \"") + b->text() +
+                       QStringLiteral("\" ") + job.layout;
+        else
+          ++printed;
+      }
+      for (qsizetype t = shown; t < rows.tables().size(); ++t)
+        if (holdsFigures(rows.tables()[t]))
+          ++printed;
+    }
+    // A statement screen's transfer shows its rows in the grid, to be saved.
+    if (screen)
+      for (const QTableView* grid : screen->findChildren<QTableView*>())
+        if (!qobject_cast<const QTableWidget*>(grid) && grid->model() && grid->model()->rowCount() > 0)
+          ++printed;
+    if (printed == 0)
+      silent << e.name;
+    close(screen);
+  }
+  EXPECT_TRUE(silent.isEmpty()) << "printed no row: " << silent.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(empty.isEmpty()) << "empty prints:\n" << empty.join(QLatin1Char('\n')).toStdString();
+
+  // The debtor statement of the first contract, as it prints on paper.
+  const auto card = std::find_if(printer.jobs().begin(), printer.jobs().end(),
+                                 [](const ui::ReportJob& j) { return j.layout == QLatin1String("rep_detail23"); });
+  ASSERT_NE(card, printer.jobs().end()) << "the debtor statement was not printed";
+  const QString text = support::printedText(prompter, *card, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+  EXPECT_TRUE(text.contains(QStringLiteral("00001/2567"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("30,000.00"))) << text.toStdString();
+}
