@@ -23,9 +23,11 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -78,11 +80,11 @@ protected:
   void SetUp() override {
     ShellTest::SetUp();
     ui::useThaiFont(*qApp);
-    storeOffice(session);
+    storeOffice(session, {QStringLiteral("สำนักงานจังหวัดตัวอย่าง"), QStringLiteral("สำนักงานจังหวัดตัวอย่าง"),
+                          QStringLiteral("ตัวอย่าง")});
     // The README's office code for the sample.
     data::Record profile = *data::readProfile(*db);
     profile.setValue(QStringLiteral("gcode"), QStringLiteral("DEMO"));
-    profile.setValue(QStringLiteral("mcompany"), QStringLiteral("สำนักงานจังหวัดตัวอย่าง"));
     // The budget year the sample's last year runs in.
     profile.setValue(QStringLiteral("m1"), QDate(2026, 10, 1));
     profile.setValue(QStringLiteral("m8"), QDate(2027, 9, 30));
@@ -316,4 +318,34 @@ TEST_F(SampleOfficeTest, EveryReportAndStatementPrintsRowsOnTheSampleOffice) {
   const QString text = support::printedText(prompter, *card, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
   EXPECT_TRUE(text.contains(QStringLiteral("00001/2567"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("30,000.00"))) << text.toStdString();
+}
+
+// LOAN_SCREENSHOTS names a folder that receives the pictures of the README
+// (docs/screens), taken on the sample office at 1366 x 768 as a clerk sees
+// each screen: the debtor statement with a contract picked, the yearly
+// statements after a transfer and a click on a row.
+TEST_F(SampleOfficeTest, PicturesOfTheScreensOnTheSampleOffice) {
+  const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS");
+  if (pictures.isEmpty())
+    GTEST_SKIP() << "LOAN_SCREENSHOTS not set";
+  loadAsTheReadmeSays();
+  const auto take = [&](const char* name, const std::function<void(QWidget*)>& work) {
+    QWidget* screen = open(QString::fromLatin1(name));
+    ASSERT_TRUE(screen) << name;
+    work(screen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+    close(screen);
+  };
+  take("frm_loan_cus1", [](QWidget*) {});
+  take("f_loan_rec_ad", [](QWidget*) {});
+  take("frm_pjname", [](QWidget*) {});
+  take("rep_loan_detail", [](QWidget* screen) { prepare(screen); });
+  take("ft_loan_stt", [](QWidget* screen) {
+    press(screen, "cmdTran2");
+    auto* grid = screen->findChild<QTableView*>(QStringLiteral("Grid1"));
+    ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  });
 }
