@@ -59,6 +59,14 @@ SPECS = {
     "set": "rid C(15); mdate D; mindex C(21); projcode C(5); projname C(100); rentno C(12); firstname C(20); "
            "capital N(14,2); interest N(14,2); charge N(14,2); pv_code C(4)",
     "set0": "mindex C(21); rentno C(12); date D; capital N(14,2); interest N(14,2); charge N(14,2)",
+    "padv": "voucher C(15); mdate D; pv_code C(4); start_date D; ref_id C(10); ref_name C(60); c_month C(50); "
+            "no C(10); unpaid N(14,2); unpaid1 N(14,2); unpaid2 N(14,2); credit N(14,2); dcapital N(14,2); "
+            "dinterest N(14,2); binterest N(14,2); sinterest N(14,2); date_e D",
+    "adv": "voucher C(15); pindex C(26); ref_id C(10); mdate D; start_date D; pv_code C(4); mindex C(21); "
+           "prentno C(16); rentno C(12); projcode C(5); projname C(100); sex C(10); firstname C(20); "
+           "lastname C(20); aname C(65); farmer C(13); rentdate D; loandate D; principle N(14,2); rate_n N(6,2); "
+           "duedate D; payrec N(14,2); bcapital N(14,2); binterest N(14,2); credit N(14,2); dcapital N(14,2); "
+           "dinterest N(14,2); sinterest N(14,2); unpaid N(14,2); unpaid1 N(14,2); unpaid2 N(14,2); date_e D",
 }
 
 # The fund's ledger layout: the card row's fields as the fund's runs write them.
@@ -125,6 +133,10 @@ CONDITIONS = [
     (3, datetime.date(2025, 12, 10), datetime.date(2026, 1, 1), datetime.date(2026, 12, 31), "1.00"),
     (4, datetime.date(2026, 1, 10), datetime.date(2026, 2, 1), datetime.date(2999, 12, 31), "0.50"),
 ]
+# The letters of the month run: invoices for the instalments falling due in the next four
+# months, and a first reminder to the contracts in arrears.
+INVOICES = ("6911/00001", "ใบแจ้งหนี้ งวดธันวาคม 2569 - มีนาคม 2570", datetime.date(2027, 3, 31))
+REMINDERS = ("6911/00002", "หนังสือเตือนครั้งที่ 1")
 RESTRUCTURED = 4           # contract number whose current schedule was drawn again
 RESTRUCTURED_YEARS = 6
 RESTRUCTURED_FIRST_YEAR = 2027
@@ -334,6 +346,36 @@ def ledger_file(name, contracts, run):
     write(LEDGERS, name, LEDGER, rows)
 
 
+def letters(contracts, numbers, number, name, month, wanted):
+    """A batch of letters as at the month run, one line per contract that `wanted` picks,
+    each line the contract's ledger balances at the run."""
+    run_date = MONTH_RUN[0]
+    batch = {"voucher": OFFICE + number, "mdate": run_date, "pv_code": OFFICE, "start_date": run_date,
+             "ref_id": number, "ref_name": name, "c_month": month, "date_e": run_date}
+    lines = []
+    for c in contracts:
+        now = ledger(c, *MONTH_RUN, numbers)[0][-1]
+        coming = [(d, a) for d, a in current_schedule(c) if d > run_date]
+        if not wanted(c, now, coming):
+            continue
+        farmer, sex, first, last = c["member"][:4]
+        due, amount = coming[0] if coming else (None, 0)
+        lines.append({"voucher": batch["voucher"], "pindex": c["prentno"] + number, "ref_id": number,
+                      "mdate": run_date, "start_date": run_date, "pv_code": OFFICE, "mindex": c["mindex"],
+                      "prentno": c["prentno"], "rentno": c["rentno"], "projcode": c["project"][0],
+                      "projname": c["project"][1], "sex": sex, "firstname": first, "lastname": last,
+                      "aname": "%s%s  %s" % (sex, first, last), "farmer": farmer, "rentdate": c["rentdate"],
+                      "loandate": c["loandate"], "principle": c["principal"], "rate_n": baht(now["rate_n"]),
+                      "duedate": due, "payrec": baht(amount), "bcapital": baht(now["bcapital"]),
+                      "binterest": baht(now["binterest"]), "credit": baht(now["credit"]),
+                      "dcapital": baht(now["bcapital"]), "dinterest": baht(now["binterest"]),
+                      "sinterest": baht(now["sinterest"]), "unpaid": baht(now["unpaid"]),
+                      "unpaid1": baht(now["unpaid1"]), "unpaid2": baht(now["unpaid2"]), "date_e": run_date})
+    totals = {f: baht(sum(cents(line[f]) for line in lines))
+              for f in ("unpaid", "unpaid1", "unpaid2", "credit", "dcapital", "dinterest", "binterest", "sinterest")}
+    return [dict(batch, no=str(len(lines)), **totals)], lines
+
+
 def key_fields(c):
     code, name = c["project"]
     return {"rid": c["rid"], "mdate": c["rentdate"], "pv_code": OFFICE, "mindex": c["mindex"],
@@ -411,15 +453,24 @@ def main():
     write(FOLDER, OFFICE + "cnd", SPECS["cnd"], conditions)
 
     # Opening balances: the first contract's and the court-ordered debt of the court-order contract.
+    court = [c for c in contracts if c["stu"] == 1][0]
     sets = []
-    for c, (capital, interest, charge) in [(contracts[0], ("120000.00", "0.00", "0.00")),
-                                           (contracts[-1], COURT_OPENING)]:
+    for c, (capital, interest, charge) in [(contracts[0], ("120000.00", "0.00", "0.00")), (court, COURT_OPENING)]:
         sets.append({"rid": c["rid"], "mdate": c["rentdate"], "mindex": c["mindex"], "projcode": c["project"][0],
                      "projname": c["project"][1], "rentno": c["rentno"], "firstname": c["member"][2],
                      "capital": capital, "interest": interest, "charge": charge, "pv_code": OFFICE})
     write(FOLDER, OFFICE + "set", SPECS["set"], sets)
 
-    court = contracts[-1]
+    number, name, until = INVOICES
+    batch, lines = letters(contracts, numbers, number, name, "ธันวาคม 2569 - มีนาคม 2570",
+                           lambda c, now, coming: now["credit"] > 0 or (coming and coming[0][0] <= until))
+    write(FOLDER, "loan_padv", SPECS["padv"], batch)
+    write(FOLDER, "loan_adv", SPECS["adv"], lines)
+    number, name = REMINDERS
+    batch, lines = letters(contracts, numbers, number, name, "พฤศจิกายน 2569", lambda c, now, coming: now["credit"] > 0)
+    write(FOLDER, "loan_padv1", SPECS["padv"], batch)
+    write(FOLDER, "loan_adv1", SPECS["adv"], lines)
+
     write(LEDGERS, "loan_set0", SPECS["set0"],
           [{"mindex": court["mindex"], "rentno": court["rentno"], "date": court["rentdate"],
             "capital": COURT_OPENING[0], "interest": COURT_OPENING[1], "charge": COURT_OPENING[2]}])

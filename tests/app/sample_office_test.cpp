@@ -1,7 +1,7 @@
 // The sample office as a new user meets it: the sample export loaded the way
 // the README says (the upload screen's buttons, then the conversion chain),
-// then every report and statement of the menus opened and its buttons
-// pressed; what they print must hold rows, not only a total of zero.
+// then every report, statement and list of the menus opened and its buttons
+// pressed; what they print or list must hold rows, not only a total of zero.
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
 #include "data/office_settings.h"
@@ -151,6 +151,14 @@ protected:
     ASSERT_TRUE(conversion);
     press(conversion, "cmd_projItms1");
     close(conversion);
+    // The letters come through the merge, dated by the sample's month run.
+    QWidget* merge = open(QStringLiteral("f_upload_n"));
+    ASSERT_TRUE(merge);
+    for (const char* box : {"txtDate_start", "txtDate_stop"})
+      shelltest::child<ui::DateEdit>(*merge, QString::fromLatin1(box))->setDate(QDate(2026, 11, 30));
+    press(merge, "Command5");
+    press(merge, "Command6");
+    close(merge);
     prompter.removing = false;
     for (const common::Message& m : prompter.asked())
       EXPECT_NE(m.icon, common::Icon::Stop) << m.text.toStdString();
@@ -220,11 +228,11 @@ bool holdsFigures(const data::ResultTable& table) {
   return false;
 }
 
-// The report and statement screens of the menus: the report menus whole,
-// and every other entry whose name marks a report.
+// The report, statement and list screens of the menus: the report and
+// inspection menus whole, and every other entry whose name marks a report.
 bool isReport(const app::ScreenEntry& e) {
   static const QStringList menus{QStringLiteral("รายงาน"), QStringLiteral("รายงานสรุป"),
-                                 QStringLiteral("งบแสดงฐานะลูกหนี้")};
+                                 QStringLiteral("งบแสดงฐานะลูกหนี้"), QStringLiteral("ตรวจสอบข้อมูล")};
   return menus.contains(e.menu) || e.name.startsWith(QLatin1String("rep_"));
 }
 
@@ -246,6 +254,9 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
   EXPECT_EQ(count("loan_cnd"), 2);
   EXPECT_EQ(count("loan_set"), 2);
   EXPECT_GT(count("loan_duc"), 0);
+  EXPECT_EQ(count("loan_padv"), 1);
+  EXPECT_EQ(count("loan_adv"), 4);
+  EXPECT_EQ(count("loan_adv1"), 1);
   const QList<data::Record> court =
       data::Table(*db, QStringLiteral("loan_rec")).select(QStringLiteral("stu = ?"), {qint64(1)});
   ASSERT_EQ(court.size(), 1) << "one court-order contract";
@@ -256,7 +267,7 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
     EXPECT_TRUE(QFileInfo::exists(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)))) << file;
 }
 
-TEST_F(SampleOfficeTest, EveryReportAndStatementPrintsRowsOnTheSampleOffice) {
+TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) {
   loadAsTheReadmeSays();
   // A window a button opens and waits on is closed, as a clerk would.
   QTimer closer;
@@ -269,14 +280,25 @@ TEST_F(SampleOfficeTest, EveryReportAndStatementPrintsRowsOnTheSampleOffice) {
   QStringList empty, silent;
   for (const app::ScreenEntry& e : registry.entries()) {
     // The older form picks its office from the province table, where no
-    // province carries the made-up office code.
-    if (!isReport(e) || e.runsWithoutWindow || e.name == QLatin1String("rep_summary_loan1"))
+    // province carries the made-up office code; the summaries after the
+    // reminders come through no loading step (the merge leaves them).
+    if (!isReport(e) || e.runsWithoutWindow || e.name == QLatin1String("rep_summary_loan1") ||
+        e.name == QLatin1String("ft_loan_adv2"))
       continue;
     SCOPED_TRACE(e.name.toStdString());
     QPointer<QWidget> screen = open(e.name);
     ASSERT_TRUE(screen) << e.name.toStdString();
     prepare(screen);
+    // A list shows its rows in its grid as it opens or after a button; a
+    // statement screen's transfer shows them there, to be saved.
     int printed = 0;
+    const auto countGrids = [&] {
+      if (screen)
+        for (const QTableView* grid : screen->findChildren<QTableView*>())
+          if (!qobject_cast<const QTableWidget*>(grid) && grid->model() && grid->model()->rowCount() > 0)
+            ++printed;
+    };
+    countGrids();
     QList<QPointer<QAbstractButton>> buttons;
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
       buttons << b;
@@ -298,12 +320,8 @@ TEST_F(SampleOfficeTest, EveryReportAndStatementPrintsRowsOnTheSampleOffice) {
       for (qsizetype t = shown; t < rows.tables().size(); ++t)
         if (holdsFigures(rows.tables()[t]))
           ++printed;
+      countGrids();
     }
-    // A statement screen's transfer shows its rows in the grid, to be saved.
-    if (screen)
-      for (const QTableView* grid : screen->findChildren<QTableView*>())
-        if (!qobject_cast<const QTableWidget*>(grid) && grid->model() && grid->model()->rowCount() > 0)
-          ++printed;
     if (printed == 0)
       silent << e.name;
     close(screen);
