@@ -2,17 +2,20 @@
 """Writes the sample office DEMO beside this script.
 
 Into upload/DEMO/, the province export: three projects with their project
-list, six members, eight contracts with their disbursements, contractual and
+list, eight members, ten contracts with their disbursements, contractual and
 current schedules, receipts with their interest and penalty, the conditions
-and the opening balances. One contract is a court-order contract (status 1,
-the old contract's key in ref_id, its court-ordered debt in loan_set), one is
-restructured onto a longer current schedule under a committee rate cut, one
-pays late and one leaves an instalment unpaid.
+and the opening balances, and the letters of the month run (a batch of
+invoices and a first reminder, for the merge of f_upload_n). One contract is
+a court-order contract (status 1, the old contract's key in ref_id, its
+court-ordered debt in loan_set), one is restructured onto a longer current
+schedule under a committee rate cut, one pays late, one leaves an instalment
+unpaid and two are new in the budget year 2570 (main projects 16 and 17).
 
 Into loan/ (the office's data folder), the fund's ledger files of its year
 and month processing runs (wexas_y, wexas_m and wexas, the last one the month
-run again) and the court-order opening debts (loan_set0), worked out from the
-same contracts and receipts.
+run again), the processing rows of a day run (wexas_d) and the court-order
+opening debts (loan_set0), worked out from the same contracts and receipts;
+into upload/, the bank's bill-payment file of that day, paying two invoices.
 
 Interest and penalty run as the fund's ledger runs them: amount x days x rate
 / 36500, summed exactly over the rate periods between two events and rounded
@@ -22,7 +25,7 @@ the interest, then the principal of the instalments due. Every name and
 number is invented. Thai text is code page 874.
 
 Run it again after changing it: ./make_sample.py
-(or ./make_sample.py FOLDER to write FOLDER/DEMO/ and FOLDER/../loan/).
+(or ./make_sample.py FOLDER to write FOLDER/DEMO/, FOLDER/ and FOLDER/../loan/).
 """
 import datetime
 import os
@@ -82,6 +85,11 @@ LEDGER = ("mid C(2); mindex C(21); projcode C(5); projname C(100); rentno C(12);
 # The runs' processing dates and their marker texts.
 YEAR_RUN = (datetime.date(2026, 9, 30), "ประมวลผลสิ้นงวด")
 MONTH_RUN = (datetime.date(2026, 11, 30), "ประมวลผลสิ้นเดือน")
+# The day run of the bank's payments: its ledger holds each contract's processing row of the day.
+DAY_RUN = (datetime.date(2026, 12, 15), "ประมวลผลวัน")
+# The bank's bill-payment file of that day: payments against invoice lines, by contract number.
+BANK_FILE = "qd691215.dat"
+BANK_PAYMENTS = [("00001/2567", "10000.00"), ("00003/2568", "5000.00")]
 
 PROJECTS = [
     ("00101", "โครงการเลี้ยงโคเนื้อตัวอย่าง"),
@@ -376,6 +384,25 @@ def letters(contracts, numbers, number, name, month, wanted):
     return [dict(batch, no=str(len(lines)), **totals)], lines
 
 
+def bank_file(contracts, invoice):
+    """The bank's fixed-position payment records (code page 874): a header, then one detail
+    record per payment with the payment date (day, month, Common Era year), the payer's
+    name, the invoice key without office code and slashes in ref2, and the amount in satang."""
+    day = DAY_RUN[0]
+    lines = [b"H" + b"0000001" + b"DEMOBANK".ljust(12) + day.strftime("%d%m%Y").encode() + b" " * 148]
+    for serial, (rentno, amount) in enumerate(BANK_PAYMENTS, start=1):
+        c = [c for c in contracts if c["rentno"] == rentno][0]
+        number, year = rentno.split("/")
+        part1, part2 = invoice.split("/")
+        ref2 = (number + year + part1 + part2).ljust(20).encode()
+        name = ("%s%s %s" % c["member"][1:4]).encode("cp874")[:50].ljust(50)
+        lines.append(b"D" + b"%07d" % serial + b"000000000001" + day.strftime("%d%m%Y").encode() + b"103000" + name
+                     + b"".ljust(20) + ref2 + b"".ljust(20) + b"".ljust(9) + b"001"
+                     + str(cents(amount)).rjust(20, "0").encode())
+    with open(os.path.join(UPLOAD, BANK_FILE), "wb") as f:
+        f.write(b"\r\n".join(lines) + b"\r\n")
+
+
 def key_fields(c):
     code, name = c["project"]
     return {"rid": c["rid"], "mdate": c["rentdate"], "pv_code": OFFICE, "mindex": c["mindex"],
@@ -477,6 +504,13 @@ def main():
     ledger_file("wexas_y", contracts, YEAR_RUN)
     ledger_file("wexas_m", contracts, MONTH_RUN)
     ledger_file("wexas", contracts, MONTH_RUN)
+    # The day run keeps only the day's processing rows: the bank import reads its balances.
+    day_rows = []
+    for c in contracts:
+        now = dict(ledger(c, *DAY_RUN, numbers)[0][-1])
+        day_rows.append(dict(now, **{a: baht(now[a]) for a in LEDGER_AMOUNTS}))
+    write(LEDGERS, "wexas_d", LEDGER, day_rows)
+    bank_file(contracts, INVOICES[0])
 
 
 if __name__ == "__main__":

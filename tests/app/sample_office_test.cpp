@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
@@ -94,8 +95,15 @@ protected:
     window = std::make_unique<app::MainWindow>(registry, context());
     window->showMaximized();
     QCoreApplication::processEvents();
+    // A window a button opens and waits on is closed, as a clerk would.
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    });
+    closer.start(50);
   }
   void TearDown() override {
+    closer.stop();
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ShellTest::TearDown();
@@ -173,6 +181,7 @@ protected:
   ScratchFiles files;
   const app::ScreenRegistry registry = app::programScreens();
   std::unique_ptr<app::MainWindow> window;
+  QTimer closer;
 };
 
 void focus(QWidget* w, QEvent::Type type) {
@@ -263,19 +272,12 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
   EXPECT_FALSE(court.first().text(QStringLiteral("ref_id")).isEmpty());
   for (const data::Record& c : data::Table(*db, QStringLiteral("loan_rec")).select())
     EXPECT_GT(c.decimal(QStringLiteral("dcapital")), common::Decimal()) << c.text(QStringLiteral("rentno")).toStdString();
-  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "loan_set0.dbf"})
+  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "wexas_d.dbf", "loan_set0.dbf"})
     EXPECT_TRUE(QFileInfo::exists(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)))) << file;
 }
 
 TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) {
   loadAsTheReadmeSays();
-  // A window a button opens and waits on is closed, as a clerk would.
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-      dialog->reject();
-  });
-  closer.start(50);
 
   QStringList empty, silent;
   for (const app::ScreenEntry& e : registry.entries()) {
@@ -336,6 +338,35 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
   const QString text = support::printedText(prompter, *card, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
   EXPECT_TRUE(text.contains(QStringLiteral("00001/2567"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("30,000.00"))) << text.toStdString();
+}
+
+// The sample's bank file pays two of its invoices on the day of its day
+// run: the import makes one bank receipt for each, interest first.
+TEST_F(SampleOfficeTest, TheSampleBankFileBecomesReceiptsOfItsInvoices) {
+  loadAsTheReadmeSays();
+  QWidget* screen = open(QStringLiteral("f_rec_upload1"));
+  ASSERT_TRUE(screen);
+  auto* path = shelltest::child<QLineEdit>(*screen, QStringLiteral("txtF_up"));
+  path->setFocus();
+  QTest::keyClicks(path, QStringLiteral("upload/qd691215.dat"));
+  for (const char* button : {"cmdCheck", "cmdUpload", "cmdTranfer", "cmdAdd"})
+    press(screen, button);
+  close(screen);
+  for (const common::Message& m : prompter.asked())
+    EXPECT_NE(m.icon, common::Icon::Stop) << m.text.toStdString();
+
+  const QList<data::Record> paid =
+      data::Table(*db, QStringLiteral("loan_adv")).select(QStringLiteral("r_date = ?"), {QDate(2026, 12, 15)});
+  EXPECT_EQ(paid.size(), 2);
+  const QList<data::Record> receipts =
+      data::Table(*db, QStringLiteral("loan_rcp")).select(QStringLiteral("date = ?"), {QDate(2026, 12, 15)});
+  ASSERT_EQ(receipts.size(), 2);
+  common::Decimal total;
+  for (const data::Record& r : receipts) {
+    EXPECT_GT(r.decimal(QStringLiteral("int")), common::Decimal()) << "interest is paid first";
+    total += r.decimal(QStringLiteral("pay")) + r.decimal(QStringLiteral("int"));
+  }
+  EXPECT_EQ(total, common::Decimal::fromString(u"15000.00"));
 }
 
 // LOAN_SCREENSHOTS names a folder that receives the pictures of the README
