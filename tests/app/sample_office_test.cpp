@@ -76,6 +76,11 @@ private:
   int m_saved = 0;
 };
 
+void focus(QWidget* w, QEvent::Type type) {
+  QFocusEvent event(type, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &event);
+}
+
 class SampleOfficeTest : public ShellTest {
 protected:
   void SetUp() override {
@@ -184,11 +189,6 @@ protected:
   QTimer closer;
 };
 
-void focus(QWidget* w, QEvent::Type type) {
-  QFocusEvent event(type, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &event);
-}
-
 // What a clerk fills before printing: the period of the sample's last two
 // budget years in the date-range boxes, and on a screen with the contract
 // panel the first project and its first contract, picked from their lists.
@@ -272,6 +272,12 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
   EXPECT_FALSE(court.first().text(QStringLiteral("ref_id")).isEmpty());
   for (const data::Record& c : data::Table(*db, QStringLiteral("loan_rec")).select())
     EXPECT_GT(c.decimal(QStringLiteral("dcapital")), common::Decimal()) << c.text(QStringLiteral("rentno")).toStdString();
+  // Every contract owes principal, so the petition screen lists each one.
+  QWidget* petition = open(QStringLiteral("f_loan_cns2"));
+  ASSERT_TRUE(petition);
+  focus(shelltest::child<QWidget>(*petition, QStringLiteral("txtRentno")), QEvent::FocusIn);
+  EXPECT_EQ(shelltest::child<QTableWidget>(*petition, QStringLiteral("lstLoan_rec"))->rowCount(), 10);
+  close(petition);
   for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "wexas_d.dbf", "loan_set0.dbf"})
     EXPECT_TRUE(QFileInfo::exists(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)))) << file;
 }
