@@ -9,7 +9,8 @@ invoices and a first reminder, for the merge of f_upload_n). One contract is
 a court-order contract (status 1, the old contract's key in ref_id, its
 court-ordered debt in loan_set), one is restructured onto a longer current
 schedule under a committee rate cut, one pays late, one leaves an instalment
-unpaid and two are new in the budget year 2570 (main projects 16 and 17).
+unpaid and two are new in the budget year 2570 (main projects 16 and 17);
+the court-order contract carries the court's loan code 08.
 
 Into loan/ (the office's data folder), the fund's ledger files of its year
 and month processing runs (wexas_y, wexas_m and wexas, the last one the month
@@ -50,7 +51,8 @@ SPECS = {
     "rec": KEY + "; code C(2); plan C(2); typeplan C(2); farmer C(13); sex C(10); firstname C(20); "
            "lastname C(20); name C(65); address C(100); no C(10); moo C(2); tbone C(20); aphur C(20); "
            "jwat C(20); postal C(10); projcode1 C(2); rentdate D; loandate D; principle N(14,2); rate N(6,2); rate_c N(6,2); "
-           "stu N(3,0); ref_id C(20); ref_name C(60); dcapital N(14,2); dinterest N(14,2); dcharge N(14,2)",
+           "stu N(3,0); ref_id C(20); ref_name C(60); trnf_date D; bcapital N(14,2); binterest N(14,2); "
+           "bcharge N(14,2); dcapital N(14,2); dinterest N(14,2); dcharge N(14,2)",
     "iss": KEY + "; item N(3,0); code C(2); loandate D; paid N(14,2); principle N(14,2); rate N(6,2); "
            "rate_c N(6,2); rate_n N(6,2)",
     "due": KEY + "; item N(3,0); code C(2); duedate D; payrec N(14,2); mindex1 C(29)",
@@ -125,7 +127,7 @@ CONTRACTS = [
     (5, 2, datetime.date(2025, 6, 18), "100000.00", "1.00", "7.50", 5, [(1, datetime.date(2026, 8, 15))], 0, "01"),
     (0, 1, datetime.date(2025, 7, 1), "30000.00", "2.00", "7.50", 2, [(1, None)], 0, "01"),
     # The court's order over the member's old contract 00007/2560.
-    (3, 0, datetime.date(2025, 10, 1), "52000.00", "3.00", "7.50", 4, [(1, None)], 1, "01"),
+    (3, 0, datetime.date(2025, 10, 1), "52000.00", "3.00", "7.50", 4, [(1, None)], 1, "08"),
     # New contracts of the current budget year, nothing due yet: relief after a natural
     # disaster (main project 16) and under the epidemic programme (main project 17 of plan 20).
     (6, 2, datetime.date(2026, 10, 20), "40000.00", "1.00", "7.50", 4, [], 0, "16"),
@@ -446,6 +448,11 @@ def main():
                          loandate=c["loandate"], principle=c["principal"], rate=c["rate"], rate_c=c["penalty"],
                          stu=c["stu"], ref_id=OFFICE + c["project"][0] + COURT_OLD_CONTRACT if court else "",
                          ref_name="คำพิพากษาศาลจังหวัดตัวอย่าง คดีหมายเลขแดงที่ 123/2568" if court else "",
+                         # The debt the court ordered, from which the court card opens.
+                         trnf_date=c["rentdate"] if court else None,
+                         bcapital=COURT_OPENING[0] if court else "0.00",
+                         binterest=COURT_OPENING[1] if court else "0.00",
+                         bcharge=COURT_OPENING[2] if court else "0.00",
                          dcapital=baht(now["bcapital"]), dinterest=baht(now["binterest"]),
                          dcharge=baht(now["bcharge"])))
         if not court:

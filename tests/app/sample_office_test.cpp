@@ -6,6 +6,8 @@
 #include "app/shell/screen_registry.h"
 #include "data/office_settings.h"
 #include "data/table.h"
+#include "ledger/court_run.h"
+#include "ledger/screens/court_cards.h"
 #include "shell_fixture.h"
 #include "ui/fields/date_edit.h"
 #include "ui/thai_font.h"
@@ -270,6 +272,13 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
       data::Table(*db, QStringLiteral("loan_rec")).select(QStringLiteral("stu = ?"), {qint64(1)});
   ASSERT_EQ(court.size(), 1) << "one court-order contract";
   EXPECT_FALSE(court.first().text(QStringLiteral("ref_id")).isEmpty());
+  // Its court card opens with the debt the court ordered and pays its first instalment.
+  ui::ScreenContext screens = context();
+  ledger::CardEngine engine(*db, ledger::courtCardProfile());
+  ASSERT_TRUE(ledger::printCourtCard(screens, engine, court.first().text(QStringLiteral("mindex")), {2026, 12, 15}));
+  const ui::ReportJob& card = printer.jobs().last();
+  EXPECT_EQ(data::asDecimal(card.values.value(QStringLiteral("mprinciple"))), common::Decimal(52000));
+  EXPECT_TRUE(holdsFigures(card.rows));
   for (const data::Record& c : data::Table(*db, QStringLiteral("loan_rec")).select())
     EXPECT_GT(c.decimal(QStringLiteral("dcapital")), common::Decimal()) << c.text(QStringLiteral("rentno")).toStdString();
   // Every contract owes principal, so the petition screen lists each one.
