@@ -229,14 +229,15 @@ def rate_on(c, day):
 
 
 def accrued(c, amount, since, until):
-    """Interest on `amount` satang from `since` to `until` (exclusive of since), in satang."""
+    """Interest on `amount` satang for the days from `since` to `until`, in satang: each day
+    at the rate in force at its start, so a new rate counts from the day after it starts."""
     numerator = 0
     day = since
     while day < until:
         # Runs of days at one rate, summed exactly.
-        rate = rate_on(c, day + datetime.timedelta(days=1))
+        rate = rate_on(c, day)
         end = day + datetime.timedelta(days=1)
-        while end < until and rate_on(c, end + datetime.timedelta(days=1)) == rate:
+        while end < until and rate_on(c, end) == rate:
             end += datetime.timedelta(days=1)
         numerator += amount * (end - day).days * rate
         day = end

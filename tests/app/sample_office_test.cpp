@@ -6,9 +6,11 @@
 #include "app/shell/screen_registry.h"
 #include "data/office_settings.h"
 #include "data/table.h"
+#include "ledger/card_run.h"
 #include "ledger/court_run.h"
 #include "ledger/screens/court_cards.h"
 #include "shell_fixture.h"
+#include "statements/statement_ledger.h"
 #include "ui/fields/date_edit.h"
 #include "ui/thai_font.h"
 
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -154,7 +157,8 @@ protected:
   }
 
   // The README's loading steps: the upload screen's buttons in its order,
-  // then the conversion screen from its first button.
+  // the conversion screen from its first button, and the merge of the
+  // letters; the ledger files are in loan/ already.
   void loadAsTheReadmeSays() {
     prompter.removing = true;
     QWidget* upload = open(QStringLiteral("f_upload_o"));
@@ -289,6 +293,53 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
   close(petition);
   for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "wexas_d.dbf", "loan_set0.dbf"})
     EXPECT_TRUE(QFileInfo::exists(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)))) << file;
+}
+
+// The sample's ledger files are the fund's runs over the same contracts and
+// receipts: the office's own contract card run, as of the month run's
+// processing date, ends every contract on the ledger's balances, and the
+// ledger's payment rows are the receipts, amount for amount.
+TEST_F(SampleOfficeTest, TheFundsMonthLedgerAgreesWithTheContractCardRuns) {
+  loadAsTheReadmeSays();
+  const QList<statements::LedgerRow> month =
+      statements::readLedger(QDir(installation.dataFolder()).filePath(QStringLiteral("wexas_m.dbf")));
+  QHash<QString, const statements::LedgerRow*> last;
+  QList<const statements::LedgerRow*> payments;
+  for (const statements::LedgerRow& r : month) {
+    last.insert(r.mindex, &r);
+    if (r.isPayment())
+      payments << &r;
+  }
+  const QList<data::Record> contracts = data::Table(*db, QStringLiteral("loan_rec")).select();
+  ASSERT_EQ(last.size(), contracts.size());
+  for (const data::Record& c : contracts) {
+    const QString key = c.text(QStringLiteral("mindex"));
+    SCOPED_TRACE(key.toStdString());
+    ASSERT_TRUE(last.contains(key));
+    const statements::LedgerRow& end = *last.value(key);
+    EXPECT_TRUE(end.isProcessingDate());
+    ledger::CardEngine engine(*db);
+    const ledger::CardRunResult run = engine.compute(key, end.date);
+    ASSERT_TRUE(run.ok() && !run.rows.isEmpty());
+    EXPECT_EQ(run.rows.last().bcapital, end.bcapital);
+    EXPECT_EQ(run.rows.last().binterest, end.binterest);
+    EXPECT_EQ(run.rows.last().bcharge, end.bcharge);
+    EXPECT_EQ(c.decimal(QStringLiteral("dcapital")), end.bcapital) << "the contract list's principal owed";
+  }
+  const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp")).select();
+  ASSERT_EQ(payments.size(), receipts.size());
+  for (const statements::LedgerRow* p : payments) {
+    const auto r = std::find_if(receipts.begin(), receipts.end(), [p](const data::Record& x) {
+      return x.text(QStringLiteral("rcpno")) == p->rcpno;
+    });
+    ASSERT_NE(r, receipts.end()) << p->rcpno.toStdString();
+    EXPECT_EQ(r->text(QStringLiteral("mindex")), p->mindex);
+    EXPECT_EQ(r->date(QStringLiteral("date")), p->date);
+    EXPECT_EQ(r->decimal(QStringLiteral("pay")), p->pcapital);
+    EXPECT_EQ(r->decimal(QStringLiteral("int")), p->pinterest);
+    EXPECT_EQ(r->decimal(QStringLiteral("charge")), p->pcharge);
+    EXPECT_EQ(r->decimal(QStringLiteral("payment")), p->payment);
+  }
 }
 
 TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) {
