@@ -270,6 +270,8 @@ def ledger(c, run_date, marker, numbers):
     """The contract's ledger rows up to the run's processing date, with the receipts they hold."""
     schedule = current_schedule(c)
     paid_on = payments(c)
+    if c["loandate"] > run_date:
+        return [], []  # lent after the run
     events = [(c["loandate"], 0, "0", None)]
     events += [(d, 1, "7", a) for d, a in schedule if d <= run_date]
     events += [(d, 2, "9", items) for d, items in paid_on.items() if d <= run_date]
@@ -515,7 +517,7 @@ def main():
     # The day run keeps only the day's processing rows: the bank import reads its balances.
     day_rows = []
     for c in contracts:
-        now = dict(ledger(c, *DAY_RUN, numbers)[0][-1])
+        now = dict(ledger(c, *DAY_RUN, numbers)[0][-1])  # every contract is lent by the day run
         day_rows.append(dict(now, **{a: baht(now[a]) for a in LEDGER_AMOUNTS}))
     write(LEDGERS, "wexas_d", LEDGER, day_rows)
     bank_file(contracts, INVOICES[0])

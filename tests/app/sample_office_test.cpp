@@ -296,50 +296,63 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
 }
 
 // The sample's ledger files are the fund's runs over the same contracts and
-// receipts: the office's own contract card run, as of the month run's
-// processing date, ends every contract on the ledger's balances, and the
-// ledger's payment rows are the receipts, amount for amount.
-TEST_F(SampleOfficeTest, TheFundsMonthLedgerAgreesWithTheContractCardRuns) {
+// receipts: the office's own contract card run, as of each run's processing
+// date, ends every contract on that run's balances, and the month run's
+// payment rows are the receipts, amount for amount.
+TEST_F(SampleOfficeTest, TheFundsLedgersAgreeWithTheContractCardRuns) {
   loadAsTheReadmeSays();
+  const QList<data::Record> contracts = data::Table(*db, QStringLiteral("loan_rec")).select();
+  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas_d.dbf"}) {
+    SCOPED_TRACE(file);
+    const QList<statements::LedgerRow> ledger =
+        statements::readLedger(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)));
+    QHash<QString, const statements::LedgerRow*> last;
+    for (const statements::LedgerRow& r : ledger)
+      last.insert(r.mindex, &r);
+    ASSERT_FALSE(ledger.isEmpty());
+    const QDate runDate = ledger.last().date;
+    for (const data::Record& c : contracts) {
+      const QString key = c.text(QStringLiteral("mindex"));
+      SCOPED_TRACE(key.toStdString());
+      // A contract lent after the run has no row in it.
+      ASSERT_EQ(last.contains(key), c.date(QStringLiteral("loandate")) <= runDate);
+      if (!last.contains(key))
+        continue;
+      const statements::LedgerRow& end = *last.value(key);
+      EXPECT_EQ(end.date, runDate);
+      EXPECT_EQ(end.mid, statements::ProcessingEvent) << "each contract ends on the run's processing row";
+      ledger::CardEngine engine(*db);
+      const ledger::CardRunResult run = engine.compute(key, end.date);
+      ASSERT_TRUE(run.ok() && !run.rows.isEmpty());
+      EXPECT_EQ(run.rows.last().bcapital, end.bcapital);
+      EXPECT_EQ(run.rows.last().binterest, end.binterest);
+      EXPECT_EQ(run.rows.last().bcharge, end.bcharge);
+      if (QLatin1String(file) == QLatin1String("wexas_m.dbf")) {
+        EXPECT_EQ(c.decimal(QStringLiteral("dcapital")), end.bcapital) << "the contract list's principal owed";
+      }
+    }
+  }
+
   const QList<statements::LedgerRow> month =
       statements::readLedger(QDir(installation.dataFolder()).filePath(QStringLiteral("wexas_m.dbf")));
-  QHash<QString, const statements::LedgerRow*> last;
-  QList<const statements::LedgerRow*> payments;
-  for (const statements::LedgerRow& r : month) {
-    last.insert(r.mindex, &r);
-    if (r.isPayment())
-      payments << &r;
-  }
-  const QList<data::Record> contracts = data::Table(*db, QStringLiteral("loan_rec")).select();
-  ASSERT_EQ(last.size(), contracts.size());
-  for (const data::Record& c : contracts) {
-    const QString key = c.text(QStringLiteral("mindex"));
-    SCOPED_TRACE(key.toStdString());
-    ASSERT_TRUE(last.contains(key));
-    const statements::LedgerRow& end = *last.value(key);
-    EXPECT_TRUE(end.isProcessingDate());
-    ledger::CardEngine engine(*db);
-    const ledger::CardRunResult run = engine.compute(key, end.date);
-    ASSERT_TRUE(run.ok() && !run.rows.isEmpty());
-    EXPECT_EQ(run.rows.last().bcapital, end.bcapital);
-    EXPECT_EQ(run.rows.last().binterest, end.binterest);
-    EXPECT_EQ(run.rows.last().bcharge, end.bcharge);
-    EXPECT_EQ(c.decimal(QStringLiteral("dcapital")), end.bcapital) << "the contract list's principal owed";
-  }
   const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp")).select();
-  ASSERT_EQ(payments.size(), receipts.size());
-  for (const statements::LedgerRow* p : payments) {
-    const auto r = std::find_if(receipts.begin(), receipts.end(), [p](const data::Record& x) {
-      return x.text(QStringLiteral("rcpno")) == p->rcpno;
+  qsizetype payments = 0;
+  for (const statements::LedgerRow& p : month) {
+    if (!p.isPayment())
+      continue;
+    ++payments;
+    const auto r = std::find_if(receipts.begin(), receipts.end(), [&p](const data::Record& x) {
+      return x.text(QStringLiteral("rcpno")) == p.rcpno;
     });
-    ASSERT_NE(r, receipts.end()) << p->rcpno.toStdString();
-    EXPECT_EQ(r->text(QStringLiteral("mindex")), p->mindex);
-    EXPECT_EQ(r->date(QStringLiteral("date")), p->date);
-    EXPECT_EQ(r->decimal(QStringLiteral("pay")), p->pcapital);
-    EXPECT_EQ(r->decimal(QStringLiteral("int")), p->pinterest);
-    EXPECT_EQ(r->decimal(QStringLiteral("charge")), p->pcharge);
-    EXPECT_EQ(r->decimal(QStringLiteral("payment")), p->payment);
+    ASSERT_NE(r, receipts.end()) << p.rcpno.toStdString();
+    EXPECT_EQ(r->text(QStringLiteral("mindex")), p.mindex);
+    EXPECT_EQ(r->date(QStringLiteral("date")), p.date);
+    EXPECT_EQ(r->decimal(QStringLiteral("pay")), p.pcapital);
+    EXPECT_EQ(r->decimal(QStringLiteral("int")), p.pinterest);
+    EXPECT_EQ(r->decimal(QStringLiteral("charge")), p.pcharge);
+    EXPECT_EQ(r->decimal(QStringLiteral("payment")), p.payment);
   }
+  EXPECT_EQ(payments, receipts.size());
 }
 
 TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) {
