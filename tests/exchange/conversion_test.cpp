@@ -385,26 +385,26 @@ TEST_F(ConversionTest, TheChainConvertsTheSampleExportWithItsConditionTwins) {
     step.run(c);
   }
   const data::Record first = rows("loan_rec").first();
-  EXPECT_EQ(first.text(QStringLiteral("rid")), QStringLiteral("XYZW06603/00001"));
-  EXPECT_EQ(first.text(QStringLiteral("mindex")), QStringLiteral("XYZW0010100001/2566"));
+  EXPECT_EQ(first.text(QStringLiteral("rid")), QStringLiteral("XYZW06703/00001"));
+  EXPECT_EQ(first.text(QStringLiteral("mindex")), QStringLiteral("XYZW0010100001/2567"));
   const QString key = first.text(QStringLiteral("mindex"));
   const QList<data::Record> calendar =
       data::Table(*db, QStringLiteral("loan_duc")).select(QStringLiteral("mindex = ?"), {key}, QStringLiteral("item"));
   ASSERT_FALSE(calendar.isEmpty());
-  EXPECT_EQ(calendar.first().text(QStringLiteral("rid_it")), QStringLiteral("XYZW06603/0000101"));
+  EXPECT_EQ(calendar.first().text(QStringLiteral("rid_it")), QStringLiteral("XYZW06703/0000101"));
   EXPECT_EQ(calendar.last().decimal(QStringLiteral("dueamount")), baht("120000.00"));
   EXPECT_EQ(rows("loan_set").first().text(QStringLiteral("mindex")), key);
   // The condition's twin, dated from its start, carries the new keys; the
-  // next contract card run applies it: the rate cut of 1 January 2025.
-  ASSERT_EQ(count("loan_cnn"), 1);
+  // next contract card run applies it: the rate cut of 1 January 2026.
+  ASSERT_EQ(count("loan_cnn"), 2);
   const data::Record condition = rows("loan_cnd").first();
   const data::Record twin = rows("loan_cnn").first();
   EXPECT_EQ(twin.text(QStringLiteral("rid")), condition.text(QStringLiteral("rid")));
-  EXPECT_EQ(twin.date(QStringLiteral("date")), QDate(2025, 1, 1));
-  EXPECT_EQ(twin.text(QStringLiteral("mindex1")), condition.text(QStringLiteral("mindex")).trimmed() + QStringLiteral("20250101"));
+  EXPECT_EQ(twin.date(QStringLiteral("date")), QDate(2026, 1, 1));
+  EXPECT_EQ(twin.text(QStringLiteral("mindex1")), condition.text(QStringLiteral("mindex")).trimmed() + QStringLiteral("20260101"));
   EXPECT_EQ(twin.text(QStringLiteral("rid_it")), condition.text(QStringLiteral("rid")).trimmed() + QStringLiteral("01"));
   ledger::CardEngine engine(*db);
-  const ledger::CardRunResult run = engine.compute(condition.text(QStringLiteral("mindex")).trimmed(), {2025, 6, 30});
+  const ledger::CardRunResult run = engine.compute(condition.text(QStringLiteral("mindex")).trimmed(), {2026, 6, 30});
   ASSERT_TRUE(run.ok());
   ASSERT_FALSE(run.rows.isEmpty());
   EXPECT_EQ(run.rows.last().rate_n, baht("1.00"));

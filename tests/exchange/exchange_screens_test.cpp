@@ -63,23 +63,23 @@ TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppen
   button(screen, "Command11")->click();
   button(screen, "Command1")->click();
   EXPECT_EQ(enabled(screen, all), (QStringList{"Command3", "Command2", "Command5", "Command6"}));
-  EXPECT_EQ(count("loan_rec"), 7);
-  EXPECT_EQ(count("loan_set"), 1);
+  EXPECT_EQ(count("loan_rec"), 10);
+  EXPECT_EQ(count("loan_set"), 2);
   EXPECT_EQ(prompter.asked().size(), 1);
 
   prompter.script(Answer::No);
   button(screen, "Command5")->click();
-  EXPECT_EQ(count("loan_set"), 1) << "declined";
+  EXPECT_EQ(count("loan_set"), 2) << "declined";
   ASSERT_EQ(prompter.asked().size(), 2);
   EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("loan_set")));
   prompter.script(Answer::Yes);
   button(screen, "Command5")->click();
-  EXPECT_EQ(count("loan_set"), 2);
+  EXPECT_EQ(count("loan_set"), 4);
 
   // The contracts again would repeat their record numbers: refused, nothing added.
   prompter.script({Answer::Yes, Answer::Ok});
   button(screen, "Command6")->click();
-  EXPECT_EQ(count("loan_rec"), 7);
+  EXPECT_EQ(count("loan_rec"), 10);
   EXPECT_EQ(prompter.asked().last().icon, common::Icon::Stop);
   EXPECT_EQ(enabled(screen, {"Command9", "Command11"}), QStringList{});
 }

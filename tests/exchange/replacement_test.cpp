@@ -69,7 +69,7 @@ TEST_F(ReplacementTest, TheWholeRoadLeavesEachTableHoldingExactlyItsExport) {
 
   EXPECT_GT(upload.uploadRecords(), 0);
   EXPECT_GT(upload.uploadMembers(), 0);
-  EXPECT_EQ(upload.uploadOpeningBalances(), 1);
+  EXPECT_EQ(upload.uploadOpeningBalances(), 2);
   upload.emptyProjects();
   EXPECT_EQ(upload.uploadProjects(), 6);
 
@@ -262,8 +262,8 @@ TEST_F(ReplacementTest, TheMenuProgramsReadTheFixedExportWhateverTheOfficeCode) 
 
   EXPECT_GT(exchange::appendTransactions(*db, root()), 0);
   EXPECT_GT(exchange::appendMasters(*db, root()), 0);
-  EXPECT_EQ(count("loan_rec"), 7);
-  EXPECT_EQ(count("loan_cus"), 6);
+  EXPECT_EQ(count("loan_rec"), 10);
+  EXPECT_EQ(count("loan_cus"), 8);
   EXPECT_EQ(count("projitms"), 3);
   EXPECT_EQ(count("loan_set"), 0) << "the programs leave the opening balances";
 }

@@ -1,0 +1,479 @@
+// The sample office as a new user meets it: the sample export loaded the way
+// the README says (the upload screen's buttons, then the conversion chain),
+// then every report, statement and list of the menus opened and its buttons
+// pressed; what they print or list must hold rows, not only a total of zero.
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
+#include "data/office_settings.h"
+#include "data/table.h"
+#include "ledger/card_run.h"
+#include "ledger/court_run.h"
+#include "ledger/screens/court_cards.h"
+#include "shell_fixture.h"
+#include "statements/statement_ledger.h"
+#include "ui/fields/date_edit.h"
+#include "ui/thai_font.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFocusEvent>
+#include <QHash>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using shelltest::ShellTest;
+
+// Answers every question as a clerk trying the office would: Yes, except
+// where the question guards a deletion (No is its default) and removals are
+// not wanted, and records it.
+class TryingPrompter : public common::Prompter {
+public:
+  common::Answer ask(const common::Message& message) override {
+    m_asked << message;
+    if (message.defaultAnswer == common::Answer::No && !removing)
+      return common::Answer::No;
+    switch (message.buttons) {
+    case common::Buttons::Ok:
+      return common::Answer::Ok;
+    case common::Buttons::OkCancel:
+      return common::Answer::Ok;
+    default:
+      return common::Answer::Yes;
+    }
+  }
+  [[nodiscard]] const QList<common::Message>& asked() const { return m_asked; }
+
+  bool removing = false;
+
+private:
+  QList<common::Message> m_asked;
+};
+
+// Saves go to a scratch folder; nothing outside is opened.
+class ScratchFiles : public ui::FileChooser {
+public:
+  std::optional<QString> openFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&, const QString& filter) override {
+    const QString extension = filter.contains(QStringLiteral("xls")) ? QStringLiteral(".xls") : QStringLiteral(".dbf");
+    return m_dir.filePath(QStringLiteral("save%1").arg(++m_saved) + extension);
+  }
+  std::optional<QString> folder(const QString&, const QString&) override { return m_dir.path(); }
+
+private:
+  QTemporaryDir m_dir;
+  int m_saved = 0;
+};
+
+void focus(QWidget* w, QEvent::Type type) {
+  QFocusEvent event(type, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &event);
+}
+
+class SampleOfficeTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ui::useThaiFont(*qApp);
+    storeOffice(session, {QStringLiteral("สำนักงานจังหวัดตัวอย่าง"), QStringLiteral("สำนักงานจังหวัดตัวอย่าง"),
+                          QStringLiteral("ตัวอย่าง")});
+    // The README's office code for the sample.
+    data::Record profile = *data::readProfile(*db);
+    profile.setValue(QStringLiteral("gcode"), QStringLiteral("DEMO"));
+    // The budget year the sample's last year runs in.
+    profile.setValue(QStringLiteral("m1"), QDate(2026, 10, 1));
+    profile.setValue(QStringLiteral("m8"), QDate(2027, 9, 30));
+    data::writeProfile(*db, profile);
+    data::loadOfficeValues(*db, session);
+    writeSample();
+    window = std::make_unique<app::MainWindow>(registry, context());
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    // A window a button opens and waits on is closed, as a clerk would.
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    });
+    closer.start(50);
+  }
+  void TearDown() override {
+    closer.stop();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ShellTest::TearDown();
+  }
+
+  ui::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
+
+  // make_sample.py writes the export into upload/DEMO/ and the fund's
+  // ledger files into loan/, as the README's copy of the sample puts them.
+  void writeSample() {
+    const QString python = qEnvironmentVariable("LOAN_CHECKER_PYTHON");
+    const QString source = qEnvironmentVariable("LOAN_SOURCE_ROOT");
+    ASSERT_FALSE(python.isEmpty() || source.isEmpty()) << "LOAN_CHECKER_PYTHON / LOAN_SOURCE_ROOT not set";
+    QProcess process;
+    process.start(python, {QDir(source).filePath(QStringLiteral("data/sample/make_sample.py")),
+                           QDir(installation.root()).filePath(QStringLiteral("upload"))});
+    ASSERT_TRUE(process.waitForFinished(120000) && process.exitCode() == 0)
+        << process.readAllStandardError().toStdString();
+  }
+
+  QWidget* open(const QString& name) {
+    QWidget* screen = window->openScreen(name);
+    QCoreApplication::processEvents();
+    return screen;
+  }
+  static void close(QWidget* screen) {
+    if (!screen)
+      return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+      frame->close();
+    else
+      screen->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static void press(QWidget* screen, const char* name) {
+    auto* button = shelltest::child<QAbstractButton>(*screen, QString::fromLatin1(name));
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
+    QCoreApplication::processEvents();
+  }
+
+  // The README's loading steps: the upload screen's buttons in its order,
+  // the conversion screen from its first button, and the merge of the
+  // letters; the ledger files are in loan/ already.
+  void loadAsTheReadmeSays() {
+    prompter.removing = true;
+    QWidget* upload = open(QStringLiteral("f_upload_o"));
+    ASSERT_TRUE(upload);
+    for (const char* button : {"Command8", "Command9", "Command11", "Command1", "Command3", "Command4"})
+      press(upload, button);
+    close(upload);
+    QWidget* conversion = open(QStringLiteral("frm_pv_code2"));
+    ASSERT_TRUE(conversion);
+    press(conversion, "cmd_projItms1");
+    close(conversion);
+    // The letters come through the merge, dated by the sample's month run.
+    QWidget* merge = open(QStringLiteral("f_upload_n"));
+    ASSERT_TRUE(merge);
+    for (const char* box : {"txtDate_start", "txtDate_stop"})
+      shelltest::child<ui::DateEdit>(*merge, QString::fromLatin1(box))->setDate(QDate(2026, 11, 30));
+    press(merge, "Command5");
+    press(merge, "Command6");
+    close(merge);
+    prompter.removing = false;
+    for (const common::Message& m : prompter.asked())
+      EXPECT_NE(m.icon, common::Icon::Stop) << m.text.toStdString();
+  }
+
+  [[nodiscard]] qint64 count(const char* table) { return data::Table(*db, QString::fromLatin1(table)).count(); }
+
+  common::Session session;
+  TryingPrompter prompter;
+  support::RecordingReportPrinter printer;
+  support::ScriptedRowPresenter rows;
+  ScratchFiles files;
+  const app::ScreenRegistry registry = app::programScreens();
+  std::unique_ptr<app::MainWindow> window;
+  QTimer closer;
+};
+
+// What a clerk fills before printing: the period of the sample's last two
+// budget years in the date-range boxes, and on a screen with the contract
+// panel the first project and its first contract, picked from their lists.
+void prepare(QWidget* screen) {
+  for (ui::DateEdit* box : screen->findChildren<ui::DateEdit*>()) {
+    const QString name = box->objectName().toLower();
+    if (name.contains(QLatin1String("start")))
+      box->setDate(QDate(2025, 10, 1));
+    else if (name.contains(QLatin1String("stop")))
+      box->setDate(QDate(2026, 12, 31));
+  }
+  auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboprojcode"));
+  auto* projects = screen->findChild<QTableWidget*>(QStringLiteral("lstProj"));
+  auto* rentno = screen->findChild<QWidget*>(QStringLiteral("txtRentno"));
+  auto* contracts = screen->findChild<QTableWidget*>(QStringLiteral("lstLoan_rec"));
+  if (!combo || !projects || !rentno || !contracts)
+    return;
+  focus(combo, QEvent::FocusIn);
+  if (projects->rowCount() > 0)
+    emit projects->cellClicked(0, 0);
+  focus(projects, QEvent::FocusOut);
+  focus(rentno, QEvent::FocusIn);
+  if (contracts->rowCount() > 0)
+    emit contracts->cellClicked(0, 0);
+  focus(contracts, QEvent::FocusOut);
+  focus(rentno, QEvent::FocusOut);
+  QCoreApplication::processEvents();
+}
+
+// Rows that show something: at least one amount or count that is not zero.
+// Queries hand amounts over as text or as Decimal, counts as integers.
+bool holdsFigures(const data::ResultTable& table) {
+  for (const QVariantList& row : table.rows)
+    for (const QVariant& cell : row) {
+      if (cell.metaType() == QMetaType::fromType<common::Decimal>()) {
+        if (!cell.value<common::Decimal>().isZero())
+          return true;
+      } else if (cell.metaType().id() == QMetaType::QString) {
+        if (const auto amount = common::Decimal::parse(cell.toString()); amount && !amount->isZero())
+          return true;
+      } else if (cell.canConvert<qlonglong>() && cell.metaType().id() != QMetaType::QDate &&
+                 cell.toLongLong() != 0) {
+        return true;
+      }
+    }
+  return false;
+}
+
+// The report, statement and list screens of the menus: the report and
+// inspection menus whole, and every other entry whose name marks a report.
+bool isReport(const app::ScreenEntry& e) {
+  static const QStringList menus{QStringLiteral("รายงาน"), QStringLiteral("รายงานสรุป"),
+                                 QStringLiteral("งบแสดงฐานะลูกหนี้"), QStringLiteral("ตรวจสอบข้อมูล")};
+  return menus.contains(e.menu) || e.name.startsWith(QLatin1String("rep_"));
+}
+
+// Buttons a trial does not press: leaving, the layout designer, and the
+// record cycle's edit buttons.
+bool pressable(const QAbstractButton* b) {
+  static const QStringList skipped{QStringLiteral("ออก"), QStringLiteral("แก้"), QStringLiteral("แก้ไข"),
+                                   QStringLiteral("บันทึก"), QStringLiteral("ยกเลิก")};
+  return b->isVisible() && b->isEnabled() && !skipped.contains(b->text().trimmed()) &&
+         qobject_cast<const QPushButton*>(b);
+}
+
+} // namespace
+
+TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
+  loadAsTheReadmeSays();
+  EXPECT_EQ(count("loan_rec"), 10);
+  EXPECT_EQ(count("loan_rcp"), 9);
+  EXPECT_EQ(count("loan_cnd"), 2);
+  EXPECT_EQ(count("loan_set"), 2);
+  EXPECT_GT(count("loan_duc"), 0);
+  EXPECT_EQ(count("loan_padv"), 1);
+  EXPECT_EQ(count("loan_adv"), 4);
+  EXPECT_EQ(count("loan_adv1"), 1);
+  const QList<data::Record> court =
+      data::Table(*db, QStringLiteral("loan_rec")).select(QStringLiteral("stu = ?"), {qint64(1)});
+  ASSERT_EQ(court.size(), 1) << "one court-order contract";
+  EXPECT_FALSE(court.first().text(QStringLiteral("ref_id")).isEmpty());
+  // Its court card opens with the debt the court ordered and pays its first instalment.
+  ui::ScreenContext screens = context();
+  ledger::CardEngine engine(*db, ledger::courtCardProfile());
+  ASSERT_TRUE(ledger::printCourtCard(screens, engine, court.first().text(QStringLiteral("mindex")), {2026, 12, 15}));
+  const ui::ReportJob& card = printer.jobs().last();
+  EXPECT_EQ(data::asDecimal(card.values.value(QStringLiteral("mprinciple"))), common::Decimal(52000));
+  EXPECT_TRUE(holdsFigures(card.rows));
+  for (const data::Record& c : data::Table(*db, QStringLiteral("loan_rec")).select())
+    EXPECT_GT(c.decimal(QStringLiteral("dcapital")), common::Decimal()) << c.text(QStringLiteral("rentno")).toStdString();
+  // Every contract owes principal, so the petition screen lists each one.
+  QWidget* petition = open(QStringLiteral("f_loan_cns2"));
+  ASSERT_TRUE(petition);
+  focus(shelltest::child<QWidget>(*petition, QStringLiteral("txtRentno")), QEvent::FocusIn);
+  EXPECT_EQ(shelltest::child<QTableWidget>(*petition, QStringLiteral("lstLoan_rec"))->rowCount(), 10);
+  close(petition);
+  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "wexas_d.dbf", "loan_set0.dbf"})
+    EXPECT_TRUE(QFileInfo::exists(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)))) << file;
+}
+
+// The sample's ledger files are the fund's runs over the same contracts and
+// receipts: the office's own contract card run, as of each run's processing
+// date, ends every contract on that run's balances, and the month run's
+// payment rows are the receipts, amount for amount.
+TEST_F(SampleOfficeTest, TheFundsLedgersAgreeWithTheContractCardRuns) {
+  loadAsTheReadmeSays();
+  const QList<data::Record> contracts = data::Table(*db, QStringLiteral("loan_rec")).select();
+  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas_d.dbf"}) {
+    SCOPED_TRACE(file);
+    const QList<statements::LedgerRow> ledger =
+        statements::readLedger(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)));
+    QHash<QString, const statements::LedgerRow*> last;
+    for (const statements::LedgerRow& r : ledger)
+      last.insert(r.mindex, &r);
+    ASSERT_FALSE(ledger.isEmpty());
+    const QDate runDate = ledger.last().date;
+    for (const data::Record& c : contracts) {
+      const QString key = c.text(QStringLiteral("mindex"));
+      SCOPED_TRACE(key.toStdString());
+      // A contract lent after the run has no row in it.
+      ASSERT_EQ(last.contains(key), c.date(QStringLiteral("loandate")) <= runDate);
+      if (!last.contains(key))
+        continue;
+      const statements::LedgerRow& end = *last.value(key);
+      EXPECT_EQ(end.date, runDate);
+      EXPECT_EQ(end.mid, statements::ProcessingEvent) << "each contract ends on the run's processing row";
+      ledger::CardEngine engine(*db);
+      const ledger::CardRunResult run = engine.compute(key, end.date);
+      ASSERT_TRUE(run.ok() && !run.rows.isEmpty());
+      EXPECT_EQ(run.rows.last().bcapital, end.bcapital);
+      EXPECT_EQ(run.rows.last().binterest, end.binterest);
+      EXPECT_EQ(run.rows.last().bcharge, end.bcharge);
+      if (QLatin1String(file) == QLatin1String("wexas_m.dbf")) {
+        EXPECT_EQ(c.decimal(QStringLiteral("dcapital")), end.bcapital) << "the contract list's principal owed";
+      }
+    }
+  }
+
+  const QList<statements::LedgerRow> month =
+      statements::readLedger(QDir(installation.dataFolder()).filePath(QStringLiteral("wexas_m.dbf")));
+  const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp")).select();
+  qsizetype payments = 0;
+  for (const statements::LedgerRow& p : month) {
+    if (!p.isPayment())
+      continue;
+    ++payments;
+    const auto r = std::find_if(receipts.begin(), receipts.end(), [&p](const data::Record& x) {
+      return x.text(QStringLiteral("rcpno")) == p.rcpno;
+    });
+    ASSERT_NE(r, receipts.end()) << p.rcpno.toStdString();
+    EXPECT_EQ(r->text(QStringLiteral("mindex")), p.mindex);
+    EXPECT_EQ(r->date(QStringLiteral("date")), p.date);
+    EXPECT_EQ(r->decimal(QStringLiteral("pay")), p.pcapital);
+    EXPECT_EQ(r->decimal(QStringLiteral("int")), p.pinterest);
+    EXPECT_EQ(r->decimal(QStringLiteral("charge")), p.pcharge);
+    EXPECT_EQ(r->decimal(QStringLiteral("payment")), p.payment);
+  }
+  EXPECT_EQ(payments, receipts.size());
+}
+
+TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) {
+  loadAsTheReadmeSays();
+
+  QStringList empty, silent;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    // The older form picks its office from the province table, where no
+    // province carries the made-up office code; the summaries after the
+    // reminders come through no loading step (the merge leaves them).
+    if (!isReport(e) || e.runsWithoutWindow || e.name == QLatin1String("rep_summary_loan1") ||
+        e.name == QLatin1String("ft_loan_adv2"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    QPointer<QWidget> screen = open(e.name);
+    ASSERT_TRUE(screen) << e.name.toStdString();
+    prepare(screen);
+    // A list shows its rows in its grid as it opens or after a button; a
+    // statement screen's transfer shows them there, to be saved.
+    int printed = 0;
+    const auto countGrids = [&] {
+      if (screen)
+        for (const QTableView* grid : screen->findChildren<QTableView*>())
+          if (!qobject_cast<const QTableWidget*>(grid) && grid->model() && grid->model()->rowCount() > 0)
+            ++printed;
+    };
+    countGrids();
+    QList<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+      buttons << b;
+    for (const QPointer<QAbstractButton>& b : buttons) {
+      if (!screen || !b || !pressable(b))
+        continue;
+      const qsizetype jobs = printer.jobs().size();
+      const qsizetype shown = rows.tables().size();
+      b->click();
+      QCoreApplication::processEvents();
+      for (qsizetype j = jobs; j < printer.jobs().size(); ++j) {
+        const ui::ReportJob& job = printer.jobs()[j];
+        if (!holdsFigures(job.rows))
+          empty << e.name + QLatin1Char('/') + b->objectName() + QStringLiteral(" \"") + b->text() +
+                       QStringLiteral("\" ") + job.layout;
+        else
+          ++printed;
+      }
+      for (qsizetype t = shown; t < rows.tables().size(); ++t)
+        if (holdsFigures(rows.tables()[t]))
+          ++printed;
+      countGrids();
+    }
+    if (printed == 0)
+      silent << e.name;
+    close(screen);
+  }
+  EXPECT_TRUE(silent.isEmpty()) << "printed no row: " << silent.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(empty.isEmpty()) << "empty prints:\n" << empty.join(QLatin1Char('\n')).toStdString();
+
+  // The debtor statement of the first contract, as it prints on paper.
+  const auto card = std::find_if(printer.jobs().begin(), printer.jobs().end(),
+                                 [](const ui::ReportJob& j) { return j.layout == QLatin1String("rep_detail23"); });
+  ASSERT_NE(card, printer.jobs().end()) << "the debtor statement was not printed";
+  const QString text = support::printedText(prompter, *card, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+  EXPECT_TRUE(text.contains(QStringLiteral("00001/2567"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("30,000.00"))) << text.toStdString();
+}
+
+// The sample's bank file pays two of its invoices on the day of its day
+// run: the import makes one bank receipt for each, interest first.
+TEST_F(SampleOfficeTest, TheSampleBankFileBecomesReceiptsOfItsInvoices) {
+  loadAsTheReadmeSays();
+  QWidget* screen = open(QStringLiteral("f_rec_upload1"));
+  ASSERT_TRUE(screen);
+  auto* path = shelltest::child<QLineEdit>(*screen, QStringLiteral("txtF_up"));
+  path->setFocus();
+  QTest::keyClicks(path, QStringLiteral("upload/qd691215.dat"));
+  for (const char* button : {"cmdCheck", "cmdUpload", "cmdTranfer", "cmdAdd"})
+    press(screen, button);
+  close(screen);
+  for (const common::Message& m : prompter.asked())
+    EXPECT_NE(m.icon, common::Icon::Stop) << m.text.toStdString();
+
+  const QList<data::Record> paid =
+      data::Table(*db, QStringLiteral("loan_adv")).select(QStringLiteral("r_date = ?"), {QDate(2026, 12, 15)});
+  EXPECT_EQ(paid.size(), 2);
+  const QList<data::Record> receipts =
+      data::Table(*db, QStringLiteral("loan_rcp")).select(QStringLiteral("date = ?"), {QDate(2026, 12, 15)});
+  ASSERT_EQ(receipts.size(), 2);
+  common::Decimal total;
+  for (const data::Record& r : receipts) {
+    EXPECT_GT(r.decimal(QStringLiteral("int")), common::Decimal()) << "interest is paid first";
+    total += r.decimal(QStringLiteral("pay")) + r.decimal(QStringLiteral("int"));
+  }
+  EXPECT_EQ(total, common::Decimal::fromString(u"15000.00"));
+}
+
+// LOAN_SCREENSHOTS names a folder that receives the pictures of the README
+// (docs/screens), taken on the sample office at 1366 x 768 as a clerk sees
+// each screen: the debtor statement with a contract picked, the yearly
+// statements after a transfer and a click on a row.
+TEST_F(SampleOfficeTest, PicturesOfTheScreensOnTheSampleOffice) {
+  const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS");
+  if (pictures.isEmpty())
+    GTEST_SKIP() << "LOAN_SCREENSHOTS not set";
+  loadAsTheReadmeSays();
+  const auto take = [&](const char* name, const std::function<void(QWidget*)>& work) {
+    QWidget* screen = open(QString::fromLatin1(name));
+    ASSERT_TRUE(screen) << name;
+    work(screen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(pictures).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+    close(screen);
+  };
+  take("frm_loan_cus1", [](QWidget*) {});
+  take("f_loan_rec_ad", [](QWidget*) {});
+  take("frm_pjname", [](QWidget*) {});
+  take("rep_loan_detail", [](QWidget* screen) { prepare(screen); });
+  take("ft_loan_stt", [](QWidget* screen) {
+    press(screen, "cmdTran2");
+    auto* grid = screen->findChild<QTableView*>(QStringLiteral("Grid1"));
+    ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  });
+}
