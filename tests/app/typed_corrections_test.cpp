@@ -12,6 +12,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
+#include "common/thai_calendar.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "deferments/screens/petition_screen.h"
@@ -33,6 +34,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 using namespace shelltest;
@@ -131,16 +133,45 @@ struct Stored {
   QVariant value;
 };
 
+// What the clerk does on a screen after typing into its boxes and before
+// its save (keys rows into a grid of its own).
+using ClerkStep = std::function<void(QWidget* screen)>;
+
+// The pending contract's first instalment, of the whole loan, and its
+// disbursement, keyed as a clerk keys them: each box entered (the number,
+// the date and the amount it proposes), the due date and the instalment
+// typed, each row added with its button.
+void keyScheduleOfLoan(QWidget* screen) {
+  const auto box = [screen](const char* name) { return screen->findChild<QWidget*>(QString::fromLatin1(name)); };
+  const auto add = [box](const char* name) {
+    if (auto* b = qobject_cast<QAbstractButton*>(box(name)))
+      clerk::click(b);
+    settle();
+  };
+  const QString loan = qobject_cast<ui::RecordScreen*>(screen)->fields().value(QStringLiteral("txtPrinciple"))
+                           .value<Decimal>().toString();
+  clerk::typeAndTab(box("txtItem"), {});
+  clerk::typeAndTab(box("txtDuedate"), common::typedDate(QDate(2026, 1, 5)));
+  clerk::typeAndTab(box("txtPayrec"), loan);
+  add("cmdAddgrid");
+  clerk::typeAndTab(box("txtItem1"), {});
+  clerk::typeAndTab(box("txtLoandate1"), {});
+  clerk::typeAndTab(box("txtPaid"), {});
+  add("cmdAddGrid1");
+}
+
 // A screen that corrects a stored record: what its list needs of the
-// stored record to show it, and the step its save needs besides typing
-// into its boxes (empty: none). A screen with a step is typed to its save
-// like the others, and a refused save is its expected end here.
+// stored record to show it, what the clerk does besides typing into its
+// boxes, and a step its save needs that the test does not take (empty:
+// none). A screen with such a step is typed to its save like the others,
+// and a refused save is its expected end here.
 struct Correction {
   QList<Stored> record;
   QString step;
   QHash<QString, QString> keys{};  // boxes typed with these values (a new record number)
   QString typicalAmounts{};        // why even the widest pass types typical amounts
   bool listed = true;              // false: the record is named by its key box, typed as the others
+  ClerkStep beforeSave{};
 };
 
 // Totals the screens compute from the amounts typed: the widest amount in
@@ -154,8 +185,8 @@ const QHash<QString, Correction> Corrections{
     {QStringLiteral("frm_loan_cus"), {}},
     {QStringLiteral("frm_loan_cus01"), {}},
     {QStringLiteral("f_loan_rec_ad0"),
-     {{{"loan_rec", "rentdate", QDate()}, {"loan_rec", "loandate", QDate()}},
-      QStringLiteral("the instalments keyed into the schedule grid enable the save")}},
+     {{{"loan_rec", "rentdate", QDate()}, {"loan_rec", "loandate", QDate()}, {"loan_iss", nullptr, {}}},
+      {}, {}, {}, true, keyScheduleOfLoan}},
     {QStringLiteral("f_loan_dus"), {}},
     {QStringLiteral("f_loan_req_j"),
      {{{"loan_req", "stu", 1}}, {}, {}, QStringLiteral("each year's income is the product of two typed amounts")}},
@@ -206,17 +237,18 @@ protected:
   // The office's stored records, one of each that a correction screen
   // lists: a member, an open contract with its disbursement, a receipt, a
   // condition with its twin, a loan request, a deferment petition and a
-  // contract document. Any rows a screen wrote before are marked first.
+  // contract document. Any rows a screen wrote before (schedules too) are
+  // marked first.
   void storeRecords(const QList<Stored>& changes) {
     for (const char* t : {"loan_cus", "loan_rec", "loan_iss", "loan_rcp", "loan_cnd", "loan_cnn", "loan_req", "loan_cns",
-                          "loan_sanya", "loan_recm"})
+                          "loan_sanya", "loan_recm", "loan_dus", "loan_due", "loan_duc"})
       data::Table(*db, data::tableSchema(QString::fromLatin1(t))).mark(QStringLiteral("1 = 1"));
     const QDate lent(2024, 1, 1);
     const QList<QPair<const char*, QVariant>> person{
         {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")}};
     seed("loan_cus", person + QList<QPair<const char*, QVariant>>{{"rid", QStringLiteral("550167/00001")}, {"mdate", lent}});
     seed("loan_rec", person + QList<QPair<const char*, QVariant>>{
-                                  {"rid", QStringLiteral("P000100001/2567")}, {"rentdate", lent}, {"loandate", lent},
+                                  {"rid", QStringLiteral("P000100001/2567")}, {"mdate", lent}, {"rentdate", lent}, {"loandate", lent},
                                   {"principle", money("36500")}, {"dcapital", money("36500")}, {"rate", money("4")},
                                   {"code", QStringLiteral("01")}, {"finish_flag", false}});
     seed("loan_iss", {{"item", 1}, {"loandate", lent}, {"paid", money("36500")}});
@@ -321,6 +353,8 @@ TEST_P(TypedCorrectionsTest, EveryCorrectionScreenStoresWhatTheClerkTyped) {
       continue;
     }
     showPageOf(*boxes->sets.first());
+    if (correction->beforeSave)
+      correction->beforeSave(screen);
     QAbstractButton* save = saveButton(screen);
     if (!save) {
       if (correction->step.isEmpty())
@@ -359,7 +393,8 @@ TEST_P(TypedCorrectionsTest, EveryCorrectionScreenStoresWhatTheClerkTyped) {
     if (!seen.contains(it.key()))
       faults << it.key() + QStringLiteral(": among the correcting screens, but no menu opens it");
   RecordProperty("screens", checked.join(QLatin1Char(' ')).toStdString());
-  EXPECT_GE(checked.size(), 10) << checked.join(QLatin1Char(' ')).toStdString();
+  for (auto it = Corrections.cbegin(); it != Corrections.cend(); ++it)
+    EXPECT_TRUE(!it->step.isEmpty() || checked.contains(it.key())) << it.key().toStdString() << " was not checked";
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
