@@ -1,14 +1,15 @@
 // The exit check: every screen of the menus, opened from its menu entry
 // inside the main window, closes by its Exit (or its close box where it has
 // none) and takes nothing else with it; a screen holding typed, unsaved
-// work asks its exit question first, No keeping it and what was typed.
+// work, in the record cycle or outside it, asks its exit question first,
+// No keeping it and what was typed.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
+#include "common/thai_calendar.h"
 #include "data/table.h"
 #include "shell_fixture.h"
 #include "support/clerk.h"
-#include "common/thai_calendar.h"
 #include "ui/fields/date_edit.h"
 #include "ui/pending_work.h"
 #include "ui/record/record_screen.h"

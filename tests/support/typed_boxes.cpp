@@ -171,9 +171,9 @@ void typeBoxes(Typing& t) {
       t.typed.insert(f.field, Typed{{}, fields.value(f.control)});
       continue;
     }
-    std::optional<Typed> value = t.keys.contains(f.field) && (f.kind == ui::FieldKind::Text || f.kind == ui::FieldKind::Masked)
-                                     ? Typed{t.keys.value(f.field), t.keys.value(f.field)}
-                                     : valueFor(f, *field, f.kind == ui::FieldKind::Amount && t.typicalAmounts ? Values::Typical : t.values);
+    const bool key = t.keys.contains(f.field) && (f.kind == ui::FieldKind::Text || f.kind == ui::FieldKind::Masked);
+    const Values values = f.kind == ui::FieldKind::Amount && t.typicalAmounts ? Values::Typical : t.values;
+    std::optional<Typed> value = key ? Typed{t.keys.value(f.field), t.keys.value(f.field)} : valueFor(f, *field, values);
     if (!value)
       continue;
     // An empty key value: the clerk passes through the box and takes what the screen proposes there.
