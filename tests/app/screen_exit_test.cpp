@@ -1,17 +1,25 @@
 // The exit check: every screen of the menus, opened from its menu entry
 // inside the main window, closes by its Exit (or its close box where it has
 // none) and takes nothing else with it; a screen holding typed, unsaved
-// work asks its exit question first, No keeping it and what was typed.
+// work, in the record cycle or outside it, asks its exit question first,
+// No keeping it and what was typed.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
+#include "common/thai_calendar.h"
+#include "data/table.h"
 #include "shell_fixture.h"
 #include "support/clerk.h"
+#include "ui/fields/date_edit.h"
+#include "ui/pending_work.h"
 #include "ui/record/record_screen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -35,6 +43,17 @@ QAbstractButton* exitButton(QWidget* screen) {
     if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')).trimmed() == QStringLiteral("ออก"))
       return b;
   return nullptr;
+}
+
+// The boxes of a screen that the clerk can type into now, in the order
+// they were made: plain lines, not the line of a picker.
+QList<QLineEdit*> typingBoxes(QWidget* screen) {
+  QList<QLineEdit*> boxes;
+  for (QLineEdit* e : screen->findChildren<QLineEdit*>())
+    if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->focusPolicy() != Qt::NoFocus &&
+        !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+      boxes << e;
+  return boxes;
 }
 
 // The window that holds a screen: its frame in the area, or its own.
@@ -95,6 +114,46 @@ protected:
     else
       holder(screen)->close();
     settle();
+  }
+
+  // Leaves a screen holding typed work, answering No, then Yes: it asks
+  // each time; No keeps the screen and what `box` holds, Yes closes it. A
+  // screen that refuses to close says why and keeps both.
+  void asksBeforeClosing(app::MainWindow& window, const QString& name, QWidget* screen, QLineEdit* box,
+                         QStringList& faults) {
+    const QString typed = box->text();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+      prompter.script(answer);
+      const qsizetype asked = prompter.asked().size();
+      leave(screen);
+      if (prompter.asked().size() == asked)
+        faults << name + QStringLiteral(": closed with typed work without asking");
+      prompter.dropScript();
+      if (prompter.asked().size() > asked && prompter.asked()[asked].buttons == common::Buttons::Ok) {
+        if (window.openedScreen(name) != screen || box->text() != typed)
+          faults << name + QStringLiteral(": a refused close lost the screen or what was typed");
+        break;
+      }
+      if (answer == Answer::No && (window.openedScreen(name) != screen || box->text() != typed)) {
+        faults << name + QStringLiteral(": No did not keep the screen and what was typed");
+        break;
+      }
+      if (answer == Answer::Yes && window.openedScreen(name))
+        faults << name + QStringLiteral(": Yes did not close the screen");
+    }
+  }
+
+  // Closes what is left of a screen after a check, discarding its work.
+  void closeLeft(app::MainWindow& window, const QString& name) {
+    if (QWidget* left = window.openedScreen(name)) {
+      prompter.script({Answer::Yes, Answer::Yes, Answer::Yes});
+      for (const char* cancel : {"cmdCancel", "cmdcancel"})
+        if (auto* b = left->findChild<QPushButton*>(QString::fromLatin1(cancel)); b && b->isVisible() && b->isEnabled())
+          clerk::click(b);
+      holder(left)->close();
+      settle();
+      prompter.dropScript();
+    }
   }
 
   const app::ScreenRegistry registry = app::programScreens();
@@ -187,44 +246,84 @@ TEST_F(ScreenExitTest, TypedUnsavedWorkAsksItsQuestionBeforeClosing) {
       continue;
     }
     clerk::type(box, QStringLiteral("1"));
-    const QString typed = box->text();
     if (!record->hasUnsavedWork()) {
       faults << e.name + QStringLiteral(": typed into ") + box->objectName() + QStringLiteral(", no unsaved work");
     } else {
       ++checked;
-      for (const Answer answer : {Answer::No, Answer::Yes}) {
-        prompter.script(answer);
-        const qsizetype asked = prompter.asked().size();
-        leave(screen);
-        if (prompter.asked().size() == asked)
-          faults << e.name + QStringLiteral(": closed with typed work without asking");
-        prompter.dropScript();
-        // A screen that refuses to close while a record is added says why, and stays.
-        if (prompter.asked().size() > asked && prompter.asked()[asked].buttons == common::Buttons::Ok) {
-          if (window.openedScreen(e.name) != screen || box->text() != typed)
-            faults << e.name + QStringLiteral(": a refused close lost the screen or what was typed");
-          break;
-        }
-        if (answer == Answer::No && (window.openedScreen(e.name) != screen || box->text() != typed)) {
-          faults << e.name + QStringLiteral(": No did not keep the screen and what was typed");
-          break;
-        }
-        if (answer == Answer::Yes && window.openedScreen(e.name))
-          faults << e.name + QStringLiteral(": Yes did not close the screen");
-      }
+      asksBeforeClosing(window, e.name, screen, box, faults);
     }
-    if (QWidget* left = window.openedScreen(e.name)) {
-      prompter.script({Answer::Yes, Answer::Yes, Answer::Yes});
-      if (auto* cancel = left->findChild<QPushButton*>(QStringLiteral("cmdCancel")); cancel && cancel->isEnabled())
-        clerk::click(cancel);
-      holder(left)->close();
-      settle();
-      prompter.dropScript();
-    }
+    closeLeft(window, e.name);
     if (!window.isVisible())
       faults << e.name + QStringLiteral(": the main window closed");
   }
   EXPECT_GT(checked, 10);
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each screen outside the record cycle that takes typed work with a save of
+// its own ("บันทึก…"): its record begun with its Add, or a stored one picked
+// from its list and opened with its Edit, and its boxes typed into until it
+// holds unsaved work. It says so (ending the program names it), and closing
+// asks first; No keeps the screen with what was typed, Yes closes it. A
+// dialog is left by its Cancel, which is its way of dropping what was typed.
+TEST_F(ScreenExitTest, TypedWorkOutsideTheRecordCycleAsksBeforeClosing) {
+  // A deferment petition that the deferment request screen corrects.
+  data::Record petition(data::tableSchema(QStringLiteral("loan_cns")));
+  petition.setValue(QStringLiteral("rid"), QStringLiteral("N550100001"));
+  petition.setValue(QStringLiteral("mdate"), QDate(2024, 1, 1));
+  petition.setValue(QStringLiteral("ref_id"), QStringLiteral("00001/2567"));
+  data::Table(*db, petition.schema()).insert(petition);
+  app::MainWindow window(registry, context());
+  clerk::sitAt(&window);
+  QStringList faults, checked;
+  for (const app::ScreenEntry& e : menuScreens()) {
+    SCOPED_TRACE(e.name.toStdString());
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    });
+    QWidget* screen = window.openScreen(e.name);
+    settle();
+    if (!screen || qobject_cast<ui::RecordScreen*>(screen) || qobject_cast<QDialog*>(screen)) {
+      closeLeft(window, e.name);
+      continue;
+    }
+    prompter.script({Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok});
+    if (QAbstractButton* add = clerk::buttonStarting(screen, {QStringLiteral("เพิ่ม")})) {
+      clerk::click(add);
+    } else if (QAbstractItemView* list = clerk::firstFilledList(screen)) {
+      clerk::pickFirstRow(list);
+      if (QAbstractButton* edit = clerk::buttonStarting(screen, {QStringLiteral("แก้ไข"), QStringLiteral("ป้อน")}))
+        clerk::click(edit);
+    }
+    settle();
+    auto* work = dynamic_cast<ui::PendingWork*>(screen);
+    QLineEdit* typedBox = nullptr;
+    if (clerk::buttonStarting(screen, {QStringLiteral("บันทึก")})) {
+      for (QLineEdit* box : typingBoxes(screen)) {
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly())
+          continue;
+        clerk::typeAndTab(box, qobject_cast<ui::DateEdit*>(box) ? common::typedDate(QDate(2025, 2, 3)) : QStringLiteral("1"));
+        settle();
+        typedBox = box;
+        if (work && work->hasUnsavedWork())
+          break;
+      }
+    }
+    prompter.dropScript();
+    if (typedBox && !work)
+      faults << e.name + QStringLiteral(": takes typed work with a save of its own, but never says it holds unsaved work");
+    else if (typedBox && work->hasUnsavedWork()) {
+      checked << e.name;
+      asksBeforeClosing(window, e.name, screen, typedBox, faults);
+    }
+    closeLeft(window, e.name);
+    if (!window.isVisible())
+      faults << e.name + QStringLiteral(": the main window closed");
+  }
+  RecordProperty("screens", checked.join(QLatin1Char(' ')).toStdString());
+  for (const char* entry : {"f_loan_cns2", "f_loan_cns", "f_loan_sanya"})
+    EXPECT_TRUE(checked.contains(QString::fromLatin1(entry))) << entry;
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

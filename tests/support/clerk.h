@@ -74,3 +74,48 @@ inline void click(QAbstractButton* button) {
 }
 
 } // namespace clerk
+
+#include <QAbstractItemView>
+#include <QTableView>
+
+namespace clerk {
+
+// The shown, enabled button of `screen` whose caption (without its
+// accelerator mark) begins with one of `starts`, or null.
+inline QAbstractButton* buttonStarting(QWidget* screen, const QStringList& starts) {
+  for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+    const QString caption = b->text().remove(QLatin1Char('&')).trimmed();
+    if (b->isVisible() && b->isEnabled())
+      for (const QString& start : starts)
+        if (caption.startsWith(start))
+          return b;
+  }
+  return nullptr;
+}
+
+// Picks the first row of a list as a clerk does: the keyboard takes the
+// list to its first row, a click on that row's first shown cell takes it.
+inline void pickFirstRow(QAbstractItemView* list) {
+  list->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  int column = 0;
+  if (auto* table = qobject_cast<QTableView*>(list))
+    while (column < list->model()->columnCount() && table->isColumnHidden(column))
+      ++column;
+  const QModelIndex cell = list->model()->index(0, column);
+  list->scrollTo(cell);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(cell).center());
+  QApplication::processEvents();
+}
+
+// The first shown list of stored rows in `screen` that holds a row, or null.
+inline QAbstractItemView* firstFilledList(QWidget* screen) {
+  for (QAbstractItemView* v : screen->findChildren<QAbstractItemView*>())
+    if (v->isVisible() && !v->objectName().isEmpty() && v->model() && v->model()->rowCount() > 0 &&
+        v->model()->columnCount() > 0)
+      return v;
+  return nullptr;
+}
+
+} // namespace clerk

@@ -31,6 +31,9 @@ const QStringList PickOpens{QStringLiteral("cboTypes"),    QStringLiteral("txtCm
                             QStringLiteral("txtStartdate"), QStringLiteral("txtEnddate"),  QStringLiteral("txtRate1"),
                             QStringLiteral("txtRate_n"),   QStringLiteral("txtRate_nc"),  QStringLiteral("txtMcapital"),
                             QStringLiteral("txtMinterest"), QStringLiteral("txtMcharge"), QStringLiteral("edtRemarks")};
+// The stored split of the reduction: the edit save keeps it as stored, so
+// on the edit screen its boxes show it and take no typing that would be lost.
+const QStringList StoredSplit{QStringLiteral("txtMcapital"), QStringLiteral("txtMinterest"), QStringLiteral("txtMcharge")};
 
 } // namespace
 
@@ -176,7 +179,8 @@ void ConditionEditScreen::loadShown(int conditionRow) {
   m_buttons.cancel = true;
   m_buttons.remove = m_buttons.edit = m_mode == Mode::Edit;
   for (const QString& box : PickOpens)
-    m_open.insert(box);
+    if (m_mode == Mode::Display || !StoredSplit.contains(box))
+      m_open.insert(box);
   if (m_editing)
     m_open.remove(QStringLiteral("edtRemarks"));
   applyLocks();
