@@ -121,6 +121,37 @@ QHash<qint64, Record> Table::byRownos(const QList<qint64>& rownos, RowLock lock)
   return rows;
 }
 
+QList<qint64> Table::rownos(const QString& where, const QVariantList& params, const QStringList& order,
+                           bool descending, int limit) const {
+  QStringList terms;
+  for (const QString& name : order) {
+    const Field* field = m_schema->field(name);
+    QString term = quoted(field ? field->name : name);
+    // PostgreSQL sorts text by its locale unless told otherwise; SQLite compares code points.
+    if (m_db->engine() == Engine::Postgres && field && (field->type == FieldType::Text || field->type == FieldType::Memo))
+      term += QStringLiteral(" COLLATE \"C\"");
+    terms << term;
+  }
+  terms << QStringLiteral("_rowno");
+  if (descending)
+    for (QString& t : terms)
+      t += QStringLiteral(" DESC");
+  QString sql = QStringLiteral("SELECT _rowno FROM %1").arg(m_schema->name);
+  if (!where.isEmpty())
+    sql += QStringLiteral(" WHERE ") + where;
+  sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+  QVariantList bound = params;
+  if (limit > 0) {
+    sql += QStringLiteral(" LIMIT ?");
+    bound << limit;
+  }
+  QSqlQuery q = m_db->exec(sql, bound);
+  QList<qint64> numbers;
+  while (q.next())
+    numbers << q.value(0).toLongLong();
+  return numbers;
+}
+
 qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {
   QString sql = QStringLiteral("SELECT count(*) FROM %1")
                     .arg(marks == Marks::Hidden ? m_schema->name : m_schema->storageName());

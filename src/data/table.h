@@ -44,6 +44,13 @@ public:
   [[nodiscard]] QHash<qint64, Record> byRownos(const QList<qint64>& rownos, RowLock lock = RowLock::None) const;
   [[nodiscard]] qint64 count(const QString& where = {}, const QVariantList& params = {},
                              Marks marks = Marks::Hidden) const;
+  // The `_rowno`s of the matching unmarked rows, ordered by the fields of
+  // `order` (text in code-point order on either engine), then `_rowno`;
+  // with `descending` the whole order reversed, and with a `limit` above 0
+  // only that many from the start. For a screen that shows a window of a
+  // large table: it reads the numbers, then the rows it shows by byRownos().
+  [[nodiscard]] QList<qint64> rownos(const QString& where, const QVariantList& params, const QStringList& order,
+                                     bool descending = false, int limit = 0) const;
 
   // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
   // when a unique tag refuses it, DataError::BadValue (nothing written)
