@@ -124,18 +124,10 @@ QHash<qint64, Record> Table::byRownos(const QList<qint64>& rownos, RowLock lock)
 QList<qint64> Table::rownos(const QString& where, const QVariantList& params, const QStringList& order,
                            bool descending, int limit) const {
   QStringList terms;
-  for (const QString& name : order) {
-    const Field* field = m_schema->field(name);
-    QString term = quoted(field ? field->name : name);
-    // PostgreSQL sorts text by its locale unless told otherwise; SQLite compares code points.
-    if (m_db->engine() == Engine::Postgres && field && (field->type == FieldType::Text || field->type == FieldType::Memo))
-      term += QStringLiteral(" COLLATE \"C\"");
-    terms << term;
-  }
-  terms << QStringLiteral("_rowno");
-  if (descending)
-    for (QString& t : terms)
-      t += QStringLiteral(" DESC");
+  // Empty values first on either engine (PostgreSQL puts them last unless told).
+  for (const QString& name : order)
+    terms << orderColumn(name) + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+  terms << (descending ? QStringLiteral("_rowno DESC") : QStringLiteral("_rowno"));
   QString sql = QStringLiteral("SELECT _rowno FROM %1").arg(m_schema->name);
   if (!where.isEmpty())
     sql += QStringLiteral(" WHERE ") + where;
@@ -150,6 +142,31 @@ QList<qint64> Table::rownos(const QString& where, const QVariantList& params, co
   while (q.next())
     numbers << q.value(0).toLongLong();
   return numbers;
+}
+
+QString Table::orderColumn(const QString& name) const {
+  const Field* field = m_schema->field(name);
+  QString column = quoted(field ? field->name : name);
+  // PostgreSQL sorts text by its locale unless told otherwise; SQLite compares code points.
+  if (m_db->engine() == Engine::Postgres && field && (field->type == FieldType::Text || field->type == FieldType::Memo))
+    column += QStringLiteral(" COLLATE \"C\"");
+  return column;
+}
+
+Table::Bound Table::beyond(const QString& field, const QVariant& value, qint64 rowno, bool after) const {
+  const QString column = orderColumn(field);
+  const QChar past = after ? u'>' : u'<';
+  const QString tie = rowno == 0 ? QStringLiteral("TRUE") : QStringLiteral("_rowno %1 ?").arg(past);
+  const QVariantList tieParams = rowno == 0 ? QVariantList() : QVariantList{rowno};
+  // An empty date is stored empty (NULL) and sorts first.
+  const bool empty = value.isNull() || (value.typeId() == QMetaType::QDate && !value.toDate().isValid());
+  if (empty)
+    return after ? Bound{QStringLiteral("(%1 IS NOT NULL OR %2)").arg(column, tie), tieParams}
+                 : Bound{QStringLiteral("(%1 IS NULL AND %2)").arg(column, tie), tieParams};
+  QString where = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3))").arg(column, QString(past), tie);
+  if (!after)
+    where = QStringLiteral("(%1 IS NULL OR %2)").arg(column, where);
+  return {where, QVariantList{value, value} + tieParams};
 }
 
 qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {
