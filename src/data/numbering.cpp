@@ -20,17 +20,9 @@ qint64 highestSerial(Database& db, const TableSchema& schema, const QString& fie
   const Field* f = schema.field(field);
   if (!f)
     throw DataError(DataError::Kind::Failed, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(field, schema.name));
-  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, length(?)) = ?").arg(quoted(f->name), schema.name);
-  QVariantList params{series, series};
-  // SQLite compares text as code points: every value of the series lies between the series and the series with
-  // its last character raised by one, a range the field's index finds without reading the whole table.
-  QList<uint> upper = series.toUcs4();
-  if (db.engine() == Engine::Sqlite && !upper.isEmpty() && upper.last() < 0x10FFFF) {
-    upper.last() = upper.last() + 1 == 0xD800 ? 0xE000 : upper.last() + 1;
-    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(quoted(f->name));
-    params << series << QString::fromUcs4(reinterpret_cast<const char32_t*>(upper.constData()), upper.size());
-  }
-  QSqlQuery q = db.exec(sql, params);
+  const Table::Bound inSeries = Table(db, schema).beginsWith(f->name, series);
+  QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(quoted(f->name), schema.name, inSeries.where),
+                        inSeries.params);
   qint64 highest = 0;
   while (q.next()) {
     const QString serial = serialOf(q.value(0).toString().trimmed());

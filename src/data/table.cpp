@@ -169,6 +169,20 @@ Table::Bound Table::beyond(const QString& field, const QVariant& value, qint64 r
   return {where, QVariantList{value, value} + tieParams};
 }
 
+Table::Bound Table::beginsWith(const QString& field, const QString& start) const {
+  const QString column = quoted(field);
+  Bound b{QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column), {start, start}};
+  // SQLite compares text as code points: every value that begins with the text lies between the text and the
+  // text with its last character raised by one, a range the field's index finds without reading the whole table.
+  QList<uint> upper = start.toUcs4();
+  if (m_db->engine() == Engine::Sqlite && !upper.isEmpty() && upper.last() < 0x10FFFF) {
+    upper.last() = upper.last() + 1 == 0xD800 ? 0xE000 : upper.last() + 1;
+    b.where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
+    b.params << start << QString::fromUcs4(reinterpret_cast<const char32_t*>(upper.constData()), upper.size());
+  }
+  return b;
+}
+
 qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {
   QString sql = QStringLiteral("SELECT count(*) FROM %1")
                     .arg(marks == Marks::Hidden ? m_schema->name : m_schema->storageName());

@@ -61,6 +61,10 @@ public:
     QVariantList params;
   };
   [[nodiscard]] Bound beyond(const QString& field, const QVariant& value, qint64 rowno, bool after) const;
+  // The rows whose text field `field` begins with `start` (every row for an
+  // empty one), compared as "begins with" always is; on SQLite also bounded
+  // to the range of the field's index where such values lie.
+  [[nodiscard]] Bound beginsWith(const QString& field, const QString& start) const;
 
   // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
   // when a unique tag refuses it, DataError::BadValue (nothing written)

@@ -256,3 +256,32 @@ TEST_F(DataTest, RowNumbersComeInOrderAndTheRowsBeyondARowFollowThatOrder) {
     EXPECT_EQ(docs.rownos(b.where, b.params, {field}, !c.after), expected);
   }
 }
+
+TEST_F(DataTest, BeginsWithFindsEveryRowThatBeginsWithTheTextAndNoOther) {
+  data::Table docs(*db, documents());
+  const QStringList names{QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"), QStringLiteral("a"),
+                          QStringLiteral("aก"), QStringLiteral("b"), QString(), QStringLiteral("ก")};
+  for (int i = 0; i < names.size(); ++i) {
+    data::Record r(documents());
+    r.setValue(QStringLiteral("rid"), QStringLiteral("R%1").arg(i));
+    r.setValue(QStringLiteral("cname"), names[i]);
+    docs.insert(r);
+  }
+  const struct {
+    QString start;
+    QStringList expected;
+  } cases[] = {{QStringLiteral("a"), {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"), QStringLiteral("aก")}},
+               {QStringLiteral("ab"), {QStringLiteral("ab"), QStringLiteral("abc")}},
+               {QStringLiteral("ก"), {QStringLiteral("ก")}},
+               {QStringLiteral("c"), {}},
+               {QString(), {QString(), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"),
+                            QStringLiteral("aก"), QStringLiteral("b"), QStringLiteral("ก")}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start.toStdString());
+    const data::Table::Bound b = docs.beginsWith(QStringLiteral("cname"), c.start);
+    QStringList found;
+    for (const qint64 n : docs.rownos(b.where, b.params, {QStringLiteral("cname")}))
+      found << docs.byRowno(n)->text(QStringLiteral("cname"));
+    EXPECT_EQ(found, c.expected);
+  }
+}

@@ -288,7 +288,9 @@ void ScheduleConditionScreen::rereadContracts() {
 void ScheduleConditionScreen::readConditionIds() {
   m_conditionIds = data::Table(context().db, m_buffers.conditions().schema())
                        .rownos({}, {}, {m_gridOrder, QStringLiteral("rid")});
-  m_windowFrom = m_windowTo = 0;
+  // None of the new numbers is read yet.
+  m_windowFrom = int(m_conditionIds.size());
+  m_windowTo = 0;
 }
 
 void ScheduleConditionScreen::readWindow(int from, int to, bool replace) {
@@ -560,10 +562,12 @@ void ScheduleConditionScreen::refreshSchedules() {
   const QStringList columns{QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"),
                             QStringLiteral("payrec"), QStringLiteral("projname")};
   for (const char* table : {"loan_dus", "loan_due"}) {
+    const data::Table schedule(context().db, QString::fromLatin1(table));
+    // The contract number narrows the rows through its index.
+    const data::Table::Bound contract = schedule.beginsWith(QStringLiteral("rentno"), rentno);
     const QList<data::Record> rows =
-        data::Table(context().db, QString::fromLatin1(table))
-            .select(QStringLiteral("substr(projname, 1, length(?)) = ? AND substr(rentno, 1, length(?)) = ?"),
-                    {projname, projname, rentno, rentno}, QStringLiteral("rentno"));
+        schedule.select(QStringLiteral("substr(projname, 1, length(?)) = ? AND ") + contract.where,
+                        QVariantList{projname, projname} + contract.params, QStringLiteral("rentno"));
     fillList(list(table == QLatin1String("loan_dus") ? "lstDus" : "lstDue"), rows, columns);
   }
 }
