@@ -20,8 +20,9 @@ qint64 highestSerial(Database& db, const TableSchema& schema, const QString& fie
   const Field* f = schema.field(field);
   if (!f)
     throw DataError(DataError::Kind::Failed, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(field, schema.name));
-  QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, length(?)) = ?").arg(quoted(f->name), schema.name),
-                        {series, series});
+  const Table::Bound inSeries = Table(db, schema).beginsWith(f->name, series);
+  QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(quoted(f->name), schema.name, inSeries.where),
+                        inSeries.params);
   qint64 highest = 0;
   while (q.next()) {
     const QString serial = serialOf(q.value(0).toString().trimmed());

@@ -121,6 +121,68 @@ QHash<qint64, Record> Table::byRownos(const QList<qint64>& rownos, RowLock lock)
   return rows;
 }
 
+QList<qint64> Table::rownos(const QString& where, const QVariantList& params, const QStringList& order,
+                           bool descending, int limit) const {
+  QStringList terms;
+  // Empty values first on either engine (PostgreSQL puts them last unless told).
+  for (const QString& name : order)
+    terms << orderColumn(name) + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+  terms << (descending ? QStringLiteral("_rowno DESC") : QStringLiteral("_rowno"));
+  QString sql = QStringLiteral("SELECT _rowno FROM %1").arg(m_schema->name);
+  if (!where.isEmpty())
+    sql += QStringLiteral(" WHERE ") + where;
+  sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+  QVariantList bound = params;
+  if (limit > 0) {
+    sql += QStringLiteral(" LIMIT ?");
+    bound << limit;
+  }
+  QSqlQuery q = m_db->exec(sql, bound);
+  QList<qint64> numbers;
+  while (q.next())
+    numbers << q.value(0).toLongLong();
+  return numbers;
+}
+
+QString Table::orderColumn(const QString& name) const {
+  const Field* field = m_schema->field(name);
+  QString column = quoted(field ? field->name : name);
+  // PostgreSQL sorts text by its locale unless told otherwise; SQLite compares code points.
+  if (m_db->engine() == Engine::Postgres && field && (field->type == FieldType::Text || field->type == FieldType::Memo))
+    column += QStringLiteral(" COLLATE \"C\"");
+  return column;
+}
+
+Table::Bound Table::beyond(const QString& field, const QVariant& value, qint64 rowno, bool after) const {
+  const QString column = orderColumn(field);
+  const QChar past = after ? u'>' : u'<';
+  const QString tie = rowno == 0 ? QStringLiteral("TRUE") : QStringLiteral("_rowno %1 ?").arg(past);
+  const QVariantList tieParams = rowno == 0 ? QVariantList() : QVariantList{rowno};
+  // An empty date is stored empty (NULL) and sorts first.
+  const bool empty = value.isNull() || (value.typeId() == QMetaType::QDate && !value.toDate().isValid());
+  if (empty)
+    return after ? Bound{QStringLiteral("(%1 IS NOT NULL OR %2)").arg(column, tie), tieParams}
+                 : Bound{QStringLiteral("(%1 IS NULL AND %2)").arg(column, tie), tieParams};
+  QString where = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3))").arg(column, QString(past), tie);
+  if (!after)
+    where = QStringLiteral("(%1 IS NULL OR %2)").arg(column, where);
+  return {where, QVariantList{value, value} + tieParams};
+}
+
+Table::Bound Table::beginsWith(const QString& field, const QString& start) const {
+  const QString column = quoted(field);
+  Bound b{QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column), {start, start}};
+  // SQLite compares text as code points: every value that begins with the text lies between the text and the
+  // text with its last character raised by one, a range the field's index finds without reading the whole table.
+  QList<uint> upper = start.toUcs4();
+  if (m_db->engine() == Engine::Sqlite && !upper.isEmpty() && upper.last() < 0x10FFFF) {
+    upper.last() = upper.last() + 1 == 0xD800 ? 0xE000 : upper.last() + 1;
+    b.where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
+    b.params << start << QString::fromUcs4(reinterpret_cast<const char32_t*>(upper.constData()), upper.size());
+  }
+  return b;
+}
+
 qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {
   QString sql = QStringLiteral("SELECT count(*) FROM %1")
                     .arg(marks == Marks::Hidden ? m_schema->name : m_schema->storageName());

@@ -44,6 +44,27 @@ public:
   [[nodiscard]] QHash<qint64, Record> byRownos(const QList<qint64>& rownos, RowLock lock = RowLock::None) const;
   [[nodiscard]] qint64 count(const QString& where = {}, const QVariantList& params = {},
                              Marks marks = Marks::Hidden) const;
+  // The `_rowno`s of the matching unmarked rows, ordered by the fields of
+  // `order` (text in code-point order, empty values first, on either
+  // engine), then `_rowno`;
+  // with `descending` the whole order reversed, and with a `limit` above 0
+  // only that many from the start. For a screen that shows a window of a
+  // large table: it reads the numbers, then the rows it shows by byRownos().
+  [[nodiscard]] QList<qint64> rownos(const QString& where, const QVariantList& params, const QStringList& order,
+                                     bool descending = false, int limit = 0) const;
+  // A condition, with its parameters, on the rows that follow (`after`) or
+  // precede, in the order rownos() gives for the one field `field`, the row
+  // `rowno` whose field holds `value`; with `rowno` 0 the rows at or after
+  // (or before) the value. An empty date is the empty value.
+  struct Bound {
+    QString where;
+    QVariantList params;
+  };
+  [[nodiscard]] Bound beyond(const QString& field, const QVariant& value, qint64 rowno, bool after) const;
+  // The rows whose text field `field` begins with `start` (every row for an
+  // empty one), compared as "begins with" always is; on SQLite also bounded
+  // to the range of the field's index where such values lie.
+  [[nodiscard]] Bound beginsWith(const QString& field, const QString& start) const;
 
   // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
   // when a unique tag refuses it, DataError::BadValue (nothing written)
@@ -70,6 +91,9 @@ public:
   int appendFrom(const Table& source, const QString& where = {}, const QVariantList& params = {});
 
 private:
+  // A field as rownos() orders and beyond() compares it.
+  [[nodiscard]] QString orderColumn(const QString& name) const;
+
   Database* m_db;
   const TableSchema* m_schema;
 };

@@ -2,10 +2,13 @@
 
 #include "conditions/screens/account_code_window.h"
 #include "conditions/screens/schedule_condition_screen.h"
+#include "data/transaction.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
 
 using conditions::ScheduleConditionScreen;
 using conditions::ScheduleVariant;
@@ -168,20 +171,20 @@ TEST_F(ScheduleScreenTest, RowsAddedDuringAnEditWaitForTheSaveAndGoWithCancel) {
   prompter.script(Answer::Ok);
   click("cmdAddgrid");
   EXPECT_EQ(prompter.texts(), QStringList{NoDueDate}) << "a row without a due date is refused";
-  EXPECT_EQ(grid("Grid2")->rowCount(), 4);
+  EXPECT_EQ(grid("Grid2")->rowCount(), 3) << "the picked contract's rows";
 
   set("txtDuedate", QDate(2024, 11, 15));
   set("txtPayrec", money("1500"));
   click("cmdAddgrid");
   click("Mycommandbuttom5");
   click("Mycommandbuttom6");
-  EXPECT_EQ(grid("Grid2")->rowCount(), 5);
+  EXPECT_EQ(grid("Grid2")->rowCount(), 4);
   EXPECT_EQ(grid("Grid3")->rowCount(), 4);
   EXPECT_EQ(rows("loan_duc", key1()), calendarRows) << "inside an edit the calendar rows wait for the save";
   EXPECT_TRUE(screen->hasPendingChanges()) << "closing the window now asks first";
   prompter = support::ScriptedPrompter();
   click("cmdCancel");
-  EXPECT_EQ(grid("Grid2")->rowCount(), 4);
+  EXPECT_EQ(grid("Grid2")->rowCount(), 3);
   EXPECT_FALSE(screen->hasPendingChanges());
 
   pick("12346701/00002");
@@ -372,7 +375,9 @@ TEST_F(ScheduleScreenTest, TheDisplayScreensWriteNothingWhateverIsTypedOrPressed
     }
     for (const char* g : {"Grid1", "Grid2", "Grid3"}) {
       EXPECT_EQ(grid(g)->editTriggers(), QAbstractItemView::NoEditTriggers) << g;
-      EXPECT_FALSE(grid(g)->item(0, 0)->flags() & Qt::ItemIsEditable) << g;
+      for (int r = 0; r < grid(g)->rowCount(); ++r)
+        for (int c = 0; c < grid(g)->columnCount(); ++c)
+          EXPECT_FALSE(grid(g)->item(r, c)->flags() & Qt::ItemIsEditable) << g;
     }
     for (QPushButton* b : screen->findChildren<QPushButton*>())
       if (!b->isHidden() && b->isEnabled() && b->objectName() != QLatin1String("cmdExit"))
@@ -403,4 +408,71 @@ TEST_F(ScheduleScreenTest, TheCalendarGridShowsItsDatesInTheLongFormAndTheSchedu
     if (schedule->item(0, c) && schedule->item(0, c)->text() == QStringLiteral("15/01/2567"))
       dayMonthYear = true;
   EXPECT_TRUE(dayMonthYear);
+}
+
+TEST_F(ScheduleScreenTest, TheGridsReadAWindowOfConditionsAndThePickedContractsRows) {
+  {
+    // 450 conditions more, of contracts whose keys sort after the two of the fixture.
+    data::Transaction t(*db);
+    for (int i = 0; i < 450; ++i) {
+      const QByteArray rentno = QStringLiteral("1%1/2567").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
+      addCondition(QStringLiteral("12346702/%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1().constData(),
+                   rentno.constData(), "คส.8", 1);
+    }
+    t.commit();
+  }
+  auto* screen = openScreen("f_loan_cnd_dus");
+  screen->resize(1366, 768);
+  screen->show();
+  QCoreApplication::processEvents();
+  QTableWidget* conditions = grid("Grid1");
+  ASSERT_EQ(conditions->rowCount(), 200) << "the last 200 of 453, in contract-key order";
+  EXPECT_EQ(conditions->item(conditions->currentRow(), 0)->text(), QStringLiteral("12346702/00449"));
+  EXPECT_EQ(grid("Grid2")->rowCount(), 0) << "no contract picked, no schedule read";
+  EXPECT_EQ(grid("Grid3")->rowCount(), 0);
+
+  const QString firstShown = conditions->item(0, 0)->text();
+  conditions->scrollToTop();
+  ASSERT_EQ(conditions->rowCount(), 400) << "at the top the 200 before come in";
+  EXPECT_EQ(conditions->item(200, 0)->text(), firstShown);
+  EXPECT_EQ(conditions->rowAt(0), 200) << "the row at the top stays there";
+  conditions->scrollToTop();
+  ASSERT_EQ(conditions->rowCount(), 453);
+  EXPECT_EQ(conditions->item(0, 0)->text(), QStringLiteral("12346701/00001"));
+  EXPECT_EQ(conditions->item(452, 0)->text(), QStringLiteral("12346702/00449"));
+
+  set("txtRentno", QStringLiteral("00002"));
+  click("cmdFind");
+  EXPECT_EQ(text("txtRid"), QStringLiteral("12346701/00003"));
+  EXPECT_EQ(conditions->rowCount(), 200) << "the window around the condition found, in contract-number order";
+  EXPECT_EQ(conditions->item(conditions->currentRow(), 0)->text(), QStringLiteral("12346701/00003"));
+  const auto keysShown = [this](const char* name) {
+    QSet<QString> keys;
+    for (int r = 0; r < grid(name)->rowCount(); ++r)
+      keys.insert(grid(name)->item(r, 4)->text());
+    return keys;
+  };
+  EXPECT_EQ(grid("Grid2")->rowCount(), 1);
+  EXPECT_EQ(keysShown("Grid2"), QSet<QString>{QStringLiteral("00002/2567")});
+  EXPECT_EQ(grid("Grid3")->rowCount(), 0) << "that contract has no calendar rows";
+
+  // A contract looked up by its number brings its rows, and a row added next follows them.
+  type("txtRentno", QStringLiteral("00001"));
+  EXPECT_EQ(keysShown("Grid2"), QSet<QString>{QStringLiteral("00001/2567")});
+  EXPECT_EQ(grid("Grid3")->rowCount(), 2);
+  click("cmdedit");
+  set("txtDuedate", QDate(2024, 11, 15));
+  set("txtPayrec", money("1500"));
+  click("cmdAddgrid");
+  EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+  ASSERT_EQ(grid("Grid2")->rowCount(), 4);
+  const int added = screen->schedule().size() - 1;
+  EXPECT_EQ(screen->schedule().row(added).text(QStringLiteral("mindex")), key1());
+  EXPECT_EQ(screen->schedule().row(added).integer(QStringLiteral("item")), 4);
+
+  // With that row pending, another contract's rows join it instead of replacing it.
+  type("txtRentno", QStringLiteral("00002"));
+  EXPECT_EQ(grid("Grid2")->rowCount(), 5);
+  EXPECT_EQ(keysShown("Grid2"), (QSet<QString>{QStringLiteral("00001/2567"), QStringLiteral("00002/2567")}));
+  EXPECT_TRUE(screen->schedule().isChanged(added));
 }

@@ -28,6 +28,9 @@ TEST_F(DataTest, NextNumberFollowsTheHighestSerialOfTheWholePrefix) {
       {"another office does not count", {"9999169/00050", "1234169/00002"}, {}, "1234169/", "1234169/00003"},
       {"highest as a number, not the last as text", {"1234169/00009", "1234169/00010", "1234169/0001"}, {}, "1234169/", "1234169/00011"},
       {"a marked highest is proposed again", {"1234169/00001"}, {"1234169/00002"}, "1234169/", "1234169/00002"},
+      {"the series' neighbours in text order do not count", {"12341690/00099", "1234168/00077", "1234169/00004"}, {},
+       "1234169/", "1234169/00005"},
+      {"a series ending in a Thai letter", {"ปน.ก00003", "ปน.ข00009", "ปน.กก0050"}, {}, "ปน.ก", "ปน.ก00004"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -36,8 +39,8 @@ TEST_F(DataTest, NextNumberFollowsTheHighestSerialOfTheWholePrefix) {
       store(*db, documents(), rid);
     for (const QString& rid : c.marked)
       store(*db, documents(), rid, true);
-    EXPECT_EQ(data::nextNumber(*db, documents(), QStringLiteral("rid"), QString::fromLatin1(c.prefix)),
-              QString::fromLatin1(c.expected));
+    EXPECT_EQ(data::nextNumber(*db, documents(), QStringLiteral("rid"), QString::fromUtf8(c.prefix)),
+              QString::fromUtf8(c.expected));
   }
 }
 

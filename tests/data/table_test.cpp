@@ -196,3 +196,92 @@ TEST_F(DataTest, BeginsWithSearchBindsTheTypedTextAsAValue) {
   EXPECT_EQ(t.count(beginsWith, {QStringLiteral("A'%"), QStringLiteral("A'%")}), 1);
   EXPECT_EQ(t.count(beginsWith, {QStringLiteral("x' OR '1'='1"), QStringLiteral("x' OR '1'='1")}), 0);
 }
+
+// A window of a large table is read by row numbers in an order and the rows
+// beyond its ends; both engines give the same order: text by code point,
+// empty dates first, then stored order.
+TEST_F(DataTest, RowNumbersComeInOrderAndTheRowsBeyondARowFollowThatOrder) {
+  data::Table docs(*db, documents());
+  const struct {
+    const char* cname;
+    QDate docdate;
+  } stored[] = {{"b", QDate(2024, 3, 1)}, {"ก", QDate()},           {"B", QDate(2024, 1, 1)},
+                {"a", QDate(2024, 3, 1)}, {"b", QDate()},           {"ข", QDate(2024, 2, 1)}};
+  QList<qint64> numbers;
+  for (const auto& s : stored) {
+    data::Record r(documents());
+    r.setValue(QStringLiteral("rid"), QStringLiteral("R%1").arg(numbers.size()));
+    r.setValue(QStringLiteral("cname"), QString::fromUtf8(s.cname));
+    r.setValue(QStringLiteral("docdate"), s.docdate);
+    numbers << docs.insert(r);
+  }
+  data::Record marked(documents());
+  marked.setValue(QStringLiteral("rid"), QStringLiteral("R9"));
+  marked.setValue(QStringLiteral("cname"), QStringLiteral("A"));
+  marked.setMarked(true);
+  docs.insert(marked);
+  const auto at = [&numbers](std::initializer_list<int> positions) {
+    QList<qint64> n;
+    for (int p : positions)
+      n << numbers[p];
+    return n;
+  };
+  EXPECT_EQ(docs.rownos({}, {}, {QStringLiteral("cname")}), at({2, 3, 0, 4, 1, 5})) << "B a b b ก ข";
+  EXPECT_EQ(docs.rownos({}, {}, {QStringLiteral("docdate")}), at({1, 4, 2, 5, 0, 3}));
+  EXPECT_EQ(docs.rownos({}, {}, {QStringLiteral("docdate")}, true, 3), at({3, 0, 5}));
+  EXPECT_EQ(docs.rownos(QStringLiteral("cname <> ?"), {QStringLiteral("a")}, {QStringLiteral("cname")}, false, 2), at({2, 0}));
+
+  const struct {
+    const char* name;
+    const char* field;
+    QVariant value;
+    int row; // position in `stored`; -1: at or beyond the value itself
+    bool after;
+    QList<int> expected;
+  } cases[] = {
+      {"text after a row", "cname", QStringLiteral("b"), 0, true, {4, 1, 5}},
+      {"text before a row", "cname", QStringLiteral("b"), 4, false, {0, 3, 2}},
+      {"text at or after a value", "cname", QStringLiteral("b"), -1, true, {0, 4, 1, 5}},
+      {"dates after an empty one", "docdate", QDate(), 1, true, {4, 2, 5, 0, 3}},
+      {"dates before an empty one", "docdate", QDate(), 4, false, {1}},
+      {"dates before a date", "docdate", QDate(2024, 2, 1), 5, false, {2, 4, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString field = QString::fromLatin1(c.field);
+    const data::Table::Bound b = docs.beyond(field, c.value, c.row < 0 ? 0 : numbers[c.row], c.after);
+    QList<qint64> expected;
+    for (int p : c.expected)
+      expected << numbers[p];
+    EXPECT_EQ(docs.rownos(b.where, b.params, {field}, !c.after), expected);
+  }
+}
+
+TEST_F(DataTest, BeginsWithFindsEveryRowThatBeginsWithTheTextAndNoOther) {
+  data::Table docs(*db, documents());
+  const QStringList names{QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"), QStringLiteral("a"),
+                          QStringLiteral("aก"), QStringLiteral("b"), QString(), QStringLiteral("ก")};
+  for (int i = 0; i < names.size(); ++i) {
+    data::Record r(documents());
+    r.setValue(QStringLiteral("rid"), QStringLiteral("R%1").arg(i));
+    r.setValue(QStringLiteral("cname"), names[i]);
+    docs.insert(r);
+  }
+  const struct {
+    QString start;
+    QStringList expected;
+  } cases[] = {{QStringLiteral("a"), {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"), QStringLiteral("aก")}},
+               {QStringLiteral("ab"), {QStringLiteral("ab"), QStringLiteral("abc")}},
+               {QStringLiteral("ก"), {QStringLiteral("ก")}},
+               {QStringLiteral("c"), {}},
+               {QString(), {QString(), QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"),
+                            QStringLiteral("aก"), QStringLiteral("b"), QStringLiteral("ก")}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start.toStdString());
+    const data::Table::Bound b = docs.beginsWith(QStringLiteral("cname"), c.start);
+    QStringList found;
+    for (const qint64 n : docs.rownos(b.where, b.params, {QStringLiteral("cname")}))
+      found << docs.byRowno(n)->text(QStringLiteral("cname"));
+    EXPECT_EQ(found, c.expected);
+  }
+}

@@ -1,6 +1,7 @@
 #include "receipt_screen_fixture.h"
 
 #include "common/messages.h"
+#include "data/transaction.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/invoice_receipt_screen.h"
 #include "support/doubles.h"
@@ -318,4 +319,29 @@ TEST_F(InvoiceReceiptScreenTest, TheSecondClerkWithANumberJustStoredIsRefused) {
   EXPECT_TRUE(prompter.texts().last().startsWith(msg::SaveFailed)) << messages().toStdString();
   EXPECT_EQ(rows("loan_rcp", Key), 0);
   EXPECT_EQ(text("txtMindex"), Key);
+}
+
+TEST_F(InvoiceReceiptScreenTest, TheReceiptsGridShowsTheLastReceiptsInRecordNumberOrder) {
+  {
+    data::Transaction t(*db);
+    // Record numbers stored out of their order, and a receipt whose number does not begin with a digit.
+    for (int i : {250, 3, 120, 1, 2})
+      insert("loan_rcp", {{"rid", QStringLiteral("123406702/%1").arg(i, 5, 10, QLatin1Char('0'))},
+                          {"rcpno", QStringLiteral("2567/%1").arg(i, 7, 10, QLatin1Char('0'))},
+                          {"s_flag", 0}});
+    for (int i = 4; i < 250; ++i)
+      if (i != 120)
+        insert("loan_rcp", {{"rid", QStringLiteral("123406702/%1").arg(i, 5, 10, QLatin1Char('0'))},
+                            {"rcpno", QStringLiteral("2567/%1").arg(i, 7, 10, QLatin1Char('0'))},
+                            {"s_flag", 0}});
+    insert("loan_rcp", {{"rid", QStringLiteral("123406799/00001")}, {"rcpno", QStringLiteral("ก.1")}, {"s_flag", 0}});
+    t.commit();
+  }
+  screen = open(*context);
+  auto* grid = qobject_cast<QTableWidget*>(w("Grid1"));
+  ASSERT_EQ(grid->rowCount(), 200) << "251 receipts begin with a digit; the grid shows the last 200";
+  EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("123406702/00051"));
+  EXPECT_EQ(grid->item(198, 0)->text(), QStringLiteral("123406702/00249"));
+  EXPECT_EQ(grid->item(199, 0)->text(), QStringLiteral("123406702/00250"));
+  EXPECT_FALSE(grid->isEnabled());
 }

@@ -3,6 +3,7 @@
 
 #include "common/messages.h"
 #include "common/thai_calendar.h"
+#include "data/transaction.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/receipt_edit_screen.h"
 #include "support/doubles.h"
@@ -618,4 +619,44 @@ TEST_F(ReceiptEditScreenTest, TheDisplayScreenShowsReceiptsAndChangesNoTable) {
   EXPECT_FALSE(screen->isVisible());
   EXPECT_EQ(prompter.texts(), QStringList());
   EXPECT_EQ(snapshot(tables), before);
+}
+
+TEST_F(ReceiptEditScreenTest, TheListReadsAWindowOfReceiptsAndASearchReadsFromItsContract) {
+  {
+    data::Transaction t(*db);
+    // 300 receipts more, each of its own contract number, dated after the fixture's.
+    for (int i = 0; i < 300; ++i)
+      storeReceipt({{"rid", QStringLiteral("123405711/%1").arg(i, 5, 10, QLatin1Char('0'))},
+                    {"mindex", QStringLiteral("1234P0030%1/2560").arg(i, 5, 10, QLatin1Char('0'))},
+                    {"rentno", QStringLiteral("%1/2560").arg(30000 + i)},
+                    {"date", ReceiptDate.addDays(2 + i)},
+                    {"rcpno", QStringLiteral("2558/%1").arg(100 + i, 7, 10, QLatin1Char('0'))}});
+    t.commit();
+  }
+  screen = openEdit(*context);
+  screen->resize(1366, 768);
+  QCoreApplication::processEvents();
+  QStringList shown = listed();
+  ASSERT_EQ(shown.size(), 200) << "the last 200 of 301 in date order";
+  EXPECT_EQ(shown.first(), QStringLiteral("123405711/00100"));
+  EXPECT_EQ(shown.last(), QStringLiteral("123405711/00299"));
+  EXPECT_EQ(grid()->currentIndex().row(), 199) << "at the last row";
+
+  grid()->scrollToTop();
+  shown = listed();
+  ASSERT_EQ(shown.size(), 301) << "at the top the receipts before come in";
+  EXPECT_EQ(shown.first(), QStringLiteral("123405710/00001"));
+  EXPECT_EQ(shown[101], QStringLiteral("123405711/00100"));
+  EXPECT_EQ(grid()->rowAt(0), 101) << "the row at the top stays there";
+
+  // A search reads the receipts from the first contract number at or after the text on.
+  screen = openEdit(*context);
+  auto* search = qobject_cast<QLineEdit*>(w("EdtRentno"));
+  search->setText(QStringLiteral("00020"));
+  emit search->textEdited(search->text());
+  EXPECT_EQ(listed().first(), QStringLiteral("123405710/00001"));
+  EXPECT_TRUE(text("txtRid").isEmpty()) << "searching changes no box";
+  click("cmdFind");
+  EXPECT_EQ(text("txtRid"), QStringLiteral("123405710/00001"));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
 }

@@ -20,6 +20,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace conditions {
 
 namespace msg = common::messages;
@@ -48,13 +51,14 @@ QString cellText(const QVariant& v, bool longDates = false) {
 void ConditionScreen::fillBufferGrid(QTableWidget* grid, const data::TableBuffer& buffer, const QList<GridColumn>& columns,
                                      const QString& order, QList<int>& rows, bool longDates) {
   rows.clear();
+  // Each row's sort key is read once, not at every comparison.
+  std::vector<std::pair<QString, QString>> keys(size_t(buffer.size()));
   for (int i = 0; i < buffer.size(); ++i)
-    if (!buffer.isDeleted(i))
+    if (!buffer.isDeleted(i)) {
       rows << i;
-  const auto key = [&buffer, &order](int i) {
-    return QStringList{buffer.row(i).text(order), buffer.row(i).text(QStringLiteral("rid"))};
-  };
-  std::stable_sort(rows.begin(), rows.end(), [&key](int a, int b) { return key(a) < key(b); });
+      keys[size_t(i)] = {buffer.row(i).text(order), buffer.row(i).text(QStringLiteral("rid"))};
+    }
+  std::stable_sort(rows.begin(), rows.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
   grid->clearContents();
   grid->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r)

@@ -19,7 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace conditions {
 
@@ -139,9 +142,9 @@ ScheduleConditionScreen::ScheduleConditionScreen(ui::ScreenContext& context, con
 
   loadRows(QStringLiteral("1 = 0"));
   m_gridOrder = QStringLiteral("mindex");
-  m_buffers.load(QStringLiteral("mindex, rid"));
-  m_schedule.load({}, {}, QStringLiteral("mindex, item"));
-  m_calendar.load({}, {}, QStringLiteral("mindex, item"));
+  // The conditions are read a window at a time, the schedules a contract at a time; no grid shows the twins.
+  readConditionIds();
+  readWindow(int(m_conditionIds.size()) - WindowRows, int(m_conditionIds.size()), true);
   if (variant.contractOpen)
     m_open.insert(QStringLiteral("txtRentno"));
   if (variant.working)
@@ -205,6 +208,7 @@ void ScheduleConditionScreen::connectHandlers() {
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   connect(m_grid1, &QTableWidget::cellClicked, this, &ScheduleConditionScreen::gridClicked);
   connect(m_grid1, &QTableWidget::cellChanged, this, &ScheduleConditionScreen::cellTyped);
+  connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScheduleConditionScreen::gridScrolled);
 
   m_hooks->onEnter(c("txtRentno"), [this] {
     if (m_variant.contractOpen)
@@ -252,28 +256,130 @@ QList<data::TableBuffer*> ScheduleConditionScreen::savedBuffers() {
   return {&m_buffers.conditions(), &m_schedule, &m_calendar};
 }
 
+void ScheduleConditionScreen::readContract(const QString& mindex) {
+  if (mindex.isEmpty() || m_contracts.contains(mindex))
+    return;
+  if (!m_schedule.hasChanges() && !m_calendar.hasChanges()) {
+    m_contracts = {mindex};
+    rereadContracts();
+    return;
+  }
+  // Rows added for another contract wait for the save: this contract's stored rows join them.
+  m_contracts << mindex;
+  for (data::TableBuffer* buffer : {&m_schedule, &m_calendar})
+    for (const data::Record& r : data::Table(context().db, buffer->schema())
+                                     .select(QStringLiteral("mindex = ?"), {mindex}, QStringLiteral("item")))
+      buffer->adopt(r);
+}
+
+void ScheduleConditionScreen::rereadContracts() {
+  QStringList marks;
+  QVariantList keys;
+  for (const QString& key : m_contracts) {
+    marks << QStringLiteral("?");
+    keys << key;
+  }
+  const QString where =
+      keys.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("mindex IN (%1)").arg(marks.join(QStringLiteral(", ")));
+  m_schedule.load(where, keys, QStringLiteral("mindex, item"));
+  m_calendar.load(where, keys, QStringLiteral("mindex, item"));
+}
+
+void ScheduleConditionScreen::readConditionIds() {
+  m_conditionIds = data::Table(context().db, m_buffers.conditions().schema())
+                       .rownos({}, {}, {m_gridOrder, QStringLiteral("rid")});
+  // None of the new numbers is read yet.
+  m_windowFrom = int(m_conditionIds.size());
+  m_windowTo = 0;
+}
+
+void ScheduleConditionScreen::readWindow(int from, int to, bool replace) {
+  const int size = int(m_conditionIds.size());
+  from = std::clamp(from, 0, size);
+  to = std::clamp(to, from, size);
+  data::TableBuffer& conditions = m_buffers.conditions();
+  if (replace && !conditions.hasChanges()) {
+    conditions.load(QStringLiteral("1 = 0"));
+    m_windowFrom = from;
+    m_windowTo = to;
+  } else {
+    m_windowFrom = std::min(m_windowFrom, from);
+    m_windowTo = std::max(m_windowTo, to);
+  }
+  QSet<qint64> held;
+  for (int i = 0; i < conditions.size(); ++i)
+    held.insert(conditions.row(i).rowno());
+  QList<qint64> wanted;
+  for (int i = from; i < to; ++i)
+    if (!held.contains(m_conditionIds[i]))
+      wanted << m_conditionIds[i];
+  const QHash<qint64, data::Record> rows = data::Table(context().db, conditions.schema()).byRownos(wanted);
+  for (qint64 id : wanted)
+    if (const auto r = rows.constFind(id); r != rows.constEnd())
+      conditions.adopt(*r);
+}
+
+void ScheduleConditionScreen::readWindowAround(qint64 rowno) {
+  const qsizetype at = m_conditionIds.indexOf(rowno);
+  const int last = std::max(0, int(m_conditionIds.size()) - WindowRows);
+  const int from = at < 0 ? last : std::clamp(int(at) - WindowRows / 2, 0, last);
+  readWindow(from, from + WindowRows, true);
+}
+
+void ScheduleConditionScreen::gridScrolled(int value) {
+  QScrollBar* bar = m_grid1->verticalScrollBar();
+  const bool up = value == bar->minimum() && m_windowFrom > 0;
+  const bool down = value == bar->maximum() && m_windowTo < m_conditionIds.size();
+  if (m_extending || (!up && !down) || m_grid1Rows.isEmpty())
+    return;
+  // The row at the edge stays where it is while the rows beyond it come in.
+  m_extending = true;
+  const int edge = up ? m_grid1Rows.first() : m_grid1Rows.last();
+  readWindow(up ? m_windowFrom - WindowRows : m_windowTo, up ? m_windowFrom : m_windowTo + WindowRows, false);
+  redraw();
+  if (QTableWidgetItem* item = m_grid1->item(gridRowOf(edge), 0))
+    m_grid1->scrollToItem(item, up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+  m_extending = false;
+}
+
 void ScheduleConditionScreen::redraw(bool reload) {
   m_drawing = true;
+  QString rid;
   if (reload && !hasPendingChanges()) {
-    m_schedule.load({}, {}, QStringLiteral("mindex, item"));
-    m_calendar.load({}, {}, QStringLiteral("mindex, item"));
+    // Read again around the current condition, or the last one.
+    const int current = conditionRowAt(m_grid1->currentRow());
+    const qint64 rowno = current >= 0 ? m_buffers.conditions().row(current).rowno() : -1;
+    rid = current >= 0 ? m_buffers.conditions().row(current).text(QStringLiteral("rid")) : QString();
+    readConditionIds();
+    readWindowAround(rowno);
+    rereadContracts();
   }
-  redrawGrids({}, reload);
-  fillBufferGrid(m_scheduleGrid, m_schedule, m_scheduleColumns, QStringLiteral("mindex"), m_scheduleRows);
-  // The calendar shows its dates in the long form; the other grids day/month/year.
-  fillBufferGrid(m_calendarGrid, m_calendar, calendarColumns(), QStringLiteral("mindex"), m_calendarRows, true);
+  redrawGrids(rid, false);
   // Edit opens six columns of the conditions' grid for good; no other cell ever takes typing.
   m_grid1->setEditTriggers(m_edited ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
-  for (QTableWidget* grid : {m_grid1, m_scheduleGrid, m_calendarGrid})
+  for (int r = 0; r < m_grid1->rowCount(); ++r)
+    for (int col = 0; col < m_grid1->columnCount(); ++col)
+      if (QTableWidgetItem* item = m_grid1->item(r, col))
+        item->setFlags(m_edited && TypedColumns.contains(col) ? item->flags() | Qt::ItemIsEditable
+                                                              : item->flags() & ~Qt::ItemIsEditable);
+  m_drawing = false;
+  fillScheduleGrids();
+  tint();
+}
+
+void ScheduleConditionScreen::fillScheduleGrids() {
+  m_drawing = true;
+  fillBufferGrid(m_scheduleGrid, m_schedule, m_scheduleColumns, QStringLiteral("mindex"), m_scheduleRows);
+  // The calendar shows its dates in the long form; the other grids day/month/year.
+  fillBufferGrid(m_calendarGrid, m_calendar, calendarColumns(), QStringLiteral("mindex"), m_calendarRows, true);
+  for (QTableWidget* grid : {m_scheduleGrid, m_calendarGrid})
     for (int r = 0; r < grid->rowCount(); ++r)
       for (int col = 0; col < grid->columnCount(); ++col)
         if (QTableWidgetItem* item = grid->item(r, col))
-          item->setFlags(grid == m_grid1 && m_edited && TypedColumns.contains(col) ? item->flags() | Qt::ItemIsEditable
-                                                                                   : item->flags() & ~Qt::ItemIsEditable);
+          item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   m_drawing = false;
-  tint();
 }
 
 void ScheduleConditionScreen::tint() {
@@ -363,8 +469,10 @@ void ScheduleConditionScreen::loadCondition(int conditionRow) {
   applyLocks();
   refreshSchedules();
   showLists({QStringLiteral("lstDus"), QStringLiteral("lstDue")});
-  tint();
   const QString key = condition.text(QStringLiteral("mindex"));
+  readContract(key);
+  fillScheduleGrids();
+  tint();
   const auto firstOf = [&key](const data::TableBuffer& buffer, const QList<int>& rows) {
     for (int r = 0; r < rows.size(); ++r)
       if (buffer.row(rows[r]).text(QStringLiteral("mindex")) == key)
@@ -407,6 +515,9 @@ void ScheduleConditionScreen::contractLookup() {
   showContract(*contract, false);
   set("txtRentno", contract->value(QStringLiteral("rentno")));
   showContractCodes();
+  // The rows added next belong to this contract: they follow its stored ones.
+  readContract(contract->text(QStringLiteral("mindex")));
+  fillScheduleGrids();
 }
 
 void ScheduleConditionScreen::enterProjects() {
@@ -451,10 +562,12 @@ void ScheduleConditionScreen::refreshSchedules() {
   const QStringList columns{QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"),
                             QStringLiteral("payrec"), QStringLiteral("projname")};
   for (const char* table : {"loan_dus", "loan_due"}) {
+    const data::Table schedule(context().db, QString::fromLatin1(table));
+    // The contract number narrows the rows through its index.
+    const data::Table::Bound contract = schedule.beginsWith(QStringLiteral("rentno"), rentno);
     const QList<data::Record> rows =
-        data::Table(context().db, QString::fromLatin1(table))
-            .select(QStringLiteral("substr(projname, 1, length(?)) = ? AND substr(rentno, 1, length(?)) = ?"),
-                    {projname, projname, rentno, rentno}, QStringLiteral("rentno"));
+        schedule.select(QStringLiteral("substr(projname, 1, length(?)) = ? AND ") + contract.where,
+                        QVariantList{projname, projname} + contract.params, QStringLiteral("rentno"));
     fillList(list(table == QLatin1String("loan_dus") ? "lstDus" : "lstDue"), rows, columns);
   }
 }
@@ -480,6 +593,8 @@ void ScheduleConditionScreen::findCondition() {
     return;
   }
   m_gridOrder = QStringLiteral("rentno");
+  readConditionIds();
+  readWindowAround(found->rowno());
   redraw();
   const int row = m_buffers.conditionRow(found->text(QStringLiteral("rid")));
   m_grid1->setCurrentCell(gridRowOf(row), 0);
@@ -594,18 +709,20 @@ bool ScheduleConditionScreen::dueDateGiven() {
 void ScheduleConditionScreen::addScheduleRow() {
   if (!m_variant.working)
     return;
+  readContract(handRow().mindex);
   const auto row = newScheduleRow(m_schedule, handRow());
   if (!row || !dueDateGiven())
     return;
   const int added = m_schedule.append(*row);
   showLists({});
-  redraw();
+  fillScheduleGrids();
   m_scheduleGrid->setCurrentCell(int(m_scheduleRows.indexOf(added)), 0);
 }
 
 void ScheduleConditionScreen::addCalendarRow(CalendarRow kind) {
   if (!m_variant.working)
     return;
+  readContract(handRow().mindex);
   const auto row = newCalendarRow(m_schedule, m_calendar, kind, handRow());
   if (!row || !dueDateGiven())
     return;
@@ -621,7 +738,7 @@ void ScheduleConditionScreen::addCalendarRow(CalendarRow kind) {
     }
   }
   showLists({});
-  redraw();
+  fillScheduleGrids();
   m_calendarGrid->setCurrentCell(int(m_calendarRows.indexOf(added)), 0);
 }
 

@@ -58,6 +58,8 @@ TableSchema loanRcp() {
               {QStringLiteral("rcpno"), {QStringLiteral("rcpno")}},
               {QStringLiteral("rcpno1"), {QStringLiteral("rcpno1")}},
               {QStringLiteral("mindex"), {QStringLiteral("mindex")}},
+              // The receipt-edit list opens at the last receipts in date order.
+              {QStringLiteral("date"), {QStringLiteral("date")}},
           }};
 }
 

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace receipts {
 
 using common::Decimal;
@@ -34,6 +36,9 @@ using ui::FieldSpec;
 namespace msg = common::messages;
 
 namespace {
+
+// The receipts the receipts grid shows: the last ones.
+constexpr int ReceiptsShown = 200;
 
 // Every lookup of the screen offers the contracts not closed, and no others.
 const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
@@ -268,9 +273,18 @@ void InvoiceReceiptScreen::countReceipts() {
 }
 
 void InvoiceReceiptScreen::fillReceiptsGrid() {
-  fillReceiptList(m_receipts, data::Table(context().db, QStringLiteral("loan_rcp"))
-                                  .select(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
-                                          QStringLiteral("rid")));
+  // The grid only displays, at its last row, and cannot be scrolled: the last receipts in record-number order are all it shows.
+  data::Table receipts(context().db, QStringLiteral("loan_rcp"));
+  QList<qint64> numbers = receipts.rownos(QStringLiteral("substr(rcpno, 1, 1) BETWEEN '0' AND '9'"), {},
+                                          {QStringLiteral("rid")}, true, ReceiptsShown);
+  std::reverse(numbers.begin(), numbers.end());
+  const QHash<qint64, data::Record> rows = receipts.byRownos(numbers);
+  QList<data::Record> shown;
+  for (qint64 n : numbers)
+    if (const auto r = rows.constFind(n); r != rows.constEnd())
+      shown << *r;
+  fillReceiptList(m_receipts, shown);
+  m_receipts->scrollToBottom();
 }
 
 void InvoiceReceiptScreen::processCard() {

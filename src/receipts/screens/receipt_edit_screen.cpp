@@ -28,10 +28,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace receipts {
 
@@ -83,6 +87,9 @@ const char* const BalanceBoxes[] = {"txt_principle", "txt_credit", "txt_pay",   
 
 // The contract boxes locked after the first pick on the edit screen.
 const char* const ContractKeyBoxes[] = {"cboprojcode", "txtProjcode", "txtRentno", "txtProjname", "txtRentdate"};
+
+// The receipts the list reads at a time.
+constexpr int ListWindow = 200;
 
 ui::CycleOptions cycle() {
   ui::CycleOptions o;
@@ -332,6 +339,7 @@ void ReceiptEditScreen::buildGrid() {
   // The list stands above the receipt it picks.
   fieldLayout()->insertWidget(0, m_grid);
   connect(m_grid, &QTableView::clicked, this, &ReceiptEditScreen::gridClicked);
+  connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReceiptEditScreen::listScrolled);
   connect(qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid"))), &QLineEdit::textChanged, m_grid->viewport(),
           qOverload<>(&QWidget::update));
 }
@@ -409,13 +417,43 @@ void ReceiptEditScreen::connectHandlers() {
   }
 }
 
-void ReceiptEditScreen::reloadList() {
-  if (editing())
-    loadRows(QStringLiteral("s_flag = ? AND stu = ?"), {0, 0});
+QString ReceiptEditScreen::listWhere() const {
+  return editing() ? QStringLiteral("s_flag = ? AND stu = ?") : QStringLiteral("s_flag = ?");
+}
+
+QVariantList ReceiptEditScreen::listParams() const { return editing() ? QVariantList{0, 0} : QVariantList{0}; }
+
+void ReceiptEditScreen::readList(const std::optional<QString>& from, bool throughCycle) {
+  // The list scrolls while it is filled; that brings no rows in.
+  const QScopedValueRollback<bool> filling(m_extending, true);
+  data::Table receipts(context().db, table().schema());
+  QList<qint64> numbers;
+  if (from) {
+    const data::Table::Bound at = receipts.beyond(QStringLiteral("rentno"), *from, 0, true);
+    numbers = receipts.rownos(listWhere() + QStringLiteral(" AND ") + at.where, listParams() + at.params,
+                              {m_sortField}, false, ListWindow);
+  } else {
+    numbers = receipts.rownos(listWhere(), listParams(), {m_sortField}, true, ListWindow);
+    std::reverse(numbers.begin(), numbers.end());
+  }
+  QVariantList params;
+  for (qint64 n : numbers)
+    params << n;
+  const QString where = numbers.isEmpty()
+                            ? QStringLiteral("1 = 0")
+                            : QStringLiteral("_rowno IN (%1)").arg(QStringList(numbers.size(), QStringLiteral("?")).join(u','));
+  // A search or another order before a pick changes the rows listed and nothing else: no box, no state.
+  if (throughCycle)
+    loadRows(where, params);
   else
-    loadRows(QStringLiteral("s_flag = ?"), {0});
+    table().load(where, params);
   m_model->refresh();
-  sortList(m_sortField);
+  m_order->sort(m_model->columnOf(m_sortField), Qt::AscendingOrder);
+}
+
+void ReceiptEditScreen::reloadList(bool throughCycle) {
+  const QScopedValueRollback<bool> filling(m_extending, true);
+  readList(std::nullopt, throughCycle);
   const int last = m_order->rowCount() - 1;
   if (last >= 0) {
     m_grid->setCurrentIndex(m_order->index(last, 1));
@@ -424,11 +462,57 @@ void ReceiptEditScreen::reloadList() {
 }
 
 void ReceiptEditScreen::sortList(const QString& field) {
+  const bool reordered = m_sortField != field;
   m_sortField = field;
+  // Before a pick the list reads the last rows of the new order; a picked receipt keeps the rows held.
+  if (reordered && m_phase == Phase::Browsing) {
+    reloadList(false);
+    return;
+  }
   const QModelIndex current = m_order->mapToSource(m_grid->currentIndex());
   m_order->sort(m_model->columnOf(field), Qt::AscendingOrder);
   if (current.isValid())
     m_grid->setCurrentIndex(m_order->mapFromSource(current));
+}
+
+void ReceiptEditScreen::listScrolled(int value) {
+  QScrollBar* bar = m_grid->verticalScrollBar();
+  const bool up = value == bar->minimum(), down = value == bar->maximum();
+  if (m_extending || (!up && !down) || m_order->rowCount() == 0)
+    return;
+  const int edge = m_order->mapToSource(m_order->index(up ? 0 : m_order->rowCount() - 1, 1)).row();
+  if (edge < 0 || edge >= table().size())
+    return;
+  const data::Record r = table().row(edge);
+  data::Table receipts(context().db, table().schema());
+  const data::Table::Bound beyond = receipts.beyond(m_sortField, r.value(m_sortField), r.rowno(), !up);
+  const QList<qint64> numbers = receipts.rownos(listWhere() + QStringLiteral(" AND ") + beyond.where,
+                                                listParams() + beyond.params, {m_sortField}, up, ListWindow);
+  if (numbers.isEmpty())
+    return;
+  // The rows beyond come in beside the rows held (a picked row keeps its place), the edge row stays where it is.
+  const QScopedValueRollback<bool> extending(m_extending, true);
+  const QModelIndex current = m_order->mapToSource(m_grid->currentIndex());
+  const QHash<qint64, data::Record> rows = receipts.byRownos(numbers);
+  for (qint64 n : numbers)
+    if (const auto found = rows.constFind(n); found != rows.constEnd())
+      table().adopt(*found);
+  m_model->refresh();
+  m_order->sort(m_model->columnOf(m_sortField), Qt::AscendingOrder);
+  if (current.isValid())
+    m_grid->setCurrentIndex(m_order->mapFromSource(m_model->index(current.row(), current.column())));
+  m_grid->scrollTo(m_order->mapFromSource(m_model->index(edge, 1)),
+                   up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+}
+
+void ReceiptEditScreen::listFrom(const QString& rentno) {
+  // Before a pick the list reads the rows from the first contract number at or after the text on.
+  if (m_phase == Phase::Browsing) {
+    m_sortField = QStringLiteral("rentno");
+    readList(rentno, false);
+    return;
+  }
+  sortList(QStringLiteral("rentno"));
 }
 
 int ReceiptEditScreen::firstListedWithRentno(const QString& start) const {
@@ -441,7 +525,7 @@ int ReceiptEditScreen::firstListedWithRentno(const QString& start) const {
 }
 
 void ReceiptEditScreen::typedSearch(const QString& typed) {
-  sortList(QStringLiteral("rentno"));
+  listFrom(typed.trimmed());
   const int r = firstListedWithRentno(typed.trimmed());
   m_grid->clearSelection();
   if (r < 0) {
@@ -456,7 +540,7 @@ void ReceiptEditScreen::findReceipt() {
   if (!button(QStringLiteral("cmdFind"))->isEnabled())
     return;
   const QString key = fields().text(editing() ? QStringLiteral("EdtRentno") : QStringLiteral("txtRentno"));
-  sortList(QStringLiteral("rentno"));
+  listFrom(key);
   const int r = firstListedWithRentno(key);
   if (r < 0) {
     context().prompter.stop(NotFound, NotFoundTitle);

@@ -71,8 +71,20 @@ private:
   void buildLists();
   void buildGrid();
   void connectHandlers();
-  void reloadList();
+  // The list's rows: those of the list's filter, read a window at a time.
+  [[nodiscard]] QString listWhere() const;
+  [[nodiscard]] QVariantList listParams() const;
+  // Reads the last rows in the list's order, or (`from`) the rows from the
+  // first contract number at or after the text on, in contract-number order;
+  // `throughCycle`: as the record cycle reads its rows (the first shown),
+  // otherwise only the rows listed change.
+  void readList(const std::optional<QString>& from, bool throughCycle);
+  void reloadList(bool throughCycle = true);
   void sortList(const QString& field);
+  // Puts the list in contract-number order from `rentno` on.
+  void listFrom(const QString& rentno);
+  // At either end of the list the rows beyond come in.
+  void listScrolled(int value);
   void gridClicked(const QModelIndex& index);
   void pick(int bufferRow);
   void showPicked(const data::Record& receipt);
@@ -110,7 +122,8 @@ private:
   qint64 m_picked = 0;      // rowno of the picked receipt; 0 before a pick
   bool m_everPicked = false;
   common::Decimal m_mpint1; // the picked receipt's stored pint_1
-  bool m_recordDateLeft = false; // the focus left txtMdate since the last save or Cancel
+  bool m_recordDateLeft = false;
+  bool m_extending = false; // rows beyond an end of the list are coming in // the focus left txtMdate since the last save or Cancel
 };
 
 } // namespace receipts
