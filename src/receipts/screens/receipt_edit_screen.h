@@ -122,8 +122,8 @@ private:
   qint64 m_picked = 0;      // rowno of the picked receipt; 0 before a pick
   bool m_everPicked = false;
   common::Decimal m_mpint1; // the picked receipt's stored pint_1
-  bool m_recordDateLeft = false;
-  bool m_extending = false; // rows beyond an end of the list are coming in // the focus left txtMdate since the last save or Cancel
+  bool m_recordDateLeft = false; // the focus left txtMdate since the last save or Cancel
+  bool m_extending = false;      // rows beyond an end of the list are coming in
 };
 
 } // namespace receipts
