@@ -109,8 +109,11 @@ TEST(EmptyPickerTest, AnEmptyPickerSaysSoUntilItHasRowsAndAgainWhenEmptied) {
   combo->addItem(QStringLiteral("01 ระยะสั้น"), QStringLiteral("01"));
   EXPECT_EQ(combo->itemText(0), QString());
   combo->clear();
+  EXPECT_EQ(combo->placeholderText(), ui::EmptyChoices) << "a list emptied of every entry";
+  EXPECT_TRUE(combo->currentText().isEmpty());
   combo->addItem(QString(), QString());
   EXPECT_EQ(combo->itemText(0), ui::EmptyChoices);
+  EXPECT_TRUE(combo->placeholderText().isEmpty());
   EXPECT_TRUE(fields.value(QStringLiteral("cboLoan")).toString().isEmpty()) << "the note is no code";
 
   QComboBox typed;

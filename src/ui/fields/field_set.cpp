@@ -41,8 +41,7 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
       for (const Choice& c : declared.choices())
         combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
     // A list whose table holds no row says so in its place, not as an empty box.
-    if (declared.choices)
-      noteWhenEmpty(combo);
+    noteWhenEmpty(combo);
     return combo;
   }
   case FieldKind::Option:

@@ -22,11 +22,16 @@ void onEveryFilling(QAbstractItemModel* model, QObject* context, Update update) 
 }
 
 void updateCombo(QComboBox* combo) {
+  // A box the clerk types into keeps what is typed.
+  if (combo->isEditable())
+    return;
   const bool onlyTheEmptyEntry = combo->count() == 1 && combo->itemData(0).toString().isEmpty();
-  if (onlyTheEmptyEntry && !combo->isEditable() && combo->itemText(0).isEmpty())
+  if (onlyTheEmptyEntry && combo->itemText(0).isEmpty())
     combo->setItemText(0, EmptyChoices);
   else if (!onlyTheEmptyEntry && combo->count() > 0 && combo->itemText(0) == EmptyChoices)
     combo->setItemText(0, QString());
+  // A list emptied of every entry shows the note where the choice would be.
+  combo->setPlaceholderText(combo->count() == 0 ? EmptyChoices : QString());
 }
 
 void updateNote(QLabel* note, const QAbstractItemModel* model) { note->setVisible(!model || model->rowCount() == 0); }
