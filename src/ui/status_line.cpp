@@ -50,17 +50,18 @@ void tellProgress(QWidget* from, const common::ProgressReport& report) {
   if (!progress)
     return;
   QString text = QStringLiteral("ขั้นที่ %1/%2 %3").arg(report.step).arg(report.steps).arg(report.caption);
+  if (report.count > 0)
+    text += QStringLiteral(" %1/%2").arg(report.done).arg(report.count);
+  progress->setFormat(text.trimmed());
   if (report.count > 0) {
     // A bar counts in int: a step of more rows than that moves in larger units.
     const qint64 unit = report.count / std::numeric_limits<int>::max() + 1;
     progress->setRange(0, int(report.count / unit));
     progress->setValue(int(std::min(report.done, report.count) / unit));
-    text += QStringLiteral(" %1/%2").arg(report.done).arg(report.count);
   } else {
     progress->setRange(0, std::max(1, report.steps));
     progress->setValue(std::clamp(report.step - 1, 0, std::max(1, report.steps)));
   }
-  progress->setFormat(text.trimmed());
   progress->setVisible(true);
   progress->parentWidget()->repaint();
   // The run holds the event loop: only painting is let through, no key or click.
