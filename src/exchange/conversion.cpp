@@ -355,7 +355,7 @@ void Conversion::calendar() {
     row.set(colRidIt, s[keyCount + 4]);
     rows.push_back(std::move(row));
   }
-  appendImages(m_db, duc, rows);
+  appendImages(m_db, duc, rows, m_progress);
   removeAllRows(m_db, {QStringLiteral("v_dus")});
   copyRows(m_db, QStringLiteral("loan_dus"), QStringLiteral("v_dus"), {}, QStringLiteral("duedate"));
   use.commit();
@@ -552,7 +552,7 @@ void Conversion::membersByNationalId(const QString& provinceName) {
   refuseSharedNumbers(m_db, numbers, addedNumbers);
   clearNumbers(m_db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
   patch.apply(m_progress);
-  appendImages(m_db, cus, added);
+  appendImages(m_db, cus, added, m_progress);
   use.commit();
 }
 

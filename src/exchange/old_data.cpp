@@ -549,7 +549,7 @@ void missingProjects(OldDataPlace& p) {
       row.set(QStringLiteral("pj_name"), items.values[size_t(i)][1]);
       added.push_back(std::move(row));
     }
-    appendImages(p.db, schema, added);
+    appendImages(p.db, schema, added, p.progress);
   });
 }
 
@@ -569,7 +569,7 @@ void projectsOfContractsIntoOldList(OldDataPlace& p) {
       row.set(QStringLiteral("pj_pv_code"), contracts.values[size_t(it.value())][2]);
       added.push_back(std::move(row));
     }
-    appendImages(p.db, schema, added);
+    appendImages(p.db, schema, added, p.progress);
   });
 }
 
@@ -615,7 +615,7 @@ void membersByName(OldDataPlace& p) {
     refuseSharedNumbers(p.db, numbers, addedNumbers);
     clearNumbers(p.db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
     patch.apply(p.progress);
-    appendImages(p.db, schema, added);
+    appendImages(p.db, schema, added, p.progress);
   });
 }
 

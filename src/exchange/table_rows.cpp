@@ -528,7 +528,8 @@ void RowImage::set(int field, const QVariant& value) {
   m_values[field] = canonical(m_table->fields[field], value, m_table->name);
 }
 
-qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows) {
+qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows,
+                    const common::Progress& progress) {
   if (rows.empty())
     return 0;
   IndexesAside aside(db, table, rows.size());
@@ -540,8 +541,10 @@ qint64 appendImages(data::Database& db, const data::TableSchema& table, const st
     for (int i = 0; i < table.fields.size(); ++i)
       push(writer, table.fields[i], rows[n].values()[i]);
     writer.endRow();
-    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size()) {
       stored += writer.commit();
+      progress.rows(qint64(n + 1), qint64(rows.size()));
+    }
   }
   aside.restore();
   return stored;

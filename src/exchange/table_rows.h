@@ -122,7 +122,10 @@ private:
   const data::TableSchema* m_table;
   QVariantList m_values;
 };
-qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows);
+// Appends the rows as appendRecords() does, telling `progress` the rows
+// appended as they go; returns how many.
+qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows,
+                    const common::Progress& progress = {});
 
 // A page cache large enough for a whole-table step on SQLite, while the
 // object lives: create it before the step's transaction so that the step's
