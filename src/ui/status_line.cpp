@@ -19,15 +19,6 @@ QMainWindow* mainWindowOf(const QWidget* from) {
   return nullptr;
 }
 
-} // namespace
-
-void tellStatus(QWidget* from, const QString& text) {
-  if (QMainWindow* main = mainWindowOf(from))
-    main->statusBar()->showMessage(text);
-}
-
-namespace {
-
 QProgressBar* progressBar(QWidget* from, bool make) {
   QMainWindow* main = mainWindowOf(from);
   if (!main)
@@ -44,6 +35,11 @@ QProgressBar* progressBar(QWidget* from, bool make) {
 }
 
 } // namespace
+
+void tellStatus(QWidget* from, const QString& text) {
+  if (QMainWindow* main = mainWindowOf(from))
+    main->statusBar()->showMessage(text);
+}
 
 void tellProgress(QWidget* from, const common::ProgressReport& report) {
   QProgressBar* progress = progressBar(from, true);
