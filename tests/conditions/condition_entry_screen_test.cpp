@@ -331,6 +331,13 @@ TEST_F(ConditionEntryScreenTest, TheProposedNumberIsInViewAtOpeningAfterASaveAnd
   }
   auto* screen = open<ConditionEntryScreen>(Mode::Conditions);
   clerk::sitAt(screen);
+  // A record date emptied by keys takes nothing from the number.
+  clerk::clickInto(w("txtmdate"));
+  QTest::keyClick(w("txtmdate"), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w("txtmdate"), Qt::Key_Backspace);
+  clerk::clickInto(w("txtRid"));
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00001"));
+  EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
   const QString shown = text("txtRid");
   enterCondition("00001/2567", "5", {2024, 2, 1}, "3");
   clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
