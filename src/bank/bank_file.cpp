@@ -207,7 +207,7 @@ bool importedBefore(data::Database& db, const QString& stamp, const QString& dig
   return d.next() && d.value(0).toLongLong() > 0;
 }
 
-Posting postPayments(data::Database& db, const QList<Payment>& payments) {
+Posting postPayments(data::Database& db, const QList<Payment>& payments, const common::Progress& progress) {
   const exchange::TableRows lines = exchange::readRows(db, QStringLiteral("loan_adv"), {QStringLiteral("pindex")});
   QHash<QString, qint64> firstLine;
   // Backwards, so that the first line of a key in stored order wins.
@@ -225,7 +225,7 @@ Posting postPayments(data::Database& db, const QList<Payment>& payments) {
     ++result.posted;
   }
   data::Transaction transaction(db);
-  (void)patch.apply();
+  (void)patch.apply(progress);
   transaction.commit();
   return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/progress.h"
 #include "data/database.h"
 #include "data/result.h"
 
@@ -90,9 +91,9 @@ struct Posting {
 
 // Writes each payment's date and amount onto the first invoice line of
 // loan_adv (stored order) whose pindex is the trimmed key, replacing what
-// the line held; one transaction, so a failure writes nothing. Throws
-// data::DataError.
-Posting postPayments(data::Database& db, const QList<Payment>& payments);
+// the line held; one transaction, so a failure writes nothing. `progress`
+// is told the lines written as they go. Throws data::DataError.
+Posting postPayments(data::Database& db, const QList<Payment>& payments, const common::Progress& progress = {});
 
 } // namespace bank
 

@@ -245,7 +245,7 @@ ReceiptRun stageReceipts(data::Database& db, const DayLedger& ledger, const Tran
 
 void numberReceipts(data::Database& db, ReceiptRun& run) { applyNumbers(run, firstNumbers(db, run)); }
 
-void saveReceipts(data::Database& db, ReceiptRun& run) {
+void saveReceipts(data::Database& db, ReceiptRun& run, const common::Progress& progress) {
   data::Transaction transaction(db);
   FirstNumbers first = firstNumbers(db, run);
   // Bank saves wait for each other; an office receipt screen drawing the
@@ -268,8 +268,10 @@ void saveReceipts(data::Database& db, ReceiptRun& run) {
   if (data::saveStepHook)
     data::saveStepHook(data::SaveStep::AfterChecks);
   data::Table receipts(db, receiptTable());
-  for (const data::Record& r : std::as_const(run.receipts))
-    (void)receipts.insert(r);
+  for (qsizetype i = 0; i < run.receipts.size(); ++i) {
+    (void)receipts.insert(run.receipts[i]);
+    progress.rows(i + 1, run.receipts.size());
+  }
   if (!run.options.digest.isEmpty()) {
     data::Record file(data::tableSchema(QStringLiteral("bank_imp")));
     file.setValue(QStringLiteral("digest"), run.options.digest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/progress.h"
 #include "data/database.h"
 #include "data/record.h"
 #include "data/result.h"
@@ -105,6 +106,7 @@ void numberReceipts(data::Database& db, ReceiptRun& run);
 // records the bank file's digest when the run has one. Refuses
 // (DataError::Duplicate) when a line was receipted since the transfer. On
 // failure throws data::DataError and stores nothing; the run stays staged.
-void saveReceipts(data::Database& db, ReceiptRun& run);
+// `progress` is told the receipts stored as they go.
+void saveReceipts(data::Database& db, ReceiptRun& run, const common::Progress& progress = {});
 
 } // namespace bank

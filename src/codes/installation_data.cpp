@@ -45,6 +45,23 @@ const CodeName BorrowingTypes[] = {{"01", "รายบุคคล"}, {"02", "�
 const CodeName BorrowerTypes[] = {{"1", "เกษตรกร"}, {"2", "สถาบันเกษตรกร"}};
 const CodeName LoanPurposes[] = {{"1", "เพื่อประกอบเกษตรกรรม"}, {"2", "เพื่อเป็นค่าชดเชยที่ดิน"}};
 const CodeName Collateral[] = {{"1", "บุคคลค้ำประกัน"}};
+// Tables the pickers of a new office read from its first day. The system
+// fixes none of these meanings: they are the usual ones, for the office to
+// rename or add to on its code-table screens.
+struct LoanKind {
+  const char* code;
+  const char* name;
+  const char* note;
+};
+const LoanKind LoanKinds[] = {
+    {"01", "ระยะสั้น", "ไม่เกิน 1 ปี"},
+    {"02", "ระยะปานกลาง", "เกิน 1 ปี ไม่เกิน 5 ปี"},
+    {"03", "ระยะยาว", "เกิน 5 ปี"},
+};
+const CodeName TitleDocuments[] = {{"01", "โฉนดที่ดิน"}, {"02", "น.ส.3 ก."}, {"03", "น.ส.3"},
+                                   {"04", "ส.ค.1"},      {"05", "ส.ป.ก.4-01"}, {"06", "อื่น ๆ"}};
+const CodeName LandKinds[] = {{"01", "ที่นา"}, {"02", "ที่ไร่"}, {"03", "ที่สวน"}, {"04", "ที่อยู่อาศัย"}, {"05", "อื่น ๆ"}};
+const CodeName Holdings[] = {{"01", "เป็นเจ้าของ"}, {"02", "เช่า"}, {"03", "อื่น ๆ"}};
 
 // The condition types with their class and the action code the card runs
 // carry out; a digit code and its letter code act alike.
@@ -229,6 +246,19 @@ int loadInstallationData(data::Database& db, const QString& dataFolder, const QD
   added += addCodes(db, "typecus", "cus_code", "cus_name", BorrowerTypes);
   added += addCodes(db, "loan_obj", "obj_code", "obj_name", LoanPurposes);
   added += addCodes(db, "loan_insure", "insur_code", "insur_name", Collateral);
+  added += addCodes(db, "typeland", "land_code", "land_name", TitleDocuments);
+  added += addCodes(db, "landtype", "ltype_code", "ltype_name", LandKinds);
+  added += addCodes(db, "land_own", "own_code", "own_name", Holdings);
+
+  Filler loanKinds(db, QStringLiteral("pjloans"), QStringLiteral("pl_code"));
+  for (const LoanKind& k : LoanKinds) {
+    data::Record r(loanKinds.schema());
+    r.setValue(QStringLiteral("pl_code"), QString::fromLatin1(k.code));
+    r.setValue(QStringLiteral("pl_name"), QString::fromUtf8(k.name));
+    r.setValue(QStringLiteral("pl_note"), QString::fromUtf8(k.note));
+    loanKinds.add(r);
+  }
+  added += loanKinds.added();
 
   Filler conditions(db, QStringLiteral("conditn"), QStringLiteral("cd_code"));
   for (const ConditionCode& c : ConditionCodes) {

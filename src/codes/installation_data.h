@@ -20,7 +20,9 @@ inline const QString AddressFile = QStringLiteral("address/thai_addresses.tsv");
 //   (a UTF-8 file with the columns tb_code, tb_name, am_code, am_name,
 //   pv_code, pv_name, postal), the copied province and district names taken
 //   from the rows stored for that code, so they are spelled alike;
-// - the condition types of conditn with their classes and action codes.
+// - the condition types of conditn with their classes and action codes;
+// - the loan kinds (pjloans) and the land codes of the member's plots
+//   (typeland, landtype, land_own), which the pickers of a new office read.
 // A row is added only where no stored row holds its code (rows marked
 // deleted count, except in gl_fisca, which must hold every month), so the
 // office's own rows are never changed and a second run adds nothing.

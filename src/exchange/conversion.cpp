@@ -83,7 +83,7 @@ void Conversion::officeFieldsOfProjects() {
     patch.set(items.rownos[size_t(i)],
               {m_office, province ? province->value(QStringLiteral("pv_code")) : items.values[size_t(i)][0],
                province ? province->value(QStringLiteral("pv_name")) : items.values[size_t(i)][1]});
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 
@@ -100,7 +100,7 @@ void Conversion::projectNames() {
     if (found != nameOf.cend())
       patch.set(items.rownos[size_t(i)], {*found});
   }
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 
@@ -124,7 +124,7 @@ void Conversion::officeCodesAndRecordNumbers() {
       RowPatch patch(m_db, table, {QStringLiteral("pv_code"), QStringLiteral("rid")});
       for (int i = 0; i < rows.size(); ++i)
         patch.set(rows.rownos[size_t(i)], {m_office, m_office + QStringLiteral("00/") + serial(i + 1, table)});
-      patch.apply();
+      patch.apply(m_progress);
       continue;
     }
     if (!t.dateField) {
@@ -132,7 +132,7 @@ void Conversion::officeCodesAndRecordNumbers() {
       RowPatch patch(m_db, table, {QStringLiteral("pv_code")});
       for (int i = 0; i < rows.size(); ++i)
         patch.setChanged(rows.rownos[size_t(i)], {m_office}, rows.values[size_t(i)]);
-      patch.apply();
+      patch.apply(m_progress);
       continue;
     }
     const QString dateField = QLatin1String(t.dateField);
@@ -150,7 +150,7 @@ void Conversion::officeCodesAndRecordNumbers() {
         kind = beginsWithDigit(rows.text(i, 1).trimmed()) ? QStringLiteral("0") : QStringLiteral("1");
       patch.set(rows.rownos[size_t(i)], {m_office, date, recordNumber(m_office, kind, date, i + 1, table, dateField)});
     }
-    patch.apply();
+    patch.apply(m_progress);
   }
   use.commit();
 }
@@ -176,7 +176,7 @@ void Conversion::contractKeys() {
                         contracts::contractKey(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2))},
                        {v[3], v[4]});
     }
-    patch.apply();
+    patch.apply(m_progress);
   }
   use.commit();
 }
@@ -211,7 +211,7 @@ void Conversion::contractCodesInRows() {
       continue;
     spread.set(conditions.rownos[size_t(i)], {principal ? v[1] : v[2], interest ? v[1] : v[3], v[1]});
   }
-  spread.apply();
+  spread.apply(m_progress);
   use.commit();
 }
 
@@ -223,8 +223,8 @@ namespace {
 // copies the date field into `date` first (the twins' start date).
 // `rowKeys` also writes rid_it from rid and the new item, and rate_s from
 // rate (the calendar's), in the same pass over the rows.
-void numberTable(data::Database& db, const QString& table, const QString& dateField, bool itemKeys, bool alsoDate,
-                 bool rowKeys = false) {
+void numberTable(data::Database& db, const common::Progress& progress, const QString& table, const QString& dateField,
+                 bool itemKeys, bool alsoDate, bool rowKeys = false) {
   const data::TableSchema& schema = data::tableSchema(table);
   const bool storesKey = schema.field(QStringLiteral("mindex1")) != nullptr;
   QStringList read{QStringLiteral("mindex"), dateField};
@@ -258,20 +258,20 @@ void numberTable(data::Database& db, const QString& table, const QString& dateFi
       values << contracts::rowKey(rows.text(i, 2), items[size_t(i)]) << rows.values[size_t(i)][3];
     patch.set(rows.rownos[size_t(i)], values);
   }
-  patch.apply();
+  patch.apply(progress);
 }
 
 } // namespace
 
 void Conversion::itemNumbers() {
   data::ExclusiveUse use(m_db, ContractTables + QStringList{QStringLiteral("loan_cnn"), QStringLiteral("loan_duc")});
-  numberTable(m_db, QStringLiteral("loan_due"), QStringLiteral("duedate"), false, false);
-  numberTable(m_db, QStringLiteral("loan_dus"), QStringLiteral("duedate"), false, false);
-  numberTable(m_db, QStringLiteral("loan_iss"), QStringLiteral("loandate"), false, false);
-  numberTable(m_db, QStringLiteral("loan_rcp"), QStringLiteral("date"), true, false);
-  numberTable(m_db, QStringLiteral("loan_cnd"), QStringLiteral("startdate"), true, false);
-  numberTable(m_db, QStringLiteral("loan_cnn"), QStringLiteral("startdate"), true, true);
-  numberTable(m_db, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false);
+  numberTable(m_db, m_progress, QStringLiteral("loan_due"), QStringLiteral("duedate"), false, false);
+  numberTable(m_db, m_progress, QStringLiteral("loan_dus"), QStringLiteral("duedate"), false, false);
+  numberTable(m_db, m_progress, QStringLiteral("loan_iss"), QStringLiteral("loandate"), false, false);
+  numberTable(m_db, m_progress, QStringLiteral("loan_rcp"), QStringLiteral("date"), true, false);
+  numberTable(m_db, m_progress, QStringLiteral("loan_cnd"), QStringLiteral("startdate"), true, false);
+  numberTable(m_db, m_progress, QStringLiteral("loan_cnn"), QStringLiteral("startdate"), true, true);
+  numberTable(m_db, m_progress, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false);
   use.commit();
 }
 
@@ -355,7 +355,7 @@ void Conversion::calendar() {
     row.set(colRidIt, s[keyCount + 4]);
     rows.push_back(std::move(row));
   }
-  appendImages(m_db, duc, rows);
+  appendImages(m_db, duc, rows, m_progress);
   removeAllRows(m_db, {QStringLiteral("v_dus")});
   copyRows(m_db, QStringLiteral("loan_dus"), QStringLiteral("v_dus"), {}, QStringLiteral("duedate"));
   use.commit();
@@ -363,7 +363,7 @@ void Conversion::calendar() {
 
 void Conversion::calendarItems() {
   data::ExclusiveUse use(m_db, {QStringLiteral("loan_duc")});
-  numberTable(m_db, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false, true);
+  numberTable(m_db, m_progress, QStringLiteral("loan_duc"), QStringLiteral("duedate"), true, false, true);
   use.commit();
 }
 
@@ -386,7 +386,7 @@ void Conversion::conditionActionCodes() {
     else
       patch.set(rows.rownos[size_t(i)], {codes.values[size_t(*found)][1], codes.values[size_t(*found)][2], v[3]});
   }
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 
@@ -423,7 +423,7 @@ void Conversion::dueAmounts() {
     RowPatch patch(m_db, table, {QStringLiteral("dueamount")});
     for (int i = 0; i < rows.size(); ++i)
       patch.set(rows.rownos[size_t(i)], {decimalValue(totals[size_t(i)])});
-    patch.apply();
+    patch.apply(m_progress);
   }
   use.commit();
 }
@@ -466,7 +466,7 @@ void Conversion::openingBalanceKeys(bool trimmed) {
     const QVariantList& c = contracts.values[size_t(*found)];
     patch.set(balances.rownos[size_t(i)], {c[2], c[3], c[4], c[5], c[6]});
   }
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 
@@ -493,7 +493,7 @@ void Conversion::calculationDates(int kind, const QDate& calculationDate) {
   RowPatch patch(m_db, QStringLiteral("loan_date"), {QStringLiteral("rate_s"), QStringLiteral("rate_n")});
   for (int i = int(before); i < rows.size(); ++i)
     patch.set(rows.rownos[size_t(i)], {rows.values[size_t(i)][0], rows.values[size_t(i)][0]});
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 
@@ -551,8 +551,8 @@ void Conversion::membersByNationalId(const QString& provinceName) {
   }
   refuseSharedNumbers(m_db, numbers, addedNumbers);
   clearNumbers(m_db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
-  patch.apply();
-  appendImages(m_db, cus, added);
+  patch.apply(m_progress);
+  appendImages(m_db, cus, added, m_progress);
   use.commit();
 }
 
@@ -581,7 +581,7 @@ void Conversion::memberNumbersByContract() {
   }
   refuseSharedNumbers(m_db, numbers, {});
   clearNumbers(m_db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 
@@ -649,7 +649,7 @@ void Conversion::openingBalances(Adjustment kind) {
     for (auto it = byKey.constFind(d.mindex); it != byKey.cend() && it.key() == d.mindex; ++it)
       patch.set(it.value(), values);
   }
-  patch.apply();
+  patch.apply(m_progress);
   use.commit();
 }
 

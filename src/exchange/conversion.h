@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/database.h"
 #include "data/result.h"
 #include "exchange/table_rows.h"
@@ -34,6 +35,8 @@ public:
   Conversion(data::Database& db, const QString& office);
 
   [[nodiscard]] const QString& office() const { return m_office; }
+  // Where each step tells the rows it writes as it writes them.
+  void setProgress(const common::Progress& progress) { m_progress = progress; }
 
   // Chain step 1: the office fields of every row of projitms from the row
   // of province whose pvscode is the office code. Without such a row only
@@ -117,6 +120,7 @@ private:
   data::Database& m_db;
   LargeCache m_cache;
   QString m_office;
+  common::Progress m_progress;
 };
 
 // One step of the chain: its button, caption and work.

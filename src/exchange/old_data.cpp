@@ -66,7 +66,7 @@ void contractKeysOnly(OldDataPlace& p, const QString& target) {
     RowPatch patch(p.db, target, {QStringLiteral("mindex")});
     for (int i = 0; i < rows.size(); ++i)
       patch.set(rows.rownos[size_t(i)], {contracts::contractKey(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2))});
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -91,7 +91,7 @@ void firstCalendarDate(OldDataPlace& p) {
       if (found != firstZero.cend() && loan.isValid())
         patch.set(*found, {QDate(loan.year(), 9, 30)});
     }
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -111,7 +111,7 @@ void contractsFromRows(OldDataPlace& p, const QString& source, const QStringList
       for (int c : contractRows(byKey, key(rows, i, 0)))
         patch.set(contracts.rownos[size_t(c)], values);
     }
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -146,7 +146,7 @@ void loanDatesFromSecondFolder(OldDataPlace& p) {
     for (const data::Record* r : driving)
       for (int c : contractRows(byKey, r->text(QStringLiteral("mindex")).trimmed()))
         patch.set(contracts.rownos[size_t(c)], {r->date(QStringLiteral("loandate"))});
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -180,7 +180,7 @@ void itemsInStep(OldDataPlace& p, const QString& table, const QString& tag, cons
     for (int i = 0; i < rows.size(); ++i)
       if (listed.contains(key(rows, i, 0)))
         patch.set(rows.rownos[size_t(i)], {items[size_t(i)]});
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -194,7 +194,7 @@ void itemsPerContract(OldDataPlace& p, const QString& table, const QString& date
     RowPatch patch(p.db, table, {QStringLiteral("item")});
     for (int i = 0; i < rows.size(); ++i)
       patch.set(rows.rownos[size_t(i)], {items[size_t(i)]});
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -264,7 +264,7 @@ data::ResultTable conditionList(const QList<Condition>& list) {
 struct Target {
   Target(OldDataPlace& p, const QString& table, const QStringList& fields)
       : rows(readRows(p.db, table, QStringList{QStringLiteral("mindex")} + fields)), patch(p.db, table, fields),
-        byKey(rowsByContract(rows, 0)), width(int(fields.size())) {}
+        byKey(rowsByContract(rows, 0)), width(int(fields.size())), progress(p.progress) {}
   QList<int> of(const QString& contract) const { return contractRows(byKey, contract); }
   QVariant value(int row, int field) const { return rows.values[size_t(row)][field + 1]; }
   void set(int row, int field, const QVariant& v) {
@@ -274,13 +274,14 @@ struct Target {
   void write() {
     for (int row : changed)
       patch.set(rows.rownos[size_t(row)], rows.values[size_t(row)].mid(1, width));
-    patch.apply();
+    patch.apply(progress);
   }
   TableRows rows;
   RowPatch patch;
   QMultiMap<QString, int> byKey;
   QSet<int> changed;
   int width;
+  common::Progress progress;
 };
 
 void rateConditionsIntoSchedule(OldDataPlace& p) {
@@ -525,7 +526,7 @@ void lookupAndFill(OldDataPlace& p, const QString& source, const QString& order,
       for (int r : contractRows(byKey, k))
         patch.set(dst.rownos[size_t(r)], values);
     }
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -548,7 +549,7 @@ void missingProjects(OldDataPlace& p) {
       row.set(QStringLiteral("pj_name"), items.values[size_t(i)][1]);
       added.push_back(std::move(row));
     }
-    appendImages(p.db, schema, added);
+    appendImages(p.db, schema, added, p.progress);
   });
 }
 
@@ -568,7 +569,7 @@ void projectsOfContractsIntoOldList(OldDataPlace& p) {
       row.set(QStringLiteral("pj_pv_code"), contracts.values[size_t(it.value())][2]);
       added.push_back(std::move(row));
     }
-    appendImages(p.db, schema, added);
+    appendImages(p.db, schema, added, p.progress);
   });
 }
 
@@ -613,8 +614,8 @@ void membersByName(OldDataPlace& p) {
     }
     refuseSharedNumbers(p.db, numbers, addedNumbers);
     clearNumbers(p.db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
-    patch.apply();
-    appendImages(p.db, schema, added);
+    patch.apply(p.progress);
+    appendImages(p.db, schema, added, p.progress);
   });
 }
 
@@ -666,7 +667,7 @@ void receiptSplitsFromMonthLedger(OldDataPlace& p) {
       for (int r : contractRows(byNumber, s.rcpno))
         patch.set(receipts.rownos[size_t(r)], {money(s.pcapital), money(first), money(rest), money(s.pcharge)});
     }
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -704,7 +705,7 @@ void secondReceiptNumbers(OldDataPlace& p) {
       for (int r : contractRows(byNumber, key(rows, i, 0)))
         patch.set(rows.rownos[size_t(r)], {second});
     }
-    patch.apply();
+    patch.apply(p.progress);
   });
 }
 
@@ -737,7 +738,7 @@ void renumberProject(OldDataPlace& p) {
           values << prentno.trimmed() + rows.text(i, 3).trimmed();
         patch.set(rows.rownos[size_t(i)], values);
       }
-      patch.apply();
+      patch.apply(p.progress);
     }
   });
 }

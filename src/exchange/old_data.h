@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/database.h"
 #include "data/result.h"
 
@@ -23,6 +24,7 @@ namespace exchange {
 struct OldDataPlace {
   data::Database& db;
   QString root;
+  common::Progress progress; // told the rows a button writes as it writes them
 };
 
 // One button of the old-data screen. A button with `list` shows its driving

@@ -65,7 +65,7 @@ void emptyTables(data::Database& db, const QStringList& tables, const QString& f
 }
 
 qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables, bool shared,
-                    ExportCache* cache) {
+                    ExportCache* cache, const common::Progress& progress) {
   const QList<ExportContents> read = cache ? cache->read(folder, tables, false) : readExport(folder, tables);
   const LargeCache pages(db);
   std::optional<data::ExclusiveUse> exclusive;
@@ -75,8 +75,12 @@ qint64 appendExport(data::Database& db, const QString& folder, const QList<Expor
   else
     exclusive.emplace(db, targetsOf(tables));
   qint64 rows = 0;
-  for (const ExportContents& c : read)
-    rows += appendRecords(db, data::tableSchema(c.table.target), c.contents.records, c.path);
+  for (qsizetype i = 0; i < read.size(); ++i) {
+    const ExportContents& c = read[i];
+    progress.step(int(i + 1), int(read.size()), c.table.target);
+    progress.rows(0, c.contents.records.size());
+    rows += appendRecords(db, data::tableSchema(c.table.target), c.contents.records, c.path, progress);
+  }
   if (shared)
     transaction->commit();
   else
@@ -98,18 +102,18 @@ void OfficeUpload::emptyOfficeData() {
   emptyTables(m_db, replacedTables(), m_folder, recordExport() + memberExport() + openingBalanceExport(), &m_read);
 }
 
-qint64 OfficeUpload::uploadRecords() { return appendExport(m_db, m_folder, recordExport(), false, &m_read); }
-qint64 OfficeUpload::uploadMembers() { return appendExport(m_db, m_folder, memberExport(), false, &m_read); }
+qint64 OfficeUpload::uploadRecords() { return appendExport(m_db, m_folder, recordExport(), false, &m_read, m_progress); }
+qint64 OfficeUpload::uploadMembers() { return appendExport(m_db, m_folder, memberExport(), false, &m_read, m_progress); }
 qint64 OfficeUpload::uploadOpeningBalances() {
-  return appendExport(m_db, m_folder, openingBalanceExport(), true, &m_read);
+  return appendExport(m_db, m_folder, openingBalanceExport(), true, &m_read, m_progress);
 }
 
 void OfficeUpload::emptyProjects() {
   emptyTables(m_db, targetsOf(projectExport()), m_folder, projectExport(), &m_read);
 }
 
-qint64 OfficeUpload::uploadProjects() { return appendExport(m_db, m_folder, projectExport(), false, &m_read); }
-qint64 OfficeUpload::uploadContracts() { return appendExport(m_db, m_folder, contractExport(), false, &m_read); }
+qint64 OfficeUpload::uploadProjects() { return appendExport(m_db, m_folder, projectExport(), false, &m_read, m_progress); }
+qint64 OfficeUpload::uploadContracts() { return appendExport(m_db, m_folder, contractExport(), false, &m_read, m_progress); }
 
 void OfficeUpload::replaceAll() {
   emptyOfficeData();

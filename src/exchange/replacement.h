@@ -38,9 +38,10 @@ void emptyTables(data::Database& db, const QStringList& tables, const QString& f
 // Appends each export table to its target, in order, field by field where
 // the names match: reads and checks them all first, then writes in one
 // transaction, under exclusive use of the targets unless `shared`. Returns
-// the rows appended.
+// the rows appended. Each table is a step of `progress`, its rows counted
+// as they are appended.
 qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables,
-                    bool shared = false, ExportCache* cache = nullptr);
+                    bool shared = false, ExportCache* cache = nullptr, const common::Progress& progress = {});
 
 // The upload screen's steps for the office's export folder. The tables
 // read by the check before emptying are kept for the uploads that follow
@@ -64,6 +65,8 @@ public:
   // tables, members and opening balances appended, then the project tables
   // emptied and appended. Each step is its own transaction.
   void replaceAll();
+  // Where the uploads tell their tables and rows as they append them.
+  void setProgress(const common::Progress& progress) { m_progress = progress; }
 
   // The tables each upload appends to, for the question before appending
   // again.
@@ -78,6 +81,7 @@ private:
   QString m_office;
   QString m_folder;
   ExportCache m_read;
+  common::Progress m_progress;
 };
 
 // The menu programs over the fixed export upload/tolv/: emptying the

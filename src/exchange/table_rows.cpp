@@ -298,7 +298,7 @@ void RowPatch::store(qint64 rowno, QVariantList&& normal) {
   m_rows.emplace_back(rowno, std::move(normal));
 }
 
-qint64 RowPatch::apply() {
+qint64 RowPatch::apply(const common::Progress& progress) {
   if (m_rows.empty())
     return 0;
   static std::atomic<int> serial{0};
@@ -318,8 +318,10 @@ qint64 RowPatch::apply() {
       for (int i = 0; i < m_fields.size(); ++i)
         push(writer, m_fields[i], m_rows[n].second[i]);
       writer.endRow();
-      if (n % BatchRows == BatchRows - 1 || n + 1 == m_rows.size())
+      if (n % BatchRows == BatchRows - 1 || n + 1 == m_rows.size()) {
         writer.commit();
+        progress.rows(qint64(n + 1), qint64(m_rows.size()));
+      }
     }
   }
   m_position.clear();
@@ -484,7 +486,7 @@ void checkAppendable(data::Engine engine, const data::TableSchema& table, const 
 }
 
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
-                     const QString& where) {
+                     const QString& where, const common::Progress& progress) {
   if (rows.isEmpty())
     return 0;
   IndexesAside aside(db, table, size_t(rows.size()));
@@ -500,8 +502,10 @@ qint64 appendRecords(data::Database& db, const data::TableSchema& table, const Q
     for (int i = 0; i < table.fields.size(); ++i)
       namingOrigin(where, [&] { push(writer, table.fields[i], appendedValue(table.fields[i], source, from[i], where)); });
     writer.endRow();
-    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size()) {
       stored += writer.commit();
+      progress.rows(qint64(n + 1), qint64(rows.size()));
+    }
   }
   aside.restore();
   return stored;
@@ -524,7 +528,8 @@ void RowImage::set(int field, const QVariant& value) {
   m_values[field] = canonical(m_table->fields[field], value, m_table->name);
 }
 
-qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows) {
+qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows,
+                    const common::Progress& progress) {
   if (rows.empty())
     return 0;
   IndexesAside aside(db, table, rows.size());
@@ -536,8 +541,10 @@ qint64 appendImages(data::Database& db, const data::TableSchema& table, const st
     for (int i = 0; i < table.fields.size(); ++i)
       push(writer, table.fields[i], rows[n].values()[i]);
     writer.endRow();
-    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size())
+    if (n % BatchRows == BatchRows - 1 || n + 1 == rows.size()) {
       stored += writer.commit();
+      progress.rows(qint64(n + 1), qint64(rows.size()));
+    }
   }
   aside.restore();
   return stored;

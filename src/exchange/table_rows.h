@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/database.h"
 #include "data/record.h"
 #include "data/schema.h"
@@ -51,8 +52,9 @@ public:
   void setChanged(qint64 rowno, const QVariantList& values, const QVariantList& stored);
   [[nodiscard]] int size() const { return int(m_rows.size()); }
 
-  // Writes every row set so far; returns how many.
-  qint64 apply();
+  // Writes every row set so far, telling `progress` the rows written as
+  // they go; returns how many.
+  qint64 apply(const common::Progress& progress = {});
 
 private:
   [[nodiscard]] QVariantList canonicalRow(const QVariantList& values) const;
@@ -94,9 +96,10 @@ void refuseNarrower(const data::Field& from, const data::TableSchema& source, co
 // source lacks stay empty and source fields the table lacks are ignored.
 // Text longer than its field is refused rather than cut. `where` names the
 // rows' origin (a table file) in messages. Throws DataError::BadValue naming
-// the field and origin. Returns the number of rows appended.
+// the field and origin. Returns the number of rows appended; `progress`
+// is told the rows appended as they go.
 qint64 appendRecords(data::Database& db, const data::TableSchema& table, const QList<data::Record>& rows,
-                     const QString& where = {});
+                     const QString& where = {}, const common::Progress& progress = {});
 // Refuses, without writing anything, rows that appendRecords() would
 // refuse on `engine` when the table holds no row: every row converted as
 // the append converts it and checked by data::checkWritable(), and no two
@@ -119,7 +122,10 @@ private:
   const data::TableSchema* m_table;
   QVariantList m_values;
 };
-qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows);
+// Appends the rows as appendRecords() does, telling `progress` the rows
+// appended as they go; returns how many.
+qint64 appendImages(data::Database& db, const data::TableSchema& table, const std::vector<RowImage>& rows,
+                    const common::Progress& progress = {});
 
 // A page cache large enough for a whole-table step on SQLite, while the
 // object lives: create it before the step's transaction so that the step's

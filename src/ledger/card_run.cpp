@@ -191,10 +191,19 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
   std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
   const RunDates dates = runDates(asOf);
   const int workers = projectWorkers(keys.size());
+  qint64 handed = 0;
+  m_progress.rows(0, keys.size());
+  const CardSink counted = [&](QList<CardRow>&& rows) {
+    take(std::move(rows));
+    m_progress.rows(++handed, keys.size());
+  };
   if (workers > 1)
-    streamParallel(keys, dates, take, workers);
+    streamParallel(keys, dates, counted, workers);
   else
-    streamSerial(keys, dates, take);
+    streamSerial(keys, dates, counted);
+  // A key that named no contract any more was handed nothing.
+  if (handed < keys.size())
+    m_progress.rows(keys.size(), keys.size());
   return result;
 }
 

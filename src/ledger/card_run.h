@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "ledger/card_profile.h"
 #include "ledger/card_source.h"
 #include "ledger/card_table.h"
@@ -89,6 +90,10 @@ public:
   // connection (the contracts are read here, replayed beside).
   void setMaxWorkers(int workers) { m_maxWorkers = workers; }
 
+  // Where a project run tells the contracts it has handed, of the
+  // project's contracts, as it hands them (on the caller's thread).
+  void setProgress(const common::Progress& progress) { m_progress = progress; }
+
 private:
   [[nodiscard]] int projectWorkers(qsizetype contracts) const;
   void streamSerial(const QStringList& keys, const RunDates& dates, const CardSink& take);
@@ -106,6 +111,7 @@ private:
   QList<CardRow> m_card;
   bool m_cardStored = true; // whether rcp_m holds m_card
   int m_maxWorkers = 0;
+  common::Progress m_progress;
 };
 
 // Gathers, orders and replays one contract's rows with the profile: the

@@ -154,7 +154,7 @@ QHash<QString, Contract> contractsByKey(data::Database& db) {
 }
 
 QList<data::Record> statementRows(const QList<LedgerRow>& ledger, Transfer kind, const QString& officeCode,
-                                  const QHash<QString, Contract>& contracts) {
+                                  const QHash<QString, Contract>& contracts, const common::Progress& progress) {
   const bool withContracts = kind == Transfer::WithContracts;
   // A ledger key no contract has groups under itself, marked so that it
   // never meets a contract's key.
@@ -173,7 +173,10 @@ QList<data::Record> statementRows(const QList<LedgerRow>& ledger, Transfer kind,
       result << statementOf(schema, group);
     group = Group{};
   };
+  qint64 grouped = 0;
+  progress.rows(0, rows.size());
   for (const Keyed& k : rows) {
+    progress.rows(++grouped, rows.size());
     const int year = fiscalYear(k.row->date);
     if (!group.last || group.key != k.key || group.year != year) {
       flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/buffer.h"
 #include "data/database.h"
 #include "data/record.h"
@@ -37,9 +38,11 @@ struct Contract {
 // writes the matched contract's key and office code; the rows of a key that
 // no contract has are grouped by the ledger's own key and written with an
 // empty key and office code. Fields the transfer does not write stay empty.
+// `progress` is told the ledger rows grouped as they go.
 [[nodiscard]] QList<data::Record> statementRows(const QList<LedgerRow>& ledger, Transfer kind,
                                                 const QString& officeCode,
-                                                const QHash<QString, Contract>& contracts = {});
+                                                const QHash<QString, Contract>& contracts = {},
+                                                const common::Progress& progress = {});
 
 // The preview: the rows whose mid is not "9", in contract-key and date
 // order, each with its contract's particulars (empty without a matching

@@ -5,6 +5,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <limits>
+
 namespace ui {
 
 namespace {
@@ -16,6 +19,21 @@ QMainWindow* mainWindowOf(const QWidget* from) {
   return nullptr;
 }
 
+QProgressBar* progressBar(QWidget* from, bool make) {
+  QMainWindow* main = mainWindowOf(from);
+  if (!main)
+    return nullptr;
+  QStatusBar* bar = main->statusBar();
+  auto* progress = bar->findChild<QProgressBar*>(QStringLiteral("progress"));
+  if (!progress && make) {
+    progress = new QProgressBar(bar);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setMinimumWidth(320);
+    bar->addPermanentWidget(progress);
+  }
+  return progress;
+}
+
 } // namespace
 
 void tellStatus(QWidget* from, const QString& text) {
@@ -23,25 +41,32 @@ void tellStatus(QWidget* from, const QString& text) {
     main->statusBar()->showMessage(text);
 }
 
-void tellProgress(QWidget* from, int done, int count, const QString& step) {
-  QMainWindow* main = mainWindowOf(from);
-  if (!main)
+void tellProgress(QWidget* from, const common::ProgressReport& report) {
+  QProgressBar* progress = progressBar(from, true);
+  if (!progress)
     return;
-  QStatusBar* bar = main->statusBar();
-  auto* progress = bar->findChild<QProgressBar*>(QStringLiteral("progress"));
-  if (!progress) {
-    progress = new QProgressBar(bar);
-    progress->setObjectName(QStringLiteral("progress"));
-    progress->setMinimumWidth(320);
-    bar->addPermanentWidget(progress);
+  QString text = QStringLiteral("ขั้นที่ %1/%2 %3").arg(report.step).arg(report.steps).arg(report.caption);
+  if (report.count > 0)
+    text += QStringLiteral(" %1/%2").arg(report.done).arg(report.count);
+  progress->setFormat(text.trimmed());
+  if (report.count > 0) {
+    // A bar counts in int: a step of more rows than that moves in larger units.
+    const qint64 unit = report.count / std::numeric_limits<int>::max() + 1;
+    progress->setRange(0, int(report.count / unit));
+    progress->setValue(int(std::min(report.done, report.count) / unit));
+  } else {
+    progress->setRange(0, std::max(1, report.steps));
+    progress->setValue(std::clamp(report.step - 1, 0, std::max(1, report.steps)));
   }
-  progress->setRange(0, count);
-  progress->setValue(done);
-  progress->setFormat(QStringLiteral("ขั้นที่ %1/%2 %3").arg(done).arg(count).arg(step));
-  progress->setVisible(done < count);
-  bar->repaint();
+  progress->setVisible(true);
+  progress->parentWidget()->repaint();
   // The run holds the event loop: only painting is let through, no key or click.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void endProgress(QWidget* from) {
+  if (QProgressBar* progress = progressBar(from, false))
+    progress->setVisible(false);
 }
 
 QString statusText(const QWidget* from) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/progress.h"
+
 #include <QString>
 
 class QWidget;
@@ -12,10 +14,13 @@ namespace ui {
 // own, with no main window above it, says nothing.
 void tellStatus(QWidget* from, const QString& text);
 
-// A long run's progress on the same status line: a bar at `done` of
-// `count` steps with the step's name ("ขั้นที่ 3/14 …"), painted at once
-// so that it moves while the run works; gone when done reaches count.
-void tellProgress(QWidget* from, int done, int count, const QString& step);
+// A long run's progress on the same status line: a bar over the step's
+// rows (over the steps while its rows are not known) with the step and the
+// count ("ขั้นที่ 3/14 … 120/500"), painted at once so that it moves while
+// the run works.
+void tellProgress(QWidget* from, const common::ProgressReport& report);
+// The run has ended: its bar goes.
+void endProgress(QWidget* from);
 
 // What the status line of `from`'s main window says now; empty without one.
 [[nodiscard]] QString statusText(const QWidget* from);

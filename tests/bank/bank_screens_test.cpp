@@ -7,8 +7,12 @@
 #include "bank_fixture.h"
 #include "ui/screen_window.h"
 #include "support/doubles.h"
+#include "ui/status_line.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QPushButton>
 
 namespace {
@@ -98,6 +102,30 @@ TEST_F(BankScreensTest, TheFourStepsPostTheFileAndStoreItsReceipts) {
   EXPECT_EQ(receipts[0].decimal(QStringLiteral("pay")), baht("110.00"));
   EXPECT_EQ(receipts[0].text(QStringLiteral("cname")), QStringLiteral("นางสาวเสมียน"));
   EXPECT_EQ(receipts[1].text(QStringLiteral("bank_file")), QStringLiteral("qd296048.dat"));
+}
+
+// The import shows each of its steps and the lines it posts on the status
+// line's bar while it works, and says at its end what it posted.
+TEST_F(BankScreensTest, TheImportShowsItsStepsAsItWorksAndSaysWhatItPosted) {
+  QMainWindow window;
+  auto* bar = new QProgressBar;
+  bar->setObjectName(QStringLiteral("progress"));
+  window.statusBar()->addPermanentWidget(bar);
+  QStringList told;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&] { told << bar->text(); });
+  auto ctx = context();
+  auto* screen = new bank::BankFileScreen(ctx, {});
+  window.setCentralWidget(screen);
+  window.show();
+  typePath(*screen, QStringLiteral("upload/qd296048.dat"));
+  button(*screen, "cmdCheck")->click();
+  button(*screen, "cmdUpload")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
+  EXPECT_EQ(told, (QStringList{QStringLiteral("ขั้นที่ 1/3 อ่าน file"), QStringLiteral("ขั้นที่ 2/3 แยกรายการชำระ"),
+                               QStringLiteral("ขั้นที่ 3/3 บันทึกการชำระลงใบแจ้งหนี้")}));
+  EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 3/3 บันทึกการชำระลงใบแจ้งหนี้ 2/2")) << "the last the bar said";
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(ui::statusText(screen), QStringLiteral("นำเข้า 2 รายการ ข้าม 0 รายการ อ่านไม่ได้ 0 รายการ"));
 }
 
 TEST_F(BankScreensTest, AFileImportedBeforeIsRefusedUnderAnotherFolderOrAnotherName) {

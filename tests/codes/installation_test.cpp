@@ -85,6 +85,19 @@ TEST_F(InstallationTest, FixedCodesAndTheFiscalPeriodsAreThere) {
   EXPECT_EQ(field(QStringLiteral("gl_fisca"), "fiscal_pm", "09", "fiscal_yt"), QStringLiteral("2567"));
 }
 
+// A new office picks a loan kind and a plot's title document, land kind
+// and holding from its first day.
+TEST_F(InstallationTest, ANewOfficesPickersHaveTheirCodes) {
+  codes::loadInstallationData(*db, DataFolder, InFiscal2567);
+  for (const char* table : {"pjloans", "typeland", "landtype", "land_own"}) {
+    const QList<codes::CodeRow> rows = codes::pickList(*db, QString::fromLatin1(table), codes::PickOrder::ByCode);
+    ASSERT_GE(rows.size(), 3) << table;
+    for (const codes::CodeRow& r : rows)
+      EXPECT_FALSE(r.name.isEmpty()) << table << " " << r.code.toStdString();
+  }
+  EXPECT_EQ(codes::nameOf(*db, QStringLiteral("pjloans"), QStringLiteral("03")), QStringLiteral("ระยะยาว"));
+}
+
 TEST_F(InstallationTest, TheOfficesOwnRowsStayAsTheyAre) {
   add(QStringLiteral("pjtypes"), {{"pt_code", "01"}, {"pt_name", "เงินกู้ทั่วไปของสำนักงาน"}});
   mark(QStringLiteral("pjtypes"), add(QStringLiteral("pjtypes"), {{"pt_code", "03"}, {"pt_name", "เลิกใช้"}}));

@@ -260,8 +260,9 @@ TEST_F(ConditionEntryScreenTest, CancelEmptiesTheContractButKeepsTheTypeAndReduc
   enterCondition("00001/2567", "5", {2024, 2, 1}, "3");
   type("txtPaycapital", money("500"));
   click("cmdCancel");
-  for (const char* box : {"txtRid", "txtRentno", "txtMindex", "txtFirstname", "txtCmdno"})
+  for (const char* box : {"txtRentno", "txtMindex", "txtFirstname", "txtCmdno"})
     EXPECT_TRUE(text(box).isEmpty()) << box;
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00001")) << "the record number box proposes the next number";
   EXPECT_EQ(value("txtAmount").value<common::Decimal>(), baht("0"));
   EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
   EXPECT_EQ(value("txtRate1").value<common::Decimal>(), baht("3"));
@@ -316,4 +317,35 @@ TEST_F(DefermentEntryTest, ConditionsFromAnApprovedRequestCarryItsNumber) {
   type("txtmdate", today);
   click("cmdCancel");
   EXPECT_TRUE(text("txtref_id").isEmpty());
+}
+
+// The screen is ready for entry when it opens: the proposed number is in
+// its box before the clerk enters it, and again after a save and after
+// Cancel; the number shown is the one stored. It comes from the machine
+// date, so the record date the clerk types or empties never numbers it.
+TEST_F(ConditionEntryScreenTest, TheProposedNumberIsInViewAtOpeningAfterASaveAndAfterCancel) {
+  for (const Mode mode : {Mode::Conditions, Mode::Deferments}) {
+    auto* screen = open<ConditionEntryScreen>(mode);
+    clerk::sitAt(screen);
+    EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00001")) << screen->objectName().toStdString();
+  }
+  auto* screen = open<ConditionEntryScreen>(Mode::Conditions);
+  clerk::sitAt(screen);
+  // A record date emptied by keys takes nothing from the number.
+  clerk::clickInto(w("txtmdate"));
+  QTest::keyClick(w("txtmdate"), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w("txtmdate"), Qt::Key_Backspace);
+  clerk::clickInto(w("txtRid"));
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00001"));
+  EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+  const QString shown = text("txtRid");
+  enterCondition("00001/2567", "5", {2024, 2, 1}, "3");
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+  EXPECT_TRUE(stored("loan_cnd", shown)) << messages().toStdString();
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
+
+  clerk::clickInto(w("txtRid"));
+  clerk::tab(screen);
+  clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
 }

@@ -6,10 +6,14 @@
 #include "exchange/screens/upload_screen.h"
 #include "exchange_fixture.h"
 #include "support/doubles.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QPushButton>
 
 namespace {
@@ -221,4 +225,44 @@ TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendin
   button(screen, "Command63")->click();
   EXPECT_EQ(count("projitem"), 1);
   EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+// A long run shows where it stands while it works: the old-data screen's
+// counters a button's rows and the one reached, the conversion's the chain
+// step by step and the rows a step writes; the status line's bar goes when
+// the run ends, and the status line tells what was done.
+TEST_F(ExchangeScreensTest, TheCountersMoveAsTheRunsWork) {
+  store("loan_rec", {{"rid", text("R1")}, {"rentdate", QDate(2004, 3, 12)}, {"loandate", QDate(2004, 3, 20)},
+                     {"projcode", text("00001")}, {"rentno", text("00001/2547")}, {"mindex", text("K1")}});
+  store("loan_dus", {{"mindex", text("K1")}, {"mindex1", text("K120050101")}});
+  auto ctx = context();
+  QMainWindow window;
+  auto* oldData = new exchange::OldDataScreen(ctx);
+  window.setCentralWidget(oldData);
+  window.show();
+  button(*oldData, "Command29")->click();
+  EXPECT_EQ(oldData->fields().text(QStringLiteral("Text1")), QStringLiteral("1"));
+  EXPECT_EQ(oldData->fields().text(QStringLiteral("Text2")), QStringLiteral("1"));
+
+  auto* conversion = new exchange::ConversionScreen(ctx);
+  window.setCentralWidget(conversion);
+  QStringList steps;
+  qint64 rowsReached = 0;
+  auto* step = conversion->findChild<QLineEdit*>(QStringLiteral("Text1"));
+  auto* row = conversion->findChild<QLineEdit*>(QStringLiteral("Text2"));
+  ASSERT_TRUE(step && row);
+  QObject::connect(step, &QLineEdit::textChanged, [&](const QString& t) { steps << t; });
+  QObject::connect(row, &QLineEdit::textChanged, [&](const QString& t) { rowsReached = std::max(rowsReached, t.toLongLong()); });
+  button(*conversion, "cmd_projItms1")->click();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
+  QStringList expected;
+  for (int i = 1; i <= exchange::chainSteps().size(); ++i)
+    expected << QString::number(i);
+  EXPECT_EQ(steps, expected);
+  EXPECT_GE(rowsReached, 1);
+  auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(ui::statusText(conversion), QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
+
 }

@@ -13,7 +13,7 @@ protected:
   void press(const char* name) {
     for (const exchange::OldDataButton& b : exchange::oldDataButtons())
       if (b.name == QLatin1String(name)) {
-        exchange::OldDataPlace place{*db, root()};
+        exchange::OldDataPlace place{*db, root(), {}};
         b.run(place);
         return;
       }

@@ -83,6 +83,31 @@ TEST_F(ReplacementTest, TheWholeRoadLeavesEachTableHoldingExactlyItsExport) {
   EXPECT_TRUE(exchange::holdsRows(*db, upload.contractExport())) << "a second press appends again";
 }
 
+// An upload tells each table as a step and its rows as they are appended,
+// in order, ending each step at its count.
+TEST_F(ReplacementTest, AnUploadTellsItsTablesAndTheirRowsInOrder) {
+  exchange::OfficeUpload upload(*db, root(), Office);
+  upload.emptyProjects();
+  QList<common::ProgressReport> told;
+  upload.setProgress(common::Progress([&](const common::ProgressReport& r) { told << r; }));
+  const qint64 added = upload.uploadProjects();
+  ASSERT_EQ(added, 6);
+  QStringList steps;
+  qint64 counted = 0;
+  for (int i = 0; i < told.size(); ++i) {
+    if (i > 0 && told[i].step == told[i - 1].step)
+      EXPECT_GE(told[i].done, told[i - 1].done) << "rows only go forward";
+    else
+      steps << QStringLiteral("%1/%2 %3").arg(told[i].step).arg(told[i].steps).arg(told[i].caption);
+    if (i + 1 == told.size() || told[i + 1].step != told[i].step) {
+      EXPECT_EQ(told[i].done, told[i].count) << "a step ends at its count";
+      counted += told[i].done;
+    }
+  }
+  EXPECT_EQ(steps, (QStringList{"1/2 projects", "2/2 projitms"}));
+  EXPECT_EQ(counted, added);
+}
+
 TEST_F(ReplacementTest, AnExportThatCannotBeReadEmptiesNothingAndNamesTheFile) {
   struct Case {
     const char* name;

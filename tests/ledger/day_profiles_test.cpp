@@ -79,6 +79,32 @@ TEST_F(ProjectRunTest, TwoClerksRunningProjectCardsAtOnceEachSeeOnlyTheirOwnRows
   EXPECT_EQ(keysOf(cardRows(*other)), QStringList{QStringLiteral("1234P000200003/2548")});
 }
 
+// The run tells its contracts as it hands their cards, in order, on one
+// connection and with workers of their own alike.
+TEST_F(ProjectRunTest, AProjectRunReportsEachContractItHandsInOrder) {
+  for (const char* rentno : {"00003/2548", "00001/2548", "00002/2548"})
+    storeContract(*db, QStringLiteral("P0001"), QString::fromLatin1(rentno));
+  for (const int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
+    engine.setMaxWorkers(workers);
+    QStringList told;
+    QStringList handed;
+    engine.setProgress(common::Progress([&](const common::ProgressReport& r) {
+      told << QStringLiteral("%1/%2").arg(r.done).arg(r.count);
+    }));
+    ASSERT_TRUE(engine
+                    .streamProject(QStringLiteral("P0001"), {2005, 6, 30},
+                                   [&](QList<ledger::CardRow>&& rows) {
+                                     handed << rows.first().mindex;
+                                     told << QStringLiteral("card");
+                                   })
+                    .ok());
+    EXPECT_EQ(told, (QStringList{"0/3", "card", "1/3", "card", "2/3", "card", "3/3"}));
+    EXPECT_EQ(handed.size(), 3);
+  }
+}
+
 TEST_F(ProjectRunTest, AStoredProjectRunWritesTheCardsContractByContractWithoutKeepingThem) {
   storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00002/2548"));
   storeContract(*db, QStringLiteral("P0001"), QStringLiteral("00001/2548"));

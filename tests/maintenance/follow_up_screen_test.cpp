@@ -3,7 +3,11 @@
 #include "maintenance/follow_up.h"
 #include "maintenance/screens/follow_up_screen.h"
 
+#include "support/clerk.h"
+
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using maintenance::FollowUpScreen;
 
@@ -83,4 +87,34 @@ TEST_F(FollowUpScreenTest, CancelAnsweredNoKeepsTheEntry) {
   prompter.script(common::Answer::Yes);
   click("cmdCancel");
   EXPECT_TRUE(value("edtActivity").toString().isEmpty());
+}
+
+// The note's number is there when the screen opens and again after a save,
+// without the clerk entering its box, and the one shown is the one stored.
+// It comes from the machine date, so no date box can leave it without a
+// year.
+TEST_F(FollowUpScreenTest, TheNumberShowsAtOpeningAndAfterASaveAsTheClerkTypes) {
+  clerk::sitAt(screen.get());
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00001"));
+  clerk::tab(screen.get());
+  EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
+  EXPECT_EQ(value("txtmdate").toDate(), QDate::currentDate());
+  clerk::type(w("txtMindex"), key);
+  clerk::clickInto(w("edtActivity"));
+  QTest::keyClick(w("edtActivity"), Qt::Key_End, Qt::ControlModifier);
+  clerk::keys(w("edtActivity"), QStringLiteral("โทรติดตาม"));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+  EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+  const auto note = data::Table(*db, QStringLiteral("loan_recm")).first();
+  ASSERT_TRUE(note);
+  EXPECT_EQ(note->text(QStringLiteral("rid")), prefix() + QStringLiteral("00001"));
+  EXPECT_TRUE(note->value(QStringLiteral("activity")).toString().endsWith(QStringLiteral("โทรติดตาม")));
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
+
+  // Cancel answered Yes readies the next entry with its number in view.
+  clerk::clickInto(w("txtRid"));
+  clerk::tab(screen.get());
+  prompter.script(common::Answer::Yes);
+  clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
+  EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
 }

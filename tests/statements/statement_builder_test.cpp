@@ -102,6 +102,18 @@ struct Expected {
   const char* signedSums;
 };
 
+// The transfer tells the ledger rows it has grouped, in order, however
+// they group.
+TEST(StatementTransfer, TellsTheLedgerRowsItHasGroupedInOrder) {
+  const QList<LedgerRow> ledger{row("B", "7", LastDayOfYear2024), row("A", "7", QDate(2023, 5, 1)),
+                                row("A", "8", LastDayOfYear2024)};
+  QStringList told;
+  const common::Progress progress([&](const common::ProgressReport& r) { told << QStringLiteral("%1/%2").arg(r.done).arg(r.count); });
+  const auto rows = statements::statementRows(ledger, Transfer::Plain, QStringLiteral("WXYZ"), {}, progress);
+  EXPECT_EQ(rows.size(), 3);
+  EXPECT_EQ(told, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
+}
+
 TEST(StatementTransfer, PlainAndSignedSumsOfOneYear) {
   const QList<Expected> cases{
       {"dcapital", "5000.00", "5000.00"},  {"pcap_00", "600.00", "600.00"},    {"pcapital", "700.00", "700.00"},

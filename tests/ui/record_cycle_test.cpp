@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QPushButton>
 
@@ -191,25 +190,6 @@ TEST_F(RecordCycleTest, SaveAndDeleteSayWhatTheyDidOnTheStatusLine) {
   prompter.script(Answer::Yes);
   s->deleteRecord();
   EXPECT_EQ(ui::statusText(s), QStringLiteral("ลบแล้ว t_doc 123416912/00003"));
-}
-
-// A long run shows its step and count on the status line while it works.
-TEST(StatusLineTest, ALongRunShowsItsStepsAndGoesWhenDone) {
-  QMainWindow window;
-  auto* screen = new QWidget;
-  window.setCentralWidget(screen);
-  window.show();
-  ui::tellProgress(screen, 3, 14, QStringLiteral("ใส่รหัส rec > set"));
-  auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
-  ASSERT_TRUE(bar);
-  EXPECT_TRUE(bar->isVisible());
-  EXPECT_EQ(bar->value(), 3);
-  EXPECT_EQ(bar->maximum(), 14);
-  EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 3/14 ใส่รหัส rec > set"));
-  ui::tellProgress(screen, 14, 14, {});
-  EXPECT_FALSE(bar->isVisible());
-  ui::tellStatus(screen, QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
-  EXPECT_EQ(ui::statusText(screen), QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
 }
 
 TEST_F(RecordCycleTest, TypedNumberThatExistsAsksAndEachAnswerDoesItsPart) {

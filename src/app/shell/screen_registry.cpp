@@ -119,7 +119,7 @@ namespace {
 documents::CardServices documentCards() {
   const auto project = [](const QString& layout) {
     return [layout](ui::ScreenContext& context, const documents::CardRequest& request) {
-      (void)ledger::documentCardPrints(context)->printProjectCards(layout, request.key, request.asOf);
+      (void)ledger::documentCardPrints(context)->printProjectCards(layout, request.key, request.asOf, context.window);
     };
   };
   return {[](ui::ScreenContext& context, const documents::CardRequest& request) {

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/file_error.h"
 #include "ui/fields/field_builders.h"
+#include "ui/progress_display.h"
 #include "ui/status_line.h"
 
 #include <QCloseEvent>
@@ -73,11 +74,15 @@ void BankFileScreen::check() {
 }
 
 void BankFileScreen::upload() {
-  run([this] {
+  ui::ProgressDisplay shown(this);
+  const common::Progress& progress = shown.progress();
+  run([&] {
     (void)receiptDate();
+    progress.step(1, 3, QStringLiteral("อ่าน file"));
     const BankFile file = readBankFile(typedPath(QStringLiteral("txtF_up")));
     if (file.digest != m_digest)
       throw platform::FileError(QStringLiteral("file %1 เปลี่ยนไปหลังการตรวจสอบ กรุณาเปิดหน้าจอใหม่").arg(m_path.trimmed()));
+    progress.step(2, 3, QStringLiteral("แยกรายการชำระ"));
     writeLines(m_context.root, file);
     showRows(QStringLiteral("D"), recordList(recordsOfType(file, 'D')));
     ParsedPayments parsed = parsePayments(file, m_context.session.gcode);
@@ -88,7 +93,8 @@ void BankFileScreen::upload() {
       m_editor(this, parsed.payments);
     writePayments(m_context.root, parsed.payments);
     const QList<Payment> sums = sumByKey(parsed.payments);
-    const Posting posting = postPayments(m_context.db, sums);
+    progress.step(3, 3, QStringLiteral("บันทึกการชำระลงใบแจ้งหนี้"));
+    const Posting posting = postPayments(m_context.db, sums, progress);
     fields().setValue(QStringLiteral("Text1"), qint64(sums.size()));
     fields().setValue(QStringLiteral("Text2"), qint64(posting.passedOver));
     ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ ข้าม %2 รายการ อ่านไม่ได้ %3 รายการ")

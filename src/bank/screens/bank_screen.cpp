@@ -4,6 +4,7 @@
 #include "common/thai_calendar.h"
 #include "platform/codepage.h"
 #include "ui/fields/field_builders.h"
+#include "ui/progress_display.h"
 #include "ui/status_line.h"
 
 #include <QCloseEvent>
@@ -85,7 +86,9 @@ void BankScreen::save() {
   if (!m_run)
     return;
   try {
-    saveReceipts(m_context.db, *m_run);
+    ui::ProgressDisplay shown(this);
+    shown.progress().step(1, 1, QStringLiteral("บันทึกใบเสร็จรับเงิน"));
+    saveReceipts(m_context.db, *m_run, shown.progress());
   } catch (const data::DataError& e) {
     // Everything stays staged, so Save can be pressed again.
     m_context.prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);

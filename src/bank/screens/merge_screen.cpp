@@ -3,6 +3,7 @@
 #include "data/table.h"
 #include "ui/fields/field_builders.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 namespace bank {
 
@@ -37,7 +38,9 @@ MergeScreen::MergeScreen(ui::ScreenContext& context, QWidget* parent)
                                     QStringLiteral("การยืนยัน")))
       return;
     run([this] {
-      fields().setValue(QStringLiteral("Text1"), appendMasters(m_context.db, m_context.root, m_context.session.gcode));
+      const qint64 added = appendMasters(m_context.db, m_context.root, m_context.session.gcode);
+      fields().setValue(QStringLiteral("Text1"), added);
+      ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ").arg(added));
     });
   });
   addButton(QStringLiteral("Command7"), QStringLiteral("ลบข้อมูลหลัก"), [this] {
@@ -60,6 +63,10 @@ void MergeScreen::merge(MergeGroup group) {
                    fields().value(QStringLiteral("txtDate_stop")).toDate());
     fields().setValue(QStringLiteral("Text1"), out.selected);
     fields().setValue(QStringLiteral("Text2"), out.updated + out.appended);
+    ui::tellStatus(this, QStringLiteral("โอนข้อมูลแล้ว แก้ไข %1 รายการ เพิ่ม %2 รายการ ไม่ได้โอน %3 รายการ")
+                             .arg(out.updated)
+                             .arg(out.appended)
+                             .arg(out.refused.rows.size()));
     if (!out.refused.rows.isEmpty() && m_context.rows)
       m_context.rows->show(QStringLiteral("รายการที่ไม่ได้โอน"), out.refused);
   });

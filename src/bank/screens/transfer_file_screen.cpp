@@ -1,7 +1,9 @@
 #include "bank/screens/transfer_file_screen.h"
 
 #include "ui/fields/field_builders.h"
+#include "ui/progress_display.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 #include <QDir>
 
@@ -34,8 +36,10 @@ TransferFileScreen::TransferFileScreen(ui::ScreenContext& context, QWidget* pare
 void TransferFileScreen::receiptsEnded() { enable({QStringLiteral("Command1")}, true); }
 
 void TransferFileScreen::upload() {
-  run([this] {
+  ui::ProgressDisplay shown(this);
+  run([&] {
     (void)receiptDate();
+    shown.progress().step(1, 2, QStringLiteral("อ่าน file"));
     const QList<Payment> payments = readConvertedPayments(typedPath(QStringLiteral("txtF_up")));
     data::ResultTable list;
     list.columns = {QStringLiteral("pindex"), QStringLiteral("mdate"), QStringLiteral("mpay")};
@@ -43,9 +47,11 @@ void TransferFileScreen::upload() {
       list.rows << QVariantList{p.key, p.date, QVariant::fromValue(p.amount)};
     showRows(QStringLiteral("p_up"), list);
     const QList<Payment> sums = sumByKey(payments);
-    const Posting posting = postPayments(m_context.db, sums);
+    shown.progress().step(2, 2, QStringLiteral("บันทึกการชำระลงใบแจ้งหนี้"));
+    const Posting posting = postPayments(m_context.db, sums, shown.progress());
     fields().setValue(QStringLiteral("Text1"), qint64(sums.size()));
     fields().setValue(QStringLiteral("Text2"), qint64(posting.passedOver));
+    ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ ข้าม %2 รายการ").arg(sums.size()).arg(posting.passedOver));
   });
 }
 
@@ -62,6 +68,7 @@ void TransferFileScreen::lastReceiptDates() {
     const int stamped = stampLastReceiptDates(m_context.db, dates, refId);
     fields().setValue(QStringLiteral("Text1"), qint64(dates.rows.size()));
     fields().setValue(QStringLiteral("Text2"), qint64(stamped));
+    ui::tellStatus(this, QStringLiteral("บันทึกวันที่ชำระล่าสุดแล้ว %1 สัญญา").arg(stamped));
   });
 }
 

@@ -10,6 +10,7 @@
 #include "data/table.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -313,6 +314,7 @@ void ConditionEditScreen::saveCondition() {
     return;
   }
   endEdit();
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
   m_buttons.save = m_buttons.cancel = false;
   m_buttons.exit = true;
   applyButtons();
@@ -350,6 +352,7 @@ void ConditionEditScreen::deleteCondition() {
     showRefusal(e, msg::NumberTakenTitle);
     return;
   }
+  ui::tellStatus(this, QStringLiteral("ลบแล้ว loan_cnd ") + rid);
   redrawGrids();
   const int next = m_grid1Rows.isEmpty() ? -1 : std::min(std::max(gridRow, 0), int(m_grid1Rows.size()) - 1);
   m_grid1->setCurrentCell(next, 0);

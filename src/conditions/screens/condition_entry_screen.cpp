@@ -11,6 +11,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -78,6 +79,8 @@ ConditionEntryScreen::ConditionEntryScreen(ui::ScreenContext& context, Mode mode
   redrawGrids();
   m_grid1->setCurrentCell(m_grid1->rowCount() - 1, 0);
   setEntering(false);
+  // Ready for entry at once: the number shows before the clerk enters its box.
+  proposeNumber();
 }
 
 void ConditionEntryScreen::connectHandlers() {
@@ -306,6 +309,7 @@ void ConditionEntryScreen::saveCondition() {
     return;
   }
   const QString rid = values.text(QStringLiteral("rid"));
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
   // A fresh record for the cycle; the boxes keep the last condition's values.
   keepingBoxes([this] { addRecord(); });
   setEntering(false);
@@ -330,6 +334,7 @@ void ConditionEntryScreen::cancelEntry() {
   keepingBoxes([this] { addRecord(); });
   setEntering(false);
   focus(QStringLiteral("txtRid"));
+  proposeNumber();
 }
 
 void ConditionEntryScreen::exitEntry() {

@@ -14,6 +14,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -644,6 +645,7 @@ void ScheduleConditionScreen::saveCondition() {
     redraw();
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + values.text(QStringLiteral("rid")));
   m_editing = false;
   m_buttons.save = m_buttons.cancel = false;
   m_buttons.exit = true;

@@ -1,5 +1,7 @@
 #include "contracts/screens/contract_list.h"
 
+#include "ui/grid/empty_note.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
@@ -51,6 +53,7 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
   m_order->setSortRole(Qt::EditRole);
   m_order->setSortCaseSensitivity(Qt::CaseSensitive);
   setModel(m_order);
+  ui::noteWhenEmpty(this);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);

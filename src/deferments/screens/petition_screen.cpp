@@ -17,6 +17,7 @@
 #include "ui/fields/option_group.h"
 #include "ui/grid/grid_size.h"
 #include "ui/report/print_layouts.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -270,20 +271,24 @@ void PetitionScreen::afterStored() {
 void PetitionScreen::saveAddPressed() {
   if (!m_adding)
     return;
-  if (const SaveResult refused = addPetition(context().db, petitions(), typed(), now(), resolver())) {
+  const data::Record petition = typed();
+  if (const SaveResult refused = addPetition(context().db, petitions(), petition, now(), resolver())) {
     showRefusal(*refused, m_fields);
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + petition.text(QStringLiteral("ref_id")));
   afterStored();
 }
 
 void PetitionScreen::saveEditPressed() {
   if (m_adding || m_loaded < 0)
     return;
-  if (const SaveResult refused = editPetition(context().db, petitions(), m_loaded, typed(), now(), resolver())) {
+  const data::Record petition = typed();
+  if (const SaveResult refused = editPetition(context().db, petitions(), m_loaded, petition, now(), resolver())) {
     showRefusal(*refused, m_fields);
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + petition.text(QStringLiteral("ref_id")));
   afterStored();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/fields/form_area.h"
 #include "ui/fields/option_group.h"
 #include "ui/grid/grid_size.h"
+#include "ui/status_line.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -314,6 +315,7 @@ void RequestScreen::savePressed() {
     showRefusal(*refused, page(onPage));
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + r.text(QStringLiteral("ref_id")));
   emptyPages();
   setButtons({{"cmdEdit", false}, {"cmdsaveedit", false}, {"cmdcancel", false}, {"cmdprint1", false}});
   reloadList(n("rid"));

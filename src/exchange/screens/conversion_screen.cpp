@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_builders.h"
+#include "ui/progress_display.h"
 #include "ui/row_presenter.h"
 #include "ui/status_line.h"
 
@@ -16,6 +17,12 @@ namespace {
 
 const QStringList DateButtons{QStringLiteral("cmdDel_loan_d"), QStringLiteral("cmdLoan_d1"), QStringLiteral("cmdLoan_d2"),
                               QStringLiteral("cmdLoan_d3")};
+
+// The screen's counters follow a run: the step under way, the row reached.
+void followCounters(ui::ProgressDisplay& shown, ui::FieldSet& fields) {
+  shown.follow(fields, QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Step);
+  shown.follow(fields, QStringLiteral("Text2"), ui::ProgressDisplay::Counter::Done);
+}
 
 QStringList stepButtons() {
   QStringList names;
@@ -115,23 +122,23 @@ void ConversionScreen::chooseOffice() {
 
 void ConversionScreen::runChainFrom(int step) {
   const QList<ChainStep>& steps = chainSteps();
-  for (int i = step; i < steps.size(); ++i) {
-    ui::tellProgress(this, i, int(steps.size()), steps[i].caption);
-    const bool done = run([&] {
-      Conversion conversion(m_context.db, office());
-      steps[i].run(conversion);
-    });
-    if (!done) {
-      ui::tellProgress(this, int(steps.size()), int(steps.size()), {});
-      return;
+  {
+    ui::ProgressDisplay shown(this);
+    followCounters(shown, fields());
+    for (int i = step; i < steps.size(); ++i) {
+      shown.progress().step(i + 1, int(steps.size()), steps[i].caption);
+      const bool done = run([&] {
+        Conversion conversion(m_context.db, office());
+        conversion.setProgress(shown.progress());
+        steps[i].run(conversion);
+      });
+      if (!done)
+        return;
+      enable(stepButtons().mid(0, i + 1), false);
+      if (i + 1 < steps.size())
+        enable({steps[i + 1].button}, true);
     }
-    fields().setValue(QStringLiteral("Text1"), qint64(i + 1));
-    fields().control(QStringLiteral("Text1"))->repaint();
-    enable(stepButtons().mid(0, i + 1), false);
-    if (i + 1 < steps.size())
-      enable({steps[i + 1].button}, true);
   }
-  ui::tellProgress(this, int(steps.size()), int(steps.size()), {});
   ui::tellStatus(this, QStringLiteral("แปลงข้อมูลแล้ว %1 ขั้น").arg(steps.size() - step));
   chainEnded();
 }
@@ -143,12 +150,17 @@ void ConversionScreen::chainEnded() {
 
 void ConversionScreen::calculationDates(int kind) {
   const QDate date = fields().value(QStringLiteral("Text3")).toDate();
+  ui::ProgressDisplay shown(this);
+  followCounters(shown, fields());
   for (int k = kind; k <= 9; ++k) {
+    shown.progress().step(k - kind + 1, 9 - kind + 1, button(QStringLiteral("cmdLoan_d%1").arg(k - 6))->text());
     const bool done = run([&] {
       if (k == 7 && data::Table(m_context.db, QStringLiteral("loan_date")).count() > 0 &&
           !mayAppendAgain({QStringLiteral("loan_date")}))
         throw Declined{};
-      Conversion(m_context.db, office()).calculationDates(k, date);
+      Conversion conversion(m_context.db, office());
+      conversion.setProgress(shown.progress());
+      conversion.calculationDates(k, date);
     });
     if (!done)
       return;
@@ -160,8 +172,12 @@ void ConversionScreen::calculationDates(int kind) {
 }
 
 void ConversionScreen::members(bool byContract) {
+  ui::ProgressDisplay shown(this);
+  followCounters(shown, fields());
+  shown.progress().step(1, 1, button(byContract ? QStringLiteral("cmdCus2") : QStringLiteral("cmdCus1"))->text());
   const bool done = run([&] {
     Conversion conversion(m_context.db, office());
+    conversion.setProgress(shown.progress());
     if (byContract)
       conversion.memberNumbersByContract();
     else

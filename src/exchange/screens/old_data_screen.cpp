@@ -3,6 +3,7 @@
 #include "data/table.h"
 #include "exchange/old_data.h"
 #include "ui/fields/field_builders.h"
+#include "ui/progress_display.h"
 #include "ui/row_presenter.h"
 #include "ui/screen_window.h"
 #include "ui/status_line.h"
@@ -19,12 +20,17 @@ OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
   setButtonColumns(5);
   for (const OldDataButton& b : oldDataButtons())
     addButton(b.name, b.caption, [this, &b] {
+      ui::ProgressDisplay shown(this);
+      // The button's rows: how many, and the one reached.
+      shown.follow(fields(), QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Count);
+      shown.follow(fields(), QStringLiteral("Text2"), ui::ProgressDisplay::Counter::Done);
       run([&] {
-        OldDataPlace place{m_context.db, m_context.root};
+        OldDataPlace place{m_context.db, m_context.root, shown.progress()};
         if (b.list && m_context.rows)
           m_context.rows->show(b.caption, b.list(place));
         if (!b.appendsTo.isEmpty() && data::Table(m_context.db, b.appendsTo).count() > 0 && !mayAppendAgain({b.appendsTo}))
           throw Declined{};
+        shown.progress().step(1, 1, b.caption);
         b.run(place);
         ui::tellStatus(this, b.caption + QStringLiteral(" เสร็จแล้ว"));
       });

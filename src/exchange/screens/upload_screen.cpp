@@ -4,9 +4,11 @@
 #include "exchange/replacement.h"
 #include "ui/fields/field_builders.h"
 #include "ui/screen_window.h"
+#include "ui/progress_display.h"
 #include "ui/status_line.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace exchange {
 
@@ -71,6 +73,9 @@ bool UploadScreen::upload(Step step, QList<ExportTable> (OfficeUpload::*tables)(
       if (!mayAppendAgain(names))
         throw Declined{};
     }
+    ui::ProgressDisplay shown(this);
+    upload.setProgress(shown.progress());
+    const auto forget = qScopeGuard([&upload] { upload.setProgress({}); });
     const qint64 added = (upload.*step)();
     ui::tellStatus(this, QStringLiteral("นำเข้า %1 รายการ").arg(added));
   });

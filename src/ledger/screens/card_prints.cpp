@@ -2,6 +2,9 @@
 
 #include "ledger/statement_queries.h"
 #include "ledger/status_profiles.h"
+#include "ui/progress_display.h"
+
+#include <QScopeGuard>
 
 namespace ledger {
 
@@ -30,7 +33,11 @@ std::optional<ui::ReportJob> CardPrints::printContractCard(const QString& layout
 }
 
 std::optional<ui::ReportJob> CardPrints::printProjectCards(const QString& layout, const QString& projcode,
-                                                           const QDate& asOf) {
+                                                           const QDate& asOf, QWidget* shownOn) {
+  ui::ProgressDisplay shown(shownOn);
+  shown.progress().step(1, 1, QStringLiteral("บัตรลูกหนี้ โครงการ ") + projcode.trimmed());
+  m_project.setProgress(shown.progress());
+  const auto forget = qScopeGuard([this] { m_project.setProgress({}); });
   return runAndPrint([&] { return m_project.runProject(projcode, asOf); }, layout, m_project, asOf,
                      {{QStringLiteral("rdate"), asOf}});
 }

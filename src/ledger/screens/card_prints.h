@@ -39,8 +39,10 @@ public:
   std::optional<ui::ReportJob> printContractCard(const QString& layout, const QString& mindex, const QDate& asOf,
                                                  const QVariantMap& values = {});
   // The cards of every contract of project projcode up to asOf with the
-  // layout; the layout also gets rdate, the as-of date.
-  std::optional<ui::ReportJob> printProjectCards(const QString& layout, const QString& projcode, const QDate& asOf);
+  // layout; the layout also gets rdate, the as-of date. The run shows its
+  // contracts on the status line of `shownOn`'s window as it goes.
+  std::optional<ui::ReportJob> printProjectCards(const QString& layout, const QString& projcode, const QDate& asOf,
+                                                 QWidget* shownOn = nullptr);
 
   // Prints the session's card that engine holds (its last run that was not
   // refused) with the layout, as the other prints do: for a screen that runs

@@ -286,7 +286,7 @@ void DebtorStatementScreen::printCard() {
 
 void DebtorStatementScreen::printProjectCards(const QString& layout) {
   const std::optional<ui::ReportJob> cards = m_prints.printProjectCards(
-      layout, m_fields.text(QStringLiteral("txtProjcode")), m_fields.value(QStringLiteral("txtmdate")).toDate());
+      layout, m_fields.text(QStringLiteral("txtProjcode")), m_fields.value(QStringLiteral("txtmdate")).toDate(), this);
   if (cards)
     m_lastRows = cards->rows;
 }

@@ -13,6 +13,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -149,6 +150,8 @@ FollowUpScreen::FollowUpScreen(ui::ScreenContext& context, QWidget* parent)
   fields().setValue(QStringLiteral("txtRef_year"), s.mref_year);
   setButtons(false, false, true);
   focus(QStringLiteral("txtRid"));
+  // The cursor put there before the window shows proposes nothing by itself.
+  proposeNumber();
 }
 
 FollowUpScreen::~FollowUpScreen() = default;
@@ -251,6 +254,7 @@ void FollowUpScreen::saveNote() {
     context().prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + note.rid.trimmed());
   clearEntry();
   setButtons(false, false, true);
   focus(QStringLiteral("txtRid"));
@@ -261,6 +265,7 @@ void FollowUpScreen::cancelNote() {
   if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
     clearEntry();
     focus(QStringLiteral("txtRid"));
+    proposeNumber();
   }
   setButtons(false, false, true);
 }

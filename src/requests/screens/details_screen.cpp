@@ -11,6 +11,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/form_area.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -495,6 +496,7 @@ void DetailsScreen::save() {
     showRefusal(*refused);
     return;
   }
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + table().row(m_loaded).text(QStringLiteral("ref_id")));
   reloadList(QStringLiteral("ref_id"));
   m_loaded = -1;
   idle();

@@ -12,6 +12,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
+#include "ui/status_line.h"
 #include "data/table.h"
 
 #include <QLineEdit>
@@ -362,6 +363,7 @@ void IntakeScreen::save() {
   }
   const bool added = m_entry;
   const QString rid = typedBoxes.text(QStringLiteral("rid"));
+  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
   m_entry = false;
   m_saveOn = false;
   m_printOn = true;

@@ -9,6 +9,8 @@
 #include "ui/browser/browser_conditions.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/outside_tables.h"
+#include "ui/progress_display.h"
+#include "ui/status_line.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -137,11 +139,17 @@ void transfer(BrowserScreen& s, Transfer kind) {
   if (!ledger)
     return;
   try {
+    ui::ProgressDisplay shown(&s);
+    shown.progress().step(1, 3, QStringLiteral("รวมรายการตามสัญญาและปีบัญชี"));
     const QHash<QString, Contract> contracts =
         kind == Transfer::WithContracts ? contractsByKey(s.context().db) : QHash<QString, Contract>{};
-    const QList<data::Record> rows = statementRows(*ledger, kind, s.context().session.gcode, contracts);
+    const QList<data::Record> rows =
+        statementRows(*ledger, kind, s.context().session.gcode, contracts, shown.progress());
+    shown.progress().step(2, 3, QStringLiteral("เขียน vl.dbf"));
     writeWorkTable(s.context().root, rows);
+    shown.progress().step(3, 3, QStringLiteral("แสดงรายการ"));
     s.appendRows(rows);
+    ui::tellStatus(&s, QStringLiteral("โอนข้อมูลแล้ว %1 รายการ จาก %2 รายการ").arg(rows.size()).arg(ledger->size()));
   } catch (const platform::FileError& e) {
     s.context().prompter.stop(e.message());
   } catch (const data::DataError& e) {

@@ -5,6 +5,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/option_group.h"
+#include "ui/grid/empty_note.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,8 +41,7 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
       for (const Choice& c : declared.choices())
         combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
     // A list whose table holds no row says so in its place, not as an empty box.
-    if (declared.choices && combo->count() == 1)
-      combo->setItemText(0, EmptyChoices);
+    noteWhenEmpty(combo);
     return combo;
   }
   case FieldKind::Option:

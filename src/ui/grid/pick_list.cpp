@@ -1,5 +1,7 @@
 #include "ui/grid/pick_list.h"
 
+#include "ui/grid/empty_note.h"
+
 namespace ui {
 
 PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickColumns, int tinted, Tint tint,
@@ -20,6 +22,7 @@ PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickC
     return m_tint(r);
   });
   setModel(m_model);
+  noteWhenEmpty(this);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "ui/grid/side_list.h"
 
 #include "ui/grid/cell_text.h"
+#include "ui/grid/empty_note.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -18,6 +19,7 @@ QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWi
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->verticalHeader()->setVisible(false);
   ui::fitGrid(list);
+  noteWhenEmpty(list);
   list->setVisible(false);
   return list;
 }

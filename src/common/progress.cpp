@@ -1,0 +1,26 @@
+#include "common/progress.h"
+
+namespace common {
+
+Progress::Progress(Callback report) : m_state(std::make_shared<State>(State{std::move(report), {}})) {}
+
+void Progress::step(int step, int steps, const QString& caption) const {
+  if (!m_state)
+    return;
+  m_state->now = ProgressReport{step, steps, caption, 0, 0};
+  if (m_state->report)
+    m_state->report(m_state->now);
+}
+
+void Progress::rows(qint64 done, qint64 count) const {
+  if (!m_state)
+    return;
+  m_state->now.done = done;
+  m_state->now.count = count;
+  if (m_state->report)
+    m_state->report(m_state->now);
+}
+
+ProgressReport Progress::current() const { return m_state ? m_state->now : ProgressReport{}; }
+
+} // namespace common

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace common {
+
+// Where a long run stands: step `step` of `steps`, named `caption`, with
+// `done` of `count` rows of that step handled.
+struct ProgressReport {
+  int step = 1;     // the step under way, from 1
+  int steps = 1;    // the run's steps
+  QString caption;  // the step's name
+  qint64 done = 0;  // rows (records, contracts) of the step handled so far
+  qint64 count = 0; // the step's rows; 0 while not known
+};
+
+// The line a long run reports on. An engine function takes one (the default
+// one reports to nobody) and tells it each step as it begins and the rows of
+// the step as they are handled; the screen that started the run gave the
+// callback. Copies share where the run stands, so the helpers a step calls
+// report its rows on the step. Reports are made, and arrive, on the
+// thread that runs the engine function.
+class Progress {
+public:
+  using Callback = std::function<void(const ProgressReport&)>;
+
+  Progress() = default;
+  explicit Progress(Callback report);
+
+  // Step `step` (from 1) of `steps` begins; none of its rows is handled yet.
+  void step(int step, int steps, const QString& caption) const;
+  // `done` of `count` rows of the current step are handled.
+  void rows(qint64 done, qint64 count) const;
+
+  // Where the run stands: the last report made.
+  [[nodiscard]] ProgressReport current() const;
+
+private:
+  struct State {
+    Callback report;
+    ProgressReport now;
+  };
+  std::shared_ptr<State> m_state;
+};
+
+} // namespace common

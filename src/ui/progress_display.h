@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/progress.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+class FieldSet;
+
+// Shows a long run of a screen while it works: the status line's bar with
+// the step and the count (tellProgress), and the screen's own counter boxes
+// where it has them. Made before the run, its progress() handed to the
+// engine function; the bar goes when the display does. Repaints at most
+// every 50 ms, except at a step's start and end, so a run of many small
+// rows is not slowed by its painting.
+class ProgressDisplay {
+public:
+  // What a counter box shows.
+  enum class Counter { Step, Done, Count };
+
+  explicit ProgressDisplay(QWidget* screen);
+  ~ProgressDisplay();
+  ProgressDisplay(const ProgressDisplay&) = delete;
+  ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+
+  // The box `control` of `fields` follows `what` of every report shown.
+  void follow(FieldSet& fields, const QString& control, Counter what);
+
+  [[nodiscard]] const common::Progress& progress() const { return m_progress; }
+
+private:
+  void show(const common::ProgressReport& report);
+
+  struct Follower {
+    FieldSet* fields;
+    QString control;
+    Counter what;
+  };
+  QPointer<QWidget> m_screen;
+  QList<Follower> m_followers;
+  QElapsedTimer m_shown;
+  int m_lastStep = 0;
+  common::Progress m_progress;
+};
+
+} // namespace ui
