@@ -51,6 +51,16 @@ public:
   // date is empty or no contract carries the code. Throws data::DataError.
   CardRunResult runProject(const QString& projcode, const QDate& asOf);
 
+  // The contracts of a project run: the keys (trimmed) of every contract
+  // whose loan_rec project code equals projcode exactly (surrounding blanks
+  // ignored), in key order, or why runProject() refuses (keys empty then).
+  // Throws data::DataError.
+  struct ProjectContracts {
+    std::optional<QString> refusal;
+    QStringList keys;
+  };
+  [[nodiscard]] ProjectContracts projectContracts(const QString& projcode, const QDate& asOf);
+
   // Receives the card of one contract of a project run.
   using CardSink = std::function<void(QList<CardRow>&& rows)>;
 
