@@ -384,6 +384,7 @@ CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asO
       m_table.commit();
       m_card.clear();
       m_cardStored = true;
+      m_db.returnTemporaryStore();
     }
     return result;
   } catch (...) {
@@ -407,6 +408,7 @@ void CardEngine::storeCard() {
     return;
   m_table.replace(m_card);
   m_cardStored = true;
+  m_db.returnTemporaryStore();
 }
 
 } // namespace ledger

@@ -17,8 +17,12 @@ ProjectCardRows::ProjectCardRows(data::Database& db, CardProfile profile, QStrin
 
 void ProjectCardRows::read(const Take& take) const {
   // A run of its own each time, so the session's card stays as it was; a
-  // project no longer there hands nothing.
+  // project no longer there hands nothing. Painting a card takes far longer
+  // than running it: a few workers keep the pages fed, while each more
+  // worker would hold cards of its own waiting to be painted.
+  constexpr int Workers = 2;
   CardEngine engine(m_db, m_profile);
+  engine.setMaxWorkers(Workers);
   (void)engine.streamProject(m_projcode, m_asOf, [&](QList<CardRow>&& card) { take(statementRows(m_db, card)); });
 }
 
