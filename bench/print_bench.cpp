@@ -11,7 +11,9 @@
 // the resident memory then: the counters peak_MiB and resident_before_MiB),
 // the time, the card rows printed and the PDF's size.
 //
-// The process's own peak is reported as well (process_peak_MiB). The two
+// Each measurement is one print; --benchmark_repetitions=3 gives the min and
+// median of three. The process's own peak is reported as well
+// (process_peak_MiB). The two
 // prints are best run in separate processes on an office generated before
 // (LOAN_BENCH_OFFICE, --benchmark_filter=projectPrint/streamed,
 // .../wholeList): memory the whole-list print gave back may stay resident
@@ -210,13 +212,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1)
-        ->Repetitions(3)
         ->ComputeStatistics("min", minimum);
   benchmark::RegisterBenchmark("storedProjectRun", storedProjectRun)
       ->Unit(benchmark::kSecond)
       ->UseRealTime()
       ->Iterations(1)
-      ->Repetitions(3)
       ->ComputeStatistics("min", minimum);
   benchmark::RunSpecifiedBenchmarks();
   if (generated)
