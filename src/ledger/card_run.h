@@ -76,7 +76,8 @@ public:
   // short transaction, so the run never holds the database's write lock for
   // long; the session's card in memory is then empty, rcp_m holding it,
   // and the temporary store keeps no more than rcp_m and the other session
-  // tables hold (Database::returnTemporaryStore()).
+  // tables hold, give or take a few free megabytes
+  // (Database::returnTemporaryStore()).
   // Refuses as runProject() does, leaving everything as it was. Throws
   // data::DataError; rcp_m is then emptied (no half card is left there) and
   // the session's card in memory stays as it was.
