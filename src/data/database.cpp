@@ -17,6 +17,7 @@
 #include <QSqlError>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -269,6 +270,9 @@ void Database::startSession() {
     // megabytes) lie in a file whose cache is bounded, not in memory kept
     // until the connection closes.
     exec(QStringLiteral("PRAGMA temp_store = FILE"));
+    // Before any session table is made: the temporary database can then
+    // give the pages a large card leaves free back (returnTemporaryStore()).
+    exec(QStringLiteral("PRAGMA temp.auto_vacuum = INCREMENTAL"));
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   } else {
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
@@ -276,6 +280,32 @@ void Database::startSession() {
     // says so instead of waiting without end.
     exec(QStringLiteral("SET lock_timeout = 5000"));
   }
+}
+
+void Database::returnTemporaryStore() {
+  if (m_engine != Engine::Sqlite || m_depth > 0)
+    return;
+  // A few free pages are left for the next card to fill: giving them back
+  // after every card would cost each run its cache.
+  constexpr qint64 KeptFreePages = 1024;
+  QSqlQuery free = exec(QStringLiteral("PRAGMA temp.freelist_count"));
+  const qint64 pages = free.next() ? free.value(0).toLongLong() : 0;
+  free.finish();
+  const QVariant h = m_db.driver()->handle();
+  if (pages <= KeptFreePages || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    return;
+  // The pragma frees a page a step, and Qt steps a statement without
+  // columns once: it is stepped here until it is done.
+  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+  sqlite3_stmt* vacuum = nullptr;
+  int rc = sqlite3_prepare_v2(handle, "PRAGMA temp.incremental_vacuum", -1, &vacuum, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(vacuum)) == SQLITE_ROW)
+    rc = SQLITE_OK;
+  sqlite3_finalize(vacuum);
+  if (rc != SQLITE_DONE)
+    throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed, {}),
+                    QString::fromUtf8(sqlite3_errmsg(handle)));
+  exec(QStringLiteral("PRAGMA shrink_memory"));
 }
 
 void Database::keepSessionTables(const QList<TableSchema>& tables) {

@@ -108,6 +108,13 @@ public:
   [[nodiscard]] int reopenCount() const { return m_reopened; }
   // Remembers work tables made on this connection, for a reopening.
   void keepSessionTables(const QList<TableSchema>& tables);
+  // Gives back what the session's own tables no longer use, after a write
+  // to them has ended: on SQLite, where more than 4 MB of the temporary
+  // database lie free (a large card replaced by a smaller one), its free
+  // pages (its file shrinks to the rows it holds) and the connection's
+  // unused cache memory. Nothing inside a transaction, nor on PostgreSQL,
+  // which gives room back itself. Throws DataError.
+  void returnTemporaryStore();
 
 private:
   friend class Transaction;

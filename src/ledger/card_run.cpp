@@ -171,24 +171,29 @@ CardRunResult CardEngine::run(const QString& mindex, const QDate& asOf) {
   return result;
 }
 
-CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& asOf, const CardSink& take) {
-  CardRunResult result;
+CardEngine::ProjectContracts CardEngine::projectContracts(const QString& projcode, const QDate& asOf) {
+  ProjectContracts result;
   const QString code = projcode.trimmed();
   if ((result.refusal = missingInput(code, asOf, refusals::noProject)))
     return result;
   // Trimmed on both sides: the stored code is blank-filled to its width.
   const data::ResultTable contracts = data::query(
       m_db, QStringLiteral("SELECT DISTINCT trim(mindex) AS mindex FROM loan_rec WHERE trim(projcode) = ?"), {code});
-  QStringList keys;
   for (const QVariantList& row : contracts.rows)
     if (!row[0].toString().isEmpty())
-      keys << row[0].toString();
-  if (keys.isEmpty()) {
+      result.keys << row[0].toString();
+  if (result.keys.isEmpty())
     result.refusal = refusals::unknownProject;
-    return result;
-  }
   // Code-point order of the keys on every database.
-  std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  std::sort(result.keys.begin(), result.keys.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  return result;
+}
+
+CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& asOf, const CardSink& take) {
+  CardRunResult result;
+  const auto [refusal, keys] = projectContracts(projcode, asOf);
+  if ((result.refusal = refusal))
+    return result;
   const RunDates dates = runDates(asOf);
   const int workers = projectWorkers(keys.size());
   qint64 handed = 0;
@@ -388,6 +393,7 @@ CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asO
       m_table.commit();
       m_card.clear();
       m_cardStored = true;
+      m_db.returnTemporaryStore();
     }
     return result;
   } catch (...) {
@@ -411,6 +417,7 @@ void CardEngine::storeCard() {
     return;
   m_table.replace(m_card);
   m_cardStored = true;
+  m_db.returnTemporaryStore();
 }
 
 } // namespace ledger

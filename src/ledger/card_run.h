@@ -52,6 +52,16 @@ public:
   // date is empty or no contract carries the code. Throws data::DataError.
   CardRunResult runProject(const QString& projcode, const QDate& asOf);
 
+  // The contracts of a project run: the keys (trimmed) of every contract
+  // whose loan_rec project code equals projcode exactly (surrounding blanks
+  // ignored), in key order, or why runProject() refuses (keys empty then).
+  // Throws data::DataError.
+  struct ProjectContracts {
+    std::optional<QString> refusal;
+    QStringList keys;
+  };
+  [[nodiscard]] ProjectContracts projectContracts(const QString& projcode, const QDate& asOf);
+
   // Receives the card of one contract of a project run.
   using CardSink = std::function<void(QList<CardRow>&& rows)>;
 
@@ -65,7 +75,10 @@ public:
   // The cards of runProject() written to rcp_m contract by contract,
   // replacing the rows there, in batches of whole contracts, each its own
   // short transaction, so the run never holds the database's write lock for
-  // long; the session's card in memory is then empty, rcp_m holding it.
+  // long; the session's card in memory is then empty, rcp_m holding it,
+  // and the temporary store keeps no more than rcp_m and the other session
+  // tables hold, give or take a few free megabytes
+  // (Database::returnTemporaryStore()).
   // Refuses as runProject() does, leaving everything as it was. Throws
   // data::DataError; rcp_m is then emptied (no half card is left there) and
   // the session's card in memory stays as it was.
@@ -79,7 +92,8 @@ public:
   [[nodiscard]] const QList<CardRow>& card() const { return m_card; }
 
   // Writes the session's card to rcp_m, replacing the rows there, once per
-  // run: a second call before the next run writes nothing. Throws
+  // run: a second call before the next run writes nothing; what a larger
+  // card before left of the temporary store is given back. Throws
   // data::DataError; rcp_m keeps its previous rows then.
   void storeCard();
 

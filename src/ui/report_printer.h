@@ -5,13 +5,20 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
+namespace platform {
+class ReportRows;
+}
+
 namespace ui {
 
 // One printed document or report: a layout filled with rows and values.
 struct ReportJob {
   QString layout;                       // layout name, e.g. "frm_loan_cus1"
   QString folder = QStringLiteral("report_loan"); // layout folder under the installation root
-  data::ResultTable rows;               // the detail rows
+  data::ResultTable rows;               // the detail rows, unless source gives them
+  std::shared_ptr<const platform::ReportRows> source = {}; // where the detail rows are read from, a part at a time
   data::ResultTable header;             // the header row(s) printed once
   QVariantMap values;                   // scalars printed beside the rows
   enum class Mode { Preview, Printer, Pdf } mode = Mode::Preview;

@@ -411,3 +411,40 @@ TEST_F(BulkTest, ASessionsOwnTableHoldsOnlyItsLastBatchWhateverTheRowsBefore) {
   writer.rollback();
   expectOnly(2, tag);
 }
+
+// The room a large batch of a session's own table took comes back once a
+// smaller batch replaces it: the temporary database shrinks to the rows it
+// holds, which stay; the rows in use are never given back.
+TEST_F(BulkTest, ASessionsOwnTableGivesItsRoomBackOnceALargeBatchIsReplaced) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server gives the room back itself";
+  static const data::TableSchema own = [] {
+    data::TableSchema t{QStringLiteral("t_bulk_room"), {data::text(QStringLiteral("line"), 200)}, {}};
+    t.sessionPrivate = true;
+    return t;
+  }();
+  data::ensureSchema(*db, {own});
+  const auto tempKiB = [&] {
+    const qint64 pages = data::query(*db, QStringLiteral("PRAGMA temp.page_count")).rows.value(0).value(0).toLongLong();
+    return pages * data::query(*db, QStringLiteral("PRAGMA temp.page_size")).rows.value(0).value(0).toLongLong() / 1024;
+  };
+  BulkWriter writer(*db, own);
+  const auto batch = [&](int rows) {
+    writer.begin(true);
+    for (int i = 0; i < rows; ++i) {
+      writer << QStringLiteral("%1").arg(i, 200, 10, QLatin1Char('0'));
+      writer.endRow();
+    }
+    EXPECT_EQ(writer.commit(), rows);
+    db->returnTemporaryStore();
+  };
+  batch(40000);
+  const qint64 large = tempKiB();
+  EXPECT_GT(large, 8000);
+  batch(100);
+  EXPECT_LT(tempKiB(), 200) << "of " << large << " KiB";
+  EXPECT_EQ(data::Table(*db, own).select().size(), 100);
+  batch(40000);
+  EXPECT_GE(tempKiB(), large * 9 / 10);
+  EXPECT_EQ(data::Table(*db, own).select().size(), 40000);
+}

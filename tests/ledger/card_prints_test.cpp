@@ -1,4 +1,6 @@
 #include "ledger/screens/card_prints.h"
+#include "ledger/statement_queries.h"
+#include "ledger/status_profiles.h"
 #include "ledger_fixture.h"
 #include "support/doubles.h"
 #include "ui/report/qt_report_printer.h"
@@ -145,6 +147,55 @@ TEST_F(CardPrintsTest, ProjectCardsShowEachContractsOwnLoanAmountInKeyOrder) {
     EXPECT_LT(secondAmount, second);
     EXPECT_FALSE(text.contains(QStringLiteral("สามารถ")));
   }
+}
+
+// The project print reads its cards a contract at a time while it paints;
+// what it prints is what the whole card, held as one list, prints: every
+// contract's card over several pages, its heading repeated, the count of
+// rows at the end and "page n of N" on each page.
+TEST_F(CardPrintsTest, StreamedProjectPrintIsThePrintOfTheWholeCard) {
+  const struct {
+    const char* rentno;
+    const char* firstname;
+    const char* principle;
+    int instalments;
+  } contracts[] = {{"00002/2548", "สองเมือง", "30000", 23}, {"00001/2548", "หนึ่งฤทัย", "12000", 11},
+                   {"00003/2548", "สามารถ", "50000", 30}};
+  for (const auto& c : contracts) {
+    storeContract("P0002", c.rentno, c.firstname, c.principle, c.principle);
+    const QString key = QStringLiteral("1234P0002") + QString::fromLatin1(c.rentno);
+    for (int m = 1; m <= c.instalments; ++m)
+      insert("loan_duc", {{"mindex", key}, {"projcode", "P0002"}, {"rentno", c.rentno}, {"stu", "7"},
+                          {"rcpno", "งวดชำระเงิน"}, {"duedate", QDate(2005, 1, 31).addMonths(m).toString(Qt::ISODate)},
+                          {"payrec", "500"}, {"dueamount", "500"}, {"rate_s", "5"}, {"tps", "7"}});
+  }
+  storeContract("P0003", "00004/2548", "สี่แยก", "9000", "9000");
+  const QDate asOf(2008, 6, 30);
+  Clerk mine(*db, session);
+  ledger::CardEngine whole(*db, ledger::documentProjectCardProfile());
+  ASSERT_TRUE(whole.runProject(QStringLiteral("P0002"), asOf).ok());
+  const data::ResultTable rows = ledger::statementRows(*db, whole.card());
+  ASSERT_GT(rows.rows.size(), 60);
+
+  for (const QString& layout : {ledger::cardLayouts::project, ledger::cardLayouts::projectOther}) {
+    SCOPED_TRACE(layout.toStdString());
+    const std::optional<ui::ReportJob> streamed = mine.prints->printProjectCards(layout, QStringLiteral("P0002"), asOf);
+    ASSERT_TRUE(streamed.has_value()) << mine.prompter.texts().join(' ').toStdString();
+    ASSERT_TRUE(streamed->source);
+    EXPECT_TRUE(streamed->rows.rows.isEmpty());
+    ui::ReportJob list = *streamed;
+    list.source.reset();
+    list.rows = rows;
+
+    const QString listed = support::printedText(mine.prompter, list, QStringLiteral(LOAN_SOURCE_ROOT));
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(support::printedText(mine.prompter, *streamed, QStringLiteral(LOAN_SOURCE_ROOT)), listed);
+    EXPECT_GE(listed.count(QLatin1Char('\f')), 6) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QString::number(rows.rows.size()))) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("สี่แยก")));
+  }
+  // The print keeps no card: the session's card is the last contract print's.
+  EXPECT_TRUE(mine.prints->projectEngine().card().isEmpty());
 }
 
 TEST_F(CardPrintsTest, NoCardIsPrintedWithoutAContractOrProjectAndADate) {

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using common::Decimal;
@@ -167,6 +170,100 @@ TEST(ReportPdf, PrintsGroupsAcrossPagesWithTotalsOnTheirPages) {
   EXPECT_EQ(linesWith(second, QStringLiteral("รวมทั้งสิ้น")), normal(QStringList{QStringLiteral("รวมทั้งสิ้น 30,353.55")}));
   EXPECT_EQ(linesWith(second, QStringLiteral("สามหมื่นสามร้อยห้าสิบสามบาทห้าสิบห้าสตางค์")).size(), 1);
   EXPECT_EQ(linesWith(second, QStringLiteral("ผู้อนุมัติ")), normal(QStringList{QStringLiteral("ผู้อนุมัติ นายประเสริฐ มั่นคง")}));
+}
+
+// Rows handed in parts of the given sizes (the rest in one more part), as a
+// project's cards are handed a contract at a time; change, when set, alters
+// the rows of every reading after the first.
+class PartedRows : public platform::ReportRows {
+public:
+  PartedRows(data::ResultTable rows, QList<int> sizes, std::function<void(data::ResultTable&)> change = {})
+      : m_rows(std::move(rows)), m_sizes(std::move(sizes)), m_change(std::move(change)) {}
+
+  void read(const Take& take) const override {
+    data::ResultTable rows = m_rows;
+    if (m_reads++ > 0 && m_change)
+      m_change(rows);
+    qsizetype at = 0;
+    for (const int size : m_sizes) {
+      take({rows.columns, rows.rows.mid(at, size)});
+      at += size;
+    }
+    if (at < rows.rows.size())
+      take({rows.columns, rows.rows.mid(at)});
+  }
+
+private:
+  data::ResultTable m_rows;
+  QList<int> m_sizes;
+  std::function<void(data::ResultTable&)> m_change;
+  mutable int m_reads = 0;
+};
+
+QString pdfText(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The register read a part at a time prints what the whole list prints:
+// the group header's total (known before its rows are painted), the group
+// going over the page with its header repeated, the footers' counts and
+// sums, the summary and "page n of N".
+TEST(ReportPdf, RowsReadInPartsPrintWhatTheWholeListPrints) {
+  const QString file = fixture(QStringLiteral("loan_register.json"));
+  ReportLayout layout = platform::loadReportLayout(file);
+  layout.groups[0].header.items.append(
+      fieldItem(QStringLiteral("amount"), 95, 35, ReportAggregate::Sum, ReportFormat::Amount));
+  QTemporaryDir dir;
+  const QString listed = dir.filePath(QStringLiteral("list.pdf"));
+  platform::writeReportPdf(layout, loanRegister(), QFileInfo(file).absolutePath(), listed, QDate(2024, 3, 5));
+  ASSERT_EQ(pdfPages(listed), 2);
+  EXPECT_TRUE(pdfPage(listed, 1).contains(QStringLiteral("30,003.00")));
+
+  const struct {
+    const char* name;
+    QList<int> sizes;
+  } cases[] = {{"one part", {}},
+               {"parts across the group and the page", {1, 7, 0, 22, 2}},
+               {"a row a part", QList<int>(33, 1)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportData data = loanRegister();
+    data.source = std::make_shared<PartedRows>(data.rows, c.sizes);
+    data.rows = {};
+    const QString streamed = dir.filePath(QStringLiteral("parts.pdf"));
+    platform::writeReportPdf(layout, data, QFileInfo(file).absolutePath(), streamed, QDate(2024, 3, 5));
+    EXPECT_EQ(pdfText(streamed), pdfText(listed));
+  }
+}
+
+// Rows that differ at the painting from those the pages and totals were
+// counted from stop the print, and the file is not written.
+TEST(ReportPdf, RowsChangedBetweenReadingsStopThePrint) {
+  const QString file = fixture(QStringLiteral("loan_register.json"));
+  const ReportLayout layout = platform::loadReportLayout(file);
+  const struct {
+    const char* name;
+    std::function<void(data::ResultTable&)> change;
+  } cases[] = {{"an amount", [](data::ResultTable& t) { t.rows[31][3] = QStringLiteral("999"); }},
+               {"a row more", [](data::ResultTable& t) { t.rows.append(t.rows.last()); }},
+               {"a row less", [](data::ResultTable& t) { t.rows.removeLast(); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportData data = loanRegister();
+    data.source = std::make_shared<PartedRows>(data.rows, QList<int>{10, 10}, c.change);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("changed.pdf"));
+    try {
+      platform::writeReportPdf(layout, data, QFileInfo(file).absolutePath(), pdf);
+      ADD_FAILURE() << "printed";
+    } catch (const ReportError& e) {
+      EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลของรายงานเปลี่ยนไประหว่างพิมพ์ กรุณาพิมพ์ใหม่"));
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+  }
 }
 
 TEST(ReportPdf, NestedGroupsStartPagesAndTotalEachLevel) {

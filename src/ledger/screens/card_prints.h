@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/card_run.h"
+#include "platform/report/report_renderer.h"
 #include "ui/report_printer.h"
 #include "ui/screen_context.h"
 
@@ -19,17 +20,37 @@ namespace ledger {
 [[nodiscard]] ui::ReportJob screenReportJob(const ui::ScreenContext& context, const QString& layout,
                                             data::ResultTable rows);
 
+// The statement rows (statementRows()) of the cards of every contract of a
+// project, as the report reads them: a contract's card at a time, from a
+// project run (CardEngine::streamProject) of its own at each reading, so
+// neither the cards nor the rows of the whole project are ever held.
+class ProjectCardRows : public platform::ReportRows {
+public:
+  ProjectCardRows(data::Database& db, CardProfile profile, QString projcode, QDate asOf);
+  void read(const Take& take) const override;
+  // Each later reading reports the contracts it hands on progress.
+  void setProgress(const common::Progress& progress) { m_progress = progress; }
+
+private:
+  data::Database& m_db;
+  CardProfile m_profile;
+  QString m_projcode;
+  QDate m_asOf;
+  common::Progress m_progress;
+};
+
 // The debtor-card prints that screens start: the card of one contract, and
-// the cards of every contract of a project. Each print runs its card run on
-// the session's connection, keeps it as the session's card (so another
-// clerk's run never reaches it) and prints its rows through the context's
-// printer, ordered by project, contract and date, each row with its
-// contract's borrower columns and loan amount mprinciple; the layout's value
-// mprinciple is the first card's, x_date the as-of date. A run without a
-// contract or project, or without a date, and an unknown contract or
-// project, show the run's refusal and print nothing; so does a database
-// failure, with its message. The printed job is returned, nothing when
-// nothing was printed.
+// the cards of every contract of a project. The contract's print runs its
+// card run on the session's connection and keeps it as the session's card
+// (so another clerk's run never reaches it); the project's print hands the
+// printer its rows as ProjectCardRows, read as the pages are painted, and
+// keeps no card. Both print through the context's printer, ordered by
+// project, contract and date, each row with its contract's borrower columns
+// and loan amount mprinciple; the layout's value mprinciple is the first
+// card's, x_date the as-of date. A run without a contract or project, or
+// without a date, and an unknown contract or project, show the run's
+// refusal and print nothing; so does a database failure, with its message.
+// The printed job is returned, nothing when nothing was printed.
 class CardPrints {
 public:
   CardPrints(ui::ScreenContext& context, CardProfile contractProfile, CardProfile projectProfile);
@@ -50,7 +71,8 @@ public:
   std::optional<ui::ReportJob> printCard(const QString& layout, const CardEngine& engine, const QDate& asOf,
                                          const QVariantMap& values = {});
 
-  // The engines, whose cards are the session's cards of the last prints.
+  // The engines: the contract's holds the session's card of the last
+  // contract print; the project's serves the project prints' checks.
   [[nodiscard]] CardEngine& contractEngine() { return m_contract; }
   [[nodiscard]] CardEngine& projectEngine() { return m_project; }
 

@@ -132,23 +132,23 @@ std::optional<QString> fixedMap(const QString& cmap) {
 
 } // namespace
 
-QByteArray withThaiTextMaps(const QByteArray& pdf) {
+QByteArray thaiTextMapUpdate(const QByteArray& tail, qsizetype tailAt) {
   // Latin-1 keeps one character per byte, so positions in the text are
-  // positions in the file.
-  const QString text = QString::fromLatin1(pdf);
+  // positions in the tail.
+  const QString text = QString::fromLatin1(tail);
 
   static const QRegularExpression mapRef(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
   QSet<int> objects;
   for (auto m = mapRef.globalMatch(text); m.hasNext();)
     objects.insert(m.next().captured(1).toInt());
   if (objects.isEmpty())
-    return pdf;
+    return {};
 
   static const QRegularExpression startXref(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
   const auto xref = startXref.match(text);
   const int trailerAt = text.lastIndexOf(QLatin1String("trailer"));
   if (!xref.hasMatch() || trailerAt < 0)
-    return pdf;
+    return {};
   const QString trailer = text.mid(trailerAt, xref.capturedStart() - trailerAt);
   static const QRegularExpression sizeKey(QStringLiteral("/Size\\s+(\\d+)"));
   static const QRegularExpression rootKey(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
@@ -157,13 +157,13 @@ QByteArray withThaiTextMaps(const QByteArray& pdf) {
   const auto root = rootKey.match(trailer);
   const auto info = infoKey.match(trailer);
   if (!size.hasMatch() || !root.hasMatch())
-    return pdf;
+    return {};
 
   QByteArray update;
+  if (!tail.endsWith('\n'))
+    update.append('\n');
+  const qsizetype end = tailAt + tail.size();
   QMap<int, qsizetype> offsets;
-  QByteArray out = pdf;
-  if (!out.endsWith('\n'))
-    out.append('\n');
   QList<int> sorted = objects.values();
   std::sort(sorted.begin(), sorted.end());
   for (int object : sorted) {
@@ -182,14 +182,14 @@ QByteArray withThaiTextMaps(const QByteArray& pdf) {
     if (!fixed)
       continue;
     const QByteArray stream = fixed->toLatin1();
-    offsets.insert(object, out.size() + update.size());
+    offsets.insert(object, end + update.size());
     update += QByteArray::number(object) + " 0 obj\n<< /Length " + QByteArray::number(stream.size()) +
               " >>\nstream\n" + stream + "\nendstream\nendobj\n";
   }
   if (offsets.isEmpty())
-    return pdf;
+    return {};
 
-  const qsizetype xrefAt = out.size() + update.size();
+  const qsizetype xrefAt = end + update.size();
   update += "xref\n";
   for (auto it = offsets.constBegin(); it != offsets.constEnd(); ++it)
     update += QByteArray::number(it.key()) + " 1\n" +
@@ -198,7 +198,12 @@ QByteArray withThaiTextMaps(const QByteArray& pdf) {
   if (info.hasMatch())
     update += " /Info " + info.captured(1).toLatin1();
   update += " /Prev " + xref.captured(1).toLatin1() + " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
-  return out + update;
+  return update;
+}
+
+QByteArray withThaiTextMaps(const QByteArray& pdf) {
+  const QByteArray update = thaiTextMapUpdate(pdf, 0);
+  return update.isEmpty() ? pdf : pdf + update;
 }
 
 } // namespace platform

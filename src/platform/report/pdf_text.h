@@ -14,4 +14,10 @@ namespace platform {
 // unchanged.
 [[nodiscard]] QByteArray withThaiTextMaps(const QByteArray& pdf);
 
+// The same update for a PDF too large to hold: tail is the file from
+// position tailAt to its end, holding at least what Qt writes after the last
+// page (fonts, their text maps, the trailer). The bytes to append to the
+// file; empty when there is nothing to rewrite.
+[[nodiscard]] QByteArray thaiTextMapUpdate(const QByteArray& tail, qsizetype tailAt);
+
 } // namespace platform

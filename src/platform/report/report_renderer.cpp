@@ -6,7 +6,6 @@
 #include "platform/report/pdf_text.h"
 #include "platform/report/report_format.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -95,6 +94,43 @@ QRectF layOutText(QTextLayout& layout, const ReportItem& item, const QRectF& rec
 
 QString layoutText(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
 
+// Passes what is written on to a file, keeping a copy of it from a point on.
+class TailKeeper : public QIODevice {
+public:
+  explicit TailKeeper(QIODevice& out) : m_out(out) {}
+
+  void keepFromHere() {
+    m_keptAt = m_written;
+    m_keeping = true;
+  }
+  [[nodiscard]] const QByteArray& kept() const { return m_kept; }
+  [[nodiscard]] qint64 keptAt() const { return m_keptAt; }
+  [[nodiscard]] bool failed() const { return m_failed; }
+  bool isSequential() const override { return true; }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 length) override {
+    const qint64 written = m_out.write(data, length);
+    if (written != length)
+      m_failed = true;
+    if (written > 0) {
+      if (m_keeping)
+        m_kept.append(data, written);
+      m_written += written;
+    }
+    return written;
+  }
+
+private:
+  QIODevice& m_out;
+  QByteArray m_kept;
+  qint64 m_written = 0;
+  qint64 m_keptAt = 0;
+  bool m_keeping = false;
+  bool m_failed = false;
+};
+
 } // namespace
 
 QRectF reportTextBounds(const ReportItem& item, const ReportFont& layoutFont, const QString& text) {
@@ -124,104 +160,221 @@ QFont reportFont(const ReportFont& f) {
   return font;
 }
 
-// Works the pages out: which band goes where on which page.
-class ReportRenderer::Paginator {
+// The positions of a part's columns by name, case-insensitively, looked up
+// once per name.
+class ReportRenderer::Columns {
 public:
-  explicit Paginator(ReportRenderer& r) : m_r(r), m_layout(r.m_layout) {
-    const QSizeF body = m_layout.bodySize();
-    m_bodyHeight = body.height();
-    m_limit = m_bodyHeight - m_layout.pageFooter.height;
+  explicit Columns(QStringList names) : m_names(std::move(names)) {}
+
+  [[nodiscard]] const QStringList& names() const { return m_names; }
+  [[nodiscard]] int of(const QString& name) const {
+    const auto known = m_index.constFind(name);
+    if (known != m_index.constEnd())
+      return known.value();
+    int at = -1;
+    for (int i = 0; i < m_names.size() && at < 0; ++i)
+      if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+        at = i;
+    m_index.insert(name, at);
+    return at;
   }
-
-  void run() {
-    const data::ResultTable& rows = m_r.m_data.rows;
-    const int n = int(rows.rows.size());
-    const int levels = int(m_layout.groups.size());
-
-    // The shallowest group level whose value changes at each row.
-    std::vector<int> breakAt(n, 0);
-    for (int r = 1; r < n; ++r) {
-      breakAt[r] = levels;
-      for (int g = 0; g < levels; ++g)
-        if (key(r, g) != key(r - 1, g)) {
-          breakAt[r] = g;
-          break;
-        }
-    }
-    m_groupEnd.assign(levels, std::vector<int>(n, n));
-    for (int g = 0; g < levels; ++g) {
-      int end = n;
-      for (int r = n - 1; r >= 0; --r) {
-        m_groupEnd[g][r] = end;
-        if (breakAt[r] <= g)
-          end = r;
-      }
-    }
-    m_openStart.assign(levels, 0);
-
-    m_row = n > 0 ? 0 : -1;
-    newPage();
-    for (int r = 0; r < n; ++r) {
-      m_row = r;
-      const int b = r == 0 ? 0 : breakAt[r];
-      if (r > 0) {
-        for (int g = levels - 1; g >= b; --g) {
-          place(Slot::GroupFooter, g, r - 1, m_openStart[g], r, m_layout.groups[g].footer.height);
-          m_open = g;
-        }
-      }
-      bool pageBreak = false;
-      for (int g = b; g < levels; ++g)
-        pageBreak = pageBreak || m_layout.groups[g].newPage;
-      if (pageBreak && m_hasBody)
-        newPage();
-      for (int g = b; g < levels; ++g) {
-        m_openStart[g] = r;
-        m_open = g;
-        // A group header stays on the page of its group's first row.
-        double following = m_layout.detail.height;
-        for (int inner = g + 1; inner < levels; ++inner)
-          following += m_layout.groups[inner].header.height;
-        place(Slot::GroupHeader, g, r, r, m_groupEnd[g][r], m_layout.groups[g].header.height, following);
-        m_open = g + 1;
-      }
-      const int first = levels > 0 ? m_openStart[levels - 1] : 0;
-      const int end = levels > 0 ? m_groupEnd[levels - 1][r] : n;
-      place(Slot::Detail, 0, r, first, end,
-            m_r.heightFor(m_layout.detail, Placement{Slot::Detail, 0, 0, r, first, end, 0}));
-    }
-    if (n > 0) {
-      for (int g = levels - 1; g >= 0; --g) {
-        place(Slot::GroupFooter, g, n - 1, m_openStart[g], n, m_layout.groups[g].footer.height);
-        m_open = g;
-      }
-    }
-    place(Slot::Summary, 0, n - 1, 0, n, m_layout.summary.height);
-    closePage();
+  [[nodiscard]] QVariant value(const QVariantList& row, const QString& name) const {
+    const int at = of(name);
+    return at >= 0 && at < row.size() ? row[at] : QVariant();
   }
 
 private:
-  QString key(int row, int level) const {
-    const data::ResultTable& rows = m_r.m_data.rows;
-    return formatReportValue(rows.value(row, m_layout.groups[level].field), ReportFormat::Plain);
+  QStringList m_names;
+  mutable QHash<QString, int> m_index;
+};
+
+// Works the pages out row by row: which band goes where on which page. A
+// page is handed on as soon as nothing more goes on it; what is kept is the
+// page being filled, the previous row and the first row of each open group.
+class ReportRenderer::Paginator {
+public:
+  Paginator(const ReportRenderer& r, const PageDone& done, Totals* totals)
+      : m_r(r), m_layout(r.m_layout), m_done(done), m_totals(totals) {
+    const QSizeF body = m_layout.bodySize();
+    m_bodyHeight = body.height();
+    m_limit = m_bodyHeight - m_layout.pageFooter.height;
+    const size_t levels = size_t(m_layout.groups.size());
+    m_openStart.resize(levels);
+    m_openScope.assign(levels, 0);
+    if (m_totals) {
+      m_totals->values.clear();
+      m_totals->rows = 0;
+      m_sums.resize(levels + 1);
+      for (Sums& s : m_sums)
+        s.reset(m_totals->items.size());
+    }
+  }
+
+  // The next row of the part, in report order.
+  void add(const data::ResultTable& part, int row) {
+    if (!m_columns)
+      m_columns = std::make_unique<Columns>(part.columns);
+    m_current = Row{m_count, part.rows[row]};
+    const int levels = int(m_layout.groups.size());
+    QStringList keys;
+    for (const ReportGroup& g : m_layout.groups)
+      keys << formatReportValue(m_columns->value(m_current.values, g.field), ReportFormat::Plain);
+    // The shallowest group level whose value changes at this row.
+    int b = m_count == 0 ? 0 : levels;
+    for (int g = 0; m_count > 0 && g < levels; ++g)
+      if (keys[g] != m_keys[g]) {
+        b = g;
+        break;
+      }
+    if (!m_page)
+      newPage();
+    if (m_count > 0)
+      for (int g = levels - 1; g >= b; --g)
+        closeGroup(g);
+    bool pageBreak = false;
+    for (int g = b; g < levels; ++g)
+      pageBreak = pageBreak || m_layout.groups[g].newPage;
+    if (pageBreak && m_hasBody)
+      newPage();
+    for (int g = b; g < levels; ++g) {
+      m_openScope[size_t(g)] = m_nextScope++;
+      m_openStart[size_t(g)] = m_current;
+      if (m_totals)
+        m_sums[size_t(g) + 1].reset(m_totals->items.size());
+      m_open = g;
+      // A group header stays on the page of its group's first row.
+      double following = m_layout.detail.height;
+      for (int inner = g + 1; inner < levels; ++inner)
+        following += m_layout.groups[inner].header.height;
+      place(Slot::GroupHeader, g, m_current, m_openScope[size_t(g)], m_layout.groups[g].header.height, following);
+      m_open = g + 1;
+    }
+    if (m_totals)
+      count(m_current);
+    const int scope = levels > 0 ? m_openScope[size_t(levels - 1)] : 0;
+    place(Slot::Detail, 0, m_current, scope,
+          m_r.heightFor(m_layout.detail, Cell{m_columns.get(), &m_current.values, scope, 0}));
+    m_keys = keys;
+    m_previous = m_current;
+    ++m_count;
+  }
+
+  // After the last row: the open groups' footers, the summary, the last page.
+  void finish() {
+    if (!m_columns)
+      m_columns = std::make_unique<Columns>(QStringList());
+    if (!m_page)
+      newPage();
+    for (int g = int(m_layout.groups.size()) - 1; m_count > 0 && g >= 0; --g)
+      closeGroup(g);
+    if (m_totals) {
+      keep(0, m_sums[0]);
+      m_totals->rows = m_count;
+    }
+    place(Slot::Summary, 0, m_count > 0 ? m_previous : Row{}, 0, m_layout.summary.height);
+    closePage();
+  }
+
+  [[nodiscard]] int pages() const { return m_pages; }
+
+private:
+  struct Row {
+    qint64 index = -1; // in report order; -1 for none
+    QVariantList values;
+  };
+  // The aggregates of one scope so far, one entry per aggregate item.
+  struct Sums {
+    qint64 rows = 0;
+    std::vector<qint64> counts;
+    std::vector<Decimal> sums;
+    void reset(qsizetype items) {
+      rows = 0;
+      counts.assign(size_t(items), 0);
+      sums.assign(size_t(items), Decimal());
+    }
+  };
+
+  void closeGroup(int g) {
+    place(Slot::GroupFooter, g, m_previous, m_openScope[size_t(g)], m_layout.groups[g].footer.height);
+    m_open = g;
+    if (m_totals)
+      keep(m_openScope[size_t(g)], m_sums[size_t(g) + 1]);
+  }
+
+  // Adds the row to the report's aggregates and its open groups'. A summed
+  // value that is no number stops the report.
+  void count(const Row& row) {
+    const QList<Totals::Item>& items = m_totals->items;
+    const size_t open = size_t(m_layout.groups.size()) + 1;
+    for (size_t s = 0; s < open; ++s)
+      ++m_sums[s].rows;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+      const Totals::Item& item = items[k];
+      if (item.field.isEmpty() || m_columns->of(item.field) < 0)
+        continue;
+      const QVariant v = m_columns->value(row.values, item.field);
+      if (item.aggregate == ReportAggregate::Count) {
+        if (!isBlank(v))
+          for (size_t s = 0; s < open; ++s)
+            ++m_sums[s].counts[size_t(k)];
+        continue;
+      }
+      Decimal d;
+      bool number = true;
+      try {
+        d = data::asDecimal(v);
+      } catch (const data::DataError&) {
+        number = false;
+      } catch (const common::DecimalError&) {
+        number = false;
+      }
+      if (!number)
+        throw ReportError(QStringLiteral("รวมช่อง %1 ไม่ได้: แถวที่ %2 มีค่า \"%3\" ที่ไม่ใช่ตัวเลข")
+                              .arg(item.field)
+                              .arg(row.index + 1)
+                              .arg(v.toString()));
+      for (size_t s = 0; s < open; ++s)
+        m_sums[s].sums[size_t(k)] += d;
+    }
+  }
+
+  // What the aggregates of a scope print, once its rows are all counted.
+  // Several layouts serve results with different columns: an absent column
+  // prints blank rather than a zero that was never counted.
+  void keep(int scope, const Sums& sums) {
+    if (m_totals->values.size() <= size_t(scope))
+      m_totals->values.resize(size_t(scope) + 1);
+    std::vector<QVariant>& values = m_totals->values[size_t(scope)];
+    values.clear();
+    for (qsizetype k = 0; k < m_totals->items.size(); ++k) {
+      const Totals::Item& item = m_totals->items[k];
+      if (item.aggregate == ReportAggregate::Count && item.field.isEmpty())
+        values.push_back(sums.rows);
+      else if (m_columns->of(item.field) < 0)
+        values.emplace_back();
+      else if (item.aggregate == ReportAggregate::Count)
+        values.push_back(sums.counts[size_t(k)]);
+      else
+        values.push_back(QVariant::fromValue(sums.sums[size_t(k)]));
+    }
   }
 
   void newPage() {
-    if (!m_r.m_pages.isEmpty())
+    if (m_page)
       closePage();
-    m_r.m_pages.append(Page{});
+    m_page = std::make_unique<Page>();
+    m_page->number = m_pages++;
+    m_page->columns = m_columns.get();
+    m_local.clear();
     m_y = 0;
-    m_pageRow = m_row;
-    const int n = int(m_r.m_data.rows.rows.size());
-    if (m_r.m_pages.size() == 1)
-      put(Slot::Title, 0, m_row, 0, n, m_layout.title.height);
-    put(Slot::PageHeader, 0, m_row, 0, n, m_layout.pageHeader.height);
-    put(Slot::ColumnHeader, 0, m_row, 0, n, m_layout.columnHeader.height);
+    m_pageRow = m_current;
+    if (m_page->number == 0)
+      put(Slot::Title, 0, m_current, 0, m_layout.title.height);
+    put(Slot::PageHeader, 0, m_current, 0, m_layout.pageHeader.height);
+    put(Slot::ColumnHeader, 0, m_current, 0, m_layout.columnHeader.height);
     for (int g = 0; g < m_open; ++g)
-      if (m_layout.groups[g].repeatHeader) {
-        const int start = m_openStart[g];
-        put(Slot::GroupHeader, g, start, start, m_groupEnd[g][start], m_layout.groups[g].header.height);
-      }
+      if (m_layout.groups[g].repeatHeader)
+        put(Slot::GroupHeader, g, m_openStart[size_t(g)], m_openScope[size_t(g)], m_layout.groups[g].header.height);
     // What a page starts with never forces a further page: a band taller
     // than the page is printed once, cut off by the page footer.
     m_hasBody = false;
@@ -230,79 +383,117 @@ private:
   void closePage() {
     const double height = m_layout.pageFooter.height;
     if (height > 0)
-      m_r.m_pages.last().placements.append(
-          {Slot::PageFooter, 0, m_bodyHeight - height, m_pageRow, 0, int(m_r.m_data.rows.rows.size())});
+      m_page->placements.append({Slot::PageFooter, 0, m_bodyHeight - height, local(m_pageRow), 0, height});
+    if (m_done)
+      m_done(*m_page);
+    m_page.reset();
+  }
+
+  // The row's place among the page's rows, added there on first use.
+  int local(const Row& row) {
+    if (row.index < 0)
+      return -1;
+    const auto known = m_local.constFind(row.index);
+    if (known != m_local.constEnd())
+      return known.value();
+    m_page->rows.append(row.values);
+    return *m_local.insert(row.index, int(m_page->rows.size() - 1));
   }
 
   // Places a band below the last one, on a new page when it does not fit
   // together with the keep millimetres that must follow it.
-  void place(Slot slot, int level, int row, int first, int end, double height, double keep = 0) {
+  void place(Slot slot, int level, const Row& row, int scope, double height, double keep = 0) {
     if (height <= 0)
       return;
     if (m_y + height + keep > m_limit + Epsilon && m_hasBody)
       newPage();
-    put(slot, level, row, first, end, height);
+    put(slot, level, row, scope, height);
     m_hasBody = true;
   }
 
-  void put(Slot slot, int level, int row, int first, int end, double height) {
+  void put(Slot slot, int level, const Row& row, int scope, double height) {
     if (height <= 0)
       return;
-    m_r.m_pages.last().placements.append({slot, level, m_y, row, first, end, height});
+    m_page->placements.append({slot, level, m_y, local(row), scope, height});
     m_y += height;
   }
 
-  ReportRenderer& m_r;
+  const ReportRenderer& m_r;
   const ReportLayout& m_layout;
+  const PageDone& m_done;
+  Totals* m_totals;
+  std::unique_ptr<Columns> m_columns;
+  std::unique_ptr<Page> m_page;
+  QHash<qint64, int> m_local; // report row -> place among the page's rows
   double m_bodyHeight = 0;
   double m_limit = 0;
   double m_y = 0;
   bool m_hasBody = false;
-  int m_row = -1;
-  int m_pageRow = -1;
-  int m_open = 0; // group levels whose header has been printed and footer not yet
-  std::vector<int> m_openStart;
-  std::vector<std::vector<int>> m_groupEnd;
+  qint64 m_count = 0;   // rows added
+  int m_pages = 0;      // pages begun
+  int m_nextScope = 1;  // scope 0 is the whole report
+  Row m_current, m_previous, m_pageRow;
+  QStringList m_keys;   // the previous row's group values
+  int m_open = 0;       // group levels whose header has been printed and footer not yet
+  std::vector<Row> m_openStart;
+  std::vector<int> m_openScope;
+  std::vector<Sums> m_sums; // the report's, then each open group level's
 };
 
 ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder)
-    : m_layout(std::move(layout)), m_data(std::move(data)), m_folder(std::move(layoutFolder)),
+    : m_layout(std::move(layout)),
+      m_rows(data.source ? std::move(data.source) : std::make_shared<const ReportRowList>(std::move(data.rows))),
+      m_header(std::move(data.header)), m_values(std::move(data.values)), m_folder(std::move(layoutFolder)),
       m_printDate(QDate::currentDate()) {
-  // A summed column is read whole here, so a printout never stops half-way
-  // on a value that is no number.
-  auto check = [&](const ReportBand& band) {
+  bool totalsInHeights = false;
+  auto collect = [&](const ReportBand& band) {
     for (const ReportItem& item : band.items) {
-      if (item.kind != ReportItemKind::Field || item.aggregate != ReportAggregate::Sum)
+      if (item.kind != ReportItemKind::Field || item.aggregate == ReportAggregate::None)
         continue;
-      const int column = m_data.rows.column(item.field);
-      if (column < 0)
-        continue;
-      for (int r = 0; r < m_data.rows.rows.size(); ++r) {
-        const QVariant v = m_data.rows.value(r, item.field);
-        bool number = true;
-        try {
-          (void)data::asDecimal(v);
-        } catch (const data::DataError&) {
-          number = false;
-        } catch (const common::DecimalError&) {
-          number = false;
-        }
-        if (!number)
-          throw ReportError(QStringLiteral("รวมช่อง %1 ไม่ได้: แถวที่ %2 มีค่า \"%3\" ที่ไม่ใช่ตัวเลข")
-                                .arg(item.field)
-                                .arg(r + 1)
-                                .arg(v.toString()));
-      }
+      totalsInHeights = totalsInHeights || (band.grow && item.wrap);
+      const bool known = std::any_of(m_totals.items.cbegin(), m_totals.items.cend(), [&](const Totals::Item& i) {
+        return i.aggregate == item.aggregate && i.field.compare(item.field, Qt::CaseInsensitive) == 0;
+      });
+      if (!known)
+        m_totals.items.append({item.aggregate, item.field});
     }
   };
   for (const ReportBand* band : {&m_layout.title, &m_layout.pageHeader, &m_layout.columnHeader, &m_layout.detail,
                                  &m_layout.summary, &m_layout.pageFooter})
-    check(*band);
+    collect(*band);
   for (const ReportGroup& g : m_layout.groups) {
-    check(g.header);
-    check(g.footer);
+    collect(g.header);
+    collect(g.footer);
   }
-  Paginator(*this).run();
+  // The totals are counted while the pages are, unless a band's height
+  // depends on them; a summed column is read whole before anything is
+  // painted, so a printout never stops half-way on a value that is no
+  // number.
+  int pages = 0;
+  const PageDone counted = [&pages](const Page&) { ++pages; };
+  if (totalsInHeights) {
+    layOut({}, &m_totals);
+    layOut(counted, nullptr);
+  } else {
+    layOut(counted, &m_totals);
+  }
+  m_pageCount = pages;
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+void ReportRenderer::layOut(const PageDone& done, Totals* totals) const {
+  Paginator pages(*this, done, totals);
+  m_rows->read([&pages](const data::ResultTable& part) {
+    for (int r = 0; r < part.rows.size(); ++r)
+      pages.add(part, r);
+  });
+  pages.finish();
+}
+
+void ReportRenderer::checkSameRows(const Totals& painted) const {
+  if (painted.rows != m_totals.rows || painted.values != m_totals.values)
+    throw ReportError(QStringLiteral("ข้อมูลของรายงานเปลี่ยนไประหว่างพิมพ์ กรุณาพิมพ์ใหม่"));
 }
 
 QPageLayout ReportRenderer::pageLayout() const {
@@ -323,27 +514,18 @@ const ReportBand& ReportRenderer::band(const Placement& p) const {
   return m_layout.detail;
 }
 
-QVariant ReportRenderer::aggregate(const ReportItem& item, const Placement& p) const {
-  const data::ResultTable& rows = m_data.rows;
-  if (item.aggregate == ReportAggregate::Count && item.field.isEmpty())
-    return qint64(p.end - p.first);
-  // Several layouts serve results with different columns: an absent column
-  // prints blank rather than a zero that was never counted.
-  if (rows.column(item.field) < 0)
+QVariant ReportRenderer::aggregate(const ReportItem& item, int scope) const {
+  if (size_t(scope) >= m_totals.values.size())
     return {};
-  if (item.aggregate == ReportAggregate::Count) {
-    qint64 count = 0;
-    for (int r = p.first; r < p.end; ++r)
-      count += isBlank(rows.value(r, item.field)) ? 0 : 1;
-    return count;
+  for (qsizetype k = 0; k < m_totals.items.size(); ++k) {
+    const Totals::Item& i = m_totals.items[k];
+    if (i.aggregate == item.aggregate && i.field.compare(item.field, Qt::CaseInsensitive) == 0)
+      return m_totals.values[size_t(scope)][size_t(k)];
   }
-  Decimal sum;
-  for (int r = p.first; r < p.end; ++r)
-    sum += data::asDecimal(rows.value(r, item.field));
-  return QVariant::fromValue(sum);
+  return {};
 }
 
-double ReportRenderer::heightFor(const ReportBand& band, const Placement& p) const {
+double ReportRenderer::heightFor(const ReportBand& band, const Cell& cell) const {
   double height = band.height;
   if (!band.grow)
     return height;
@@ -351,7 +533,7 @@ double ReportRenderer::heightFor(const ReportBand& band, const Placement& p) con
     if (!item.wrap || (item.kind != ReportItemKind::Text && item.kind != ReportItemKind::Field))
       continue;
     const QString text = item.kind == ReportItemKind::Text ? formatReportValue(item.text, item.format)
-                                                           : formatReportValue(value(item, p, 0), item.format);
+                                                           : formatReportValue(value(item, cell), item.format);
     if (text.isEmpty())
       continue;
     // Measured from the item's top, as tall as its lines need.
@@ -364,14 +546,14 @@ double ReportRenderer::heightFor(const ReportBand& band, const Placement& p) con
   return height;
 }
 
-QVariant ReportRenderer::value(const ReportItem& item, const Placement& p, int page) const {
+QVariant ReportRenderer::value(const ReportItem& item, const Cell& cell) const {
   if (item.aggregate != ReportAggregate::None)
-    return aggregate(item, p);
+    return aggregate(item, cell.scope);
   const QString& field = item.field;
   if (hasPrefix(field, PagePrefix)) {
     const QString name = field.mid(PagePrefix.size());
     if (name.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0)
-      return page + 1;
+      return cell.page + 1;
     if (name.compare(QLatin1String("pages"), Qt::CaseInsensitive) == 0)
       return pageCount();
     if (name.compare(QLatin1String("printDate"), Qt::CaseInsensitive) == 0)
@@ -379,19 +561,19 @@ QVariant ReportRenderer::value(const ReportItem& item, const Placement& p, int p
     return {};
   }
   if (hasPrefix(field, HeaderPrefix))
-    return m_data.header.rows.isEmpty() ? QVariant() : m_data.header.value(0, field.mid(HeaderPrefix.size()));
+    return m_header.rows.isEmpty() ? QVariant() : m_header.value(0, field.mid(HeaderPrefix.size()));
   if (hasPrefix(field, ValuePrefix))
-    return mapValue(m_data.values, field.mid(ValuePrefix.size()));
-  return p.row >= 0 ? m_data.rows.value(p.row, field) : QVariant();
+    return mapValue(m_values, field.mid(ValuePrefix.size()));
+  return cell.row && cell.columns ? cell.columns->value(*cell.row, field) : QVariant();
 }
 
 void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect,
-                               const QPointF& dotsPerMm, const Placement& p, int page) const {
+                               const QPointF& dotsPerMm, const Cell& cell) const {
   switch (item.kind) {
   case ReportItemKind::Text:
   case ReportItemKind::Field: {
     const QString text = item.kind == ReportItemKind::Text ? formatReportValue(item.text, item.format)
-                                                           : formatReportValue(value(item, p, page), item.format);
+                                                           : formatReportValue(value(item, cell), item.format);
     if (text.isEmpty())
       return;
     QTextLayout layout(layoutText(text), reportFont(item.font.over(m_layout.font)), painter.device());
@@ -436,7 +618,7 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
     return;
   }
   case ReportItemKind::Barcode: {
-    const QString text = formatReportValue(value(item, p, page), item.format).trimmed();
+    const QString text = formatReportValue(value(item, cell), item.format).trimmed();
     try {
       painter.save();
       painter.setPen(Qt::black);
@@ -451,9 +633,7 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
   }
 }
 
-void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) const {
-  if (page < 0 || page >= m_pages.size())
-    return;
+void ReportRenderer::paint(QPainter& painter, const Page& page, QPointF offset) const {
   const QPaintDevice* device = painter.device();
   const QPointF dotsPerMm(device->logicalDpiX() / MmPerInch, device->logicalDpiY() / MmPerInch);
   auto toDevice = [&](const QRectF& mm) {
@@ -462,20 +642,32 @@ void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) cons
   };
   painter.save();
   painter.setPen(Qt::black);
-  for (const Placement& p : m_pages[page].placements) {
+  for (const Placement& p : page.placements) {
     const QPointF origin = QPointF(m_layout.margins.left(), m_layout.margins.top() + p.y) - offset;
     const ReportBand& printed = band(p);
     const double grown = printed.grow ? std::max(0.0, p.height - printed.height) : 0.0;
+    const Cell cell{page.columns, p.row >= 0 ? &page.rows[p.row] : nullptr, p.scope, page.number};
     for (const ReportItem& item : printed.items) {
       const double height = item.height + (item.wrap ? grown : 0.0);
       const QRectF rect = toDevice(QRectF(origin + QPointF(item.x, item.y), QSizeF(item.width, height)));
-      paintItem(painter, item, rect, dotsPerMm, p, page);
+      paintItem(painter, item, rect, dotsPerMm, cell);
     }
   }
   painter.restore();
 }
 
-void ReportRenderer::render(QPagedPaintDevice& device) const {
+void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) const {
+  if (page < 0 || page >= m_pageCount)
+    return;
+  layOut(
+      [&](const Page& p) {
+        if (p.number == page)
+          paint(painter, p, offset);
+      },
+      nullptr);
+}
+
+void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void()>& lastPagePainted) const {
   device.setPageLayout(pageLayout());
   // A printer may keep margins of its own; the paint origin then lies at
   // their corner and the layout is shifted back by them.
@@ -489,11 +681,21 @@ void ReportRenderer::render(QPagedPaintDevice& device) const {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   try {
-    for (int page = 0; page < pageCount(); ++page) {
-      if (page > 0 && !device.newPage())
-        throw ReportError(QStringLiteral("ขึ้นหน้าใหม่ของรายงานไม่ได้"));
-      paintPage(painter, page, offset);
-    }
+    Totals painted{m_totals.items, {}, 0};
+    int pages = 0;
+    layOut(
+        [&](const Page& p) {
+          if (p.number > 0 && !device.newPage())
+            throw ReportError(QStringLiteral("ขึ้นหน้าใหม่ของรายงานไม่ได้"));
+          paint(painter, p, offset);
+          ++pages;
+        },
+        &painted);
+    if (pages != m_pageCount)
+      painted.rows = -1;
+    checkSameRows(painted);
+    if (lastPagePainted)
+      lastPagePainted();
   } catch (...) {
     painter.end();
     throw;
@@ -520,18 +722,26 @@ void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QS
                     const QString& pdfFile, const QDate& printDate) {
   ReportRenderer renderer(layout, data, layoutFolder);
   renderer.setPrintDate(printDate);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
+  QSaveFile file(pdfFile);
+  const auto failed = [&] {
+    return ReportError(
+        QStringLiteral("เขียนแฟ้ม PDF %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(pdfFile), file.errorString()));
+  };
+  if (!file.open(QIODevice::WriteOnly))
+    throw failed();
+  // The pages go to the file as they are painted; only what Qt writes after
+  // the last one is kept, for its text maps.
+  TailKeeper out(file);
+  out.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&out);
     writer.setCreator(QStringLiteral("loan"));
     writer.setResolution(600);
-    renderer.render(writer);
+    renderer.render(writer, [&out] { out.keepFromHere(); });
   }
-  const QByteArray pdf = withThaiTextMaps(buffer.data());
-  QSaveFile file(pdfFile);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-    throw ReportError(QStringLiteral("เขียนแฟ้ม PDF %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(pdfFile), file.errorString()));
+  const QByteArray update = thaiTextMapUpdate(out.kept(), out.keptAt());
+  if (out.failed() || file.write(update) != update.size() || !file.commit())
+    throw failed();
 }
 
 } // namespace platform

@@ -12,17 +12,48 @@
 #include <QPointF>
 #include <QVariantMap>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class QPagedPaintDevice;
 class QPainter;
 
 namespace platform {
 
+// Where a report's detail rows come from: rows handed in report order, a
+// part at a time (a contract's card, say), every part with the same columns.
+class ReportRows {
+public:
+  using Take = std::function<void(const data::ResultTable& part)>;
+  virtual ~ReportRows() = default;
+
+  // Hands every row to take, part after part. Each call hands the same rows
+  // again: a renderer reads them once to count pages and totals and once
+  // more to paint, holding no more than a page of them. Throws what reading
+  // the rows throws.
+  virtual void read(const Take& take) const = 0;
+};
+
+// Rows held in memory, handed as one part (with its columns even when it
+// has no row).
+class ReportRowList : public ReportRows {
+public:
+  explicit ReportRowList(data::ResultTable rows) : m_rows(std::move(rows)) {}
+  void read(const Take& take) const override { take(m_rows); }
+
+private:
+  data::ResultTable m_rows;
+};
+
 // What a layout is filled with: the detail rows, a header-level result whose
 // first row "header.<column>" reads, and scalars that "value.<name>" reads.
+// The detail rows are those of source where one is given, else rows.
 struct ReportData {
   data::ResultTable rows;
   data::ResultTable header;
   QVariantMap values;
+  std::shared_ptr<const ReportRows> source = {};
 };
 
 // The font a layout font stands for on this machine: its family when
@@ -36,65 +67,106 @@ struct ReportData {
 // text that does not fit its item reaches outside the item's rectangle.
 [[nodiscard]] QRectF reportTextBounds(const ReportItem& item, const ReportFont& layoutFont, const QString& text);
 
-// Lays a layout out over its data into pages and paints them. The pages are
-// worked out once, on construction; painting reads the images of image
-// items from the layout's folder.
+// Lays a layout out over its data into pages and paints them, a page at a
+// time: the rows are read from their source once on construction, to count
+// the pages and the totals the bands print (page totals, group totals, the
+// "of N" pages), and again for every painting, which holds only the page
+// being painted. Painting reads the images of image items from the
+// layout's folder.
 class ReportRenderer {
 public:
   // layoutFolder is where image items are found. Throws ReportError when a
-  // column summed holds a value that is no number.
+  // column summed holds a value that is no number, and what reading the
+  // rows throws.
   ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder = {});
+  ~ReportRenderer();
 
   // The date the built-in "report.printDate" prints; today by default.
   void setPrintDate(const QDate& date) { m_printDate = date; }
 
-  [[nodiscard]] int pageCount() const { return int(m_pages.size()); }
+  [[nodiscard]] int pageCount() const { return m_pageCount; }
   [[nodiscard]] const ReportLayout& layout() const { return m_layout; }
   // The layout's paper and orientation with no margins: the renderer places
   // the margins itself, so the device must paint from the paper's corner.
   [[nodiscard]] QPageLayout pageLayout() const;
 
-  // Gives the device the layout's page and paints every page onto it.
-  // Throws ReportError when the device cannot be painted on or an image or
-  // barcode cannot be drawn.
-  void render(QPagedPaintDevice& device) const;
+  // Gives the device the layout's page and paints every page onto it;
+  // lastPagePainted, when given, is called once the last page is painted,
+  // before the painter ends. Throws ReportError when the device cannot be
+  // painted on, an image or barcode cannot be drawn, or the rows read
+  // differ from those the pages were counted from; and what reading the
+  // rows throws.
+  void render(QPagedPaintDevice& device, const std::function<void()>& lastPagePainted = {}) const;
   // Paints one page (0-based) with the paper's top-left corner at the
   // painter's origin (offset: where that corner lies, in millimetres, from
-  // the origin), scaled by the painter device's resolution. Throws as render.
+  // the origin), scaled by the painter device's resolution. Reads the rows
+  // up to that page. Throws as render.
   void paintPage(QPainter& painter, int page, QPointF offset = {}) const;
   // One page as a white image at dpi dots per inch, as a preview shows it.
   [[nodiscard]] QImage pageImage(int page, int dpi = 96) const;
 
 private:
+  class Columns;
   enum class Slot { Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
   struct Placement {
     Slot slot;
     int level = 0;      // group level of a group band
     double y = 0;       // millimetres below the top margin
-    int row = -1;       // the row its fields read; -1 for none
-    int first = 0;      // the rows its aggregates cover: [first, end)
-    int end = 0;
+    int row = -1;       // the row of its page that its fields read; -1 for none
+    int scope = 0;      // the rows its aggregates cover: 0 all, else a group's (Totals)
     double height = 0;  // millimetres the band takes here (more than declared where it grows)
   };
   struct Page {
+    int number = 0;            // 0-based
+    const Columns* columns = nullptr;
+    QList<QVariantList> rows;  // the rows its placements read
     QList<Placement> placements;
   };
+  // What the bands' aggregates print, for each scope, and what they were
+  // counted over.
+  struct Totals {
+    struct Item {
+      ReportAggregate aggregate;
+      QString field;
+    };
+    QList<Item> items;                       // every aggregate item of the layout, once
+    std::vector<std::vector<QVariant>> values; // [scope][item]
+    qint64 rows = 0;
+  };
+  // What a value reads: a row (null for none) with its columns, the scope of
+  // its aggregates, the page it is printed on (0-based).
+  struct Cell {
+    const Columns* columns = nullptr;
+    const QVariantList* row = nullptr;
+    int scope = 0;
+    int page = 0;
+  };
   class Paginator;
+  using PageDone = std::function<void(const Page&)>;
 
+  // Reads the rows and lays them out, handing each page to done as soon as
+  // nothing more goes on it; totals, when given, receives the aggregates.
+  void layOut(const PageDone& done, Totals* totals) const;
   [[nodiscard]] const ReportBand& band(const Placement& p) const;
-  [[nodiscard]] QVariant value(const ReportItem& item, const Placement& p, int page) const;
-  [[nodiscard]] QVariant aggregate(const ReportItem& item, const Placement& p) const;
+  [[nodiscard]] QVariant value(const ReportItem& item, const Cell& cell) const;
+  [[nodiscard]] QVariant aggregate(const ReportItem& item, int scope) const;
   // The height a band takes for the row it prints: its own, or, where it
   // grows, enough for the whole text of each wrapped item.
-  [[nodiscard]] double heightFor(const ReportBand& band, const Placement& p) const;
+  [[nodiscard]] double heightFor(const ReportBand& band, const Cell& cell) const;
   void paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect, const QPointF& dotsPerMm,
-                 const Placement& p, int page) const;
+                 const Cell& cell) const;
+  void paint(QPainter& painter, const Page& page, QPointF offset) const;
+  // Throws ReportError when a painting read other rows than were counted.
+  void checkSameRows(const Totals& painted) const;
 
   ReportLayout m_layout;
-  ReportData m_data;
+  std::shared_ptr<const ReportRows> m_rows;
+  data::ResultTable m_header;
+  QVariantMap m_values;
   QString m_folder;
   QDate m_printDate;
-  QList<Page> m_pages;
+  Totals m_totals;
+  int m_pageCount = 0;
   mutable QHash<QString, QImage> m_images; // image items' files, read once
 };
 

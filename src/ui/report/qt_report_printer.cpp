@@ -1,5 +1,6 @@
 #include "ui/report/qt_report_printer.h"
 
+#include "data/database.h"
 #include "platform/report/report_layout.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ std::function<void(QPrinter&)> painter(const platform::ReportRenderer& renderer,
       renderer.render(printer);
     } catch (const platform::ReportError& e) {
       failure = e.message();
+    } catch (const data::DataError& e) {
+      // A report whose rows are read as it is painted.
+      failure = e.message();
     }
   };
 }
@@ -78,7 +82,7 @@ void proposeFileInRoot(QPrintDialog& dialog, const QString& root) {
   box->setText(QDir(root).filePath(name));
 }
 
-platform::ReportData reportData(const ReportJob& job) { return {job.rows, job.header, job.values}; }
+platform::ReportData reportData(const ReportJob& job) { return {job.rows, job.header, job.values, job.source}; }
 
 QtReportPrinter::QtReportPrinter(common::Prompter& prompter, QString root, QWidget* parent)
     : m_prompter(prompter), m_root(std::move(root)), m_parent(parent) {}

@@ -1,0 +1,228 @@
+// The debtor statement's project print over the card benchmarks' generated
+// office (306 events a contract, about as many card rows) of 5,000
+// contracts in one project, on SQLite, printed with the layout rep_detail24
+// to a PDF file; LOAN_BENCH_CONTRACTS sets another number of contracts.
+//
+// Measured, each print on its own: the print streamed (the cards read a
+// contract at a time while the pages are painted) and the print of the whole
+// card held as one list (the project run kept as the session's card, its
+// statement rows, then the pages), with the peak resident memory of the
+// print alone (VmHWM from /proc/self/status, reset before the print, less
+// the resident memory then: the counters peak_MiB and resident_before_MiB),
+// the time, the card rows printed and the PDF's size.
+//
+// Each measurement is one print; --benchmark_repetitions=3 gives the min and
+// median of three. The process's own peak is reported as well
+// (process_peak_MiB). The two
+// prints are best run in separate processes on an office generated before
+// (LOAN_BENCH_OFFICE, --benchmark_filter=projectPrint/streamed,
+// .../wholeList): memory the whole-list print gave back may stay resident
+// and count in the next.
+
+#include "card_office.h"
+#include "data/migrate.h"
+#include "ledger/card_run.h"
+#include "ledger/screens/card_prints.h"
+#include "ledger/statement_queries.h"
+#include "ledger/status_profiles.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_renderer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace bench::cards;
+
+namespace {
+
+constexpr int DefaultContracts = 5000;
+const QString Project = QStringLiteral("P0001");
+
+// A line of /proc/self/status in KiB ("VmHWM", "VmRSS"); 0 if absent.
+long statusKiB(const char* name) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  const QByteArray prefix = QByteArray(name) + ':';
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(prefix))
+      return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Sets the high-water mark back to the resident memory now.
+void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+    fprintf(stderr, "cannot reset VmHWM: the peak includes the office's generation\n");
+}
+
+// The office database: generated in a temporary folder, or, where
+// LOAN_BENCH_OFFICE names a file, read from it (generated into it first
+// when it does not exist), so that a print's process holds nothing of the
+// generation.
+struct Office {
+  QTemporaryDir dir;
+  std::unique_ptr<data::Database> db;
+  int contracts = 0;
+
+  Office() {
+    data::ConnectionSettings s;
+    s.engine = data::Engine::Sqlite;
+    s.sqliteFile = qEnvironmentVariable("LOAN_BENCH_OFFICE", QDir(dir.path()).filePath(QStringLiteral("loan.db")));
+    const bool exists = QFileInfo::exists(s.sqliteFile);
+    db = data::openOfficeDatabase(s);
+    if (exists) {
+      contracts = int(data::query(*db, QStringLiteral("SELECT count(*) FROM loan_rec")).rows.value(0).value(0).toLongLong());
+      return;
+    }
+    contracts = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS");
+    if (contracts <= 0)
+      contracts = DefaultContracts;
+    generateOffice(*db, contracts);
+  }
+};
+
+std::unique_ptr<Office> generated;
+
+Office& office() {
+  if (!generated)
+    generated = std::make_unique<Office>();
+  return *generated;
+}
+
+// Counts the rows of the last reading of the rows it passes on.
+class CountedRows : public platform::ReportRows {
+public:
+  explicit CountedRows(std::shared_ptr<const platform::ReportRows> rows) : m_rows(std::move(rows)) {}
+  void read(const Take& take) const override {
+    m_count = 0;
+    m_rows->read([&](const data::ResultTable& part) {
+      m_count += part.rows.size();
+      take(part);
+    });
+  }
+  [[nodiscard]] qint64 count() const { return m_count; }
+
+private:
+  std::shared_ptr<const platform::ReportRows> m_rows;
+  mutable qint64 m_count = 0;
+};
+
+void projectPrint(benchmark::State& state, bool streamed) {
+  Office& o = office();
+  const QString layoutFile = QDir(QStringLiteral(LOAN_SOURCE_ROOT)).filePath(QStringLiteral("report_loan/rep_detail24.json"));
+  const platform::ReportLayout layout = platform::loadReportLayout(layoutFile);
+  for (auto _ : state) {
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("cards.pdf"));
+    const long before = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    platform::ReportData data;
+    data.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
+    data.header.rows << QVariantList{QStringLiteral("สำนักงานทดสอบความเร็ว"), QStringLiteral("ทดสอบ"), QStringLiteral("1234")};
+    data.values = {{QStringLiteral("rdate"), AsOf}, {QStringLiteral("x_date"), AsOf}};
+    qint64 rows = 0;
+    if (streamed) {
+      const auto counted = std::make_shared<CountedRows>(
+          std::make_shared<ledger::ProjectCardRows>(*o.db, ledger::documentProjectCardProfile(), Project, AsOf));
+      data.source = counted;
+      platform::writeReportPdf(layout, data, QFileInfo(layoutFile).absolutePath(), pdf, AsOf);
+      rows = counted->count();
+    } else {
+      ledger::CardEngine engine(*o.db, ledger::documentProjectCardProfile());
+      if (!engine.runProject(Project, AsOf).ok())
+        state.SkipWithError("project run refused");
+      data.rows = ledger::statementRows(*o.db, engine.card());
+      rows = data.rows.rows.size();
+      platform::writeReportPdf(layout, data, QFileInfo(layoutFile).absolutePath(), pdf, AsOf);
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const long peak = statusKiB("VmHWM");
+    state.counters["contracts"] = o.contracts;
+    state.counters["card_rows"] = double(rows);
+    state.counters["seconds"] = seconds;
+    state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1 << 20);
+    state.counters["resident_before_MiB"] = double(before) / 1024;
+    state.counters["peak_MiB"] = double(peak - before) / 1024;
+    state.counters["process_peak_MiB"] = double(peak) / 1024;
+  }
+}
+
+// A number a pragma of the session's connection gives.
+qint64 pragma(data::Database& db, const QString& name) {
+  return data::query(db, QStringLiteral("PRAGMA %1").arg(name)).rows.value(0).value(0).toLongLong();
+}
+
+// The project run with its cards stored in the session's card table, as
+// the office-wide runs that join the card in SQL make it, then a run of one
+// contract stored after it: the resident memory and the size of SQLite's
+// temporary database (pages in use and free) before, after the project run
+// and after the next run.
+void storedProjectRun(benchmark::State& state) {
+  Office& o = office();
+  data::Database& db = *o.db;
+  for (auto _ : state) {
+    const long before = statusKiB("VmRSS");
+    const qint64 pageKiB = pragma(db, QStringLiteral("temp.page_size")) / 1024;
+    const qint64 tempBefore = pragma(db, QStringLiteral("temp.page_count")) * pageKiB;
+    ledger::CardEngine engine(db, ledger::documentProjectCardProfile());
+    if (!engine.storeProject(Project, AsOf).ok())
+      state.SkipWithError("project run refused");
+    const long afterProject = statusKiB("VmRSS");
+    const qint64 tempAfterProject = pragma(db, QStringLiteral("temp.page_count")) * pageKiB;
+    const qint64 stored = pragma(db, QStringLiteral("temp.page_count")) - pragma(db, QStringLiteral("temp.freelist_count"));
+    if (!engine.run(key(0), AsOf).ok())
+      state.SkipWithError("contract run refused");
+    engine.storeCard();
+    const long afterNext = statusKiB("VmRSS");
+    state.counters["rss_before_MiB"] = double(before) / 1024;
+    state.counters["rss_after_project_MiB"] = double(afterProject) / 1024;
+    state.counters["rss_after_next_MiB"] = double(afterNext) / 1024;
+    state.counters["temp_before_MiB"] = double(tempBefore) / 1024;
+    state.counters["temp_after_project_MiB"] = double(tempAfterProject) / 1024;
+    state.counters["temp_in_use_after_project_MiB"] = double(stored * pageKiB) / 1024;
+    state.counters["temp_after_next_MiB"] = double(pragma(db, QStringLiteral("temp.page_count")) * pageKiB) / 1024;
+  }
+}
+
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  for (const bool streamed : {true, false})
+    benchmark::RegisterBenchmark(streamed ? "projectPrint/streamed" : "projectPrint/wholeList",
+                                 [streamed](benchmark::State& s) { projectPrint(s, streamed); })
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->ComputeStatistics("min", minimum);
+  benchmark::RegisterBenchmark("storedProjectRun", storedProjectRun)
+      ->Unit(benchmark::kSecond)
+      ->UseRealTime()
+      ->Iterations(1)
+      ->ComputeStatistics("min", minimum);
+  benchmark::RunSpecifiedBenchmarks();
+  if (generated)
+    fprintf(stderr, "office of %d contracts\n", generated->contracts);
+  // The office's connection closes while Qt SQL's registry of it still exists.
+  generated.reset();
+  benchmark::Shutdown();
+  return 0;
+}
