@@ -109,10 +109,6 @@ std::optional<ui::ReportJob> CardPrints::printCard(const QString& layout, const 
     job.values.insert(QStringLiteral("x_date"), asOf);
     if (!job.rows.rows.isEmpty())
       job.values.insert(QStringLiteral("mprinciple"), job.rows.value(0, QStringLiteral("mprinciple")));
-    // The display goes with this call; a later reading of the returned job's
-    // rows reports to nobody.
-    rows->setProgress(shown.progress());
-    const auto forget = qScopeGuard([&rows] { rows->setProgress({}); });
     m_context.printer->print(job);
     return job;
   } catch (const data::DataError& e) {
