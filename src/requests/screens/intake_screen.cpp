@@ -194,7 +194,8 @@ void IntakeScreen::connectHandlers() {
       }
     });
   hooks().onEnter(c("txtRef_id"), [this] {
-    if (!m_entry)
+    // A number already there (typed, or proposed before) survives a return to the box.
+    if (!m_entry || !fields().text(QStringLiteral("txtRef_id")).isEmpty())
       return;
     guarded([this] {
       QDate date = fields().value(QStringLiteral("txtmdate")).toDate();
