@@ -143,9 +143,7 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
 }
 
 QString IntakeScreen::farmerDigits() const {
-  QString digits = const_cast<IntakeScreen*>(this)->fields().text(QStringLiteral("txtFarmer"));
-  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-  return digits;
+  return const_cast<IntakeScreen*>(this)->fields().value(QStringLiteral("txtFarmer")).toString();
 }
 
 void IntakeScreen::showFixed() {
