@@ -644,4 +644,29 @@ TEST_F(TypedRoundTripTest, TheDefermentRequestStoresWhatTheClerkTypedOnEveryPage
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// A request number the clerk typed stays when the cursor comes back to its
+// box: the intake screen puts it there after opening the quick-add window
+// for an ID that names no member.
+TEST_F(TypedRoundTripTest, ATypedRequestNumberSurvivesTheReturnFromTheQuickAddWindow) {
+  const app::ScreenRegistry registry = app::programScreens();
+  const ui::ScreenContext services{*db, session, going, &printer, &rows, &files, installation.root()};
+  app::MainWindow window(registry, services);
+  clerk::sitAt(&window);
+  auto* screen = qobject_cast<ui::RecordScreen*>(window.openScreen(QStringLiteral("f_loan_req_jo")));
+  ASSERT_NE(screen, nullptr);
+  settle();
+  clerk::click(child<QPushButton>(*screen, QStringLiteral("cmdAddnew")));
+  settle();
+  clerk::typeAndTab(screen->fields().control(QStringLiteral("txtRef_id")), QStringLiteral("67/09999"));
+  clerk::typeAndTab(screen->fields().control(QStringLiteral("txtFarmer")), QStringLiteral("1100000000011"));
+  settle();
+  ASSERT_TRUE(going.take().contains(QStringLiteral("ไม่มีประวัติในระบบ ต้องการจะเพิ่ม หรือไม่")));
+  ASSERT_NE(window.findChild<QWidget*>(QStringLiteral("frm_loan_cus0")), nullptr) << "the quick-add window is open";
+  // The clerk comes back to the main window, where the cursor now stands in the request number.
+  clerk::sitAt(&window);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), screen->fields().control(QStringLiteral("txtRef_id")));
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtRef_id")), QStringLiteral("67/09999"));
+}
+
 } // namespace
