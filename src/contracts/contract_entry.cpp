@@ -6,7 +6,6 @@
 #include "data/database.h"
 #include "data/table.h"
 
-
 namespace contracts {
 
 using common::Decimal;

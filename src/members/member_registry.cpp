@@ -4,7 +4,6 @@
 #include "data/database.h"
 #include "data/table.h"
 
-
 namespace members {
 
 namespace {

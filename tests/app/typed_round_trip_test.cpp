@@ -21,6 +21,7 @@
 #include "app/shell/screen_registry.h"
 #include "common/thai_calendar.h"
 #include "deferments/screens/petition_screen.h"
+#include "deferments/request_pages.h"
 #include "deferments/screens/request_screen.h"
 #include "data/schema.h"
 #include "data/table.h"
@@ -582,7 +583,9 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
 // and read back by its record number.
 TEST_F(TypedRoundTripTest, TheDefermentRequestStoresWhatTheClerkTypedOnEveryPage) {
   const QString rid = QStringLiteral("5501C67/00001");
+  // The petition as its contract and office show it.
   store("loan_cns", {{"rid", rid}, {"mdate", QDate(2024, 6, 1)}, {"ref_id", QStringLiteral("67/0001")},
+                     {"pv_code", QStringLiteral("5501")}, {"rentdate", QDate(2024, 1, 1)},
                      {"mindex", Keys.value(QStringLiteral("mindex"))}, {"rentno", Keys.value(QStringLiteral("rentno"))},
                      {"farmer", Keys.value(QStringLiteral("farmer"))}, {"bcapital", QVariant::fromValue(*Decimal::parse(u"36500"))}});
   const app::ScreenRegistry registry = app::programScreens();
@@ -599,6 +602,7 @@ TEST_F(TypedRoundTripTest, TheDefermentRequestStoresWhatTheClerkTypedOnEveryPage
     clerk::click(child<QPushButton>(*screen, QStringLiteral("cmdEdit")));
     settle();
     ASSERT_TRUE(screen->editing());
+    const data::Record loaded = *data::Table(*db, screen->petitions().schema()).first(QStringLiteral("rid = ?"), {rid});
     auto* pages = child<QTabWidget>(*screen, QStringLiteral("Pgf1"));
     const auto turnTo = [pages](int page) {
       QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(page - 1).center());
@@ -640,6 +644,18 @@ TEST_F(TypedRoundTripTest, TheDefermentRequestStoresWhatTheClerkTypedOnEveryPage
       if (shown(stored->value(it.key())) != shown(it.value().stored))
         faults << QStringLiteral("f_loan_cns %1: typed \"%2\", stored \"%3\"")
                       .arg(it.key(), shown(it.value().stored), shown(stored->value(it.key())));
+    // What the pages showed of the petition and the clerk could not type over
+    // is stored as it was; the instalments' total is theirs.
+    Decimal instalments;
+    for (int i = 1; i <= 10; ++i)
+      instalments += typed.value(QStringLiteral("payrec%1").arg(i)).stored.value<Decimal>();
+    if (stored->decimal(QStringLiteral("tpayrec")) != instalments)
+      faults << QStringLiteral("f_loan_cns tpayrec: the instalments add up to %1, stored %2")
+                    .arg(instalments.toString(), stored->decimal(QStringLiteral("tpayrec")).toString());
+    for (const QString& field : deferments::requestStoredFields())
+      if (!typed.contains(field) && field != QLatin1String("tpayrec") && shown(stored->value(field)) != shown(loaded.value(field)))
+        faults << QStringLiteral("f_loan_cns %1: shown as \"%2\", stored \"%3\"")
+                      .arg(field, shown(loaded.value(field)), shown(stored->value(field)));
   }
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
