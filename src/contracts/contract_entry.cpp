@@ -6,8 +6,6 @@
 #include "data/database.h"
 #include "data/table.h"
 
-#include <QRegularExpression>
-
 namespace contracts {
 
 using common::Decimal;
@@ -15,12 +13,6 @@ using common::Decimal;
 namespace {
 
 const QString NoRows = QStringLiteral("1 = 0");
-
-QString digitsOnly(const QString& text) {
-  QString digits = text;
-  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-  return digits;
-}
 
 const QString ContractNumberTaken = QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ");
 
@@ -57,7 +49,7 @@ void ContractEntry::startRecord() {
 
 std::optional<data::Record> ContractEntry::findMember(const QString& farmer) {
   m_cus.load(NoRows);
-  const QString id = digitsOnly(farmer);
+  const QString id = farmer.trimmed();
   if (id.size() != 13)
     return std::nullopt;
   // The first in stored order is the member; the save writes changed rows only.
@@ -169,7 +161,7 @@ std::optional<EntryFailure> ContractEntry::check(const data::Record& contract, b
     return EntryFailure{QStringLiteral("txtProjcode"), QStringLiteral("รหัสโครงการไม่ได้ป้อน กรุณาป้อนรหัส")};
   if (text("rentno").isEmpty())
     return EntryFailure{QStringLiteral("txtRentno"), QStringLiteral("เลขที่สัญญาไม่ได้ป้อน กรุณาป้อน")};
-  if (!hasMember() || m_cus.row(0).text(QStringLiteral("farmer")) != digitsOnly(text("farmer")))
+  if (!hasMember() || m_cus.row(0).text(QStringLiteral("farmer")) != text("farmer"))
     return EntryFailure{QStringLiteral("txtFarmer"),
                         QStringLiteral("ไม่มีประวัติในระบบ กรุณาตรวจสอบเลขบัตรให้ถูกต้อง")};
   if (disbursementTotal() > principal)
@@ -195,7 +187,6 @@ void ContractEntry::prepareSave(data::Record& contract) {
   const Decimal principal = contract.decimal(QStringLiteral("principle"));
   contract.setValue(QStringLiteral("mindex"), contractKey(office, contract.text(QStringLiteral("projcode")), rentno));
   contract.setValue(QStringLiteral("prentno"), prefixedContractNumber(office, rentno));
-  contract.setValue(QStringLiteral("farmer"), digitsOnly(contract.text(QStringLiteral("farmer"))));
   contract.setValue(QStringLiteral("name"), contract.text(QStringLiteral("firstname")).trimmed() + QStringLiteral("  ") +
                                                 contract.text(QStringLiteral("lastname")).trimmed());
   contract.setValue(QStringLiteral("editdate"), m_stamp.when.date());

@@ -53,8 +53,8 @@ public:
   [[nodiscard]] const data::TableBuffer& contractualSchedule() const { return m_due; }
   [[nodiscard]] const data::TableBuffer& calendar() const { return m_duc; }
 
-  // The member whose national ID is exactly the 13 digits given (dashes and
-  // blanks ignored), as the contract copies it; nothing for a shorter,
+  // The member whose national ID is exactly the 13 digits given (the ID
+  // box's value), as the contract copies it; nothing for a shorter,
   // longer or unknown ID. The row found is the one the save stamps, read
   // now so that a change by another user before the save is asked about.
   std::optional<data::Record> findMember(const QString& farmer);

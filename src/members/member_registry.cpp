@@ -4,8 +4,6 @@
 #include "data/database.h"
 #include "data/table.h"
 
-#include <QRegularExpression>
-
 namespace members {
 
 namespace {
@@ -16,12 +14,6 @@ const QString Contracts = QStringLiteral("loan_rec");
 QString idOrder(data::Database& db) { return codes::codePointOrder(db, QStringLiteral("farmer")); }
 
 } // namespace
-
-QString idDigits(const QString& typed) {
-  QString digits = typed;
-  digits.remove(QRegularExpression(QStringLiteral("[-\\s]")));
-  return digits;
-}
 
 std::optional<data::Record> memberByFarmer(data::Database& db, const QString& farmer) {
   const QString id = farmer.trimmed();

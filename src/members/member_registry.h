@@ -17,10 +17,6 @@ class Database;
 // DataError when a table cannot be read.
 namespace members {
 
-// The digits of a national ID as typed through "9-9999-99999-99-9": the
-// dashes and blanks of the mask dropped.
-[[nodiscard]] QString idDigits(const QString& typed);
-
 // The member with exactly this national ID: the first in ID order (stored
 // order among equal IDs). Nothing for a blank ID.
 [[nodiscard]] std::optional<data::Record> memberByFarmer(data::Database& db, const QString& farmer);

@@ -11,12 +11,18 @@
 // ones; the last box of a record is left by a mouse click on another box
 // or by Return, as a clerk also does. The record number a screen proposes
 // shows in its box as soon as Add is pressed (no box clicked), and is the
-// number stored.
+// number stored. A screen whose record needs more than typing (a contract
+// or stored plan picked from a list, a member found by the typed ID, the
+// balances fetched, an instalment grid filled) has that step, done as the
+// clerk does it, in the table of steps; a screen with a stored row edited
+// over several pages (the deferment request) has its own case.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
 #include "common/thai_calendar.h"
 #include "deferments/screens/petition_screen.h"
+#include "deferments/request_pages.h"
+#include "deferments/screens/request_screen.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "shell_fixture.h"
@@ -41,6 +47,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace shelltest;
@@ -91,6 +101,9 @@ Typed textValue(const data::Field& field, int width, Values values) {
   return {text, text};
 }
 
+// The day typed into every date box.
+QDate typedDay(Values values) { return values == Values::Widest ? QDate(2024, 12, 31) : QDate(2025, 2, 3); }
+
 Typed amountValue(const data::Field& field, Values values) {
   const int decimals = field.decimals;
   const int whole = std::max(1, (field.width > 0 ? field.width : 14) - decimals);
@@ -108,17 +121,42 @@ struct Entry {
   ui::FieldSet* fields = nullptr;
   const data::TableSchema* schema = nullptr;
   QString numberControl;
+  bool updatesPicked = false; // the record is a stored row the clerk picked, saved over
 };
 
-// The entry of an opened screen, started adding as the clerk starts it (the
-// screen's add button); no entry when it is none of the adding screens.
-std::optional<Entry> startAdding(QWidget* opened, QStringList& notAdding) {
+// What a screen's record needs besides typing into its boxes, done as the
+// clerk does it: each part is optional.
+struct Step {
+  // Starts the record in place of the screen's add button (a stored row picked).
+  std::function<void(QWidget* opened)> start;
+  // Once the record is started, before its boxes are typed.
+  std::function<void(const Entry&, Values)> before;
+  // Once every box is typed, before the save.
+  std::function<void(const Entry&, Values)> after;
+  // Fields the step makes itself (a new contract's key), not the named row's.
+  QStringList made;
+  // Fields the step types the named row's value into (a national ID box of no field of its own).
+  QStringList named;
+};
+
+// The entry of an opened screen, started as the clerk starts it (the
+// screen's add button, or the step that picks a stored row); no entry when
+// it is none of the adding screens.
+std::optional<Entry> startAdding(QWidget* opened, const Step* step, QStringList& notAdding) {
   const auto clickAdd = [opened](const char* name) {
     if (auto* add = opened->findChild<QPushButton*>(QString::fromLatin1(name)); add && add->isVisible() && add->isEnabled())
       clerk::click(add);
     settle();
   };
   if (auto* screen = qobject_cast<ui::RecordScreen*>(opened)) {
+    if (step && step->start) {
+      step->start(opened);
+      settle();
+      if (screen->state() == ui::RecordState::ReadOnly)
+        return std::nullopt;
+      return Entry{screen, &screen->fields(), &screen->table().schema(), screen->numberControl(),
+                   screen->state() == ui::RecordState::Editing};
+    }
     if (screen->state() == ui::RecordState::ReadOnly)
       clickAdd("cmdAddnew");
     if (screen->state() != ui::RecordState::Adding) {
@@ -164,7 +202,29 @@ protected:
     disbursed.setValue(QStringLiteral("loandate"), QDate(2024, 1, 1));
     disbursed.setValue(QStringLiteral("paid"), QVariant::fromValue(*Decimal::parse(u"36500")));
     data::Table(*db, disbursed.schema()).insert(disbursed);
+    // The contract's member and invoice line, a stored plan, and the project of the office's list.
+    store("loan_cus", {{"rid", QStringLiteral("550167/00001")}, {"farmer", Keys.value(QStringLiteral("farmer"))},
+                       {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")},
+                       {"lastname", QStringLiteral("ใจดี")}, {"age", QVariant::fromValue(*Decimal::parse(u"45"))}});
+    store("loan_adv", {{"pindex", Keys.value(QStringLiteral("prentno")) + QStringLiteral("6701/0001")},
+                       {"ref_id", QStringLiteral("6701/0001")}, {"mdate", QDate(2024, 1, 1)},
+                       {"mindex", Keys.value(QStringLiteral("mindex"))}, {"rentno", Keys.value(QStringLiteral("rentno"))},
+                       {"prentno", Keys.value(QStringLiteral("prentno"))}});
+    store("loan_plan", {{"rid", PlanRid}, {"plan_year", PlanYear}, {"app_date", QDate(2024, 1, 5)},
+                        {"loan_app1", QVariant::fromValue(*Decimal::parse(u"5000000"))}});
+    store("projitms", {{"pj_code", Keys.value(QStringLiteral("projcode"))}, {"pj_name", Keys.value(QStringLiteral("projname"))},
+                       {"pj_pv_code", QStringLiteral("5501")}, {"pj_pv_name", QStringLiteral("น่าน")}});
   }
+
+  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
+    data::Record r(data::tableSchema(QString::fromLatin1(table)));
+    for (const auto& [field, value] : values)
+      r.setValue(QString::fromLatin1(field), value);
+    data::Table(*db, r.schema()).insert(r);
+  }
+
+  inline static const QString PlanYear = QStringLiteral("2567");
+  inline static const QString PlanRid = QStringLiteral("550167/00001");
 
   // Boxes that name a stored row take the sample contract's values.
   inline static const QHash<QString, QString> Keys{
@@ -205,7 +265,9 @@ protected:
       if (auto* e = qobject_cast<QLineEdit*>(box); e && e->isReadOnly())
         continue;
       std::optional<Typed> value;
-      if (Keys.contains(f.field) && (f.kind == ui::FieldKind::Text || f.kind == ui::FieldKind::Masked))
+      // A member screen's national ID names the member it adds, no stored one.
+      const bool namesStoredRow = Keys.contains(f.field) && !(f.field == QLatin1String("farmer") && schema.name == QLatin1String("loan_cus"));
+      if (namesStoredRow && (f.kind == ui::FieldKind::Text || f.kind == ui::FieldKind::Masked))
         value = Typed{Keys.value(f.field), Keys.value(f.field)};
       else switch (f.kind) {
       case ui::FieldKind::Text:
@@ -228,7 +290,7 @@ protected:
         break;
       }
       case ui::FieldKind::Date: {
-        const QDate date = values == Values::Widest ? QDate(2024, 12, 31) : QDate(2025, 2, 3);
+        const QDate date = typedDay(values);
         value = Typed{common::typedDate(date), date};
         break;
       }
@@ -249,7 +311,8 @@ protected:
         auto* check = qobject_cast<QCheckBox*>(box);
         const bool was = check->isChecked();
         clerk::click(check);
-        typed.insert(f.field, Typed{{}, !was});
+        // A check of a number field stores 1 or 0.
+        typed.insert(f.field, Typed{{}, field->type == data::FieldType::Integer ? QVariant(qint64(!was)) : QVariant(!was)});
         last = box;
         continue;
       }
@@ -293,6 +356,17 @@ protected:
     return nullptr;
   }
 
+  // Whether the save refused, naming it, a field the clerk typed nothing
+  // into: a total the screen sums from the widest typed parts, past its width.
+  static bool refusesUntypedTotal(const QStringList& said, const QHash<QString, Typed>& typed,
+                                  const data::TableSchema& schema) {
+    for (const data::Field& field : schema.fields)
+      if (!typed.contains(field.name) &&
+          said.join(QLatin1Char(' ')).contains(QStringLiteral("ค่าของช่อง %1 ").arg(field.name)))
+        return true;
+    return false;
+  }
+
   static QString shown(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Decimal>())
       return v.value<Decimal>().toString();
@@ -301,20 +375,96 @@ protected:
     return v.toString().trimmed();
   }
 
-  GoingOnPrompter going;
-};
+  // The screens whose record needs a step besides typing into its boxes, each with its step.
+  QHash<QString, Step> steps() {
+    const auto findMember = [](const Entry& e, Values) {
+      clerk::typeAndTab(e.fields->control(QStringLiteral("txtFarmer")), Keys.value(QStringLiteral("farmer")));
+      settle();
+    };
+    // The first row of the list a box shows as the cursor enters it, clicked.
+    const auto pickFromList = [](const Entry& e, const char* box, const char* list) {
+      clerk::clickInto(e.fields->control(QString::fromLatin1(box)));
+      settle();
+      clerk::clickRow(e.screen->findChild<QTableWidget*>(QString::fromLatin1(list)), 0);
+      settle();
+    };
+    const auto pickContract = [pickFromList](const Entry& e) { pickFromList(e, "txtRentno", "lstLoan_rec"); };
+    const auto chooseCode = [](const Entry& e, const char* picker, const QString& code) {
+      clerk::choose(qobject_cast<QComboBox*>(e.fields->control(QString::fromLatin1(picker))), code);
+      clerk::tab(e.screen);
+      settle();
+    };
+    // The dates the record is typed with, first: the numbers and the card run follow them.
+    const auto typeDates = [](const Entry& e, Values values) {
+      for (const ui::FieldSpec& f : e.fields->specs()) {
+        QWidget* box = e.fields->control(f.control);
+        if (f.kind == ui::FieldKind::Date && box->isVisible() && box->isEnabled() && !ui::isFieldReadOnly(box))
+          clerk::typeAndTab(box, common::typedDate(typedDay(values)));
+      }
+      settle();
+    };
+    // The balances on the receipt date fetched, before the amounts are typed.
+    const auto process = [](const Entry& e) {
+      clerk::click(e.screen->findChild<QPushButton*>(QStringLiteral("cmdProcess")));
+      settle();
+    };
+    // The invoice line picked from the list its number box shows on entry; leaving its key takes its contract.
+    const auto pickInvoiceLine = [pickFromList](const Entry& e) {
+      pickFromList(e, "txtRef_id", "lstLoan_adv");
+      clerk::tab(e.screen);
+      settle();
+    };
+    // One instalment of the whole principal, its number and amount as the boxes propose them.
+    const auto fillInstalments = [](const Entry& e, Values values) {
+      const auto box = [&e](const char* name) { return e.screen->findChild<QWidget*>(QString::fromLatin1(name)); };
+      clerk::passThrough(box("txtItem"));
+      clerk::typeAndTab(box("txtDuedate"), common::typedDate(typedDay(values)));
+      clerk::passThrough(box("txtPayrec"));
+      settle();
+      clerk::click(qobject_cast<QAbstractButton*>(box("cmdAddgrid")));
+      settle();
+    };
+    return {
+        // The member's ID closes the contract's date and project: it comes once they are typed.
+        // The contract number is proposed as the cursor passes its box (closed to typing on the first contract).
+        {QStringLiteral("f_loan_rec_ad"), {{}, [=](const Entry& e, Values) {
+                                              chooseCode(e, "cboprojcode", Keys.value(QStringLiteral("projcode")));
+                                              clerk::passThrough(e.fields->control(QStringLiteral("txtRentno")));
+                                              settle();
+                                            }, [=](const Entry& e, Values values) {
+                                              findMember(e, values);
+                                              fillInstalments(e, values);
+                                            },
+                                            // The new contract's number and keys, proposed for it.
+                                            {QStringLiteral("rentno"), QStringLiteral("mindex"), QStringLiteral("prentno")},
+                                            {QStringLiteral("farmer")}}},
+        {QStringLiteral("f_loan_rcp_ad01"), {{}, [=](const Entry& e, Values values) {
+                                                typeDates(e, values);
+                                                pickInvoiceLine(e);
+                                                process(e);
+                                              }, {}, {}, {}}},
+        {QStringLiteral("f_loan_rcp_ad"), {{}, [=](const Entry& e, Values values) {
+                                              typeDates(e, values);
+                                              chooseCode(e, "cboprojcode", Keys.value(QStringLiteral("projcode")));
+                                              pickContract(e);
+                                              process(e);
+                                            }, {}, {}, {}}},
+        {QStringLiteral("f_loan_rcp1_ad"), {{}, [=](const Entry& e, Values values) {
+                                               typeDates(e, values);
+                                               pickContract(e);
+                                               chooseCode(e, "opt1", QStringLiteral("1"));
+                                               process(e);
+                                             }, {}, {}, {}}},
+        {QStringLiteral("f_loan_req_jo"), {{}, findMember, {}, {}, {QStringLiteral("farmer")}}},
+        {QStringLiteral("f_loan_plan_app"), {[](QWidget* opened) {
+                                               clerk::clickRow(opened->findChild<QTableView*>(QStringLiteral("Grid1")), 0, 1);
+                                             }, {}, {}, {}, {}}},
+        {QStringLiteral("f_loan_plan_ed"), {{}, [=](const Entry& e, Values) { chooseCode(e, "cboLoan_plan", PlanRid); },
+                                            {}, {}, {}}},
+    };
+  }
 
-// Screens whose record needs a step besides typing into its boxes before
-// Save takes it; each with the step. They are typed to the save like the
-// others, and a refused save is their expected end here.
-const QHash<QString, QString> StepsBeyondTyping{
-    {QStringLiteral("f_loan_rec_ad"), QStringLiteral("the instalment grid filled to the principal enables the save")},
-    {QStringLiteral("f_loan_req_jo"), QStringLiteral("the member found by the national ID brings the record number")},
-    {QStringLiteral("f_loan_rcp_ad"), QStringLiteral("the contract picked from the project's list")},
-    {QStringLiteral("f_loan_rcp_ad01"), QStringLiteral("the invoice line picked and a card row on the receipt date")},
-    {QStringLiteral("f_loan_rcp1_ad"), QStringLiteral("the contract picked from the project's list")},
-    {QStringLiteral("f_loan_plan_app"), QStringLiteral("a stored plan picked from its list")},
-    {QStringLiteral("f_loan_plan_ed"), QStringLiteral("a stored plan picked from its list")},
+  GoingOnPrompter going;
 };
 
 TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
@@ -323,6 +473,7 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
   QStringList faults;
   QSet<QString> checkedNames;
   QStringList notAdding; // record screens that correct stored records only
+  const QHash<QString, Step> allSteps = steps();
   for (const app::ScreenEntry& e : registry.entries()) {
     if (e.menu.isEmpty() || e.runsWithoutWindow || e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
       continue;
@@ -336,9 +487,14 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
       });
       QWidget* opened = window.openScreen(e.name);
       settle();
-      const std::optional<Entry> entry = opened ? startAdding(opened, notAdding) : std::nullopt;
-      if (!entry)
+      const auto found = allSteps.constFind(e.name);
+      const Step* step = found == allSteps.cend() ? nullptr : &*found;
+      const std::optional<Entry> entry = opened ? startAdding(opened, step, notAdding) : std::nullopt;
+      if (!entry) {
+        if (step)
+          faults << e.name + QStringLiteral(": its step started no record");
         break;
+      }
       QWidget* screen = entry->screen;
       // The number the cycle proposes shows in its box at Add, before the clerk enters it.
       const QString numberBox = entry->numberControl;
@@ -348,51 +504,64 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
       going.take();
       data::Table table(*db, *entry->schema);
       const qint64 before = table.count();
+      if (step && step->before)
+        step->before(*entry, values);
       const QHash<QString, Typed> typed = typeRecord(*entry, values, values == Values::Typical, faults);
+      if (step && step->after)
+        step->after(*entry, values);
       // The boxes the screen filled from the contract or member the clerk
       // named (a key box's row) are stored as that row holds them.
       QStringList brought;
       for (const ui::FieldSpec& f : entry->fields->specs())
-        if (Keys.contains(f.field) && !typed.contains(f.field) && !f.filled &&
+        if (Keys.contains(f.field) && !typed.contains(f.field) && !f.filled && !(step && step->made.contains(f.field)) &&
             !shown(entry->fields->value(f.control)).isEmpty())
           brought << f.field;
-      // A receipt's balances are fetched before it is saved, as the clerk does.
-      if (auto* process = screen->findChild<QPushButton*>(QStringLiteral("cmdProcess")); process && process->isVisible() && process->isEnabled())
+      if (step)
+        brought += step->named;
+      // A receipt's balances are fetched before it is saved, as the clerk does
+      // (a screen with a step fetches them in its step, before typing its amounts).
+      if (auto* process = screen->findChild<QPushButton*>(QStringLiteral("cmdProcess")); !step && process && process->isVisible() && process->isEnabled())
         clerk::click(process);
       QAbstractButton* save = saveButton(screen);
       if (!save) {
-        if (!StepsBeyondTyping.contains(e.name))
-          faults << e.name + QStringLiteral(": no save button to press");
+        faults << e.name + QStringLiteral(": no save button to press: ") + going.take().join(QStringLiteral(" | "));
         break;
       }
+      // A picked row is saved over: it is read back by its record number.
+      const QString picked = entry->updatesPicked ? entry->fields->text(QStringLiteral("txtRid")) : QString();
       clerk::click(save);
       settle();
       const QStringList said = going.take();
-      if (table.count() != before + 1) {
-        if (!StepsBeyondTyping.contains(e.name))
-          faults << e.name + QStringLiteral(": the typed record was not stored: ") + said.join(QStringLiteral(" | "));
+      const std::optional<data::Record> stored =
+          entry->updatesPicked ? table.first(QStringLiteral("rid = ?"), {picked})
+          : table.count() == before + 1 ? std::optional(table.select({}, {}, QStringLiteral("_rowno")).last())
+                                        : std::nullopt;
+      // The widest parts may sum past the width of a total the screen stores:
+      // that save is refused, naming the field, and stores nothing.
+      if (!stored && values == Values::Widest && table.count() == before && refusesUntypedTotal(said, typed, *entry->schema))
+        continue;
+      if (!stored || (entry->updatesPicked && table.count() != before)) {
+        faults << e.name + QStringLiteral(": the typed record was not stored: ") + said.join(QStringLiteral(" | "));
         break;
       }
-      if (StepsBeyondTyping.contains(e.name))
-        faults << e.name + QStringLiteral(": stored without its step; it needs no entry among the steps beyond typing");
       checkedNames.insert(e.name);
-      const QList<data::Record> rows = table.select({}, {}, QStringLiteral("_rowno"));
-      const data::Record& stored = rows.last();
       for (const ui::FieldSpec& f : entry->fields->specs())
-        if (!proposed.isEmpty() && f.control == numberBox && !f.field.isEmpty() && stored.text(f.field) != proposed)
-          faults << e.name + QStringLiteral(": shown at Add \"%1\", stored \"%2\"").arg(proposed, stored.text(f.field));
+        if (!proposed.isEmpty() && f.control == numberBox && !f.field.isEmpty() && stored->text(f.field) != proposed)
+          faults << e.name + QStringLiteral(": shown at Add \"%1\", stored \"%2\"").arg(proposed, stored->text(f.field));
       for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-        if (shown(stored.value(it.key())) != shown(it.value().stored))
+        if (shown(stored->value(it.key())) != shown(it.value().stored))
           faults << e.name + QStringLiteral(" %1: typed \"%2\", stored \"%3\"")
-                                 .arg(it.key(), shown(it.value().stored), shown(stored.value(it.key())));
+                                 .arg(it.key(), shown(it.value().stored), shown(stored->value(it.key())));
       for (const QString& field : brought)
-        if (shown(stored.value(field)) != Keys.value(field))
+        if (shown(stored->value(field)) != Keys.value(field))
           faults << e.name + QStringLiteral(" %1: shown from the named row as \"%2\", stored \"%3\"")
-                                 .arg(field, Keys.value(field), shown(stored.value(field)));
+                                 .arg(field, Keys.value(field), shown(stored->value(field)));
       // The next screen of the table starts from the table as it was.
       // The rows a save writes beside it (a twin, a child) share its record number.
-      table.mark(stored.rowno());
-      if (const QString rid = stored.schema().field(QStringLiteral("rid")) ? stored.text(QStringLiteral("rid")) : QString();
+      if (entry->updatesPicked)
+        continue;
+      table.mark(stored->rowno());
+      if (const QString rid = stored->schema().field(QStringLiteral("rid")) ? stored->text(QStringLiteral("rid")) : QString();
           !rid.isEmpty())
         for (const data::TableSchema& other : data::allTables())
           if (other.field(QStringLiteral("rid")) && db->sql().tables(QSql::Views).contains(other.name))
@@ -404,7 +573,116 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
   RecordProperty("screens", checked.join(QLatin1Char(' ')).toStdString());
   RecordProperty("correcting", notAdding.join(QLatin1Char(' ')).toStdString());
   EXPECT_GE(checked.size(), 7) << checked.join(QLatin1Char(' ')).toStdString();
+  for (auto it = allSteps.cbegin(); it != allSteps.cend(); ++it)
+    EXPECT_TRUE(checkedNames.contains(it.key())) << it.key().toStdString() << " has a step but was not typed to its save";
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The deferment request is a stored petition edited over five pages: picked
+// from its list, opened with its Edit button, each page's boxes typed, saved,
+// and read back by its record number.
+TEST_F(TypedRoundTripTest, TheDefermentRequestStoresWhatTheClerkTypedOnEveryPage) {
+  const QString rid = QStringLiteral("5501C67/00001");
+  // The petition as its contract and office show it.
+  store("loan_cns", {{"rid", rid}, {"mdate", QDate(2024, 6, 1)}, {"ref_id", QStringLiteral("67/0001")},
+                     {"pv_code", QStringLiteral("5501")}, {"rentdate", QDate(2024, 1, 1)},
+                     {"mindex", Keys.value(QStringLiteral("mindex"))}, {"rentno", Keys.value(QStringLiteral("rentno"))},
+                     {"farmer", Keys.value(QStringLiteral("farmer"))}, {"bcapital", QVariant::fromValue(*Decimal::parse(u"36500"))}});
+  const app::ScreenRegistry registry = app::programScreens();
+  const ui::ScreenContext services{*db, session, going, &printer, &rows, &files, installation.root()};
+  QStringList faults;
+  for (const Values values : {Values::Widest, Values::Typical}) {
+    app::MainWindow window(registry, services);
+    clerk::sitAt(&window);
+    auto* screen = qobject_cast<deferments::RequestScreen*>(window.openScreen(QStringLiteral("f_loan_cns")));
+    ASSERT_NE(screen, nullptr);
+    settle();
+    clerk::clickRow(screen->list(), 0, 1);
+    settle();
+    clerk::click(child<QPushButton>(*screen, QStringLiteral("cmdEdit")));
+    settle();
+    ASSERT_TRUE(screen->editing());
+    const data::Record loaded = *data::Table(*db, screen->petitions().schema()).first(QStringLiteral("rid = ?"), {rid});
+    auto* pages = child<QTabWidget>(*screen, QStringLiteral("Pgf1"));
+    const auto turnTo = [pages](int page) {
+      QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(page - 1).center());
+      settle();
+    };
+    QHash<QString, Typed> typed;
+    for (int page = 1; page <= 5; ++page) {
+      turnTo(page);
+      typed.insert(typeRecord(Entry{screen, &screen->page(page), &screen->petitions().schema(), {}}, values,
+                              values == Values::Typical, faults));
+    }
+    const auto save = [&] {
+      turnTo(1);
+      going.take();
+      clerk::click(child<QPushButton>(*screen, QStringLiteral("cmdsaveedit")));
+      settle();
+      return going.take();
+    };
+    QStringList said = save();
+    // Ten widest instalments pass the width of their total: the refusal keeps
+    // the typing, and the clerk types the instalments smaller.
+    if (values == Values::Widest && refusesUntypedTotal(said, typed, screen->petitions().schema())) {
+      turnTo(5);
+      for (int i = 1; i <= 10; ++i) {
+        const QString box = QStringLiteral("txtPayrec%1").arg(i);
+        const QString field = screen->page(5).declared(box)->field;
+        const Typed smaller = amountValue(*screen->petitions().schema().field(field), Values::Typical);
+        clerk::typeAndTab(screen->page(5).control(box), smaller.keys);
+        typed.insert(field, smaller);
+      }
+      said = save();
+    }
+    const std::optional<data::Record> stored =
+        data::Table(*db, screen->petitions().schema()).first(QStringLiteral("rid = ?"), {rid});
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(screen->editing()) << "the save was refused: " << said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_GT(typed.size(), 20) << "the pages' boxes were typed";
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+      if (shown(stored->value(it.key())) != shown(it.value().stored))
+        faults << QStringLiteral("f_loan_cns %1: typed \"%2\", stored \"%3\"")
+                      .arg(it.key(), shown(it.value().stored), shown(stored->value(it.key())));
+    // What the pages showed of the petition and the clerk could not type over
+    // is stored as it was; the instalments' total is theirs.
+    Decimal instalments;
+    for (int i = 1; i <= 10; ++i)
+      instalments += typed.value(QStringLiteral("payrec%1").arg(i)).stored.value<Decimal>();
+    if (stored->decimal(QStringLiteral("tpayrec")) != instalments)
+      faults << QStringLiteral("f_loan_cns tpayrec: the instalments add up to %1, stored %2")
+                    .arg(instalments.toString(), stored->decimal(QStringLiteral("tpayrec")).toString());
+    for (const QString& field : deferments::requestStoredFields())
+      if (!typed.contains(field) && field != QLatin1String("tpayrec") && shown(stored->value(field)) != shown(loaded.value(field)))
+        faults << QStringLiteral("f_loan_cns %1: shown as \"%2\", stored \"%3\"")
+                      .arg(field, shown(loaded.value(field)), shown(stored->value(field)));
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A request number the clerk typed stays when the cursor comes back to its
+// box: the intake screen puts it there after opening the quick-add window
+// for an ID that names no member.
+TEST_F(TypedRoundTripTest, ATypedRequestNumberSurvivesTheReturnFromTheQuickAddWindow) {
+  const app::ScreenRegistry registry = app::programScreens();
+  const ui::ScreenContext services{*db, session, going, &printer, &rows, &files, installation.root()};
+  app::MainWindow window(registry, services);
+  clerk::sitAt(&window);
+  auto* screen = qobject_cast<ui::RecordScreen*>(window.openScreen(QStringLiteral("f_loan_req_jo")));
+  ASSERT_NE(screen, nullptr);
+  settle();
+  clerk::click(child<QPushButton>(*screen, QStringLiteral("cmdAddnew")));
+  settle();
+  clerk::typeAndTab(screen->fields().control(QStringLiteral("txtRef_id")), QStringLiteral("67/09999"));
+  clerk::typeAndTab(screen->fields().control(QStringLiteral("txtFarmer")), QStringLiteral("1100000000011"));
+  settle();
+  ASSERT_TRUE(going.take().contains(QStringLiteral("ไม่มีประวัติในระบบ ต้องการจะเพิ่ม หรือไม่")));
+  ASSERT_NE(window.findChild<QWidget*>(QStringLiteral("frm_loan_cus0")), nullptr) << "the quick-add window is open";
+  // The clerk comes back to the main window, where the cursor now stands in the request number.
+  clerk::sitAt(&window);
+  settle();
+  EXPECT_EQ(QApplication::focusWidget(), screen->fields().control(QStringLiteral("txtRef_id")));
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtRef_id")), QStringLiteral("67/09999"));
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(MainMemberScreenTest, LeavingTheIdOfARegisteredMemberWhileAddingEmptiesIt
   prompter.script(Answer::Ok);
   typeAndLeave(*s, "txtFarmer", QStringLiteral("3100100000001"));
   EXPECT_EQ(prompter.asked().last().text, QStringLiteral("บัตรประชาชนนี้มีแล้ว กรุณาตรวจสอบ"));
-  EXPECT_TRUE(members::idDigits(text(*s, "txtFarmer")).isEmpty());
+  EXPECT_TRUE(idValue(*s).isEmpty());
   EXPECT_EQ(text(*s, "txtRid"), todays(NumberRule::FiscalYear, 2));
   EXPECT_EQ(s->focusWidget(), control(*s, "txtRid"));
 }

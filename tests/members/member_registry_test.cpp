@@ -20,7 +20,6 @@ TEST_F(MemberRegistryTest, LookUpByIdTakesTheFirstInIdOrderAndNeverMatchesABlank
   EXPECT_FALSE(members::farmerRegistered(*db, QStringLiteral("3100100000002"),
                                          members::memberByFarmer(*db, QStringLiteral("3100100000002"))->rowno()))
       << "the member's own row does not count";
-  EXPECT_EQ(members::idDigits(QStringLiteral("3-1001-00000-01-1")), QStringLiteral("3100100000011"));
 }
 
 TEST_F(MemberRegistryTest, AMemberWithAContractMayNotBeDeleted) {

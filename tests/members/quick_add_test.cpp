@@ -26,7 +26,7 @@ TEST_F(QuickAddTest, OpenedWithANewIdItStoresOneMemberThatALaterLookUpFinds) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(w->isModal()) << "the calling screen goes on";
-  EXPECT_EQ(members::idDigits(text(*w, "txtFarmer")), QStringLiteral("3100100000077"));
+  EXPECT_EQ(idValue(*w), QStringLiteral("3100100000077"));
   EXPECT_EQ(text(*w, "txtRid"), todays(NumberRule::CalendarYear, 5)) << "calendar digits, the office's serial going on";
   EXPECT_FALSE(control(*w, "cmdDelete")->isVisibleTo(w));
   EXPECT_TRUE(control(*w, "cmdExit")->isVisibleTo(w) && control(*w, "cmdExit")->isEnabled()) << "Exit works in any state";
@@ -66,7 +66,7 @@ TEST_F(QuickAddTest, AnIdRegisteredElsewhereIsRefusedWhenLeftAndAgainAtSave) {
   prompter.script(Answer::Ok);
   leave(*w, "txtFarmer");
   EXPECT_EQ(prompter.asked().last().text, QStringLiteral("เลขบัตรประชาชนนี้มีแล้ว เพิ่มไม่ได้ กรุณาตรวจสอบ"));
-  EXPECT_TRUE(members::idDigits(text(*w, "txtFarmer")).isEmpty());
+  EXPECT_TRUE(idValue(*w).isEmpty());
 
   // A second window stores the same new ID first.
   type(*w, "txtFarmer", QStringLiteral("3100100000088"));

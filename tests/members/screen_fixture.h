@@ -101,6 +101,11 @@ protected:
     auto* e = qobject_cast<QLineEdit*>(control(s, name));
     return e ? e->text() : QString();
   }
+  // The national ID box's value: the digits typed, without the mask.
+  static QString idValue(QWidget& s) {
+    auto* screen = qobject_cast<ui::RecordScreen*>(&s);
+    return screen ? screen->fields().value(QStringLiteral("txtFarmer")).toString() : QString();
+  }
   static bool shown(QWidget& s, const char* name) {
     auto* w = control(s, name);
     return w && w->isVisibleTo(&s);

@@ -118,4 +118,18 @@ inline QAbstractItemView* firstFilledList(QWidget* screen) {
   return nullptr;
 }
 
+// Clicks a row of a list or grid with the mouse, at its cell in `column`.
+inline void clickRow(QAbstractItemView* list, int row, int column = 0) {
+  const QModelIndex index = list->model()->index(row, column);
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+}
+
+// Clicks into the box and leaves it with Tab, typing nothing: what the
+// box proposes on entry stays.
+inline void passThrough(QWidget* box) {
+  clickInto(box);
+  tab(box);
+}
+
 } // namespace clerk

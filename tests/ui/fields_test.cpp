@@ -113,6 +113,17 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
   QTest::keyClicks(box, QStringLiteral("9"));
   fields.toRecord(back);
   EXPECT_EQ(back.text(QStringLiteral("farmer")), QStringLiteral("1100000000011")) << "the mask takes no fourteenth digit";
+
+  // A masked box of no field (an ID the screen looks a member up by) gives its digits too.
+  ui::FieldSet lookUp;
+  lookUp.build({{QStringLiteral("txtId"), QStringLiteral("เลขบัตรประชาชน"), {}, ui::FieldKind::Masked,
+                 QStringLiteral("9-9999-99999-99-9")}},
+               nullptr);
+  QWidget* id = lookUp.control(QStringLiteral("txtId"));
+  QTest::keyClick(id, Qt::Key_Home);
+  QTest::keyClicks(id, QStringLiteral("3100500123457"));
+  EXPECT_EQ(lookUp.value(QStringLiteral("txtId")).toString(), QStringLiteral("3100500123457"));
+  EXPECT_EQ(lookUp.text(QStringLiteral("txtId")), QStringLiteral("3-1005-00123-45-7"));
 }
 
 namespace {

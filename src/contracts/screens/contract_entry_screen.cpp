@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -393,9 +392,7 @@ Decimal ContractEntryScreen::principal() const {
 }
 
 QString ContractEntryScreen::farmerDigits() const {
-  QString digits = const_cast<ContractEntryScreen*>(this)->fields().text(QStringLiteral("txtFarmer"));
-  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-  return digits;
+  return const_cast<ContractEntryScreen*>(this)->fields().value(QStringLiteral("txtFarmer")).toString();
 }
 
 void ContractEntryScreen::focus(const QString& name) {
@@ -543,9 +540,8 @@ void ContractEntryScreen::memberLeft() {
   applyLocks();
 }
 
-void ContractEntryScreen::memberTyped(const QString& text) {
-  QString typed = text;
-  typed.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+void ContractEntryScreen::memberTyped() {
+  const QString typed = farmerDigits();
   auto* list = findChild<QTableWidget*>(QStringLiteral("lstCus"));
   list->clearSelection();
   if (typed.isEmpty())

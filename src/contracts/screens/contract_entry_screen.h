@@ -70,7 +70,7 @@ private:
   void contractNumberLeft();
   void buildKeys();
   void memberLeft();
-  void memberTyped(const QString& text);
+  void memberTyped();
   void memberListPicked(int row);
   void dateLeft(const QString& control, int highestFiscalYear, const QString& next);
 

@@ -9,7 +9,6 @@
 #include "ui/fields/focus_hooks.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 namespace maintenance {
 
@@ -193,20 +192,13 @@ void ContractHeader::show(const data::Record& contract) {
 data::Record ContractHeader::read(const data::Record& loaded) const {
   data::Record r = loaded;
   m_fields->toRecord(r);
-  r.setValue(QStringLiteral("farmer"), farmerDigits());
   if (isCourt(m_mode))
     r.setValue(QStringLiteral("pstu"), m_fields->value(QStringLiteral("Opt2")).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
   return r;
 }
 
-QString ContractHeader::farmerDigits() const {
-  QString digits = m_fields->value(QStringLiteral("txtFarmer")).toString();
-  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-  return digits;
-}
-
 bool ContractHeader::lookUpMember() {
-  const QString id = farmerDigits();
+  const QString id = m_fields->value(QStringLiteral("txtFarmer")).toString();
   // Only a complete ID names one member; a part of one would find whoever sorts first.
   const auto member = id.size() == 13 ? data::Table(m_db, QStringLiteral("loan_cus")).first(QStringLiteral("farmer = ?"), {id})
                                       : std::optional<data::Record>();

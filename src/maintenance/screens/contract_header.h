@@ -57,7 +57,6 @@ public:
 
 private:
   void codePicked(QComboBox* list, const QString& table, const QString& codeControl, const QString& nameControl);
-  [[nodiscard]] QString farmerDigits() const;
 
   data::Database& m_db;
   QString m_office;

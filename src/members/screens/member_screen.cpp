@@ -227,12 +227,10 @@ void MemberScreen::focusOn(const QString& control) {
 
 bool MemberScreen::missing(const QString& control) const {
   const QString text = raw(control);
-  if (control == QStringLiteral("txtFarmer"))
-    return idDigits(text).isEmpty();
   return text.isEmpty() || text.startsWith(QLatin1Char(' '));
 }
 
-QString MemberScreen::farmerDigits() const { return idDigits(raw(QStringLiteral("txtFarmer"))); }
+QString MemberScreen::farmerDigits() const { return raw(QStringLiteral("txtFarmer")); }
 
 
 void MemberScreen::composeName() {

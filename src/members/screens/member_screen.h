@@ -118,7 +118,8 @@ protected:
   [[nodiscard]] common::Decimal amount(const QString& control) const;
   void set(const QString& control, const QVariant& value);
   void focusOn(const QString& control);
-  // Empty, or beginning with a blank; a national ID without any digit.
+  // Empty, or beginning with a blank; a national ID box's value is empty
+  // when no digit was typed.
   [[nodiscard]] bool missing(const QString& control) const;
   [[nodiscard]] QString farmerDigits() const;
   // The save's check, under the write lock, that no member holds the typed

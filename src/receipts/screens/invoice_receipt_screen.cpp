@@ -170,7 +170,9 @@ void InvoiceReceiptScreen::connectHandlers() {
     m_lists[0]->setVisible(false);
     m_lists[1]->setVisible(false);
     fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
-    fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
+    // A pay date already typed survives a return to the receipt date.
+    if (!fields().value(QStringLiteral("txtPay_date")).toDate().isValid())
+      fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
   });
   on->onEnter(c("txtRcp_no"), [this] {
     // The default book is the record date's year.

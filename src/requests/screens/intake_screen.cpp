@@ -144,9 +144,7 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
 }
 
 QString IntakeScreen::farmerDigits() const {
-  QString digits = const_cast<IntakeScreen*>(this)->fields().text(QStringLiteral("txtFarmer"));
-  digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-  return digits;
+  return const_cast<IntakeScreen*>(this)->fields().value(QStringLiteral("txtFarmer")).toString();
 }
 
 void IntakeScreen::showFixed() {
@@ -195,7 +193,8 @@ void IntakeScreen::connectHandlers() {
       }
     });
   hooks().onEnter(c("txtRef_id"), [this] {
-    if (!m_entry)
+    // A number already there (typed, or proposed before) survives a return to the box.
+    if (!m_entry || !fields().text(QStringLiteral("txtRef_id")).isEmpty())
       return;
     guarded([this] {
       QDate date = fields().value(QStringLiteral("txtmdate")).toDate();

@@ -74,7 +74,8 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
 
 // What was typed into a masked box: the characters at its entry positions,
 // without the mask's separators and blanks ("1100000000011" of
-// "1-1000-00000-01-1"), for a field with no room for the separators.
+// "1-1000-00000-01-1"), for a box with no field or a field with no room
+// for the separators.
 QString maskedEntry(const QLineEdit& box) {
   QString mask = box.inputMask();
   QChar blank = QLatin1Char(' ');
@@ -174,9 +175,10 @@ void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* sch
     const data::Field* field = schema && !declared.field.isEmpty() ? schema->field(declared.field) : nullptr;
     QWidget* w = makeControl(declared, field);
     w->setObjectName(declared.control);
-    // A bound field too narrow for the mask's separators stores what was typed without them.
-    if (auto* e = qobject_cast<QLineEdit*>(w); e && field && !declared.mask.isEmpty())
-      e->setProperty("loanMaskEntry", e->maxLength() > field->width);
+    // A masked box's value is what was typed without the mask's separators,
+    // unless its bound field has room for them.
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !declared.mask.isEmpty())
+      e->setProperty("loanMaskEntry", !field || e->maxLength() > field->width);
     installFieldBehaviour(w);
     // Closed from the start, not only once the screen first opens or closes its boxes.
     if (declared.alwaysReadOnly)

@@ -97,8 +97,8 @@ public:
 
   // The control's value, as its field stores it: QString (Text, Memo, the
   // Combo's or Option's code; a Masked box's text, without the mask's
-  // separators where its field has no room for them: the national ID's
-  // thirteen digits),
+  // separators where it has no field or its field has no room for them:
+  // the national ID's thirteen digits),
   // common::Decimal (Amount), qint64 (Integer), QDate (Date), bool (Check).
   [[nodiscard]] QVariant value(const QString& control) const;
   void setValue(const QString& control, const QVariant& value);

@@ -306,7 +306,13 @@ bool RecordScreen::runSave(bool adding) {
       m_newRow = m_table.append();
     row = m_newRow;
   }
-  writeRecord(row);
+  try {
+    writeRecord(row);
+  } catch (const data::DataError& e) {
+    // A value the row cannot hold (a total of typed parts past its field) stores nothing.
+    m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
+    return false;
+  }
   const data::ConflictResolver ask = [this](const data::ConflictQuestion&) {
     return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, Icon::Exclamation,
                                    common::Buttons::YesNo}) == Answer::Yes;
