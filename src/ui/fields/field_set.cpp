@@ -5,6 +5,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/option_group.h"
+#include "ui/fields/typed_chooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,8 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
     // A list whose table holds no row says so in its place, not as an empty box.
     if (declared.choices && combo->count() == 1)
       combo->setItemText(0, EmptyChoices);
+    if (declared.lookup)
+      queryAsTyped(combo, declared.lookup);
     return combo;
   }
   case FieldKind::Option:
