@@ -64,14 +64,32 @@ const TableBuffer::Row& TableBuffer::readRow(int i) const {
       },
       m_ahead);
   m_walk = window.positions.isEmpty() ? -1 : window.positions.last() + 1;
-  for (int p : window.positions) {
+  take(window.positions, window.rows);
+  return m_rows[i];
+}
+
+void TableBuffer::readAhead(const QList<int>& positions) const {
+  const RowWindow window = readWindow(
+      *m_db, *m_schema, 0, int(positions.size()),
+      [&](int k) -> std::optional<qint64> {
+        const Row& r = m_rows[positions[k]];
+        return r.read ? std::nullopt : std::optional<qint64>(r.current.rowno());
+      },
+      int(positions.size()));
+  QList<int> read;
+  for (int k : window.positions)
+    read << positions[k];
+  take(read, window.rows);
+}
+
+void TableBuffer::take(const QList<int>& positions, const QHash<qint64, Record>& rows) const {
+  for (int p : positions) {
     Row& r = m_rows[p];
     // A row another user removed for good since the load stays empty.
-    if (const auto found = window.rows.constFind(r.current.rowno()); found != window.rows.constEnd())
+    if (const auto found = rows.constFind(r.current.rowno()); found != rows.constEnd())
       r.original = r.current = *found;
     r.read = true;
   }
-  return m_rows[i];
 }
 
 TableBuffer::Row& TableBuffer::written(int i) {

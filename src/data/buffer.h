@@ -70,6 +70,11 @@ public:
   // found by the table without reading the rows: a row changed here keeps
   // its stored place, new rows come last in buffer order.
   [[nodiscard]] QList<int> inStoredOrder(const QStringList& fields) const;
+  // Whether the row's values are at hand (read, or a new row).
+  [[nodiscard]] bool isRead(int i) const { return m_rows[i].read; }
+  // Reads those of the rows at these positions not read yet, in one window:
+  // for a list that shows the rows in an order of its own.
+  void readAhead(const QList<int>& positions) const;
   // The row's `_rowno` (0 for a new row), without reading the row.
   [[nodiscard]] qint64 rowno(int i) const { return m_rows[i].current.rowno(); }
   [[nodiscard]] const Record& row(int i) const { return readRow(i).current; }
@@ -114,6 +119,8 @@ private:
   const Row& readRow(int i) const;
   // The row about to be written to.
   Row& written(int i);
+  // Puts the rows read for these positions in.
+  void take(const QList<int>& positions, const QHash<qint64, Record>& rows) const;
 
   Database* m_db;
   const TableSchema* m_schema;

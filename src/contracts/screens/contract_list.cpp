@@ -41,6 +41,8 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
   setModel(m_order);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Columns fit the values of the rows read with the list, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

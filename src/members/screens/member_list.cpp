@@ -15,6 +15,7 @@ public:
   [[nodiscard]] QString field() const { return fields().value(0); }
 
   QVariant data(const QModelIndex& index, int role) const override {
+    const QVariant shown = StoredOrder::data(index, role);
     if (role == Qt::DisplayRole) {
       auto* model = static_cast<ui::BufferModel*>(sourceModel());
       const QModelIndex source = mapToSource(index);
@@ -22,7 +23,7 @@ public:
         if (model->columnOf(f) == source.column() && m_buffer.row(source.row()).decimal(f).isZero())
           return QString();
     }
-    return QSortFilterProxyModel::data(index, role);
+    return shown;
   }
 
 private:
@@ -46,6 +47,8 @@ MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns,
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
   verticalHeader()->setVisible(false);
+  // Columns fit the values of the rows read with the list, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
   connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() - 1 < m_clickable)
       emit picked(m_order->mapToSource(index).row());

@@ -175,6 +175,19 @@ bool StoredOrder::lessThan(const QModelIndex& left, const QModelIndex& right) co
   return left.row() < right.row();
 }
 
+QVariant StoredOrder::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && !m_fields.isEmpty()) {
+    const int row = mapToSource(index).row();
+    if (row >= 0 && row < m_buffer.size() && !m_buffer.isRead(row)) {
+      QList<int> around;
+      for (int r = std::max(0, index.row() - data::WindowRows / 2); r < rowCount() && around.size() < data::WindowRows; ++r)
+        around << mapToSource(this->index(r, 0)).row();
+      m_buffer.readAhead(around);
+    }
+  }
+  return QSortFilterProxyModel::data(index, role);
+}
+
 int StoredOrder::firstBeginning(const QString& field, const QString& text) const {
   QHash<qint64, int> at;
   for (int i = 0; i < m_buffer.size(); ++i)

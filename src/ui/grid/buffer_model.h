@@ -72,6 +72,9 @@ public:
   // whose value of `field` begins with `text`; -1 for none.
   [[nodiscard]] int firstBeginning(const QString& field, const QString& text) const;
 
+  // A row not read yet is read with the window of rows around it in this order.
+  QVariant data(const QModelIndex& index, int role) const override;
+
 protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 

@@ -1,5 +1,7 @@
 #include "ui/grid/pick_list.h"
 
+#include <QHeaderView>
+
 namespace ui {
 
 PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickColumns, int tinted, Tint tint,
@@ -22,6 +24,8 @@ PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickC
   setModel(m_model);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Columns fit the values of the rows read with the list, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QAbstractItemView::clicked, this, [this, pickColumns](const QModelIndex& index) {
