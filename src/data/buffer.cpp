@@ -17,13 +17,119 @@ namespace data {
 TableBuffer::TableBuffer(Database& db, const TableSchema& schema) : m_db(&db), m_schema(&schema) {}
 TableBuffer::TableBuffer(Database& db, const QString& table) : m_db(&db), m_schema(&tableSchema(table)) {}
 
-void TableBuffer::load(const QString& where, const QVariantList& params, const QString& orderBy) {
-  m_rows.clear();
-  for (const Record& r : Table(*m_db, *m_schema).select(where, params, orderBy))
-    m_rows.append(Row{r, r, false});
+RowWindow readWindow(Database& db, const TableSchema& schema, int at, int count,
+                     const std::function<std::optional<qint64>(int)>& unread, int rows) {
+  RowWindow window;
+  QList<qint64> wanted;
+  for (int i = std::max(0, at - rows / 2); i < count && wanted.size() < rows; ++i)
+    if (const std::optional<qint64> id = unread(i)) {
+      window.positions << i;
+      wanted << *id;
+    }
+  window.rows = Table(db, schema).byRownos(wanted);
+  return window;
 }
 
-QVariant TableBuffer::oldValue(int i, const QString& field) const { return m_rows[i].original.value(field); }
+void TableBuffer::load(const QString& where, const QVariantList& params, const QString& orderBy) {
+  m_rows.clear();
+  m_ahead = WindowRows;
+  m_walk = -1;
+  QString sql = QStringLiteral("SELECT _rowno FROM ") + m_schema->name;
+  if (!where.isEmpty())
+    sql += QStringLiteral(" WHERE ") + where;
+  sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("_rowno") : orderBy + QStringLiteral(", _rowno"));
+  QSqlQuery q = m_db->exec(sql, params);
+  // Every row not yet read shares the one empty record's values.
+  const Record blank(*m_schema);
+  while (q.next()) {
+    Record r = blank;
+    r.setRowno(q.value(0).toLongLong());
+    m_rows.append(Row{r, r, false, false, false});
+  }
+  // The first window is read with the load, as the screen shows it at once.
+  if (!m_rows.isEmpty())
+    readRow(0);
+}
+
+const TableBuffer::Row& TableBuffer::readRow(int i) const {
+  if (m_rows[i].read)
+    return m_rows[i];
+  // Code that goes through every row takes them in a few reads, not one a window.
+  m_ahead = i == m_walk ? std::min(m_ahead * 2, WindowRows * 128) : WindowRows;
+  const RowWindow window = readWindow(
+      *m_db, *m_schema, i, size(),
+      [this](int p) -> std::optional<qint64> {
+        const Row& r = m_rows[p];
+        return r.read ? std::nullopt : std::optional<qint64>(r.current.rowno());
+      },
+      m_ahead);
+  m_walk = window.positions.isEmpty() ? -1 : window.positions.last() + 1;
+  take(window.positions, window.rows);
+  return m_rows[i];
+}
+
+void TableBuffer::readAhead(const QList<int>& positions) const {
+  const RowWindow window = readWindow(
+      *m_db, *m_schema, 0, int(positions.size()),
+      [&](int k) -> std::optional<qint64> {
+        const Row& r = m_rows[positions[k]];
+        return r.read ? std::nullopt : std::optional<qint64>(r.current.rowno());
+      },
+      int(positions.size()));
+  QList<int> read;
+  for (int k : window.positions)
+    read << positions[k];
+  take(read, window.rows);
+}
+
+void TableBuffer::take(const QList<int>& positions, const QHash<qint64, Record>& rows) const {
+  for (int p : positions) {
+    Row& r = m_rows[p];
+    // A row another user removed for good since the load stays empty.
+    if (const auto found = rows.constFind(r.current.rowno()); found != rows.constEnd())
+      r.original = r.current = *found;
+    r.read = true;
+  }
+}
+
+TableBuffer::Row& TableBuffer::written(int i) {
+  readRow(i);
+  Row& r = m_rows[i];
+  r.written = true;
+  return r;
+}
+
+QList<int> TableBuffer::inStoredOrder(const QStringList& fields) const {
+  QHash<qint64, int> at;
+  for (int i = 0; i < size(); ++i)
+    if (!isNew(i))
+      at.insert(rowno(i), i);
+  QStringList terms;
+  for (const QString& name : fields) {
+    QString term = quoted(name);
+    const Field* f = m_schema->field(name);
+    // PostgreSQL sorts text by its locale unless told otherwise.
+    if (m_db->engine() == Engine::Postgres && f && (f->type == FieldType::Text || f->type == FieldType::Memo))
+      term += QStringLiteral(" COLLATE \"C\"");
+    terms << term;
+  }
+  terms << QStringLiteral("_rowno");
+  QSqlQuery q = m_db->exec(QStringLiteral("SELECT _rowno FROM %1 ORDER BY %2").arg(m_schema->name, terms.join(u',')));
+  QList<int> order;
+  order.reserve(size());
+  while (q.next())
+    if (const auto found = at.constFind(q.value(0).toLongLong()); found != at.constEnd()) {
+      order << *found;
+      at.erase(found);
+    }
+  // Rows another user removed meanwhile keep their buffer place among the last.
+  for (int i = 0; i < size(); ++i)
+    if (isNew(i) || at.contains(rowno(i)))
+      order << i;
+  return order;
+}
+
+QVariant TableBuffer::oldValue(int i, const QString& field) const { return readRow(i).original.value(field); }
 
 std::optional<Record> TableBuffer::stored(int i) const {
   if (isNew(i))
@@ -32,11 +138,11 @@ std::optional<Record> TableBuffer::stored(int i) const {
 }
 
 void TableBuffer::setValue(int i, const QString& field, const QVariant& value) {
-  m_rows[i].current.setValue(field, value);
+  written(i).current.setValue(field, value);
 }
 
 void TableBuffer::setRecord(int i, const Record& record) {
-  Row& row = m_rows[i];
+  Row& row = written(i);
   // A record of this very declaration needs no lookup by name.
   const bool same = &record.schema() == m_schema;
   for (int f = 0; f < m_schema->fields.size(); ++f) {
@@ -50,13 +156,13 @@ int TableBuffer::append() { return append(Record(*m_schema)); }
 
 int TableBuffer::append(const Record& record) {
   Record fresh(*m_schema);
-  m_rows.append(Row{fresh, fresh, false});
+  m_rows.append(Row{fresh, fresh, false, true, true});
   setRecord(size() - 1, record);
   return size() - 1;
 }
 
 int TableBuffer::adopt(const Record& asRead) {
-  m_rows.append(Row{asRead, asRead, false});
+  m_rows.append(Row{asRead, asRead, false, true, false});
   return size() - 1;
 }
 
@@ -64,13 +170,15 @@ void TableBuffer::markDeleted(int i) {
   if (isNew(i))
     m_rows.removeAt(i);
   else
-    m_rows[i].deleted = true;
+    written(i).deleted = true;
 }
 
 bool TableBuffer::isChanged(int i) const {
   const Row& row = m_rows[i];
   if (row.deleted || isNew(i))
     return true;
+  if (!row.written)
+    return false; // nothing was written to it since it was read
   for (int f = 0; f < m_schema->fields.size(); ++f)
     if (!sameValue(m_schema->fields[f], row.original.value(f), row.current.value(f)))
       return true;
@@ -90,8 +198,11 @@ void TableBuffer::revert(int i) {
     return;
   }
   Row& row = m_rows[i];
+  if (!row.written && !row.deleted)
+    return;
   row.current = row.original;
   row.deleted = false;
+  row.written = false;
 }
 
 void TableBuffer::revertAll() {
@@ -288,6 +399,7 @@ struct BufferSaver {
         }
         row.current.setRowno(rownos[bi][i]);
         row.original = row.current;
+        row.written = false;
       }
     }
   }

@@ -3,6 +3,8 @@
 #include "data/database.h"
 #include "data/record.h"
 
+#include <QHash>
+
 #include <functional>
 #include <optional>
 
@@ -26,30 +28,63 @@ struct ConflictQuestion {
 // changes to it.
 using ConflictResolver = std::function<bool(const ConflictQuestion&)>;
 
+// How many stored rows one read of a window takes.
+inline constexpr int WindowRows = 200;
+
+// A window of stored rows read in one query: the positions it covers and
+// their rows by row number (a row removed for good meanwhile has none).
+struct RowWindow {
+  QList<int> positions;
+  QHash<qint64, Record> rows;
+};
+
+// Reads the window around position `at` of a list of `count` stored rows:
+// from half a window before `at` on, the first `rows` positions for which
+// `unread` gives a row number (nothing: already at hand).
+[[nodiscard]] RowWindow readWindow(Database& db, const TableSchema& schema, int at, int count,
+                                   const std::function<std::optional<qint64>(int)>& unread, int rows = WindowRows);
+
 // Whole-table optimistic buffering: the rows a screen loaded, each with
 // every field's value as read (the old value) beside the value being
-// edited. Nothing is held open in the database while a person types; the
-// pending changes reach the table only through saveBuffers().
+// edited. A load reads the rows' numbers and the first window of rows; any
+// other row's values are read with the window around it when it is first
+// looked at (its old values are those), and a row is
+// compared with what was read only once it was written to. Nothing is held
+// open in the database while a person types; the pending changes reach the
+// table only through saveBuffers().
 class TableBuffer {
 public:
   TableBuffer(Database& db, const TableSchema& schema);
   TableBuffer(Database& db, const QString& table);
 
   [[nodiscard]] const TableSchema& schema() const { return *m_schema; }
+  [[nodiscard]] Database& database() const { return *m_db; }
 
-  // Replaces the buffer with the matching unmarked rows; pending changes
-  // are dropped.
+  // Replaces the buffer with the matching unmarked rows, in the order given
+  // (stored order among equals); pending changes are dropped.
   void load(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
 
   [[nodiscard]] int size() const { return int(m_rows.size()); }
-  [[nodiscard]] const Record& row(int i) const { return m_rows[i].current; }
-  [[nodiscard]] QVariant value(int i, const QString& field) const { return m_rows[i].current.value(field); }
+  // The positions of the buffer's rows in the order of the fields' stored
+  // values (code-point order on both engines, stored order among equals),
+  // found by the table without reading the rows: a row changed here keeps
+  // its stored place, new rows come last in buffer order.
+  [[nodiscard]] QList<int> inStoredOrder(const QStringList& fields) const;
+  // Whether the row's values are at hand (read, or a new row).
+  [[nodiscard]] bool isRead(int i) const { return m_rows[i].read; }
+  // Reads those of the rows at these positions not read yet, in one window:
+  // for a list that shows the rows in an order of its own.
+  void readAhead(const QList<int>& positions) const;
+  // The row's `_rowno` (0 for a new row), without reading the row.
+  [[nodiscard]] qint64 rowno(int i) const { return m_rows[i].current.rowno(); }
+  [[nodiscard]] const Record& row(int i) const { return readRow(i).current; }
+  [[nodiscard]] QVariant value(int i, const QString& field) const { return row(i).value(field); }
   [[nodiscard]] QVariant oldValue(int i, const QString& field) const;
   // The value the table holds for that row at this moment (a read).
   [[nodiscard]] std::optional<Record> stored(int i) const;
 
   void setValue(int i, const QString& field, const QVariant& value);
-  void setValue(int i, int field, const QVariant& value) { m_rows[i].current.setValue(field, value); }
+  void setValue(int i, int field, const QVariant& value) { written(i).current.setValue(field, value); }
   void setRecord(int i, const Record& record);
   // Appends a new row (empty fields unless given) and returns its position.
   int append();
@@ -60,7 +95,7 @@ public:
   // Marks the row for deletion at the next save; a new row just goes.
   void markDeleted(int i);
   // Takes back a deletion mark not yet saved.
-  void unmarkDeleted(int i) { m_rows[i].deleted = false; }
+  void unmarkDeleted(int i) { written(i).deleted = false; }
 
   [[nodiscard]] bool isNew(int i) const { return m_rows[i].current.rowno() == 0; }
   [[nodiscard]] bool isDeleted(int i) const { return m_rows[i].deleted; }
@@ -77,10 +112,22 @@ private:
     Record original;      // as read; replaced only by a completed save
     Record current;
     bool deleted = false;
+    bool read = true;     // false: only the row number is known yet
+    bool written = false; // something was written to the row since it was read or saved
   };
+  // The row with its values read (its window is read when it is not yet).
+  const Row& readRow(int i) const;
+  // The row about to be written to.
+  Row& written(int i);
+  // Puts the rows read for these positions in.
+  void take(const QList<int>& positions, const QHash<qint64, Record>& rows) const;
+
   Database* m_db;
   const TableSchema* m_schema;
-  QList<Row> m_rows;
+  mutable QList<Row> m_rows; // rows not yet read are filled in when looked at
+  // A walk through the rows in order reads ever larger windows ahead.
+  mutable int m_ahead = WindowRows; // rows the next window reads
+  mutable int m_walk = -1;          // the position right after the last window read
 };
 
 // A check of a save whose answer another user's save could change ("is

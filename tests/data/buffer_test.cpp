@@ -249,6 +249,56 @@ TEST_F(BufferTest, ChangesByAnotherUserAreFoundInEveryRowOfALargeSave) {
   EXPECT_FALSE(mine.hasChanges());
 }
 
+// A buffer of many rows reads their values a window at a time, as they are
+// looked at: a row is "as read" from the moment it was first looked at, and
+// the questions are asked against that.
+TEST_F(BufferTest, RowsAreReadAsTheyAreLookedAtAndAskedAboutAsRead) {
+  constexpr int Rows = 1200;
+  {
+    data::Transaction t(*db);
+    Table stored(*db, lines());
+    for (int i = 0; i < Rows; ++i) {
+      Record r(lines());
+      r.setValue(QStringLiteral("rid"), QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')));
+      r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("1.00")));
+      stored.insert(r);
+    }
+    t.commit();
+  }
+  TableBuffer mine(*db, lines());
+  mine.load(QStringLiteral("rid >= ?"), {QStringLiteral("A0100")}, QStringLiteral("rid DESC"));
+  ASSERT_EQ(mine.size(), Rows - 100);
+  EXPECT_EQ(mine.row(0).text(QStringLiteral("rid")), QStringLiteral("A1199"));
+  EXPECT_EQ(mine.row(Rows - 101).text(QStringLiteral("rid")), QStringLiteral("A0100"));
+
+  auto other = secondUser();
+  const auto theirChange = [&](const QString& rid, const char* field, const QVariant& value) {
+    TableBuffer theirs(*other, lines());
+    theirs.load(QStringLiteral("rid = ?"), {rid});
+    theirs.setValue(0, QString::fromLatin1(field), value);
+    data::saveBuffers(*other, {&theirs}, {});
+  };
+  // Row 600 (A0599) is looked at first, row 900 (A0299) only after the other user's change.
+  EXPECT_EQ(mine.value(600, QStringLiteral("amount")).value<Decimal>(), baht("1.00"));
+  theirChange(QStringLiteral("A0599"), "amount", QVariant::fromValue(baht("3.00")));
+  theirChange(QStringLiteral("A0299"), "amount", QVariant::fromValue(baht("4.00")));
+  EXPECT_EQ(mine.value(900, QStringLiteral("amount")).value<Decimal>(), baht("4.00"));
+  EXPECT_FALSE(mine.hasChanges()) << "looking at rows changes none of them";
+
+  mine.setValue(600, QStringLiteral("amount"), QVariant::fromValue(baht("2.00")));
+  mine.setValue(900, QStringLiteral("amount"), QVariant::fromValue(baht("2.00")));
+  EXPECT_TRUE(mine.isChanged(600));
+  EXPECT_FALSE(mine.isChanged(601));
+  Answers answers{{true}};
+  data::saveBuffers(*db, {&mine}, answers.resolver());
+  EXPECT_EQ(answers.asked, QStringList{QStringLiteral("t_line.amount")}) << "only the row read before their change";
+  EXPECT_EQ(Table(*db, lines()).first(QStringLiteral("rid = ?"), {QStringLiteral("A0599")})->decimal(QStringLiteral("amount")),
+            baht("2.00"));
+  EXPECT_EQ(Table(*db, lines()).first(QStringLiteral("rid = ?"), {QStringLiteral("A0299")})->decimal(QStringLiteral("amount")),
+            baht("2.00"));
+  EXPECT_FALSE(mine.hasChanges());
+}
+
 // Two writers of the same item: a check that the item is not stored yet,
 // made by every save under the write lock.
 class LockedCheckTest : public BufferTest {

@@ -9,12 +9,15 @@
 #include "requests/screens/details_screen.h"
 #include "requests/screens/intake_screen.h"
 #include "requests/transfer.h"
+#include "support/clerk.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 using common::Answer;
 using data::Record;
@@ -419,6 +423,37 @@ TEST_F(RequestScreensTest, TheMemberListFollowsTheTypedIdAndAClickTakesTheMember
   EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
   enter("txtAge");
   EXPECT_FALSE(members->isVisible());
+}
+
+// The guarantor chooser holds no member list: it offers the members whose
+// ID (or first name) begins with what the clerk typed.
+TEST_F(RequestScreensTest, AGuarantorIsChosenAmongTheMembersBeginningWithWhatWasTyped) {
+  insert("loan_cus", {{"farmer", QStringLiteral("3100400000001")}, {"sex", QStringLiteral("นาง")},
+                      {"firstname", QStringLiteral("สมหญิง")}, {"lastname", QStringLiteral("รักดี")}});
+  receive();
+  auto details = open<requests::DetailsScreen>();
+  clickRow(details->list(), 0);
+  auto* chooser = qobject_cast<QComboBox*>(w("cboCard_id1"));
+  ASSERT_TRUE(chooser);
+  EXPECT_EQ(chooser->count(), 1) << "nothing read before anything is typed";
+  chooser->setFocus();
+  QTest::keyClicks(chooser->lineEdit(), QStringLiteral("31004"));
+  ASSERT_EQ(chooser->count(), 2);
+  EXPECT_EQ(chooser->itemData(1).toString(), QStringLiteral("3100400000001"));
+  QTest::keyClicks(chooser->lineEdit(), QStringLiteral("9"));
+  EXPECT_EQ(chooser->count(), 1) << "no member begins so";
+  QTest::keyClick(chooser->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(chooser->lineEdit(), QStringLiteral("0000"));
+  ASSERT_EQ(chooser->count(), 2);
+  QAbstractItemView* offered = chooser->completer()->popup();
+  ASSERT_TRUE(offered->isVisible());
+  QTest::keyClick(offered, Qt::Key_Down);
+  QTest::keyClick(offered, Qt::Key_Return);
+  EXPECT_EQ(text("txtCard_id1"), QStringLiteral("3100400000001"));
+  EXPECT_EQ(text("txtFirstname1"), QStringLiteral("นางสมหญิง"));
+  EXPECT_EQ(text("txtLastname1"), QStringLiteral("รักดี"));
+  clerk::keys(qobject_cast<QComboBox*>(w("cboCard_id2"))->lineEdit(), QStringLiteral("สมช"));
+  EXPECT_EQ(qobject_cast<QComboBox*>(w("cboCard_id2"))->itemData(1).toString(), MemberId) << "by first name";
 }
 
 TEST_F(RequestScreensTest, AfterANewRequestIsSavedTheIntakeProposesTheNextNumberAndCancelThenAddStartsIt) {

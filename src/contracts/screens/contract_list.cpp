@@ -17,24 +17,14 @@ constexpr int TintedColumns = 6;
 
 } // namespace
 
-// Orders the list by one of its columns, or by a field of the contracts
-// that the list does not show (code-point order either way).
-class ContractList::FieldOrder : public QSortFilterProxyModel {
+// Orders the list by a field of the contracts, shown in the list or not.
+class ContractList::FieldOrder : public ui::StoredOrder {
 public:
-  using QSortFilterProxyModel::QSortFilterProxyModel;
-  QString hiddenField; // empty: the sorted column's own values
-
-protected:
-  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-    if (hiddenField.isEmpty())
-      return QSortFilterProxyModel::lessThan(left, right);
-    const data::TableBuffer& rows = static_cast<ui::BufferModel*>(sourceModel())->buffer();
-    return rows.row(left.row()).text(hiddenField) < rows.row(right.row()).text(hiddenField);
-  }
+  using StoredOrder::StoredOrder;
 };
 
 ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent)
-    : QTableView(parent), m_model(nullptr), m_order(new FieldOrder(this)) {
+    : QTableView(parent), m_model(nullptr), m_order(nullptr) {
   setObjectName(QStringLiteral("Grid1"));
   QStringList tinted;
   for (int i = 0; i < columns.size() && i < TintedColumns; ++i)
@@ -49,13 +39,13 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
       return std::nullopt;
     return m_plain || r.logical(QStringLiteral("finish_flag")) ? PaidOff : NotPaidOff;
   });
-  m_order->setSourceModel(m_model);
-  m_order->setSortRole(Qt::EditRole);
-  m_order->setSortCaseSensitivity(Qt::CaseSensitive);
+  m_order = new FieldOrder(m_model, this);
   setModel(m_order);
   ui::noteWhenEmpty(this);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Columns fit the values of the rows read with the list, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -97,15 +87,13 @@ void ContractList::setCurrentRow(int bufferRow) {
 
 void ContractList::orderBy(const QString& field) {
   const int row = currentRow();
-  const int column = field.isEmpty() ? -1 : m_model->columnOf(field);
-  const bool hidden = column < 0 && !field.isEmpty() && m_model->buffer().schema().field(field);
-  m_order->hiddenField = hidden ? field : QString();
-  // A hidden field sorts through the first column, which the list never shows.
-  m_order->sort(hidden ? 0 : column);
-  if (hidden)
-    m_order->invalidate();
+  m_order->orderBy(field.isEmpty() || !m_model->buffer().schema().field(field) ? QStringList() : QStringList{field});
   if (row >= 0)
     scrollTo(cell(row, 1));
+}
+
+int ContractList::firstBeginning(const QString& field, const QString& text) const {
+  return m_order->firstBeginning(field, text);
 }
 
 void ContractList::moveTo(int proxyRow) {

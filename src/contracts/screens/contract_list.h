@@ -32,6 +32,9 @@ public:
   // (code-point order), or as the buffer holds them for an empty field. The
   // current row stays current.
   void orderBy(const QString& field);
+  // The buffer row that comes first in the present order among the stored
+  // contracts whose `field` begins with `text`; -1 for none.
+  [[nodiscard]] int firstBeginning(const QString& field, const QString& text) const;
   // Moves the current row to the first, previous, next or last row of the
   // present order.
   void moveFirst();

@@ -131,11 +131,8 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
           [this](const QString& typed) {
             // Moves the list only: the loaded contract and what a save writes stay as they are.
             m_list->orderBy(QStringLiteral("rentno"));
-            for (int i = 0; i < table().size(); ++i)
-              if (table().row(i).text(QStringLiteral("rentno")).startsWith(typed)) {
-                m_list->setCurrentRow(i);
-                return;
-              }
+            if (const int row = m_list->firstBeginning(QStringLiteral("rentno"), typed); row >= 0)
+              m_list->setCurrentRow(row);
           });
   buildButtons();
   buildGrids();

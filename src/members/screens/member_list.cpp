@@ -6,19 +6,16 @@
 
 namespace members {
 
-class MemberList::Order : public QSortFilterProxyModel {
+class MemberList::Order : public ui::StoredOrder {
 public:
-  Order(data::TableBuffer& buffer, QStringList blankWhenZero, QObject* parent)
-      : QSortFilterProxyModel(parent), m_buffer(buffer), m_blank(std::move(blankWhenZero)) {}
+  Order(ui::BufferModel* model, QStringList blankWhenZero, QObject* parent)
+      : StoredOrder(model, parent), m_buffer(model->buffer()), m_blank(std::move(blankWhenZero)) {}
 
-  void setField(const QString& field) {
-    m_field = field;
-    invalidate();
-    sort(0, Qt::AscendingOrder);
-  }
-  [[nodiscard]] QString field() const { return m_field; }
+  void setField(const QString& field) { orderBy(field.isEmpty() ? QStringList() : QStringList{field}); }
+  [[nodiscard]] QString field() const { return fields().value(0); }
 
   QVariant data(const QModelIndex& index, int role) const override {
+    const QVariant shown = StoredOrder::data(index, role);
     if (role == Qt::DisplayRole) {
       auto* model = static_cast<ui::BufferModel*>(sourceModel());
       const QModelIndex source = mapToSource(index);
@@ -26,25 +23,12 @@ public:
         if (model->columnOf(f) == source.column() && m_buffer.row(source.row()).decimal(f).isZero())
           return QString();
     }
-    return QSortFilterProxyModel::data(index, role);
-  }
-
-protected:
-  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-    if (!m_field.isEmpty()) {
-      // Code-point order: QString compares UTF-16 units, and Thai lies in one unit each.
-      const int c = QString::compare(m_buffer.value(left.row(), m_field).toString(),
-                                     m_buffer.value(right.row(), m_field).toString(), Qt::CaseSensitive);
-      if (c != 0)
-        return c < 0;
-    }
-    return left.row() < right.row();
+    return shown;
   }
 
 private:
   data::TableBuffer& m_buffer;
   QStringList m_blank;
-  QString m_field;
 };
 
 MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns, int clickable,
@@ -54,8 +38,7 @@ MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns,
     c.readOnly = true;
   m_model = new ui::BufferModel(buffer, std::move(columns), this);
   m_model->setReadOnly(true);
-  m_order = new Order(buffer, std::move(blankWhenZero), this);
-  m_order->setSourceModel(m_model);
+  m_order = new Order(m_model, std::move(blankWhenZero), this);
   m_order->setField({});
   setModel(m_order);
   setColumnHidden(0, true);
@@ -64,6 +47,8 @@ MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns,
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
   verticalHeader()->setVisible(false);
+  // Columns fit the values of the rows read with the list, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
   connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() - 1 < m_clickable)
       emit picked(m_order->mapToSource(index).row());
@@ -87,15 +72,9 @@ QString MemberList::order() const { return m_order->field(); }
 int MemberList::positionOn(const QString& field, const QString& text) {
   if (m_order->field() != field)
     m_order->setField(field);
-  for (int i = 0; i < m_order->rowCount(); ++i) {
-    const int row = bufferRowAt(i);
-    if (m_buffer.value(row, field).toString().startsWith(text)) {
-      setCurrentBufferRow(row);
-      return row;
-    }
-  }
-  setCurrentBufferRow(-1);
-  return -1;
+  const int row = text.isEmpty() ? bufferRowAt(0) : m_order->firstBeginning(field, text);
+  setCurrentBufferRow(row);
+  return row;
 }
 
 int MemberList::currentBufferRow() const {

@@ -659,7 +659,7 @@ void MemberScreen::reloadMembers() {
   loadRows();
   int row = -1;
   for (int i = 0; i < table().size() && row < 0; ++i)
-    if (table().row(i).rowno() == rowno)
+    if (table().rowno(i) == rowno)
       row = i;
   if (m_list)
     m_list->refresh();

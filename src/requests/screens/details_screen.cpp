@@ -12,11 +12,13 @@
 #include "ui/controls/controls.h"
 #include "ui/fields/form_area.h"
 #include "ui/status_line.h"
+#include "ui/fields/typed_chooser.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -117,11 +119,18 @@ QList<FieldSpec> pageOne(data::Database& db, const QString& office) {
 }
 
 QList<FieldSpec> pageTwo(data::Database& db) {
-  const auto members = [&db] {
+  // The members whose national ID or first name begins with what was typed.
+  const ui::ChoiceLookup members = [&db](const QString& typed) {
     QList<ui::Choice> list;
-    for (const data::Record& m : data::Table(db, n("loan_cus")).select({}, {}, n("farmer")))
-      list << ui::Choice{m.text(n("farmer")), m.text(n("sex")) + m.text(n("firstname")) + QLatin1Char(' ') +
-                                                  m.text(n("lastname"))};
+    QSqlQuery q = db.exec(QStringLiteral("SELECT farmer, sex, firstname, lastname FROM loan_cus WHERE "
+                                         "substr(farmer, 1, length(?)) = ? OR substr(firstname, 1, length(?)) = ? "
+                                         "ORDER BY farmer, _rowno LIMIT %1")
+                              .arg(ui::ChooserRows),
+                          {typed, typed, typed, typed});
+    while (q.next())
+      list << ui::Choice{q.value(0).toString().trimmed(), q.value(1).toString().trimmed() +
+                                                              q.value(2).toString().trimmed() + QLatin1Char(' ') +
+                                                              q.value(3).toString().trimmed()};
     return list;
   };
   // The district list is offered for choosing; nothing takes a value from it.
@@ -177,7 +186,8 @@ QList<FieldSpec> pageTwo(data::Database& db) {
   };
   for (int g = 1; g <= 3; ++g) {
     const QByteArray d = QByteArray::number(g);
-    FieldSpec pick = picker(("cboCard_id" + d).constData(), ("คนที่" + d).constData(), members);
+    FieldSpec pick = unbound(("cboCard_id" + d).constData(), ("คนที่" + d).constData(), FieldKind::Combo);
+    pick.lookup = members;
     FieldSpec id = bound(("txtCard_id" + d).constData(), "บัตรประชาชน", ("card_id" + d).constData());
     id.width = 13;
     guarantors << pick << beside(id)

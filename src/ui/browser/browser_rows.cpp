@@ -99,13 +99,12 @@ void BrowserRows::readAll() {
 }
 
 void BrowserRows::cache(int from) const {
-  QList<qint64> wanted;
-  for (int i = std::max(0, from - PageRows / 2); i < m_stored && wanted.size() < PageRows; ++i)
-    if (!m_read.contains(m_ids[i]) && !m_pendingAt.contains(m_ids[i]))
-      wanted << m_ids[i];
-  const QHash<qint64, data::Record> rows = data::Table(*m_db, *m_schema).byRownos(wanted);
-  for (auto it = rows.begin(); it != rows.end(); ++it)
-    m_read.insert(it.key(), it.value());
+  const data::RowWindow window = data::readWindow(*m_db, *m_schema, from, m_stored, [this](int i) -> std::optional<qint64> {
+    if (m_read.contains(m_ids[i]) || m_pendingAt.contains(m_ids[i]))
+      return std::nullopt;
+    return m_ids[i];
+  });
+  m_read.insert(window.rows);
 }
 
 data::Record BrowserRows::row(int i) const {

@@ -73,7 +73,7 @@ public:
   // Drops every pending row.
   void discard();
 
-  static constexpr int PageRows = 200;
+  static constexpr int PageRows = data::WindowRows;
 
 private:
   [[nodiscard]] QString orderBy() const;

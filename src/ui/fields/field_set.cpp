@@ -6,6 +6,7 @@
 #include "ui/fields/field_width.h"
 #include "ui/fields/option_group.h"
 #include "ui/grid/empty_note.h"
+#include "ui/fields/typed_chooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,8 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
     if (declared.choices)
       for (const Choice& c : declared.choices())
         combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
+    if (declared.lookup)
+      queryAsTyped(combo, declared.lookup);
     // A list whose table holds no row says so in its place, not as an empty box.
     noteWhenEmpty(combo);
     return combo;

@@ -30,6 +30,8 @@ enum class FieldKind {
 
 // One choice of a combo box: the stored code and the caption shown.
 using Choice = QPair<QString, QString>;
+// The choices that begin with what the clerk typed, for a chooser over a big table.
+using ChoiceLookup = std::function<QList<Choice>(const QString& typed)>;
 
 // One control of a screen, declared rather than placed by hand.
 struct FieldSpec {
@@ -44,6 +46,7 @@ struct FieldSpec {
   QString group{};              // the titled frame it sits in; consecutive fields of one title share it
   bool sameLine = false;        // beside the field declared before it, on that field's line
   bool filled = false;          // the screen computes or fills it: it stores that, not what was typed
+  ChoiceLookup lookup{};        // a Combo over a big table: queried as the clerk types (see queryAsTyped), no choices
 };
 
 // What a chooser shows when its list has nothing to choose.

@@ -2,6 +2,11 @@
 
 #include "common/thai_calendar.h"
 #include "data/record.h"
+#include "data/table.h"
+
+#include <QSqlQuery>
+
+#include <limits>
 
 namespace ui {
 
@@ -130,6 +135,74 @@ QVariant BufferModel::headerData(int section, Qt::Orientation orientation, int r
   if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
     return QAbstractTableModel::headerData(section, orientation, role);
   return section == 0 ? QVariant(QStringLiteral("ลบ")) : QVariant(m_columns[section - 1].caption);
+}
+
+StoredOrder::StoredOrder(BufferModel* source, QObject* parent)
+    : QSortFilterProxyModel(parent), m_buffer(source->buffer()) {
+  setSourceModel(source);
+  // The buffer holds its new rows by the time the model tells of them.
+  connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &StoredOrder::rank);
+  for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(source, changed, this, [this] {
+      rank();
+      invalidate();
+    });
+}
+
+void StoredOrder::orderBy(const QStringList& fields) {
+  m_fields = fields;
+  rank();
+  invalidate();
+  sort(0, Qt::AscendingOrder);
+}
+
+void StoredOrder::rank() {
+  m_rank.clear();
+  if (m_fields.isEmpty())
+    return;
+  const QList<int> order = m_buffer.inStoredOrder(m_fields);
+  m_rank.resize(m_buffer.size(), std::numeric_limits<int>::max());
+  for (int k = 0; k < order.size(); ++k)
+    m_rank[order[k]] = k;
+}
+
+int StoredOrder::rankOf(int row) const { return row < m_rank.size() ? m_rank[row] : std::numeric_limits<int>::max(); }
+
+bool StoredOrder::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const int l = rankOf(left.row()), r = rankOf(right.row());
+  if (l != r)
+    return l < r;
+  return left.row() < right.row();
+}
+
+QVariant StoredOrder::data(const QModelIndex& index, int role) const {
+  if (index.isValid() && !m_fields.isEmpty()) {
+    const int row = mapToSource(index).row();
+    if (row >= 0 && row < m_buffer.size() && !m_buffer.isRead(row)) {
+      QList<int> around;
+      for (int r = std::max(0, index.row() - data::WindowRows / 2); r < rowCount() && around.size() < data::WindowRows; ++r)
+        around << mapToSource(this->index(r, 0)).row();
+      m_buffer.readAhead(around);
+    }
+  }
+  return QSortFilterProxyModel::data(index, role);
+}
+
+int StoredOrder::firstBeginning(const QString& field, const QString& text) const {
+  QHash<qint64, int> at;
+  for (int i = 0; i < m_buffer.size(); ++i)
+    if (!m_buffer.isNew(i))
+      at.insert(m_buffer.rowno(i), i);
+  QSqlQuery q = m_buffer.database().exec(QStringLiteral("SELECT _rowno FROM %1 WHERE substr(%2, 1, length(?)) = ?")
+                                             .arg(m_buffer.schema().name, data::quoted(field)),
+                                         {text, text});
+  int first = -1;
+  while (q.next()) {
+    const int row = at.value(q.value(0).toLongLong(), -1);
+    if (row >= 0 && (first < 0 || rankOf(row) < rankOf(first) || (rankOf(row) == rankOf(first) && row < first)))
+      first = row;
+  }
+  return first;
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QSortFilterProxyModel>
 
 #include <functional>
 #include <optional>
@@ -53,6 +54,37 @@ private:
   QList<GridColumn> m_columns;
   CellColour m_colour;
   bool m_readOnly = false;
+};
+
+// The order of a list over a BufferModel: by fields' stored values as the
+// table sorts them (see TableBuffer::inStoredOrder), so that putting a list
+// of any size in order reads none of its rows; the buffer's order when no
+// field is set. The order is found again whenever the model's rows change.
+class StoredOrder : public QSortFilterProxyModel {
+  Q_OBJECT
+public:
+  explicit StoredOrder(BufferModel* source, QObject* parent = nullptr);
+
+  // Orders by the fields, the first deciding; empty: buffer order.
+  void orderBy(const QStringList& fields);
+  [[nodiscard]] const QStringList& fields() const { return m_fields; }
+  // The buffer row that comes first in this order among the stored rows
+  // whose value of `field` begins with `text`; -1 for none.
+  [[nodiscard]] int firstBeginning(const QString& field, const QString& text) const;
+
+  // A row not read yet is read with the window of rows around it in this order.
+  QVariant data(const QModelIndex& index, int role) const override;
+
+protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+  void rank();
+  [[nodiscard]] int rankOf(int row) const;
+
+  data::TableBuffer& m_buffer;
+  QStringList m_fields;
+  QList<int> m_rank; // by buffer row: its place in the order
 };
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include "ui/grid/empty_note.h"
 
+#include <QHeaderView>
+
 namespace ui {
 
 PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickColumns, int tinted, Tint tint,
@@ -25,6 +27,8 @@ PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickC
   noteWhenEmpty(this);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Columns fit the values of the rows read with the list, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QAbstractItemView::clicked, this, [this, pickColumns](const QModelIndex& index) {

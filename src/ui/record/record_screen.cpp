@@ -240,8 +240,9 @@ void RecordScreen::acceptTypedNumber() {
   if (typed.isEmpty())
     return;
   bool found = false;
+  // Unchanged stored rows are counted by the table itself below.
   for (int i = 0; i < m_table.size() && !found; ++i)
-    found = i != m_newRow && !m_table.isDeleted(i) &&
+    found = i != m_newRow && !m_table.isDeleted(i) && m_table.isChanged(i) &&
             m_table.value(i, m_numbering->field).toString().startsWith(typed);
   if (!found)
     found = data::Table(m_context.db, m_table.schema())
