@@ -243,6 +243,15 @@ bool holdsFigures(const data::ResultTable& table) {
   return false;
 }
 
+// Whether a print's rows, held or read from its source, hold a figure.
+bool holdsFigures(const ui::ReportJob& job) {
+  if (!job.source)
+    return holdsFigures(job.rows);
+  bool found = false;
+  job.source->read([&found](const data::ResultTable& part) { found = found || holdsFigures(part); });
+  return found;
+}
+
 // The report, statement and list screens of the menus: the report and
 // inspection menus whole, and every other entry whose name marks a report.
 bool isReport(const app::ScreenEntry& e) {
@@ -392,7 +401,7 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
       QCoreApplication::processEvents();
       for (qsizetype j = jobs; j < printer.jobs().size(); ++j) {
         const ui::ReportJob& job = printer.jobs()[j];
-        if (!holdsFigures(job.rows))
+        if (!holdsFigures(job))
           empty << e.name + QLatin1Char('/') + b->objectName() + QStringLiteral(" \"") + b->text() +
                        QStringLiteral("\" ") + job.layout;
         else
