@@ -9,6 +9,7 @@
 #include "ledger/card_run.h"
 #include "ledger/court_run.h"
 #include "ledger/screens/court_cards.h"
+#include "platform/report/report_renderer.h"
 #include "shell_fixture.h"
 #include "statements/statement_ledger.h"
 #include "ui/fields/date_edit.h"
