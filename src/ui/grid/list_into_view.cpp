@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -20,6 +23,8 @@ const char* const ShownAt = "loanShownAt";
 // A screen lays out its lists while it opens; only what it shows later is
 // the clerk's doing.
 constexpr qint64 OpeningMs = 500;
+// Pixels kept between the box with the cursor and the edge of the view.
+constexpr int Margin = 8;
 
 } // namespace
 
@@ -43,10 +48,35 @@ bool ListsIntoView::eventFilter(QObject* watched, QEvent* event) {
   const QVariant shown = area->property(ShownAt);
   if (!shown.isValid() || QDateTime::currentMSecsSinceEpoch() - shown.toLongLong() < OpeningMs)
     return false;
-  // Once the list has its place in the laid out form.
+  // Once the list has its place in the laid out form (the form's layout
+  // may still be pending when the timer fires). The box with the cursor
+  // stays in view beside it wherever the view can hold both.
   QTimer::singleShot(0, area, [area = QPointer<QScrollArea>(area), list = QPointer<QAbstractItemView>(list)] {
-    if (area && list && list->isVisible())
-      area->ensureWidgetVisible(list, 0, 0);
+    if (!area || !list || !list->isVisible())
+      return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!area || !list)
+      return;
+    area->ensureWidgetVisible(list, 0, 0);
+    QWidget* content = area->widget();
+    QWidget* box = QApplication::focusWidget();
+    if (!box || !content || !content->isAncestorOf(box))
+      return;
+    const QRect listPlace(list->mapTo(content, QPoint()), list->size());
+    const QRect boxPlace(box->mapTo(content, QPoint()), box->size());
+    if (listPlace.united(boxPlace).height() + 2 * Margin <= area->viewport()->height()) {
+      area->ensureWidgetVisible(box, Margin, Margin);
+      return;
+    }
+    // Both do not fit: the box at the edge of the view nearest the list,
+    // where the rest of the view then holds a good part of the list;
+    // otherwise the list alone.
+    const int view = area->viewport()->height();
+    const bool below = listPlace.top() >= boxPlace.top();
+    const int listSeen = below ? boxPlace.top() - Margin + view - listPlace.top()
+                               : listPlace.bottom() - (boxPlace.bottom() + Margin - view);
+    if (listSeen >= std::min(listPlace.height(), view / 3))
+      area->verticalScrollBar()->setValue(below ? boxPlace.top() - Margin : boxPlace.bottom() + Margin - view);
   });
   return false;
 }
