@@ -699,14 +699,10 @@ TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsIn
                            "f_loan_act_ad/Grid2", "rep_loan_detail/lstProj", "rep_loan_detail/lstLoan_rec"})
     EXPECT_TRUE(filledGrids.contains(QString::fromLatin1(list))) << list << " showed no rows";
   EXPECT_GT(listsOpened, 100);
-  // Found by this check and not mended yet: the code tables' windows are
-  // narrower than their grids' columns; three report screens scroll their
-  // project list into view and their project box out of it; the office
-  // receipt screens' Grid2 comes up only partly in view.
-  const QStringList notYetMended{QStringLiteral(": grdCodes scrolls sideways"),
-                                 QStringLiteral("rep_loan_detail: cboprojcode drops its list"),
-                                 QStringLiteral("rep_summary_loan: cboprojcode drops its list"),
-                                 QStringLiteral("rep_summary_loan1: cboprojcode drops its list"),
+  // Found by this check and not mended yet: the first code-table window
+  // opens a little narrower than its grid's columns; the office receipt
+  // screens' contract search grid comes up only partly in view.
+  const QStringList notYetMended{QStringLiteral("frm_pjtypes: grdCodes scrolls sideways"),
                                  QStringLiteral("f_loan_rcp_ad: Grid2 opens where"),
                                  QStringLiteral("f_loan_rcp_ad01: Grid2 opens where")};
   QStringList left;

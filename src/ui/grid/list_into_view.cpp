@@ -25,6 +25,8 @@ const char* const ShownAt = "loanShownAt";
 constexpr qint64 OpeningMs = 500;
 // Pixels kept between the box with the cursor and the edge of the view.
 constexpr int Margin = 8;
+// Pixels of a list that show its titles and a few rows.
+constexpr int EnoughOfList = 100;
 
 } // namespace
 
@@ -69,13 +71,13 @@ bool ListsIntoView::eventFilter(QObject* watched, QEvent* event) {
       return;
     }
     // Both do not fit: the box at the edge of the view nearest the list,
-    // where the rest of the view then holds a good part of the list;
-    // otherwise the list alone.
+    // where the rest of the view then holds the list's titles and a few
+    // rows; otherwise the list alone.
     const int view = area->viewport()->height();
     const bool below = listPlace.top() >= boxPlace.top();
     const int listSeen = below ? boxPlace.top() - Margin + view - listPlace.top()
                                : listPlace.bottom() - (boxPlace.bottom() + Margin - view);
-    if (listSeen >= std::min(listPlace.height(), view / 3))
+    if (listSeen >= std::min(listPlace.height(), EnoughOfList))
       area->verticalScrollBar()->setValue(below ? boxPlace.top() - Margin : boxPlace.bottom() + Margin - view);
   });
   return false;
