@@ -699,17 +699,7 @@ TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsIn
                            "f_loan_act_ad/Grid2", "rep_loan_detail/lstProj", "rep_loan_detail/lstLoan_rec"})
     EXPECT_TRUE(filledGrids.contains(QString::fromLatin1(list))) << list << " showed no rows";
   EXPECT_GT(listsOpened, 100);
-  // Found by this check and not mended yet: the first code-table window
-  // opens a little narrower than its grid's columns; the office receipt
-  // screens' contract search grid comes up only partly in view.
-  const QStringList notYetMended{QStringLiteral("frm_pjtypes: grdCodes scrolls sideways"),
-                                 QStringLiteral("f_loan_rcp_ad: Grid2 opens where"),
-                                 QStringLiteral("f_loan_rcp_ad01: Grid2 opens where")};
-  QStringList left;
-  for (const QString& fault : faults)
-    if (std::none_of(notYetMended.begin(), notYetMended.end(), [&fault](const QString& known) { return fault.contains(known); }))
-      left << fault;
-  EXPECT_TRUE(left.isEmpty()) << left.size() << " faults:\n" << left.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // With a screen maximised (its frame's buttons then sit in the menu bar),

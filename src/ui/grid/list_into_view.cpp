@@ -28,6 +28,44 @@ constexpr int Margin = 8;
 // Pixels of a list that show its titles and a few rows.
 constexpr int EnoughOfList = 100;
 
+// Scrolls the area to the list once the list has its place in the laid
+// out form (the form's layout may still be pending when the list shows).
+// The box with the cursor stays in view beside the list wherever the view
+// can hold both.
+void bringIntoView(const QPointer<QScrollArea>& area, const QPointer<QAbstractItemView>& list) {
+  if (!area || !list || !list->isVisible() || !area->widget())
+    return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (!area || !list)
+    return;
+  QWidget* content = area->widget();
+  QScrollBar* bar = area->verticalScrollBar();
+  const int view = area->viewport()->height();
+  const QRect listPlace(list->mapTo(content, QPoint()), list->size());
+  // Not ensureWidgetVisible: for an item view that shows only its current
+  // cell, or its top corner when it has none.
+  if (listPlace.bottom() >= bar->value() + view)
+    bar->setValue(listPlace.bottom() + 1 - view);
+  if (listPlace.top() < bar->value())
+    bar->setValue(listPlace.top());
+  QWidget* box = QApplication::focusWidget();
+  if (!box || !content->isAncestorOf(box))
+    return;
+  const QRect boxPlace(box->mapTo(content, QPoint()), box->size());
+  if (listPlace.united(boxPlace).height() + 2 * Margin <= view) {
+    area->ensureWidgetVisible(box, Margin, Margin);
+    return;
+  }
+  // Both do not fit: the box at the edge of the view nearest the list,
+  // where the rest of the view then holds the list's titles and a few rows;
+  // otherwise the list alone.
+  const bool below = listPlace.top() >= boxPlace.top();
+  const int listSeen = below ? boxPlace.top() - Margin + view - listPlace.top()
+                             : listPlace.bottom() - (boxPlace.bottom() + Margin - view);
+  if (listSeen >= std::min(listPlace.height(), EnoughOfList))
+    bar->setValue(below ? boxPlace.top() - Margin : boxPlace.bottom() + Margin - view);
+}
+
 } // namespace
 
 bool ListsIntoView::eventFilter(QObject* watched, QEvent* event) {
@@ -50,35 +88,8 @@ bool ListsIntoView::eventFilter(QObject* watched, QEvent* event) {
   const QVariant shown = area->property(ShownAt);
   if (!shown.isValid() || QDateTime::currentMSecsSinceEpoch() - shown.toLongLong() < OpeningMs)
     return false;
-  // Once the list has its place in the laid out form (the form's layout
-  // may still be pending when the timer fires). The box with the cursor
-  // stays in view beside it wherever the view can hold both.
   QTimer::singleShot(0, area, [area = QPointer<QScrollArea>(area), list = QPointer<QAbstractItemView>(list)] {
-    if (!area || !list || !list->isVisible())
-      return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (!area || !list)
-      return;
-    area->ensureWidgetVisible(list, 0, 0);
-    QWidget* content = area->widget();
-    QWidget* box = QApplication::focusWidget();
-    if (!box || !content || !content->isAncestorOf(box))
-      return;
-    const QRect listPlace(list->mapTo(content, QPoint()), list->size());
-    const QRect boxPlace(box->mapTo(content, QPoint()), box->size());
-    if (listPlace.united(boxPlace).height() + 2 * Margin <= area->viewport()->height()) {
-      area->ensureWidgetVisible(box, Margin, Margin);
-      return;
-    }
-    // Both do not fit: the box at the edge of the view nearest the list,
-    // where the rest of the view then holds the list's titles and a few
-    // rows; otherwise the list alone.
-    const int view = area->viewport()->height();
-    const bool below = listPlace.top() >= boxPlace.top();
-    const int listSeen = below ? boxPlace.top() - Margin + view - listPlace.top()
-                               : listPlace.bottom() - (boxPlace.bottom() + Margin - view);
-    if (listSeen >= std::min(listPlace.height(), EnoughOfList))
-      area->verticalScrollBar()->setValue(below ? boxPlace.top() - Margin : boxPlace.bottom() + Margin - view);
+    bringIntoView(area, list);
   });
   return false;
 }
