@@ -67,12 +67,13 @@ private:
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
       m_pending = false;
-      if (m_grid)
-        fitColumns(m_grid);
+      if (auto* grid = qobject_cast<QTableView*>(m_grid.data()))
+        fitColumns(grid);
     });
   }
 
-  QPointer<QTableView> m_grid;
+  // Held as an object: while the grid is destroyed it is no grid any more.
+  QPointer<QObject> m_grid;
   QPointer<QAbstractItemModel> m_model;
   bool m_pending = false;
 };
