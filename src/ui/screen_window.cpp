@@ -25,10 +25,19 @@ void showScreenWindow(QWidget* window, const QWidget* screen, const QRect& area)
   window->resize(size);
   const QRect placed(QPoint(0, 0), size + frame);
   window->move(area.center() - placed.center());
-  if (opensMinimised(screen))
+  if (opensMinimised(screen)) {
     window->showMinimized();
-  else
-    window->show();
+    return;
+  }
+  window->show();
+  // Shown, its grids know whether they need a vertical scroll bar, which
+  // a grid counts in the room it asks for only then: a window that now asks
+  // for more grows once, as far as the area allows.
+  const QSize shown = window->sizeHint().expandedTo(window->minimumSizeHint()).boundedTo(area.size() - frame);
+  if (shown.width() > window->width() || shown.height() > window->height()) {
+    window->resize(shown.expandedTo(window->size()));
+    window->move(area.center() - QRect(QPoint(0, 0), window->size() + frame).center());
+  }
 }
 
 } // namespace ui

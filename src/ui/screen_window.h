@@ -17,7 +17,9 @@ void setOpensMinimised(QWidget* screen, bool minimised = true);
 // the screen's own window) within `area` (in the window's parent's
 // coordinates, or the desktop's): maximised when the screen opens so,
 // otherwise at the size its content asks for, bounded by the area, centred
-// in it (and minimised there when the screen opens so).
+// in it (and minimised there when the screen opens so). A window whose
+// content asks for more once shown (a grid's vertical scroll bar) grows
+// once, within the area.
 void showScreenWindow(QWidget* window, const QWidget* screen, const QRect& area);
 
 } // namespace ui

@@ -7,7 +7,9 @@
 #include "app/shell/screen_registry.h"
 #include "codes/installation_data.h"
 #include "data/table.h"
+#include "data/value_limits.h"
 #include "shell_fixture.h"
+#include "support/clerk.h"
 #include "ui/fields/field_width.h"
 #include "ui/thai_font.h"
 
@@ -40,8 +42,11 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
 
 #include <array>
+#include <algorithm>
+#include <functional>
 
 using namespace shelltest;
 
@@ -258,6 +263,171 @@ QStringList layoutFaults(QWidget* screen, QWidget* frame, const QRect& area) {
   return faults;
 }
 
+// The widest value a stored field holds, as a row a clerk could have:
+// a text's full width in the widest Thai letter (record numbers and names
+// alike), the largest amount a decimal holds with every decimal, a count's
+// nine digits; dates and times late in a year, so that a Gregorian year
+// shown anywhere differs from the Buddhist one by its digits.
+QVariant widestStored(const data::Field& field, QChar letter) {
+  switch (field.type) {
+  case data::FieldType::Text: return QString(std::max(1, field.width), letter);
+  case data::FieldType::Memo: return QString(40, letter);
+  case data::FieldType::Decimal: {
+    // A decimal with a fraction keeps its digits exactly on every engine up
+    // to this many.
+    const int digits = field.decimals > 0 ? std::min(field.width, data::SqliteExactDigits) : std::min(field.width, 18);
+    const int whole = std::max(0, digits - field.decimals);
+    const QString text = (whole > 0 ? QString(whole, QLatin1Char('9')) : QStringLiteral("0")) +
+                         (field.decimals > 0 ? QLatin1Char('.') + QString(field.decimals, QLatin1Char('9')) : QString());
+    return QVariant::fromValue(common::Decimal::fromString(text));
+  }
+  case data::FieldType::Integer: return qint64(999999999);
+  case data::FieldType::Logical: return false;
+  case data::FieldType::Date: return QDate(2025, 12, 28);
+  case data::FieldType::DateTime: return QDateTime(QDate(2025, 12, 28), QTime(23, 59, 58));
+  }
+  return {};
+}
+
+// Stores in every table a row holding the widest value of each field.
+void storeWidestRows(data::Database& db) {
+  QLineEdit measure;
+  measure.setFont(QApplication::font());
+  const QChar letter = ui::widestLetter(&measure);
+  for (const data::TableSchema& schema : data::allTables()) {
+    if (schema.sessionPrivate)
+      continue;
+    data::Record r(schema);
+    for (const data::Field& f : schema.fields)
+      r.setValue(f.name, widestStored(f, letter));
+    data::Table(db, schema).insert(r);
+  }
+}
+
+// A date on screen in a form the program never shows: an ISO date, or a
+// day/month/year or long date with a Gregorian year.
+bool showsForeignDate(const QString& text) {
+  static const QRegularExpression iso(QStringLiteral("\\b\\d{4}-\\d{2}-\\d{2}\\b"));
+  static const QRegularExpression gregorian(
+      QStringLiteral("\\b\\d{1,2}[/.-]\\d{1,2}[/.-](19|20)\\d{2}\\b|\\d{1,2}\\s*(%1)\\s*(19|20)\\d{2}\\b")
+          .arg(QStringLiteral("มกราคม|กุมภาพันธ์|มีนาคม|เมษายน|พฤษภาคม|มิถุนายน|กรกฎาคม|สิงหาคม|กันยายน|ตุลาคม|"
+                              "พฤศจิกายน|ธันวาคม|ม\\.ค\\.|ก\\.พ\\.|มี\\.ค\\.|เม\\.ย\\.|พ\\.ค\\.|มิ\\.ย\\.|ก\\.ค\\.|"
+                              "ส\\.ค\\.|ก\\.ย\\.|ต\\.ค\\.|พ\\.ย\\.|ธ\\.ค\\.")));
+  return iso.match(text).hasMatch() || gregorian.match(text).hasMatch();
+}
+
+// An amount as a cell shows it: with decimals, and separators where the
+// whole part has more than three digits.
+bool looksLikeAmount(const QString& text) {
+  static const QRegularExpression amount(QStringLiteral("^-?[\\d,]+\\.\\d+$"));
+  return amount.match(text).hasMatch();
+}
+bool lacksSeparators(const QString& text) {
+  static const QRegularExpression bare(QStringLiteral("^-?\\d{4,}\\.\\d+$"));
+  return bare.match(text).hasMatch();
+}
+
+// What a grid shows wrongly: a cell cut (its column narrower than its text
+// with the cell's margins), an amount not on the right or without its
+// separators, a date in a foreign form, a sideways scroll bar while the
+// columns would fit the widest window the grid's screen can have
+// (`roomForViewport`, the grid's viewport width in a frame as wide as the
+// area).
+QStringList gridFaults(const QTableView* grid, int roomForViewport) {
+  QStringList faults;
+  const QAbstractItemModel* model = grid->model();
+  if (!model)
+    return faults;
+  const QHeaderView* header = grid->horizontalHeader();
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  const int rows = std::min(model->rowCount(), 200);
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (grid->isColumnHidden(c))
+      continue;
+    const QString title = model->headerData(c, Qt::Horizontal).toString();
+    const QString column = QStringLiteral("%1 column %2 \"%3\"").arg(nameOf(grid)).arg(c + 1).arg(title);
+    for (int r = 0; r < rows; ++r) {
+      const QModelIndex index = model->index(r, c);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      if (text.isEmpty())
+        continue;
+      const QVariant font = index.data(Qt::FontRole);
+      const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
+      int needed = metrics.horizontalAdvance(text) + margin;
+      if (index.data(Qt::CheckStateRole).isValid())
+        needed += grid->style()->pixelMetric(QStyle::PM_IndicatorWidth) + margin;
+      const int width = header->sectionSize(c) - (grid->showGrid() ? 1 : 0);
+      if (width < needed)
+        faults << column + QStringLiteral(" is %1 pixels wide for \"%2\" of %3").arg(width).arg(text).arg(needed);
+      if (looksLikeAmount(text.trimmed())) {
+        const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+        if (!(align & Qt::AlignRight))
+          faults << column + QStringLiteral(" shows the amount \"%1\" not on the right").arg(text);
+      }
+      if (lacksSeparators(text.trimmed()))
+        faults << column + QStringLiteral(" shows the amount \"%1\" without separators").arg(text);
+      if (showsForeignDate(text))
+        faults << column + QStringLiteral(" shows the date \"%1\"").arg(text);
+    }
+  }
+  if (grid->horizontalScrollBar()->isVisible() && header->length() <= roomForViewport)
+    faults << nameOf(grid) + QStringLiteral(" scrolls sideways though its columns (%1 pixels) fit the %2 it can have")
+                                 .arg(header->length()).arg(roomForViewport);
+  return faults;
+}
+
+// The texts a screen shows outside its grids: boxes, pickers and their
+// entries, labels, lists.
+QStringList shownTexts(QWidget* screen) {
+  QStringList texts;
+  for (QWidget* w : screen->findChildren<QWidget*>()) {
+    if (!w->isVisible())
+      continue;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+      texts << nameOf(w) + QStringLiteral(" \"") + line->text() + QLatin1Char('"');
+    else if (qobject_cast<const QLabel*>(w))
+      texts << nameOf(w);
+    else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+      for (int i = 0; i < combo->count(); ++i)
+        texts << nameOf(w) + QStringLiteral(" entry \"") + combo->itemText(i) + QLatin1Char('"');
+    else if (const auto* list = qobject_cast<const QAbstractItemView*>(w); list && !qobject_cast<const QTableView*>(w))
+      for (int r = 0; list->model() && r < std::min(list->model()->rowCount(), 200); ++r)
+        texts << nameOf(w) + QStringLiteral(" row \"") + list->model()->index(r, 0).data().toString() + QLatin1Char('"');
+  }
+  return texts;
+}
+
+// The part of a widget the clerk can see, in `frame`'s coordinates: its
+// rectangle cut by every widget it lies in, scroll areas' viewports
+// included, and by `area` (in frame's parent's coordinates).
+QRect seenPart(const QWidget* w, const QWidget* frame, const QRect& area) {
+  QRect r = w->rect();
+  for (const QWidget* p = w; p != frame && p->parentWidget(); p = p->parentWidget()) {
+    r.translate(p->pos());
+    r = r.intersected(p->parentWidget()->rect());
+  }
+  if (!frame->isWindow())
+    r = r.intersected(area.translated(-frame->pos()));
+  return r;
+}
+
+// A clerk who only looks: a message is taken as read, a question answered
+// No (Cancel where there is no No) while working, and Yes on leaving a
+// screen, so that it closes and drops what the looking changed.
+class LookingClerk : public common::Prompter {
+public:
+  common::Answer ask(const common::Message& message) override {
+    switch (message.buttons) {
+    case common::Buttons::Ok: return common::Answer::Ok;
+    case common::Buttons::OkCancel: return leaving ? common::Answer::Ok : common::Answer::Cancel;
+    case common::Buttons::YesNo:
+    case common::Buttons::YesNoCancel: return leaving ? common::Answer::Yes : common::Answer::No;
+    }
+    return common::Answer::Ok;
+  }
+  bool leaving = false;
+};
+
 class ScreenLayoutTest : public ShellTest {
 protected:
   void SetUp() override {
@@ -294,7 +464,53 @@ protected:
   // as it opens, before the widest values go in.
   const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS");
 
-  app::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
+  app::ScreenContext context() { return context(prompter); }
+  app::ScreenContext context(common::Prompter& asks) {
+    return {*db, session, asks, &printer, &rows, &files, installation.root()};
+  }
+
+  // Opens every registered screen with a window in the main window, in
+  // turn, hands it to `check` (its name, the screen, the frame it shows in
+  // and the area that frame opens in) and closes it again.
+  using ScreenCheck = std::function<void(const QString& name, QWidget* screen, QWidget* frame, const QRect& area)>;
+  static void forEveryScreen(app::MainWindow& window, const app::ScreenRegistry& registry, const ScreenCheck& check) {
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const app::ScreenEntry& e : registry.entries()) {
+      if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
+        continue;
+      SCOPED_TRACE(e.name.toStdString());
+      // A screen that waits in its own event loop is checked from inside it.
+      bool waited = false;
+      QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          waited = true;
+          check(e.name, dialog, dialog, desktop);
+          dialog->reject();
+        }
+      });
+      QWidget* screen = window.openScreen(e.name);
+      QCoreApplication::processEvents();
+      if (screen && screen->isWindow()) {
+        // A modal screen has a window of its own over the main window.
+        check(e.name, screen, screen, desktop);
+        screen->close();
+      } else if (screen) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        ASSERT_TRUE(frame);
+        check(e.name, screen, frame, window.mdiArea()->viewport()->rect());
+        frame->close();
+      } else if (!waited) {
+        QWidget* own = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->objectName() == e.name)
+            own = w;
+        ASSERT_TRUE(own) << "the screen showed no window";
+        check(e.name, own, own, desktop);
+        own->close();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
 
   common::Session session;
   support::RecordingReportPrinter printer;
@@ -339,48 +555,151 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenKeepsTheLayoutRules) {
     for (const QString& fault : found)
       faults << name + QStringLiteral(": ") + fault;
   };
-  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-
-  for (const app::ScreenEntry& e : registry.entries()) {
-    if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
-      continue;
-    SCOPED_TRACE(e.name.toStdString());
-    // A screen that waits in its own event loop is checked from inside it.
-    bool waited = false;
-    QTimer::singleShot(0, [&] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        waited = true;
-        checkWindow(e.name, dialog, dialog, desktop);
-        dialog->reject();
-      }
-    });
-    QWidget* screen = window.openScreen(e.name);
-    QCoreApplication::processEvents();
-    if (screen && screen->isWindow()) {
-      // A modal screen has a window of its own over the main window.
-      checkWindow(e.name, screen, screen, desktop);
-      screen->close();
-    } else if (screen) {
-      auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
-      ASSERT_TRUE(frame);
-      checkWindow(e.name, screen, frame, window.mdiArea()->viewport()->rect());
-      frame->close();
-    } else if (!waited) {
-      QWidget* own = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == e.name)
-          own = w;
-      ASSERT_TRUE(own) << "the screen showed no window";
-      checkWindow(e.name, own, own, desktop);
-      own->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  forEveryScreen(window, registry, checkWindow);
   const auto windowless = std::count_if(registry.entries().begin(), registry.entries().end(),
                                        [](const app::ScreenEntry& e) { return e.runsWithoutWindow; });
   EXPECT_GE(checked, int(registry.entries().size() - windowless) - 1);
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n"
                                 << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every screen opened on an office whose tables each hold a row of their
+// widest values, worked as a clerk does (Tab through it, a picker's entry
+// chosen, a long value typed into a picker that takes typing): no grid
+// cuts a cell, amounts stand on the right with their separators, no date
+// shows Gregorian or ISO, and every list or drop-down the screen opens can
+// be seen in the window.
+TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsInView) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  storeWidestRows(*db);
+  const app::ScreenRegistry registry = app::programScreens();
+  LookingClerk looking;
+  app::MainWindow window(registry, context(looking));
+  window.showMaximized();
+  QApplication::setActiveWindow(&window);
+  QCoreApplication::processEvents();
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+  QLineEdit measure;
+  const QString longValue(60, ui::widestLetter(&measure));
+
+  QStringList faults;
+  QStringList filledGrids;
+  int listsOpened = 0;
+  const auto check = [&](const QString& name, QWidget* screen, QWidget* frame, const QRect& area) {
+    looking.leaving = false;
+    QStringList found;
+    const auto note = [&found](const QString& fault) {
+      if (!found.contains(fault))
+        found << fault;
+    };
+    // The lists shown at the last look: only a list the clerk's last key
+    // brought up must come into view (the next Tab may scroll it away).
+    QList<const QWidget*> shownBefore;
+    for (const QAbstractItemView* list : screen->findChildren<QAbstractItemView*>())
+      if (list->isVisible())
+        shownBefore << list;
+    // A dialog the clerk's keys open is closed again, as a clerk who only
+    // looks would.
+    QTimer cancel;
+    cancel.setInterval(20);
+    QObject::connect(&cancel, &QTimer::timeout, [screen] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog != screen)
+        dialog->reject();
+    });
+    cancel.start();
+    const QPoint origin = frame->isWindow() ? frame->geometry().topLeft() : frame->pos();
+    const auto look = [&] {
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      if (!frame->isVisible())
+        return;
+      for (QTableView* grid : screen->findChildren<QTableView*>()) {
+        if (!grid->isVisible() || insideCompound(grid, screen))
+          continue;
+        const int outer = frame->isWindow() ? frame->frameGeometry().width() : frame->width();
+        for (const QString& fault : gridFaults(grid, area.width() - (outer - grid->viewport()->width())))
+          note(fault);
+        if (grid->model() && grid->model()->rowCount() > 0 && !filledGrids.contains(name + QLatin1Char('/') + grid->objectName()))
+          filledGrids << name + QLatin1Char('/') + grid->objectName();
+      }
+      for (const QString& text : shownTexts(screen))
+        if (showsForeignDate(text))
+          note(text + QStringLiteral(" shows a date in a foreign form"));
+      QList<const QWidget*> shown;
+      for (const QAbstractItemView* list : screen->findChildren<QAbstractItemView*>()) {
+        if (list->isVisible())
+          shown << list;
+        if (!list->isVisible() || shownBefore.contains(list) || insideCompound(list, screen))
+          continue;
+        ++listsOpened;
+        const QRect seen = seenPart(list, frame, area.translated(-origin));
+        if (seen.height() < std::min(list->height(), 100) || seen.width() < std::min(list->width(), 100))
+          note(nameOf(list) + QStringLiteral(" opens where only %1×%2 of its %3×%4 can be seen")
+                                  .arg(seen.width()).arg(seen.height()).arg(list->width()).arg(list->height()));
+      }
+      shownBefore = shown;
+    };
+    // A clerk takes a moment before the first key.
+    QTest::qWait(600);
+    look();
+    QWidget* first = nullptr;
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen && !first; w = w->nextInFocusChain())
+      if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        first = w;
+    if (first)
+      first->setFocus(Qt::TabFocusReason);
+    for (int step = 0; first && step < 120; ++step) {
+      look();
+      QWidget* at = QApplication::focusWidget();
+      if (!at || !frame->isVisible() || !screen->isAncestorOf(at) || (step > 0 && at == first))
+        break;
+      auto* combo = qobject_cast<QComboBox*>(at);
+      if (!combo)
+        combo = qobject_cast<QComboBox*>(at->parentWidget());
+      if (combo && combo->count() > 0) {
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        ++listsOpened;
+        if (!desktop.contains(combo->view()->window()->geometry()))
+          note(nameOf(combo) + QStringLiteral(" drops its list down outside the window, at %1,%2 %3×%4")
+                                   .arg(combo->view()->window()->x()).arg(combo->view()->window()->y())
+                                   .arg(combo->view()->window()->width()).arg(combo->view()->window()->height()));
+        combo->hidePopup();
+        if (!combo->isEditable() && combo->currentIndex() < 0)
+          QTest::keyClick(combo, Qt::Key_Down);
+      }
+      if (combo && combo->isEditable()) {
+        const QString before = combo->currentText();
+        clerk::keys(combo, longValue);
+        QCoreApplication::processEvents();
+        const QRect placed = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+        if (!area.contains(placed) || seenPart(combo, frame, area.translated(-origin)).width() < combo->width())
+          note(nameOf(combo) + QStringLiteral(" widens past the window with a long value typed"));
+        for (const QScrollArea* form : screen->findChildren<QScrollArea*>())
+          if (form->isVisible() && form->horizontalScrollBar()->isVisible())
+            note(nameOf(combo) + QStringLiteral(" with a long value typed makes %1 scroll sideways").arg(nameOf(form)));
+        combo->setEditText(before);
+      }
+      if (!QApplication::focusWidget())
+        break;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    cancel.stop();
+    // What the looking began is cancelled before the screen closes.
+    looking.leaving = true;
+    if (auto* undo = screen->findChild<QPushButton*>(QStringLiteral("cmdCancel")); undo && undo->isVisible() && undo->isEnabled())
+      undo->click();
+    QCoreApplication::processEvents();
+    for (const QString& fault : found)
+      faults << name + QStringLiteral(": ") + fault;
+  };
+  forEveryScreen(window, registry, check);
+  // The lists a clerk most often opens were filled and looked at.
+  for (const char* list : {"f_loan_cns2/lstLoan_rec", "rep_loan_doc/lstProj", "rep_loan_doc/lstLoan_rec",
+                           "f_loan_act_ad/Grid2", "rep_loan_detail/lstProj", "rep_loan_detail/lstLoan_rec"})
+    EXPECT_TRUE(filledGrids.contains(QString::fromLatin1(list))) << list << " showed no rows";
+  EXPECT_GT(listsOpened, 100);
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // With a screen maximised (its frame's buttons then sit in the menu bar),

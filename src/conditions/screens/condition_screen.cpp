@@ -62,9 +62,12 @@ void ConditionScreen::fillBufferGrid(QTableWidget* grid, const data::TableBuffer
   grid->clearContents();
   grid->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < columns.size(); ++c)
-      grid->setItem(r, c,
-                    new QTableWidgetItem(cellText(buffer.value(rows[r], QString::fromLatin1(columns[c].field)), longDates)));
+    for (int c = 0; c < columns.size(); ++c) {
+      const QVariant value = buffer.value(rows[r], QString::fromLatin1(columns[c].field));
+      QTableWidgetItem* cell = ui::makeCell(value);
+      cell->setText(cellText(value, longDates));
+      grid->setItem(r, c, cell);
+    }
 }
 
 namespace {
@@ -315,10 +318,8 @@ void ConditionScreen::fillList(QTableWidget* list, const QList<data::Record>& re
   data::ResultTable shown;
   for (const data::Record& r : records) {
     QVariantList row;
-    for (const QString& c : columns) {
-      const QVariant v = r.value(c);
-      row << (v.metaType() == QMetaType::fromType<common::Decimal>() ? QVariant(cellText(v)) : v);
-    }
+    for (const QString& c : columns)
+      row << r.value(c);
     shown.rows << row;
   }
   ui::fillSideList(list, shown);

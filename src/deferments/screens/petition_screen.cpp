@@ -15,6 +15,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
 #include "ui/fields/option_group.h"
+#include "ui/grid/cell_text.h"
 #include "ui/grid/grid_size.h"
 #include "ui/report/print_layouts.h"
 #include "ui/status_line.h"
@@ -323,10 +324,9 @@ void PetitionScreen::showContracts() {
       continue;
     const int row = m_contracts->rowCount();
     m_contracts->insertRow(row);
-    const QStringList cells{c.text(n("rentno")), c.text(n("projname")), c.text(n("plan")),
-                            common::typedDate(c.date(n("mdate")))};
+    const QVariantList cells{c.text(n("rentno")), c.text(n("projname")), c.text(n("plan")), c.date(n("mdate"))};
     for (int col = 0; col < cells.size(); ++col)
-      m_contracts->setItem(row, col, new QTableWidgetItem(cells[col]));
+      m_contracts->setItem(row, col, ui::makeCell(cells[col]));
   }
   m_contracts->show();
 }

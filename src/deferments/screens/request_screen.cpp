@@ -263,10 +263,10 @@ void RequestScreen::showRequestList() {
       continue;
     const int row = m_requestList->rowCount();
     m_requestList->insertRow(row);
-    const QStringList cells{r.text(n("rentno")), r.text(n("projname")), ui::cellText(QVariant::fromValue(r.decimal(n("bcapital")))),
-                            common::typedDate(r.date(n("mdate")))};
+    const QVariantList cells{r.text(n("rentno")), r.text(n("projname")), QVariant::fromValue(r.decimal(n("bcapital"))),
+                             r.date(n("mdate"))};
     for (int col = 0; col < cells.size(); ++col)
-      m_requestList->setItem(row, col, new QTableWidgetItem(cells[col]));
+      m_requestList->setItem(row, col, ui::makeCell(cells[col]));
   }
 }
 

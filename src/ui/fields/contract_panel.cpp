@@ -2,6 +2,7 @@
 
 #include "common/thai_calendar.h"
 #include "data/record.h"
+#include "ui/grid/cell_text.h"
 #include "ui/grid/side_list.h"
 
 #include <QTableWidget>
@@ -63,9 +64,7 @@ void fillPickTable(QTableWidget* list, const data::ResultTable& rows, const QStr
   for (int r = 0; r < rows.rows.size(); ++r)
     for (int c = 0; c < columns.size(); ++c) {
       const QVariant value = rows.value(r, columns[c]);
-      const QString text =
-          dates.contains(columns[c]) ? common::typedDate(data::asDate(value)) : value.toString().trimmed();
-      list->setItem(r, c, new QTableWidgetItem(text));
+      list->setItem(r, c, makeCell(dates.contains(columns[c]) ? QVariant(data::asDate(value)) : value));
     }
 }
 

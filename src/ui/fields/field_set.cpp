@@ -9,6 +9,7 @@
 #include "ui/fields/typed_chooser.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -123,8 +124,12 @@ void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A picker filled only when it takes the cursor keeps its width meanwhile.
     combo->setMinimumContentsLength(declared.width > 0 ? declared.width : PickerCharacters);
-    // Whatever its list or the clerk brings, a picker stays within a screen's column.
+    // Whatever its list or the clerk brings, a picker stays within a screen's
+    // column, and its dropped-down list within twice that (an entry wider
+    // than that is cut at its end).
     combo->setMaximumWidth(PickerMostWidth);
+    combo->view()->window()->setMaximumWidth(2 * PickerMostWidth);
+    combo->view()->setTextElideMode(Qt::ElideRight);
     return;
   }
   if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {

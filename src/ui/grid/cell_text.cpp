@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTableWidgetItem>
 
 namespace ui {
 
@@ -62,6 +63,13 @@ bool alignsRight(const QVariant& shown) {
   case QMetaType::Double: return true;
   default: return false;
   }
+}
+
+QTableWidgetItem* makeCell(const QVariant& value) {
+  auto* cell = new QTableWidgetItem(cellText(value));
+  if (alignsRight(value))
+    cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return cell;
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QTableWidgetItem;
+
 namespace ui {
 
 // The text a grid or list cell shows for a value, the same in every grid:
@@ -15,5 +17,9 @@ namespace ui {
 
 // Whether a cell of that value is aligned right: amounts and counts.
 [[nodiscard]] bool alignsRight(const QVariant& value);
+
+// A new grid cell showing the value as cellText gives it, aligned as
+// alignsRight says.
+[[nodiscard]] QTableWidgetItem* makeCell(const QVariant& value);
 
 } // namespace ui

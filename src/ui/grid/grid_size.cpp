@@ -33,7 +33,9 @@ void fitColumns(QTableView* grid) {
 // every change of the rows widens them once, when the change is over.
 class ColumnFitter : public QObject {
 public:
-  explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid) { setObjectName(QStringLiteral("columnFitter")); }
+  explicit ColumnFitter(QTableView* grid) : QObject(grid), m_grid(grid) {
+    setObjectName(QStringLiteral("columnFitter"));
+  }
 
   void follow(QAbstractItemModel* model) {
     if (model == m_model)
@@ -43,25 +45,35 @@ public:
     m_model = model;
     if (!model)
       return;
-    connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::later);
+    // A reset gives every column the default width again: they are widened
+    // at once, so a window measured before the event loop runs (as it
+    // opens) measures them at their values' width.
+    connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::now);
     connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::later);
     connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::later);
     connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::later);
   }
 
 private:
+  void now() {
+    // A grid being destroyed resets its model once it is no grid any more.
+    if (auto* grid = qobject_cast<QTableView*>(m_grid.data()))
+      fitColumns(grid);
+  }
+
   void later() {
     if (m_pending)
       return;
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
       m_pending = false;
-      if (m_grid)
-        fitColumns(m_grid);
+      if (auto* grid = qobject_cast<QTableView*>(m_grid.data()))
+        fitColumns(grid);
     });
   }
 
-  QPointer<QTableView> m_grid;
+  // Held as an object: while the grid is destroyed it is no grid any more.
+  QPointer<QObject> m_grid;
   QPointer<QAbstractItemModel> m_model;
   bool m_pending = false;
 };
@@ -76,6 +88,9 @@ void fitGrid(QTableView* grid, int rows) {
   if (!fitter)
     fitter = new ColumnFitter(grid);
   fitter->follow(grid->model());
+  // The window a grid opens in asks for the room its columns take, so the
+  // grid scrolls sideways only where the screen cannot be that wide.
+  grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
   const int bar = grid->horizontalScrollBar()->sizeHint().height();
   grid->setMinimumHeight(headerHeight + rows * grid->verticalHeader()->defaultSectionSize() + bar +

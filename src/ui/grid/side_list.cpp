@@ -29,10 +29,7 @@ void fillSideList(QTableWidget* list, const data::ResultTable& rows) {
   list->setRowCount(int(rows.rows.size()));
   for (int r = 0; r < rows.rows.size(); ++r)
     for (int c = 0; c < list->columnCount() && c < rows.rows[r].size(); ++c) {
-      auto* cell = new QTableWidgetItem(cellText(rows.rows[r][c]));
-      if (alignsRight(rows.rows[r][c]))
-        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      list->setItem(r, c, cell);
+      list->setItem(r, c, makeCell(rows.rows[r][c]));
     }
 }
 
