@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFocusEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -215,6 +218,27 @@ TEST_F(DebtorStatementTest, HiddenProjectButtonsPrintEveryContractsCardInKeyOrde
   EXPECT_LT(first, second);
   EXPECT_LT(second, third);
   EXPECT_FALSE(text.contains(QStringLiteral("สมชาย")));
+}
+
+TEST_F(DebtorStatementTest, TheLayoutEditorAfterAProjectPrintOffersTheCardsFields) {
+  storeContract("P0003", "โครงการสามสัญญา", "00001/2548", "หนึ่งฤทัย");
+  pick(2, "");
+  screen->fields().setValue(QStringLiteral("txtmdate"), QDate(2005, 12, 31));
+  control<QPushButton>("cmdProcess1")->click();
+  ASSERT_EQ(printer.jobs().size(), 1) << prompter.texts().join(' ').toStdString();
+  session.role = common::Role::Administrator; // the editor is the administrator's
+  control<QPushButton>("Command9")->click();
+  auto* designer = screen->findChild<QDialog*>(QStringLiteral("frm_report_design"));
+  ASSERT_TRUE(designer);
+  auto* fields = designer->findChild<QComboBox*>(QStringLiteral("cboGroupField"));
+  auto* tree = designer->findChild<QTreeWidget*>(QStringLiteral("treLayout"));
+  ASSERT_TRUE(fields && tree);
+  // A band's page offers the fields the rows carry.
+  for (QTreeWidgetItemIterator it(tree); *it && fields->count() == 0; ++it)
+    tree->setCurrentItem(*it);
+  EXPECT_GE(fields->findText(QStringLiteral("firstname")), 0);
+  EXPECT_GE(fields->findText(QStringLiteral("mprinciple")), 0);
+  designer->reject();
 }
 
 TEST_F(DebtorStatementTest, ProjectCardsRefuseWithoutAProjectThatAContractCarries) {

@@ -62,7 +62,9 @@ std::optional<ui::ReportJob> CardPrints::printProjectCards(const QString& layout
     }
     ui::ProgressDisplay shown(shownOn);
     shown.progress().step(1, 1, QStringLiteral("บัตรลูกหนี้ โครงการ ") + projcode.trimmed());
-    ui::ReportJob job = screenReportJob(m_context, layout, {});
+    // The rows come from the source; the columns alone stay with the job,
+    // for whoever shows the job's fields (the layout editor).
+    ui::ReportJob job = screenReportJob(m_context, layout, statementRows(m_context.db, {}));
     const auto rows = std::make_shared<ProjectCardRows>(m_context.db, m_project.profile(), projcode, asOf);
     job.source = rows;
     job.values = {{QStringLiteral("rdate"), asOf}, {QStringLiteral("x_date"), asOf}};

@@ -268,6 +268,7 @@ ui::ReportJob DebtorStatementScreen::job(const QString& layout, data::ResultTabl
 
 void DebtorStatementScreen::hand(ui::ReportJob printJob) {
   m_lastRows = printJob.rows;
+  m_lastSource = printJob.source;
   if (!m_context.printer) {
     m_context.prompter.stop(NoPrinter);
     return;
@@ -280,15 +281,19 @@ void DebtorStatementScreen::printCard() {
       m_prints.printContractCard(cardLayouts::contract, m_fields.text(QStringLiteral("txtMindex")),
                                  m_fields.value(QStringLiteral("txtmdate")).toDate(),
                                  {{QStringLiteral("barcode"), m_barcodeText}});
-  if (card)
+  if (card) {
     m_lastRows = card->rows;
+    m_lastSource = card->source;
+  }
 }
 
 void DebtorStatementScreen::printProjectCards(const QString& layout) {
   const std::optional<ui::ReportJob> cards = m_prints.printProjectCards(
       layout, m_fields.text(QStringLiteral("txtProjcode")), m_fields.value(QStringLiteral("txtmdate")).toDate(), this);
-  if (cards)
+  if (cards) {
     m_lastRows = cards->rows;
+    m_lastSource = cards->source;
+  }
 }
 
 void DebtorStatementScreen::printReceipts(ReceiptList kind, const QString& layout) {
@@ -332,7 +337,8 @@ void DebtorStatementScreen::openDesigner(const QString& layout) {
     return;
   try {
     const QString path = platform::reportLayoutFile(m_context.root, QStringLiteral("report_loan"), layout);
-    auto* designer = new ui::ReportDesigner(path, platform::ReportData{m_lastRows, {}, {}}, m_context.prompter, this);
+    auto* designer =
+        new ui::ReportDesigner(path, platform::ReportData{m_lastRows, {}, {}, m_lastSource}, m_context.prompter, this);
     designer->setAttribute(Qt::WA_DeleteOnClose);
     designer->open();
   } catch (const platform::ReportError& e) {

@@ -71,6 +71,7 @@ private:
   QPushButton* m_process2 = nullptr;
   QString m_barcodeText;
   data::ResultTable m_lastRows; // what the last print handed its layout, for the layout editor
+  std::shared_ptr<const platform::ReportRows> m_lastSource; // or where it read them from, for a project's print
 };
 
 } // namespace ledger
