@@ -73,7 +73,8 @@ ConditionEditScreen::ConditionEditScreen(ui::ScreenContext& context, Mode mode, 
   // The cycle's own buffer only gives its Edit a row to stand on; the boxes come from m_buffers.
   loadRows();
   m_gridOrder = QStringLiteral("mindex");
-  m_buffers.load();
+  readConditionIds();
+  readWindowAround(-1);
   applyLocks();
   fields().clear();
   set("txtPv_code", s.gcode);
@@ -110,24 +111,27 @@ void ConditionEditScreen::connectHandlers() {
   });
 }
 
-void ConditionEditScreen::orderConditions(const QString& order, int keepRow) {
-  const QString rid = keepRow >= 0 ? m_buffers.conditions().row(keepRow).text(QStringLiteral("rid")) : QString();
-  m_gridOrder = order;
+void ConditionEditScreen::orderConditions(const QString& order, const QString& rid) {
+  orderWindow(order, storedRowno(rid));
   redrawGrids();
   m_grid1->setCurrentCell(rid.isEmpty() ? -1 : gridRowOf(m_buffers.conditionRow(rid)), 0);
+  tintGrid();
+}
+
+void ConditionEditScreen::redrawWindow() {
+  redrawGrids();
   tintGrid();
 }
 
 void ConditionEditScreen::searchTyped(const QString& typed) {
   // The box's text after the key, never the text before it.
   const QString start = typed.trimmed();
-  orderConditions(QStringLiteral("rentno"), -1);
-  for (int r = 0; r < m_grid1Rows.size(); ++r)
-    if (m_buffers.conditions().row(m_grid1Rows[r]).text(QStringLiteral("rentno")).startsWith(start)) {
-      m_grid1->setCurrentCell(r, 0);
-      return;
-    }
-  m_grid1->setCurrentCell(-1, -1);
+  const auto found = data::Table(context().db, QStringLiteral("loan_cnd"))
+                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {start, start},
+                                QStringLiteral("rentno, rid"));
+  orderConditions(QStringLiteral("rentno"), found ? found->text(QStringLiteral("rid")) : QString());
+  if (!found)
+    m_grid1->setCurrentCell(-1, -1);
 }
 
 void ConditionEditScreen::gridClicked(int row, int column) {
@@ -241,7 +245,7 @@ void ConditionEditScreen::findContract() {
     return;
   }
   const QString rid = found->text(QStringLiteral("rid"));
-  orderConditions(m_mode == Mode::Edit ? QStringLiteral("mindex") : QStringLiteral("rentno"), -1);
+  orderConditions(m_mode == Mode::Edit ? QStringLiteral("mindex") : QStringLiteral("rentno"), rid);
   const int row = m_buffers.conditionRow(rid);
   m_grid1->setCurrentCell(gridRowOf(row), 0);
   m_grid1->setFocus(Qt::OtherFocusReason);

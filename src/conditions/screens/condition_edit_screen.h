@@ -29,6 +29,9 @@ public slots:
   void cancelCondition(); // cmdCancel
   void exitConditions();  // cmdExit
 
+protected:
+  void redrawWindow() override;
+
 private:
   struct Buttons {
     bool save = false, find = true, cancel = false, remove = false, edit = false, exit = true;
@@ -41,8 +44,9 @@ private:
   void tintGrid();
   void refreshSchedule();
   void showConditionsOfContract();
-  // Puts the conditions in `order` ("mindex" or "rentno") and the grid on the buffer row.
-  void orderConditions(const QString& order, int keepRow);
+  // Puts the conditions in `order` ("mindex" or "rentno"), reads the window
+  // around the condition `rid` (none: the last ones) and the grid on its row.
+  void orderConditions(const QString& order, const QString& rid);
   void applyButtons();
   void endEdit();
 
