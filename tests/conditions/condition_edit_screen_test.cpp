@@ -280,7 +280,7 @@ TEST_F(ConditionDisplayScreenTest, NothingTypedOrPressedChangesEitherTable) {
 
 TEST_F(ConditionEditScreenTest, TheGridsReadAWindowOfConditionsAndTheirTwins) {
   {
-    // 450 conditions more, with their twins, of contracts whose keys sort after the two of the fixture.
+    // 450 conditions more, with their twins and a schedule row each, of contracts whose keys sort after the two of the fixture.
     data::Transaction t(*db);
     for (int i = 0; i < 450; ++i) {
       const QString rentno = QStringLiteral("1%1/2567").arg(i, 4, 10, QLatin1Char('0'));
@@ -295,6 +295,10 @@ TEST_F(ConditionEditScreenTest, TheGridsReadAWindowOfConditionsAndTheirTwins) {
                                          {"rate_n", QStringLiteral("4")}};
       for (const char* table : {"loan_cnd", "loan_cnn"})
         conditiontest::insertRow(*db, table, values);
+      conditiontest::insertRow(*db, "loan_dus",
+                               {{"mindex", QStringLiteral("1234P0001") + rentno}, {"rentno", rentno},
+                                {"projname", QStringLiteral("โครงการทดสอบ")}, {"item", 1},
+                                {"duedate", QDate(2025, 1, 15)}, {"payrec", QStringLiteral("100")}});
     }
     t.commit();
   }
@@ -316,6 +320,16 @@ TEST_F(ConditionEditScreenTest, TheGridsReadAWindowOfConditionsAndTheirTwins) {
   ASSERT_EQ(conditions->rowCount(), 454);
   EXPECT_EQ(conditions->item(0, 0)->text(), QStringLiteral("12346701/00001"));
   EXPECT_EQ(grid("Grid2")->rowCount(), 454);
+
+  // With no contract shown the schedule list matches every schedule row: it reads 200 at a time.
+  QTableWidget* schedule = grid("lstCnn");
+  const int scheduled = int(data::Table(*db, QStringLiteral("loan_dus")).count());
+  ASSERT_GT(scheduled, 400);
+  ASSERT_EQ(schedule->rowCount(), 200);
+  schedule->scrollToBottom();
+  EXPECT_EQ(schedule->rowCount(), 400);
+  schedule->scrollToBottom();
+  EXPECT_EQ(schedule->rowCount(), scheduled);
 
   // The search and Find read the window around the condition they reach, in contract-number order.
   auto* search = qobject_cast<QLineEdit*>(w("EdtRentno"));

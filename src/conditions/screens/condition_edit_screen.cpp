@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace conditions {
@@ -98,6 +99,7 @@ void ConditionEditScreen::connectHandlers() {
   m_hooks->onLeave(c("txtCmdno"), [this] { set("txtItem", qint64(conditionCount(context().db, text("txtMindex")))); });
   connectTypeChoice(false);
   m_hooks->onEnter(list("lstCnn"), [this] { showConditionsOfContract(); });
+  connect(list("lstCnn")->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionEditScreen::listScrolled);
   if (m_mode == Mode::Display)
     return;
   connectEntryDate([this] {
@@ -208,28 +210,58 @@ void ConditionEditScreen::tintGrid() {
   }
 }
 
+namespace {
+const QString OfShownContract =
+    QStringLiteral("substr(projname, 1, length(?)) = ? AND substr(rentno, 1, length(?)) = ?");
+}
+
 void ConditionEditScreen::refreshSchedule() {
   const QString projname = text("txtProjname");
   const QString rentno = text("txtRentno");
-  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_dus"))
-                                       .select(QStringLiteral("substr(projname, 1, length(?)) = ? AND "
-                                                              "substr(rentno, 1, length(?)) = ?"),
-                                               {projname, projname, rentno, rentno}, QStringLiteral("rentno, item"));
-  fillList(list("lstCnn"), rows,
-           {QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"), QStringLiteral("payrec"),
-            QStringLiteral("projname")});
+  fillScheduleList(QStringLiteral("loan_dus"), OfShownContract, {projname, projname, rentno, rentno},
+                   {QStringLiteral("rentno"), QStringLiteral("item")},
+                   {QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"), QStringLiteral("payrec"),
+                    QStringLiteral("projname")});
 }
 
 void ConditionEditScreen::showConditionsOfContract() {
   const QString projname = text("txtProjname");
   const QString rentno = text("txtRentno");
-  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_cnd"))
-                                       .select(QStringLiteral("substr(projname, 1, length(?)) = ? AND "
-                                                              "substr(rentno, 1, length(?)) = ?"),
-                                               {projname, projname, rentno, rentno}, QStringLiteral("rentno, rid"));
-  fillList(list("lstCnn"), rows,
-           {QStringLiteral("rentno"), QStringLiteral("cmddate"), QStringLiteral("cmdno"), QStringLiteral("startdate"),
-            QStringLiteral("enddate")});
+  fillScheduleList(QStringLiteral("loan_cnd"), OfShownContract, {projname, projname, rentno, rentno},
+                   {QStringLiteral("rentno"), QStringLiteral("rid")},
+                   {QStringLiteral("rentno"), QStringLiteral("cmddate"), QStringLiteral("cmdno"),
+                    QStringLiteral("startdate"), QStringLiteral("enddate")});
+}
+
+void ConditionEditScreen::fillScheduleList(const QString& table, const QString& where, const QVariantList& params,
+                                           const QStringList& order, const QStringList& columns) {
+  m_listTable = table;
+  m_listColumns = columns;
+  m_listIds = data::Table(context().db, table).rownos(where, params, order);
+  m_listRows.clear();
+  showMoreOfList();
+}
+
+void ConditionEditScreen::showMoreOfList() {
+  const QList<qint64> ids = m_listIds.mid(m_listRows.size(), WindowRows);
+  const QHash<qint64, data::Record> rows = data::Table(context().db, m_listTable).byRownos(ids);
+  for (qint64 id : ids)
+    if (const auto r = rows.constFind(id); r != rows.constEnd())
+      m_listRows << *r;
+  fillList(list("lstCnn"), m_listRows, m_listColumns);
+}
+
+void ConditionEditScreen::listScrolled(int value) {
+  QTableWidget* shown = list("lstCnn");
+  if (m_listExtending || value != shown->verticalScrollBar()->maximum() || m_listRows.size() >= m_listIds.size())
+    return;
+  // The last row shown stays at the bottom while the rows after it come in.
+  m_listExtending = true;
+  const int last = int(m_listRows.size()) - 1;
+  showMoreOfList();
+  if (QTableWidgetItem* item = shown->item(last, 0))
+    shown->scrollToItem(item, QAbstractItemView::PositionAtBottom);
+  m_listExtending = false;
 }
 
 void ConditionEditScreen::findContract() {

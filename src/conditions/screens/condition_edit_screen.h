@@ -44,6 +44,13 @@ private:
   void tintGrid();
   void refreshSchedule();
   void showConditionsOfContract();
+  // Fills the schedule list with the rows of `table` matching `where`, in
+  // `order`: the numbers of all of them, the rows of the first WindowRows,
+  // and the next ones whenever the list is scrolled to its end.
+  void fillScheduleList(const QString& table, const QString& where, const QVariantList& params,
+                        const QStringList& order, const QStringList& columns);
+  void showMoreOfList();
+  void listScrolled(int value);
   // Puts the conditions in `order` ("mindex" or "rentno"), reads the window
   // around the condition `rid` (none: the last ones) and the grid on its row.
   void orderConditions(const QString& order, const QString& rid);
@@ -54,6 +61,11 @@ private:
   Buttons m_buttons;
   bool m_editing = false;
   QString m_shownRid;                       // the condition in the boxes
+  QString m_listTable;                      // the table the schedule list shows
+  QStringList m_listColumns;                // its fields shown
+  QList<qint64> m_listIds;                  // every row it matches, in its order
+  QList<data::Record> m_listRows;           // the first of them, read
+  bool m_listExtending = false;             // rows beyond the list's end are coming in
 };
 
 } // namespace conditions
