@@ -236,14 +236,21 @@ void ConditionEditScreen::showConditionsOfContract() {
 void ConditionEditScreen::fillScheduleList(const QString& table, const QString& where, const QVariantList& params,
                                            const QStringList& order, const QStringList& columns) {
   m_listTable = table;
+  m_listWhere = where;
+  m_listParams = params;
+  m_listOrder = order;
   m_listColumns = columns;
-  m_listIds = data::Table(context().db, table).rownos(where, params, order);
   m_listRows.clear();
   showMoreOfList();
 }
 
 void ConditionEditScreen::showMoreOfList() {
-  const QList<qint64> ids = m_listIds.mid(m_listRows.size(), WindowRows);
+  // The numbers up to the rows shown next, and one more to tell whether any follow.
+  const int wanted = int(m_listRows.size()) + WindowRows;
+  const QList<qint64> numbers =
+      data::Table(context().db, m_listTable).rownos(m_listWhere, m_listParams, m_listOrder, false, wanted + 1);
+  m_listMore = numbers.size() > wanted;
+  const QList<qint64> ids = numbers.mid(m_listRows.size(), WindowRows);
   const QHash<qint64, data::Record> rows = data::Table(context().db, m_listTable).byRownos(ids);
   for (qint64 id : ids)
     if (const auto r = rows.constFind(id); r != rows.constEnd())
@@ -253,7 +260,7 @@ void ConditionEditScreen::showMoreOfList() {
 
 void ConditionEditScreen::listScrolled(int value) {
   QTableWidget* shown = list("lstCnn");
-  if (m_listExtending || value != shown->verticalScrollBar()->maximum() || m_listRows.size() >= m_listIds.size())
+  if (m_listExtending || value != shown->verticalScrollBar()->maximum() || !m_listMore)
     return;
   // The last row shown stays at the bottom while the rows after it come in.
   m_listExtending = true;

@@ -45,8 +45,8 @@ private:
   void refreshSchedule();
   void showConditionsOfContract();
   // Fills the schedule list with the rows of `table` matching `where`, in
-  // `order`: the numbers of all of them, the rows of the first WindowRows,
-  // and the next ones whenever the list is scrolled to its end.
+  // `order`: the first WindowRows, and the next ones whenever the list is
+  // scrolled to its end.
   void fillScheduleList(const QString& table, const QString& where, const QVariantList& params,
                         const QStringList& order, const QStringList& columns);
   void showMoreOfList();
@@ -62,9 +62,12 @@ private:
   bool m_editing = false;
   QString m_shownRid;                       // the condition in the boxes
   QString m_listTable;                      // the table the schedule list shows
+  QString m_listWhere;                      // the rows it matches
+  QVariantList m_listParams;
+  QStringList m_listOrder;                  // their order
   QStringList m_listColumns;                // its fields shown
-  QList<qint64> m_listIds;                  // every row it matches, in its order
   QList<data::Record> m_listRows;           // the first of them, read
+  bool m_listMore = false;                  // more rows follow those read
   bool m_listExtending = false;             // rows beyond the list's end are coming in
 };
 
