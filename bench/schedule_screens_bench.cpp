@@ -1,6 +1,7 @@
-// The five restructured-schedule screens and the three receipt screens that
-// list receipts, opened on a generated office on SQLite: 10,000 contracts,
-// each with 3 conditions, a current and a contractual schedule of 20 rows,
+// The five restructured-schedule screens, the four condition entry and edit
+// screens and the three receipt screens that list receipts, opened on a
+// generated office on SQLite: 10,000 contracts, each with 3 conditions (and
+// their twins), a current and a contractual schedule of 20 rows,
 // a calculation calendar of 260 rows (2.6 M in all) and 40 receipts.
 // LOAN_BENCH_CONTRACTS makes the office smaller for a quick look;
 // LOAN_BENCH_OFFICE keeps it in a file for the next run.
@@ -12,6 +13,8 @@
 #include "bench_appender.h"
 #include "common/prompter.h"
 #include "common/session.h"
+#include "conditions/screens/condition_edit_screen.h"
+#include "conditions/screens/condition_entry_screen.h"
 #include "conditions/screens/schedule_condition_screen.h"
 #include "data/migrate.h"
 #include "receipts/screens/invoice_receipt_screen.h"
@@ -93,8 +96,10 @@ struct Office {
       const QStringList common{"mindex", "projcode", "projname", "rentno", "pv_code"};
       Appender rec(*db, "loan_rec", common + QStringList{"rid", "prentno", "firstname", "farmer", "rentdate", "loandate",
                                                          "principle", "rate", "rate_c"});
-      Appender cnd(*db, "loan_cnd", common + QStringList{"rid", "mdate", "prentno", "cmdno", "startdate", "types",
-                                                         "rate", "item", "cmd_item"});
+      const QStringList conditionFields =
+          common + QStringList{"rid", "mdate", "prentno", "cmdno", "startdate", "types", "rate", "item", "cmd_item"};
+      Appender cnd(*db, "loan_cnd", conditionFields);
+      Appender cnn(*db, "loan_cnn", conditionFields);
       const QStringList scheduleFields = common + QStringList{"rid", "rid_it", "item", "duedate", "payrec", "rate"};
       Appender dus(*db, "loan_dus", scheduleFields);
       Appender due(*db, "loan_due", scheduleFields);
@@ -109,10 +114,13 @@ struct Office {
         const qint64 principal = 5000000 + qint64(i % 97) * 123457;
         rec(c + Row{k.right(15), tx("1234") + rentno, tx("สมชาย"), tx("3100100123456"), start, start, money(principal),
                     money(500), money(1200)});
-        for (int n = 1; n <= 3; ++n)
-          cnd(c + Row{QStringLiteral("12344901/%1").arg(++conditionNo, 5, 10, QLatin1Char('0')), start.addYears(n),
-                      tx("1234") + rentno, QStringLiteral("คส.%1").arg(n), start.addYears(n), tx("2"), money(300),
-                      qint64(n), qint64(n)});
+        for (int n = 1; n <= 3; ++n) {
+          const Row condition = c + Row{QStringLiteral("12344901/%1").arg(++conditionNo, 5, 10, QLatin1Char('0')),
+                                        start.addYears(n), tx("1234") + rentno, QStringLiteral("คส.%1").arg(n),
+                                        start.addYears(n), tx("2"), money(300), qint64(n), qint64(n)};
+          cnd(condition);
+          cnn(condition);
+        }
         for (Appender* schedule : {&dus, &due})
           for (int n = 1; n <= ScheduleRows; ++n)
             (*schedule)(c + Row{k.right(15), k.right(15) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')),
@@ -137,6 +145,7 @@ struct Office {
       duc.commit();
       due.commit();
       dus.commit();
+      cnn.commit();
       cnd.commit();
       rec.commit();
     }
@@ -193,10 +202,20 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   }
+  using conditions::ConditionEditScreen;
+  using conditions::ConditionEntryScreen;
   const struct {
     const char* name;
     Opener open;
-  } receipts[] = {
+  } others[] = {
+      {"f_loan_cnd_ad",
+       [] { return std::make_unique<ConditionEntryScreen>(*office().context, ConditionEntryScreen::Mode::Conditions); }},
+      {"f_loan_cnd_ad1",
+       [] { return std::make_unique<ConditionEntryScreen>(*office().context, ConditionEntryScreen::Mode::Deferments); }},
+      {"f_loan_cnd_ed",
+       [] { return std::make_unique<ConditionEditScreen>(*office().context, ConditionEditScreen::Mode::Edit); }},
+      {"f_loan_cnd_ed_sh",
+       [] { return std::make_unique<ConditionEditScreen>(*office().context, ConditionEditScreen::Mode::Display); }},
       {"f_loan_rcp_ad01", [] { return std::make_unique<receipts::InvoiceReceiptScreen>(*office().context); }},
       {"f_loan_rcp_ed11", [] { return std::make_unique<receipts::ReceiptEditScreen>(*office().context); }},
       {"f_loan_rcp_ed_sh",
@@ -205,7 +224,7 @@ void registerAll() {
                                                               receipts::ReceiptEditScreen::Mode::Display);
        }},
   };
-  for (const auto& r : receipts)
+  for (const auto& r : others)
     benchmark::RegisterBenchmark((QStringLiteral("open/") + QString::fromLatin1(r.name)).toStdString().c_str(),
                                  [open = r.open](benchmark::State& s) { openAndDraw(s, open); })
         ->Unit(benchmark::kMillisecond)

@@ -2,6 +2,7 @@
 
 #include "conditions/condition_store.h"
 #include "conditions/deletion_rules.h"
+#include "data/transaction.h"
 
 using conditions::ConditionEditScreen;
 using Mode = ConditionEditScreen::Mode;
@@ -275,4 +276,91 @@ TEST_F(ConditionDisplayScreenTest, NothingTypedOrPressedChangesEitherTable) {
   click("cmdExit");
 
   EXPECT_EQ(snapshot({QStringLiteral("loan_cnd"), QStringLiteral("loan_cnn")}), before);
+}
+
+TEST_F(ConditionEditScreenTest, TheGridsReadAWindowOfConditionsAndTheirTwins) {
+  {
+    // 450 conditions more, with their twins and a schedule row each, of contracts whose keys sort after the two of the fixture.
+    data::Transaction t(*db);
+    for (int i = 0; i < 450; ++i) {
+      const QString rentno = QStringLiteral("1%1/2567").arg(i, 4, 10, QLatin1Char('0'));
+      const conditiontest::Values values{{"rid", QStringLiteral("12346702/%1").arg(i, 5, 10, QLatin1Char('0'))},
+                                         {"mdate", QDate(2024, 1, 15)},
+                                         {"pv_code", QStringLiteral("1234")},
+                                         {"mindex", QStringLiteral("1234P0001") + rentno},
+                                         {"rentno", rentno},
+                                         {"projname", QStringLiteral("โครงการทดสอบ")},
+                                         {"startdate", QDate(2024, 2, 1)},
+                                         {"types", QStringLiteral("2")},
+                                         {"rate_n", QStringLiteral("4")}};
+      for (const char* table : {"loan_cnd", "loan_cnn"})
+        conditiontest::insertRow(*db, table, values);
+      conditiontest::insertRow(*db, "loan_dus",
+                               {{"mindex", QStringLiteral("1234P0001") + rentno}, {"rentno", rentno},
+                                {"projname", QStringLiteral("โครงการทดสอบ")}, {"item", 1},
+                                {"duedate", QDate(2025, 1, 15)}, {"payrec", QStringLiteral("100")}});
+    }
+    t.commit();
+  }
+  auto* screen = open<ConditionEditScreen>(Mode::Edit);
+  screen->resize(1366, 768);
+  screen->show();
+  QCoreApplication::processEvents();
+  QTableWidget* conditions = grid("Grid1");
+  ASSERT_EQ(conditions->rowCount(), 200) << "the last 200 of 454, in contract-key order";
+  EXPECT_EQ(currentRid(), QStringLiteral("12346702/00449"));
+  EXPECT_EQ(grid("Grid2")->rowCount(), 200) << "the twins of the conditions read";
+  EXPECT_EQ(screen->buffers().twins().size(), 200);
+
+  const QString firstShown = conditions->item(0, 0)->text();
+  conditions->scrollToTop();
+  ASSERT_EQ(conditions->rowCount(), 400) << "at the top the 200 before come in";
+  EXPECT_EQ(conditions->item(200, 0)->text(), firstShown);
+  conditions->scrollToTop();
+  ASSERT_EQ(conditions->rowCount(), 454);
+  EXPECT_EQ(conditions->item(0, 0)->text(), QStringLiteral("12346701/00001"));
+  EXPECT_EQ(grid("Grid2")->rowCount(), 454);
+
+  // With no contract shown the schedule list matches every schedule row: it reads 200 at a time.
+  QTableWidget* schedule = grid("lstCnn");
+  const int scheduled = int(data::Table(*db, QStringLiteral("loan_dus")).count());
+  ASSERT_GT(scheduled, 400);
+  ASSERT_EQ(schedule->rowCount(), 200);
+  schedule->scrollToBottom();
+  EXPECT_EQ(schedule->rowCount(), 400);
+  schedule->scrollToBottom();
+  EXPECT_EQ(schedule->rowCount(), scheduled);
+
+  // The search and Find read the window around the condition they reach, in contract-number order.
+  auto* search = qobject_cast<QLineEdit*>(w("EdtRentno"));
+  search->setText(QStringLiteral("10300"));
+  emit search->textEdited(search->text());
+  EXPECT_EQ(conditions->rowCount(), 200);
+  EXPECT_EQ(currentRid(), QStringLiteral("12346702/00300"));
+  search->setText(QStringLiteral("00002"));
+  click("cmdFind");
+  EXPECT_EQ(text("txtRid"), QStringLiteral("12346701/00004"));
+  EXPECT_EQ(conditions->rowCount(), 200);
+  EXPECT_EQ(currentRid(), QStringLiteral("12346701/00004"));
+  EXPECT_EQ(currentRid("Grid2"), QStringLiteral("12346701/00004")) << "its twin is held beside it";
+
+  // The condition found is corrected in both rows from the window held.
+  click("cmdedit");
+  set("txtStartdate", QDate(2024, 4, 5));
+  click("cmdAdd");
+  EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  for (const char* table : {"loan_cnd", "loan_cnn"})
+    EXPECT_EQ(stored(table, QStringLiteral("12346701/00004"))->date(QStringLiteral("startdate")), QDate(2024, 4, 5))
+        << table;
+  EXPECT_EQ(conditions->rowCount(), 200);
+  EXPECT_EQ(currentRid(), QStringLiteral("12346701/00004"));
+
+  // The entry screen opens on the last 200 in number order; a contract typed brings its twins in.
+  open<conditions::ConditionEntryScreen>(conditions::ConditionEntryScreen::Mode::Conditions);
+  ASSERT_EQ(grid("Grid1")->rowCount(), 200);
+  EXPECT_EQ(grid("Grid1")->item(0, 0)->text(), QStringLiteral("12346702/00250"));
+  EXPECT_EQ(grid("Grid2")->rowCount(), 200);
+  type("txtRentno", QStringLiteral("00001/2567"));
+  EXPECT_EQ(grid("Grid2")->rowCount(), 203);
+  EXPECT_EQ(currentRid("Grid2"), QStringLiteral("12346701/00001"));
 }

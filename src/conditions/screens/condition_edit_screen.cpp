@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace conditions {
@@ -73,7 +74,8 @@ ConditionEditScreen::ConditionEditScreen(ui::ScreenContext& context, Mode mode, 
   // The cycle's own buffer only gives its Edit a row to stand on; the boxes come from m_buffers.
   loadRows();
   m_gridOrder = QStringLiteral("mindex");
-  m_buffers.load();
+  readConditionIds();
+  readWindowAround(-1);
   applyLocks();
   fields().clear();
   set("txtPv_code", s.gcode);
@@ -97,6 +99,7 @@ void ConditionEditScreen::connectHandlers() {
   m_hooks->onLeave(c("txtCmdno"), [this] { set("txtItem", qint64(conditionCount(context().db, text("txtMindex")))); });
   connectTypeChoice(false);
   m_hooks->onEnter(list("lstCnn"), [this] { showConditionsOfContract(); });
+  connect(list("lstCnn")->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionEditScreen::listScrolled);
   if (m_mode == Mode::Display)
     return;
   connectEntryDate([this] {
@@ -110,24 +113,27 @@ void ConditionEditScreen::connectHandlers() {
   });
 }
 
-void ConditionEditScreen::orderConditions(const QString& order, int keepRow) {
-  const QString rid = keepRow >= 0 ? m_buffers.conditions().row(keepRow).text(QStringLiteral("rid")) : QString();
-  m_gridOrder = order;
+void ConditionEditScreen::orderConditions(const QString& order, const QString& rid) {
+  orderWindow(order, storedRowno(rid));
   redrawGrids();
   m_grid1->setCurrentCell(rid.isEmpty() ? -1 : gridRowOf(m_buffers.conditionRow(rid)), 0);
+  tintGrid();
+}
+
+void ConditionEditScreen::redrawWindow() {
+  redrawGrids();
   tintGrid();
 }
 
 void ConditionEditScreen::searchTyped(const QString& typed) {
   // The box's text after the key, never the text before it.
   const QString start = typed.trimmed();
-  orderConditions(QStringLiteral("rentno"), -1);
-  for (int r = 0; r < m_grid1Rows.size(); ++r)
-    if (m_buffers.conditions().row(m_grid1Rows[r]).text(QStringLiteral("rentno")).startsWith(start)) {
-      m_grid1->setCurrentCell(r, 0);
-      return;
-    }
-  m_grid1->setCurrentCell(-1, -1);
+  const auto found = data::Table(context().db, QStringLiteral("loan_cnd"))
+                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {start, start},
+                                QStringLiteral("rentno, rid"));
+  orderConditions(QStringLiteral("rentno"), found ? found->text(QStringLiteral("rid")) : QString());
+  if (!found)
+    m_grid1->setCurrentCell(-1, -1);
 }
 
 void ConditionEditScreen::gridClicked(int row, int column) {
@@ -204,28 +210,65 @@ void ConditionEditScreen::tintGrid() {
   }
 }
 
+namespace {
+const QString OfShownContract =
+    QStringLiteral("substr(projname, 1, length(?)) = ? AND substr(rentno, 1, length(?)) = ?");
+}
+
 void ConditionEditScreen::refreshSchedule() {
   const QString projname = text("txtProjname");
   const QString rentno = text("txtRentno");
-  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_dus"))
-                                       .select(QStringLiteral("substr(projname, 1, length(?)) = ? AND "
-                                                              "substr(rentno, 1, length(?)) = ?"),
-                                               {projname, projname, rentno, rentno}, QStringLiteral("rentno, item"));
-  fillList(list("lstCnn"), rows,
-           {QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"), QStringLiteral("payrec"),
-            QStringLiteral("projname")});
+  fillScheduleList(QStringLiteral("loan_dus"), OfShownContract, {projname, projname, rentno, rentno},
+                   {QStringLiteral("rentno"), QStringLiteral("item")},
+                   {QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"), QStringLiteral("payrec"),
+                    QStringLiteral("projname")});
 }
 
 void ConditionEditScreen::showConditionsOfContract() {
   const QString projname = text("txtProjname");
   const QString rentno = text("txtRentno");
-  const QList<data::Record> rows = data::Table(context().db, QStringLiteral("loan_cnd"))
-                                       .select(QStringLiteral("substr(projname, 1, length(?)) = ? AND "
-                                                              "substr(rentno, 1, length(?)) = ?"),
-                                               {projname, projname, rentno, rentno}, QStringLiteral("rentno, rid"));
-  fillList(list("lstCnn"), rows,
-           {QStringLiteral("rentno"), QStringLiteral("cmddate"), QStringLiteral("cmdno"), QStringLiteral("startdate"),
-            QStringLiteral("enddate")});
+  fillScheduleList(QStringLiteral("loan_cnd"), OfShownContract, {projname, projname, rentno, rentno},
+                   {QStringLiteral("rentno"), QStringLiteral("rid")},
+                   {QStringLiteral("rentno"), QStringLiteral("cmddate"), QStringLiteral("cmdno"),
+                    QStringLiteral("startdate"), QStringLiteral("enddate")});
+}
+
+void ConditionEditScreen::fillScheduleList(const QString& table, const QString& where, const QVariantList& params,
+                                           const QStringList& order, const QStringList& columns) {
+  m_listTable = table;
+  m_listWhere = where;
+  m_listParams = params;
+  m_listOrder = order;
+  m_listColumns = columns;
+  m_listRows.clear();
+  showMoreOfList();
+}
+
+void ConditionEditScreen::showMoreOfList() {
+  // The numbers up to the rows shown next, and one more to tell whether any follow.
+  const int wanted = int(m_listRows.size()) + WindowRows;
+  const QList<qint64> numbers =
+      data::Table(context().db, m_listTable).rownos(m_listWhere, m_listParams, m_listOrder, false, wanted + 1);
+  m_listMore = numbers.size() > wanted;
+  const QList<qint64> ids = numbers.mid(m_listRows.size(), WindowRows);
+  const QHash<qint64, data::Record> rows = data::Table(context().db, m_listTable).byRownos(ids);
+  for (qint64 id : ids)
+    if (const auto r = rows.constFind(id); r != rows.constEnd())
+      m_listRows << *r;
+  fillList(list("lstCnn"), m_listRows, m_listColumns);
+}
+
+void ConditionEditScreen::listScrolled(int value) {
+  QTableWidget* shown = list("lstCnn");
+  if (m_listExtending || value != shown->verticalScrollBar()->maximum() || !m_listMore)
+    return;
+  // The last row shown stays at the bottom while the rows after it come in.
+  m_listExtending = true;
+  const int last = int(m_listRows.size()) - 1;
+  showMoreOfList();
+  if (QTableWidgetItem* item = shown->item(last, 0))
+    shown->scrollToItem(item, QAbstractItemView::PositionAtBottom);
+  m_listExtending = false;
 }
 
 void ConditionEditScreen::findContract() {
@@ -241,7 +284,7 @@ void ConditionEditScreen::findContract() {
     return;
   }
   const QString rid = found->text(QStringLiteral("rid"));
-  orderConditions(m_mode == Mode::Edit ? QStringLiteral("mindex") : QStringLiteral("rentno"), -1);
+  orderConditions(m_mode == Mode::Edit ? QStringLiteral("mindex") : QStringLiteral("rentno"), rid);
   const int row = m_buffers.conditionRow(rid);
   m_grid1->setCurrentCell(gridRowOf(row), 0);
   m_grid1->setFocus(Qt::OtherFocusReason);

@@ -29,6 +29,9 @@ public slots:
   void cancelCondition(); // cmdCancel
   void exitConditions();  // cmdExit
 
+protected:
+  void redrawWindow() override;
+
 private:
   struct Buttons {
     bool save = false, find = true, cancel = false, remove = false, edit = false, exit = true;
@@ -41,8 +44,16 @@ private:
   void tintGrid();
   void refreshSchedule();
   void showConditionsOfContract();
-  // Puts the conditions in `order` ("mindex" or "rentno") and the grid on the buffer row.
-  void orderConditions(const QString& order, int keepRow);
+  // Fills the schedule list with the rows of `table` matching `where`, in
+  // `order`: the first WindowRows, and the next ones whenever the list is
+  // scrolled to its end.
+  void fillScheduleList(const QString& table, const QString& where, const QVariantList& params,
+                        const QStringList& order, const QStringList& columns);
+  void showMoreOfList();
+  void listScrolled(int value);
+  // Puts the conditions in `order` ("mindex" or "rentno"), reads the window
+  // around the condition `rid` (none: the last ones) and the grid on its row.
+  void orderConditions(const QString& order, const QString& rid);
   void applyButtons();
   void endEdit();
 
@@ -50,6 +61,14 @@ private:
   Buttons m_buttons;
   bool m_editing = false;
   QString m_shownRid;                       // the condition in the boxes
+  QString m_listTable;                      // the table the schedule list shows
+  QString m_listWhere;                      // the rows it matches
+  QVariantList m_listParams;
+  QStringList m_listOrder;                  // their order
+  QStringList m_listColumns;                // its fields shown
+  QList<data::Record> m_listRows;           // the first of them, read
+  bool m_listMore = false;                  // more rows follow those read
+  bool m_listExtending = false;             // rows beyond the list's end are coming in
 };
 
 } // namespace conditions

@@ -65,7 +65,8 @@ ConditionEntryScreen::ConditionEntryScreen(ui::ScreenContext& context, Mode mode
 
   loadRows(QStringLiteral("1 = 0"));
   addRecord();
-  m_buffers.load();
+  readConditionIds();
+  readWindowAround(-1);
   for (const FieldSpec& f : fields().specs())
     if (!f.alwaysReadOnly)
       m_open.insert(f.control);
@@ -232,6 +233,8 @@ void ConditionEntryScreen::contractLeft() {
   showContract(*contract, m_mode == Mode::Deferments);
   // The twins' grid follows the contract found: its first twin, or none.
   const QString key = contract->text(QStringLiteral("mindex"));
+  readTwins(QStringLiteral("mindex = ?"), {key});
+  redrawGrids();
   int first = -1;
   for (int r = 0; r < m_grid2Rows.size() && first < 0; ++r)
     if (m_buffers.twins().row(m_grid2Rows[r]).text(QStringLiteral("mindex")) == key)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -300,6 +301,7 @@ void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& l
     grid->setVisible(true);
     fieldLayout()->addWidget(grid);
   }
+  connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionScreen::gridScrolled);
 }
 
 QTableWidget* ConditionScreen::list(const char* name) const {
@@ -330,8 +332,10 @@ void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
                                   conditionRowAt(m_grid1->currentRow()) >= 0
                               ? m_buffers.conditions().row(conditionRowAt(m_grid1->currentRow())).text(QStringLiteral("rid"))
                               : QString();
-  if (reload && !m_buffers.hasChanges())
-    m_buffers.load();
+  if (reload && !m_buffers.hasChanges()) {
+    readConditionIds();
+    readWindowAround(storedRowno(rid.isEmpty() ? current : rid));
+  }
   fillBufferGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_gridOrder, m_grid1Rows);
   if (m_grid2)
     fillBufferGrid(m_grid2, m_buffers.twins(), m_twinColumns, QStringLiteral("mindex"), m_grid2Rows);
@@ -340,6 +344,97 @@ void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
   m_grid1->setCurrentCell(int(m_grid1Rows.indexOf(row1)), 0);
   if (!rid.isEmpty() && m_grid2)
     m_grid2->setCurrentCell(int(m_grid2Rows.indexOf(row2)), 0);
+}
+
+void ConditionScreen::readConditionIds() {
+  m_conditionIds = data::Table(context().db, m_buffers.conditions().schema())
+                       .rownos({}, {}, {m_gridOrder, QStringLiteral("rid")});
+  // None of the new numbers is read yet.
+  m_windowFrom = int(m_conditionIds.size());
+  m_windowTo = 0;
+}
+
+void ConditionScreen::readWindow(int from, int to, bool replace) {
+  const int size = int(m_conditionIds.size());
+  from = std::clamp(from, 0, size);
+  to = std::clamp(to, from, size);
+  data::TableBuffer& conditions = m_buffers.conditions();
+  if (replace && !m_buffers.hasChanges()) {
+    conditions.load(QStringLiteral("1 = 0"));
+    if (m_grid2)
+      m_buffers.twins().load(QStringLiteral("1 = 0"));
+    m_windowFrom = from;
+    m_windowTo = to;
+  } else {
+    m_windowFrom = std::min(m_windowFrom, from);
+    m_windowTo = std::max(m_windowTo, to);
+  }
+  QSet<qint64> held;
+  for (int i = 0; i < conditions.size(); ++i)
+    held.insert(conditions.row(i).rowno());
+  QList<qint64> wanted;
+  for (int i = from; i < to; ++i)
+    if (!held.contains(m_conditionIds[i]))
+      wanted << m_conditionIds[i];
+  const QHash<qint64, data::Record> rows = data::Table(context().db, conditions.schema()).byRownos(wanted);
+  QStringList marks;
+  QVariantList rids;
+  for (qint64 id : wanted)
+    if (const auto r = rows.constFind(id); r != rows.constEnd()) {
+      conditions.adopt(*r);
+      marks << QStringLiteral("?");
+      rids << r->text(QStringLiteral("rid"));
+    }
+  // Only a screen that shows the twins reads them: those of the conditions read.
+  if (m_grid2 && !rids.isEmpty())
+    readTwins(QStringLiteral("rid IN (%1)").arg(marks.join(QStringLiteral(", "))), rids);
+}
+
+void ConditionScreen::readTwins(const QString& where, const QVariantList& params) {
+  data::TableBuffer& twins = m_buffers.twins();
+  QSet<qint64> held;
+  for (int i = 0; i < twins.size(); ++i)
+    held.insert(twins.row(i).rowno());
+  for (const data::Record& r : data::Table(context().db, twins.schema()).select(where, params))
+    if (!held.contains(r.rowno()))
+      twins.adopt(r);
+}
+
+void ConditionScreen::readWindowAround(qint64 rowno) {
+  const qsizetype at = m_conditionIds.indexOf(rowno);
+  const int last = std::max(0, int(m_conditionIds.size()) - WindowRows);
+  const int from = at < 0 ? last : std::clamp(int(at) - WindowRows / 2, 0, last);
+  readWindow(from, from + WindowRows, true);
+}
+
+void ConditionScreen::orderWindow(const QString& order, qint64 rowno) {
+  m_gridOrder = order;
+  readConditionIds();
+  readWindowAround(rowno);
+}
+
+qint64 ConditionScreen::storedRowno(const QString& rid) const {
+  if (rid.trimmed().isEmpty())
+    return -1;
+  const auto row = data::Table(const_cast<ConditionScreen*>(this)->context().db, QStringLiteral("loan_cnd"))
+                       .first(QStringLiteral("rid = ?"), {rid.trimmed()});
+  return row ? row->rowno() : -1;
+}
+
+void ConditionScreen::gridScrolled(int value) {
+  QScrollBar* bar = m_grid1->verticalScrollBar();
+  const bool up = value == bar->minimum() && m_windowFrom > 0;
+  const bool down = value == bar->maximum() && m_windowTo < m_conditionIds.size();
+  if (m_extending || (!up && !down) || m_grid1Rows.isEmpty())
+    return;
+  // The row at the edge stays where it is while the rows beyond it come in.
+  m_extending = true;
+  const int edge = up ? m_grid1Rows.first() : m_grid1Rows.last();
+  readWindow(up ? m_windowFrom - WindowRows : m_windowTo, up ? m_windowFrom : m_windowTo + WindowRows, false);
+  redrawWindow();
+  if (QTableWidgetItem* item = m_grid1->item(gridRowOf(edge), 0))
+    m_grid1->scrollToItem(item, up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+  m_extending = false;
 }
 
 int ConditionScreen::conditionRowAt(int gridRow) const {

@@ -69,11 +69,33 @@ protected:
   void showLists(const QStringList& names);
   // Fills a side list with rows of `records`, `columns` the fields shown.
   static void fillList(QTableWidget* list, const QList<data::Record>& records, const QStringList& columns);
-  // Redraws both grids from the buffers (read again first when `reload`
-  // and nothing is pending), the conditions in m_gridOrder, the twins by
-  // contract key, and makes the rows of `rid` current (none: the
-  // conditions' current row stays where it was).
+  // Redraws both grids from the buffers (the window around `rid`, or the
+  // current condition, read again first when `reload` and nothing is
+  // pending), the conditions in m_gridOrder, the twins by contract key, and
+  // makes the rows of `rid` current (none: the conditions' current row
+  // stays where it was).
   void redrawGrids(const QString& rid = {}, bool reload = false);
+
+  // The conditions' grid holds a window of the stored conditions: the
+  // numbers of all of them in the grid's order, the rows of WindowRows
+  // around the current one, and the twins of the rows held when a grid
+  // shows the twins. Scrolling to either end brings the rows beyond in.
+  // Reads the numbers of every stored condition in the grid's order.
+  void readConditionIds();
+  // Reads the conditions from..to of those numbers (and their twins) into
+  // the buffers: in place of the rows held when `replace` and nothing is
+  // pending, beside them otherwise.
+  void readWindow(int from, int to, bool replace);
+  // Reads the window around the condition `rowno` (the last ones for none).
+  void readWindowAround(qint64 rowno);
+  // Puts the grid in order of `order` and reads the window around `rowno`.
+  void orderWindow(const QString& order, qint64 rowno);
+  // The stored row number of the condition `rid`; -1 when none is stored.
+  [[nodiscard]] qint64 storedRowno(const QString& rid) const;
+  // Takes in the stored twins matching `where` that the twins' buffer does not hold.
+  void readTwins(const QString& where, const QVariantList& params);
+  // Draws the grids again after rows beyond an end came in.
+  virtual void redrawWindow() { redrawGrids(); }
   // Fills a grid with the unmarked rows of `buffer` in order of `order`
   // (then rid, then buffer order); `rows` gets the buffer row of each grid row.
   // Dates show day/month/year, or in the long form with `longDates`.
@@ -143,6 +165,15 @@ protected:
   QList<int> m_grid1Rows, m_grid2Rows; // the buffer row of each grid row
   QSet<QString> m_open;                // boxes open for typing
   QString m_gridOrder = QStringLiteral("rid"); // the field the conditions' grid is in order of
+  static constexpr int WindowRows = 200; // conditions read at a time
+  QList<qint64> m_conditionIds;          // every stored condition, in the grid's order
+  int m_windowFrom = 0, m_windowTo = 0;  // the part of m_conditionIds read, end exclusive
+
+private:
+  // At either end of the conditions' grid the rows beyond come in.
+  void gridScrolled(int value);
+
+  bool m_extending = false; // rows beyond an end of the grid are coming in
 };
 
 // The grid columns of the conditions: the entry screens show the first 13.

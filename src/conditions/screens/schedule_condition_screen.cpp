@@ -209,7 +209,6 @@ void ScheduleConditionScreen::connectHandlers() {
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   connect(m_grid1, &QTableWidget::cellClicked, this, &ScheduleConditionScreen::gridClicked);
   connect(m_grid1, &QTableWidget::cellChanged, this, &ScheduleConditionScreen::cellTyped);
-  connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScheduleConditionScreen::gridScrolled);
 
   m_hooks->onEnter(c("txtRentno"), [this] {
     if (m_variant.contractOpen)
@@ -284,63 +283,6 @@ void ScheduleConditionScreen::rereadContracts() {
       keys.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("mindex IN (%1)").arg(marks.join(QStringLiteral(", ")));
   m_schedule.load(where, keys, QStringLiteral("mindex, item"));
   m_calendar.load(where, keys, QStringLiteral("mindex, item"));
-}
-
-void ScheduleConditionScreen::readConditionIds() {
-  m_conditionIds = data::Table(context().db, m_buffers.conditions().schema())
-                       .rownos({}, {}, {m_gridOrder, QStringLiteral("rid")});
-  // None of the new numbers is read yet.
-  m_windowFrom = int(m_conditionIds.size());
-  m_windowTo = 0;
-}
-
-void ScheduleConditionScreen::readWindow(int from, int to, bool replace) {
-  const int size = int(m_conditionIds.size());
-  from = std::clamp(from, 0, size);
-  to = std::clamp(to, from, size);
-  data::TableBuffer& conditions = m_buffers.conditions();
-  if (replace && !conditions.hasChanges()) {
-    conditions.load(QStringLiteral("1 = 0"));
-    m_windowFrom = from;
-    m_windowTo = to;
-  } else {
-    m_windowFrom = std::min(m_windowFrom, from);
-    m_windowTo = std::max(m_windowTo, to);
-  }
-  QSet<qint64> held;
-  for (int i = 0; i < conditions.size(); ++i)
-    held.insert(conditions.row(i).rowno());
-  QList<qint64> wanted;
-  for (int i = from; i < to; ++i)
-    if (!held.contains(m_conditionIds[i]))
-      wanted << m_conditionIds[i];
-  const QHash<qint64, data::Record> rows = data::Table(context().db, conditions.schema()).byRownos(wanted);
-  for (qint64 id : wanted)
-    if (const auto r = rows.constFind(id); r != rows.constEnd())
-      conditions.adopt(*r);
-}
-
-void ScheduleConditionScreen::readWindowAround(qint64 rowno) {
-  const qsizetype at = m_conditionIds.indexOf(rowno);
-  const int last = std::max(0, int(m_conditionIds.size()) - WindowRows);
-  const int from = at < 0 ? last : std::clamp(int(at) - WindowRows / 2, 0, last);
-  readWindow(from, from + WindowRows, true);
-}
-
-void ScheduleConditionScreen::gridScrolled(int value) {
-  QScrollBar* bar = m_grid1->verticalScrollBar();
-  const bool up = value == bar->minimum() && m_windowFrom > 0;
-  const bool down = value == bar->maximum() && m_windowTo < m_conditionIds.size();
-  if (m_extending || (!up && !down) || m_grid1Rows.isEmpty())
-    return;
-  // The row at the edge stays where it is while the rows beyond it come in.
-  m_extending = true;
-  const int edge = up ? m_grid1Rows.first() : m_grid1Rows.last();
-  readWindow(up ? m_windowFrom - WindowRows : m_windowTo, up ? m_windowFrom : m_windowTo + WindowRows, false);
-  redraw();
-  if (QTableWidgetItem* item = m_grid1->item(gridRowOf(edge), 0))
-    m_grid1->scrollToItem(item, up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
-  m_extending = false;
 }
 
 void ScheduleConditionScreen::redraw(bool reload) {
@@ -593,9 +535,7 @@ void ScheduleConditionScreen::findCondition() {
     clearCancelled();
     return;
   }
-  m_gridOrder = QStringLiteral("rentno");
-  readConditionIds();
-  readWindowAround(found->rowno());
+  orderWindow(QStringLiteral("rentno"), found->rowno());
   redraw();
   const int row = m_buffers.conditionRow(found->text(QStringLiteral("rid")));
   m_grid1->setCurrentCell(gridRowOf(row), 0);

@@ -60,6 +60,7 @@ public slots:
 
 protected:
   QList<data::TableBuffer*> savedBuffers() override;
+  void redrawWindow() override { redraw(); }
 
 private:
   struct Buttons {
@@ -77,16 +78,6 @@ private:
   void refreshSchedules();
   void switchSchedule(bool current);
   void cellTyped(int row, int column);
-  // Reads the numbers of every stored condition in the grid's order.
-  void readConditionIds();
-  // Reads the conditions from..to of those numbers into the buffer: in
-  // place of the rows held when `replace` and nothing is pending, beside
-  // them otherwise.
-  void readWindow(int from, int to, bool replace);
-  // Reads the window around the condition `rowno` (the last ones for none).
-  void readWindowAround(qint64 rowno);
-  // At either end of the conditions' grid the rows beyond come in.
-  void gridScrolled(int value);
   // Reads the schedule and calendar rows of the contract `mindex` into
   // their buffers: in place of the rows held when none is pending, beside
   // them otherwise. A contract read already is not read again.
@@ -108,10 +99,6 @@ private:
   QTableWidget* m_calendarGrid = nullptr;
   QList<GridColumn> m_scheduleColumns;
   QList<int> m_scheduleRows, m_calendarRows;
-  static constexpr int WindowRows = 200; // conditions read at a time
-  QList<qint64> m_conditionIds;   // every stored condition, in the grid's order
-  int m_windowFrom = 0, m_windowTo = 0; // the part of m_conditionIds read, end exclusive
-  bool m_extending = false;       // rows beyond an end of the grid are coming in
   QStringList m_contracts;    // the contract keys whose rows the schedule and calendar buffers hold
   QList<data::Record> m_projects, m_openContracts;
   Buttons m_buttons;
