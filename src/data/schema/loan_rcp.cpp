@@ -60,6 +60,10 @@ TableSchema loanRcp() {
               {QStringLiteral("mindex"), {QStringLiteral("mindex")}},
               // The receipt-edit list opens at the last receipts in date order.
               {QStringLiteral("date"), {QStringLiteral("date")}},
+              // The bank-receipt and receipt-edit lists take the receipts of one
+              // status in date order: without it the date index walks every
+              // receipt to find the few of a status.
+              {QStringLiteral("stu_date"), {QStringLiteral("stu"), QStringLiteral("date")}},
           }};
 }
 
