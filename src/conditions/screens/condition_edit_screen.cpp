@@ -86,6 +86,10 @@ ConditionEditScreen::ConditionEditScreen(ui::ScreenContext& context, Mode mode, 
   applyButtons();
 }
 
+// The list's scroll bar moves while the window's children are hidden in
+// its destruction, when this screen is no more than a widget.
+ConditionEditScreen::~ConditionEditScreen() { disconnect(m_listScrolled); }
+
 void ConditionEditScreen::connectHandlers() {
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
   connect(qobject_cast<QLineEdit*>(c("EdtRentno")), &QLineEdit::textEdited, this,
@@ -99,7 +103,8 @@ void ConditionEditScreen::connectHandlers() {
   m_hooks->onLeave(c("txtCmdno"), [this] { set("txtItem", qint64(conditionCount(context().db, text("txtMindex")))); });
   connectTypeChoice(false);
   m_hooks->onEnter(list("lstCnn"), [this] { showConditionsOfContract(); });
-  connect(list("lstCnn")->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionEditScreen::listScrolled);
+  m_listScrolled =
+      connect(list("lstCnn")->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionEditScreen::listScrolled);
   if (m_mode == Mode::Display)
     return;
   connectEntryDate([this] {

@@ -15,6 +15,7 @@ class ConditionEditScreen : public ConditionScreen {
 public:
   enum class Mode { Edit, Display };
   ConditionEditScreen(ui::ScreenContext& context, Mode mode, QWidget* parent = nullptr);
+  ~ConditionEditScreen() override;
 
   [[nodiscard]] Mode mode() const { return m_mode; }
   // Whether an edit is open (Edit pressed, not yet saved or cancelled).
@@ -33,6 +34,7 @@ protected:
   void redrawWindow() override;
 
 private:
+  QMetaObject::Connection m_listScrolled; // lstCnn's scroll bar to listScrolled
   struct Buttons {
     bool save = false, find = true, cancel = false, remove = false, edit = false, exit = true;
   };

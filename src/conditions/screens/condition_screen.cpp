@@ -122,7 +122,9 @@ ConditionScreen::ConditionScreen(ui::ScreenContext& context, const QString& name
   m_hooks = new ui::FocusHooks(this);
 }
 
-ConditionScreen::~ConditionScreen() = default;
+// The grid's scroll bar moves while the window's children are hidden in its
+// destruction, when this screen is no more than a widget.
+ConditionScreen::~ConditionScreen() { disconnect(m_gridScrolled); }
 
 void ConditionScreen::declareBoxes(const BoxOptions& o) {
   using ui::beside;
@@ -301,7 +303,7 @@ void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& l
     grid->setVisible(true);
     fieldLayout()->addWidget(grid);
   }
-  connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionScreen::gridScrolled);
+  m_gridScrolled = connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionScreen::gridScrolled);
 }
 
 QTableWidget* ConditionScreen::list(const char* name) const {

@@ -168,6 +168,7 @@ protected:
   static constexpr int WindowRows = 200; // conditions read at a time
   QList<qint64> m_conditionIds;          // every stored condition, in the grid's order
   int m_windowFrom = 0, m_windowTo = 0;  // the part of m_conditionIds read, end exclusive
+  QMetaObject::Connection m_gridScrolled; // Grid1's scroll bar to gridScrolled
 
 private:
   // At either end of the conditions' grid the rows beyond come in.
