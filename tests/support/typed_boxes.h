@@ -50,7 +50,7 @@ struct Typed {
 // masked box (a national ID), a date in its Thai typed form, an amount at
 // the field's scale. None for a box that takes no keys (combo, check,
 // option).
-[[nodiscard]] std::optional<Typed> valueFor(const ui::FieldSpec& spec, const data::Field& field, Values values);
+[[nodiscard]] std::optional<Typed> valueFor(const ui::FieldSpec& box, const data::Field& field, Values values);
 
 // What the typing of a record is given and gives back.
 struct Typing {
