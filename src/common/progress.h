@@ -15,6 +15,7 @@ struct ProgressReport {
   QString caption;  // the step's name
   qint64 done = 0;  // rows (records, contracts) of the step handled so far
   qint64 count = 0; // the step's rows; 0 while not known
+  qint64 counted = 0; // the step's own running counter, where it keeps one (members numbered); 0 otherwise
 };
 
 // The line a long run reports on. An engine function takes one (the default
@@ -34,6 +35,9 @@ public:
   void step(int step, int steps, const QString& caption) const;
   // `done` of `count` rows of the current step are handled.
   void rows(qint64 done, qint64 count) const;
+  // The step's own counter stands at `counted`, with `done` of `count` rows
+  // handled; later rows() reports keep the counter where it stands.
+  void counter(qint64 counted, qint64 done, qint64 count) const;
 
   // Where the run stands: the last report made.
   [[nodiscard]] ProgressReport current() const;

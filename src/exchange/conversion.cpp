@@ -531,6 +531,7 @@ void Conversion::membersByNationalId(const QString& provinceName) {
   for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
     const QVariantList& c = contracts.values[size_t(it.value())];
     const QString rid = trimmed(c[2]) + QStringLiteral("00\\") + serial(++counter, QStringLiteral("loan_cus"));
+    m_progress.counter(counter, it.value() + 1, contracts.size());
     const auto found = memberRow.constFind(it.key());
     if (found != memberRow.cend()) {
       patch.set(*found, {rid, c[1], c[2]});
@@ -549,6 +550,7 @@ void Conversion::membersByNationalId(const QString& provinceName) {
     row.set(QStringLiteral("ljwat1"), provinceName);
     added.push_back(std::move(row));
   }
+  m_progress.counter(counter, contracts.size(), contracts.size());
   refuseSharedNumbers(m_db, numbers, addedNumbers);
   clearNumbers(m_db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
   patch.apply(m_progress);
@@ -568,7 +570,7 @@ void Conversion::memberNumbersByContract() {
   QHash<qint64, QString> numbers;
   int counter = 0;
   for (int i : orderBy(contracts, [&](int r) { return contracts.text(r, 0).trimmed(); })) {
-    ++counter;
+    m_progress.counter(++counter, i + 1, contracts.size());
     const QString number = contracts.text(i, 0).trimmed();
     if (number.isEmpty())
       continue;
@@ -579,6 +581,7 @@ void Conversion::memberNumbersByContract() {
       numbers.insert(it.value(), rid);
     }
   }
+  m_progress.counter(counter, contracts.size(), contracts.size());
   refuseSharedNumbers(m_db, numbers, {});
   clearNumbers(m_db, QStringLiteral("loan_cus"), std::vector<qint64>(numbers.keyBegin(), numbers.keyEnd()));
   patch.apply(m_progress);

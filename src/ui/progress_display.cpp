@@ -34,7 +34,13 @@ void ProgressDisplay::show(const common::ProgressReport& report) {
   m_lastStep = report.step;
   m_shown.start();
   for (const Follower& f : m_followers) {
-    const qint64 value = f.what == Counter::Step ? report.step : f.what == Counter::Done ? report.done : report.count;
+    qint64 value = report.count;
+    switch (f.what) {
+    case Counter::Step: value = report.step; break;
+    case Counter::Done: value = report.done; break;
+    case Counter::Count: value = report.count; break;
+    case Counter::Counted: value = report.counted; break;
+    }
     f.fields->setValue(f.control, value);
     if (QWidget* box = f.fields->control(f.control))
       box->repaint();

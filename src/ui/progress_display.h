@@ -22,7 +22,7 @@ class FieldSet;
 class ProgressDisplay {
 public:
   // What a counter box shows.
-  enum class Counter { Step, Done, Count };
+  enum class Counter { Step, Done, Count, Counted };
 
   explicit ProgressDisplay(QWidget* screen);
   ~ProgressDisplay();

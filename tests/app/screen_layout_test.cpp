@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
@@ -47,6 +48,8 @@
 #include <array>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace shelltest;
 
@@ -327,9 +330,26 @@ bool lacksSeparators(const QString& text) {
   return bare.match(text).hasMatch();
 }
 
+// What the editor of a cell the clerk may edit opens with, as the grid's own
+// delegate makes it, when that is a date in a foreign form: the toolkit's
+// date editor (it knows only the Gregorian year), or a text showing one.
+std::optional<QString> foreignDateInEditor(const QTableView* grid, const QModelIndex& index) {
+  QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(index);
+  const std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), QStyleOptionViewItem(), index));
+  if (!editor)
+    return std::nullopt;
+  delegate->setEditorData(editor.get(), index);
+  if (const auto* date = qobject_cast<const QDateTimeEdit*>(editor.get()))
+    return QStringLiteral("the toolkit's date editor \"%1\"").arg(date->text());
+  if (const auto* line = qobject_cast<const QLineEdit*>(editor.get()); line && showsForeignDate(line->text()))
+    return QStringLiteral("\"%1\"").arg(line->text());
+  return std::nullopt;
+}
+
 // What a grid shows wrongly: a cell cut (its column narrower than its text
 // with the cell's margins), an amount not on the right or without its
-// separators, a date in a foreign form, a sideways scroll bar while the
+// separators, a date in a foreign form (also in the editor an editable
+// cell opens), a sideways scroll bar while the
 // columns would fit the widest window the grid's screen can have
 // (`roomForViewport`, the grid's viewport width in a frame as wide as the
 // area).
@@ -368,6 +388,9 @@ QStringList gridFaults(const QTableView* grid, int roomForViewport) {
         faults << column + QStringLiteral(" shows the amount \"%1\" without separators").arg(text);
       if (showsForeignDate(text))
         faults << column + QStringLiteral(" shows the date \"%1\"").arg(text);
+      if (index.flags() & Qt::ItemIsEditable)
+        if (const auto edited = foreignDateInEditor(grid, index))
+          faults << column + QStringLiteral(" edits \"%1\" as %2").arg(text, *edited);
     }
   }
   if (grid->horizontalScrollBar()->isVisible() && header->length() <= roomForViewport)

@@ -426,11 +426,9 @@ protected:
     };
     return {
         // The member's ID closes the contract's date and project: it comes once they are typed.
-        // The contract number is proposed as the cursor passes its box (closed to typing on the first contract).
+        // The contract number shows at Add and its keys once the project is chosen; the cursor never enters its box.
         {QStringLiteral("f_loan_rec_ad"), {{}, [=](const Entry& e, Values) {
                                               chooseCode(e, "cboprojcode", Keys.value(QStringLiteral("projcode")));
-                                              clerk::passThrough(e.fields->control(QStringLiteral("txtRentno")));
-                                              settle();
                                             }, [=](const Entry& e, Values values) {
                                               findMember(e, values);
                                               fillInstalments(e, values);

@@ -5,6 +5,8 @@
 #include "codes_fixture.h"
 #include "platform/report/report_layout.h"
 #include "common/messages.h"
+#include "common/thai_calendar.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
@@ -284,6 +286,45 @@ TEST_F(FiscalScreenTest, AnAdministratorsEditIsStoredAtOnceAndARefusedOneIsRepor
   EXPECT_TRUE(prompter.asked()[0].text.startsWith(msg::SaveFailed));
   EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("10")) << "the cell shows the stored month again";
   EXPECT_EQ(count(QStringLiteral("gl_fisca"), QStringLiteral("fiscal_pm = ?"), {"11"}), 1);
+}
+
+// The period-end date edited as a clerk does it: F2 opens the cell's
+// editor with the date as the cell shows it (day/month/Buddhist year);
+// a date typed back in that form is stored, any other text is refused.
+TEST_F(FiscalScreenTest, ThePeriodEndDateIsEditedInTheThaiFormItIsShownIn) {
+  session.role = common::Role::Administrator;
+  codes::FiscalPeriodScreen s(*context);
+  clerk::sitAt(&s);
+  ui::StGrid* grid = s.grid();
+  const QModelIndex october = grid->model()->index(0, 3); // the period-end date of October
+  const QDate before = data::Table(*db, QStringLiteral("gl_fisca")).first(QStringLiteral("fiscal_pm = ?"), {"10"})->date(QStringLiteral("fiscal_d"));
+  const auto edit = [&](const QString& typed) {
+    grid->setFocus();
+    grid->setCurrentIndex(october);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+      return QString();
+    const QString opened = editor->text();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    clerk::keys(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate takes the value after the key
+    return opened;
+  };
+  const auto storedDate = [&] {
+    return data::Table(*db, QStringLiteral("gl_fisca")).first(QStringLiteral("fiscal_pm = ?"), {"10"})->date(QStringLiteral("fiscal_d"));
+  };
+
+  EXPECT_EQ(edit(common::typedDate(before.addDays(-1))), common::typedDate(before));
+  EXPECT_EQ(storedDate(), before.addDays(-1));
+  EXPECT_TRUE(prompter.asked().isEmpty());
+
+  prompter.script(Answer::Ok);
+  EXPECT_EQ(edit(before.toString(Qt::ISODate)), common::typedDate(before.addDays(-1)));
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_TRUE(prompter.asked()[0].text.startsWith(msg::SaveFailed));
+  EXPECT_EQ(storedDate(), before.addDays(-1)) << "the refused text changes nothing";
 }
 
 TEST_F(FiscalScreenTest, StaffCannotEditTheGrid) {

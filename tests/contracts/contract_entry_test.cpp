@@ -4,11 +4,13 @@
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
 #include "contracts/screens/contract_entry_screen.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/grid/buffer_model.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -352,6 +354,47 @@ TEST_F(ContractEntryTest, SavesTheContractWithExactlyTheRowsItBrings) {
   EXPECT_FALSE(enabled("cmdadd"));
   EXPECT_TRUE(enabled("cmdExit"));
   EXPECT_FALSE(qobject_cast<QLineEdit*>(w("txtRentno"))->isReadOnly()) << "after a save the number may be typed";
+}
+
+// The clerk never enters the contract-number box: the number shows at Add,
+// its keys as soon as the project is chosen, and those are what is stored;
+// the next record (after a save, after a cancel) shows its own number at once.
+TEST_F(ContractEntryTest, TheContractNumberAndItsKeysShowWithoutTheCursorEnteringTheirBox) {
+  clerk::sitAt(screen.get());
+  EXPECT_EQ(text("txtRentno"), firstContractNumber()) << "at Add";
+  EXPECT_TRUE(text("txtMindex").isEmpty()) << "no project yet";
+  clerk::tab(screen.get()); // the record number accepted
+  clerk::tab(screen.get()); // the record date
+  auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
+  clerk::choose(project, Project);
+  clerk::tab(screen.get());
+  ASSERT_EQ(text("txtProjcode"), Project);
+  EXPECT_EQ(text("txtRentno"), firstContractNumber());
+  EXPECT_EQ(text("txtMindex"), Office + Project + firstContractNumber());
+  EXPECT_EQ(text("txtPrentno"), Office + firstContractNumber());
+
+  set("txtRentdate", contractDate());
+  set("txtTrnf_date", contractDate());
+  set("txtLoandate", loanDate());
+  set("txtPrinciple", QVariant::fromValue(baht("100000.00")));
+  set("txtRate", QVariant::fromValue(baht("6.00")));
+  clerk::typeAndTab(w("txtFarmer"), MemberId);
+  ASSERT_EQ(text("txtFirstname"), QStringLiteral("สมชาย")) << messages().toStdString();
+  addDisbursement(loanDate(), "100000.00");
+  addInstalment(due(1), "100000.00");
+  clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+  const QList<Record> stored = select("loan_rec", "rid");
+  ASSERT_EQ(stored.size(), 1) << messages().toStdString();
+  EXPECT_EQ(stored[0].text(QStringLiteral("rentno")), firstContractNumber());
+  EXPECT_EQ(stored[0].text(QStringLiteral("mindex")), Office + Project + firstContractNumber());
+  EXPECT_EQ(stored[0].text(QStringLiteral("prentno")), Office + firstContractNumber());
+
+  const QString second = QStringLiteral("00002/") + budgetYearText();
+  EXPECT_EQ(text("txtRentno"), second) << "the next record, after the save";
+  clerk::tab(screen.get());
+  prompter.script({Answer::Yes});
+  clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
+  EXPECT_EQ(text("txtRentno"), second) << "the next record, after a cancel";
 }
 
 TEST_F(ContractEntryTest, ASaveThatFailsHalfWayStoresNothingAndKeepsTheEntry) {

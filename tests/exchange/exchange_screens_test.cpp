@@ -266,3 +266,33 @@ TEST_F(ExchangeScreensTest, TheCountersMoveAsTheRunsWork) {
   EXPECT_EQ(ui::statusText(conversion), QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
 
 }
+
+// The two member buttons count the members as they number them: Text1
+// ends at their number (by national ID one per ID, by contract one per
+// contract), not at the step, and Text2 reaches the last contract.
+TEST_F(ExchangeScreensTest, TheMemberButtonsCountTheMembersAsTheyGo) {
+  store("loan_rec", {{"rid", text("R1")}, {"pv_code", text("DEMO")}, {"farmer", text("1000000000001")}, {"rentno", text("00001/2547")}});
+  store("loan_rec", {{"rid", text("R2")}, {"pv_code", text("DEMO")}, {"farmer", text("1000000000002")}, {"rentno", text("00002/2547")}});
+  store("loan_rec", {{"rid", text("R3")}, {"pv_code", text("DEMO")}, {"farmer", text("1000000000002")}, {"rentno", text("00003/2547")}});
+  auto ctx = context();
+  QMainWindow window;
+  auto* screen = new exchange::ConversionScreen(ctx);
+  window.setCentralWidget(screen);
+  window.show();
+  qint64 reached = 0;
+  QObject::connect(screen->findChild<QLineEdit*>(QStringLiteral("Text2")), &QLineEdit::textChanged,
+                   [&](const QString& t) { reached = std::max(reached, t.toLongLong()); });
+  const struct {
+    const char* button;
+    const char* counted;
+  } cases[] = {{"cmdCus1", "2"}, {"cmdCus2", "3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    reached = 0;
+    button(*screen, c.button)->click();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
+    EXPECT_EQ(screen->fields().text(QStringLiteral("Text1")), QString::fromLatin1(c.counted));
+    EXPECT_EQ(reached, 3) << "the last contract reached";
+  }
+  EXPECT_EQ(count("loan_cus"), 2);
+}

@@ -1,5 +1,8 @@
 #include "inspection_fixture.h"
 
+#include "support/clerk.h"
+
+#include <QLineEdit>
 #include <QTableView>
 
 using common::Answer;
@@ -74,4 +77,63 @@ TEST_F(MemberBrowserTest, AClickColoursEveryMemberOfThatFirstName) {
   EXPECT_EQ(QColor(255, 200, 200), model->index(2, 1).data(Qt::BackgroundRole).value<QColor>());
   EXPECT_EQ(QColor(255, 255, 255), model->index(1, 1).data(Qt::BackgroundRole).value<QColor>());
   EXPECT_TRUE(model->flags(model->index(0, 1)).testFlag(Qt::ItemIsEditable)); // rid stays correctable
+}
+
+// A stored date-time edited in the grid as a clerk does it: F2 on the cell
+// opens its editor with day/month/Buddhist year and the time; what is typed
+// back in that form (the seconds or the whole time may be left out) is
+// taken and stored, and a text that is no date-time is refused naming its
+// column, the row keeping its value.
+TEST_F(MemberBrowserTest, ADateTimeCellEditsInTheThaiFormAndRefusesWhatIsNoDateTime) {
+  const QDateTime stamped(QDate(2025, 12, 28), QTime(23, 59, 58));
+  otherClerkSets(QStringLiteral("loan_cus"), somchai, {{QStringLiteral("date_e"), stamped}});
+  const struct {
+    const char* typed;
+    QDateTime taken; // null: refused
+  } cases[] = {
+      {"01/02/2569 08:30:15", QDateTime(QDate(2026, 2, 1), QTime(8, 30, 15))},
+      {"1/2/2569 08:30", QDateTime(QDate(2026, 2, 1), QTime(8, 30))},
+      {"01/02/2569", QDateTime(QDate(2026, 2, 1), QTime(0, 0))},
+      {"2026-02-01 08:30:15", {}},
+      {"31/02/2569 08:30", {}},
+      {"01/02/2569 25:00", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto s = open("ft_loan_cus");
+    clerk::sitAt(s.get());
+    auto* grid = s->findChild<QTableView*>(QStringLiteral("Grid1"));
+    int column = -1;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+      if (grid->model()->headerData(i, Qt::Horizontal).toString().compare(QStringLiteral("date_e"), Qt::CaseInsensitive) == 0)
+        column = i;
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = grid->model()->index(0, column);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("28/12/2568 23:59:58"));
+    const qsizetype asked = prompter.asked().size();
+    if (!c.taken.isValid())
+      prompter.script(Answer::Ok);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    clerk::keys(editor, QString::fromLatin1(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate takes the value after the key
+    const QDateTime shown = s->rows().row(0).value(QStringLiteral("date_e")).toDateTime();
+    if (c.taken.isValid()) {
+      EXPECT_EQ(shown, c.taken);
+      EXPECT_EQ(prompter.asked().size(), asked);
+      s->press(QStringLiteral("cmdEdit"));
+      s->press(QStringLiteral("cmdSave"));
+      EXPECT_EQ(stored(QStringLiteral("loan_cus"), somchai).value(QStringLiteral("date_e")).toDateTime(), c.taken);
+      otherClerkSets(QStringLiteral("loan_cus"), somchai, {{QStringLiteral("date_e"), stamped}});
+    } else {
+      EXPECT_EQ(shown, stamped);
+      ASSERT_EQ(prompter.asked().size(), asked + 1);
+      EXPECT_EQ(prompter.asked().last().text, grid->model()->headerData(column, Qt::Horizontal).toString());
+    }
+  }
 }

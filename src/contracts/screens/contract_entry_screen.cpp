@@ -491,12 +491,23 @@ void ContractEntryScreen::contractNumberEntered() {
   showLists({QStringLiteral("lstLoan_rec")});
   if (m_memberAttached && !m_rentnoReopened)
     return;
+  proposeContractNumber();
+}
+
+void ContractEntryScreen::proposeContractNumber() {
   try {
     fields().setValue(QStringLiteral("txtRentno"),
                       nextContractNumber(context().db, context().session.gcode, budgetYear()));
   } catch (const data::DataError& e) {
     stop(e.message());
   }
+  // With a project on screen the keys follow the proposed number at once.
+  buildKeys();
+}
+
+void ContractEntryScreen::stateEntered(ui::RecordState state) {
+  if (state == ui::RecordState::Adding)
+    proposeContractNumber();
 }
 
 void ContractEntryScreen::contractNumberLeft() {

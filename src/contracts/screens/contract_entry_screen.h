@@ -47,6 +47,8 @@ protected:
   void writeDirect() override;
   void afterSave() override;
   [[nodiscard]] std::optional<QString> closeRefusal() const override;
+  // A new record shows its proposed contract number at once, not only when its box is entered.
+  void stateEntered(ui::RecordState state) override;
 
 private:
   void buildSchedule();
@@ -67,6 +69,7 @@ private:
   void projectListPicked(int row);
   void codePicked(QComboBox* list, const QString& codeControl, const QString& nameControl);
   void contractNumberEntered();
+  void proposeContractNumber();
   void contractNumberLeft();
   void buildKeys();
   void memberLeft();

@@ -173,7 +173,9 @@ void ConversionScreen::calculationDates(int kind) {
 
 void ConversionScreen::members(bool byContract) {
   ui::ProgressDisplay shown(this);
-  followCounters(shown, fields());
+  // The members counted as they are numbered, and the contract reached.
+  shown.follow(fields(), QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Counted);
+  shown.follow(fields(), QStringLiteral("Text2"), ui::ProgressDisplay::Counter::Done);
   shown.progress().step(1, 1, button(byContract ? QStringLiteral("cmdCus2") : QStringLiteral("cmdCus1"))->text());
   const bool done = run([&] {
     Conversion conversion(m_context.db, office());

@@ -2,6 +2,7 @@
 
 #include "common/thai_calendar.h"
 #include "data/result.h"
+#include "ui/grid/cell_text.h"
 
 namespace ui::browser {
 
@@ -73,7 +74,7 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
     case data::FieldType::Date:
       return common::typedDate(v.toDate());
     case data::FieldType::DateTime:
-      return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      return dateTimeText(v.toDateTime());
     default:
       return v;
     }
@@ -117,14 +118,14 @@ bool BrowserModel::setData(const QModelIndex& index, const QVariant& value, int 
       return false;
     }
   }
-  else if (field->type == data::FieldType::Date) {
-    const QString text = value.toString().trimmed();
-    v = text.isEmpty() ? QVariant(QDate()) : QVariant(common::parseTypedDate(text));
-    if (!text.isEmpty() && !v.toDate().isValid()) {
+  else if (field->type == data::FieldType::Date || field->type == data::FieldType::DateTime) {
+    const auto typed = typedDateValue(*field, value);
+    if (!typed) {
       if (refused)
         refused(col->header);
       return false;
     }
+    v = *typed;
   }
   try {
     m_rows.setValue(row, col->field, v);

@@ -3,6 +3,7 @@
 #include "common/thai_calendar.h"
 #include "data/record.h"
 #include "data/table.h"
+#include "ui/grid/cell_text.h"
 
 #include <QSqlQuery>
 
@@ -18,6 +19,8 @@ QString shown(const data::Field& field, const QVariant& v) {
     return v.value<common::Decimal>().formatted(field.decimals, common::Round::Exact);
   case data::FieldType::Date:
     return common::typedDate(v.toDate());
+  case data::FieldType::DateTime:
+    return dateTimeText(v.toDateTime());
   case data::FieldType::Logical:
     return {};
   default:
@@ -63,6 +66,7 @@ QVariant BufferModel::data(const QModelIndex& index, int role) const {
   case Qt::DisplayRole:
     return shown(*field, v);
   case Qt::EditRole:
+    // The typed value, by which lists sort; the grid's editor shows a date as cells do.
     return field->type == data::FieldType::Decimal ? QVariant(v.value<common::Decimal>().toString()) : v;
   case Qt::CheckStateRole:
     return field->type == data::FieldType::Logical ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
@@ -108,6 +112,13 @@ bool BufferModel::setData(const QModelIndex& index, const QVariant& value, int r
     v = value.toInt() == Qt::Checked;
   else if (field->type == data::FieldType::Decimal)
     v = QVariant::fromValue(data::asDecimal(QString(value.toString()).remove(QLatin1Char(','))));
+  else if (field->type == data::FieldType::Date || field->type == data::FieldType::DateTime) {
+    // A text that is no date is not taken; the cell keeps its value.
+    const auto typed = typedDateValue(*field, value);
+    if (!typed)
+      return false;
+    v = *typed;
+  }
   try {
     m_buffer.setValue(row, col.field, v);
   } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "common/thai_calendar.h"
+#include "data/schema.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -43,12 +44,41 @@ QString cellText(const QVariant& shown) {
   }
   switch (value.typeId()) {
   case QMetaType::QDate: return common::typedDate(value.toDate());
-  case QMetaType::QDateTime: {
-    const QDateTime t = value.toDateTime();
-    return common::typedDate(t.date()) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
-  }
+  case QMetaType::QDateTime: return dateTimeText(value.toDateTime());
   default: return value.toString().trimmed();
   }
+}
+
+QString dateTimeText(const QDateTime& time) {
+  if (!time.isValid())
+    return {};
+  return common::typedDate(time.date()) + QLatin1Char(' ') + time.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime parseDateTimeText(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^\\s*(\\S+)(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+  const auto m = form.match(text);
+  if (!m.hasMatch())
+    return {};
+  const QDate day = common::parseTypedDate(m.captured(1));
+  if (!day.isValid())
+    return {};
+  if (!m.hasCaptured(2))
+    return QDateTime(day, QTime(0, 0));
+  const QTime at(m.captured(2).toInt(), m.captured(3).toInt(), m.hasCaptured(4) ? m.captured(4).toInt() : 0);
+  return at.isValid() ? QDateTime(day, at) : QDateTime();
+}
+
+std::optional<QVariant> typedDateValue(const data::Field& field, const QVariant& value) {
+  if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+    return field.type == data::FieldType::DateTime ? QVariant(value.toDateTime()) : QVariant(value.toDate());
+  const QString typed = value.toString().trimmed();
+  if (field.type == data::FieldType::DateTime) {
+    const QDateTime time = typed.isEmpty() ? QDateTime() : parseDateTimeText(typed);
+    return typed.isEmpty() || time.isValid() ? std::optional<QVariant>(time) : std::nullopt;
+  }
+  const QDate day = typed.isEmpty() ? QDate() : common::parseTypedDate(typed);
+  return typed.isEmpty() || day.isValid() ? std::optional<QVariant>(day) : std::nullopt;
 }
 
 bool alignsRight(const QVariant& shown) {
