@@ -5,7 +5,8 @@
 // screen; a table of each screen's min and median follows the benchmark's
 // own report, the screens of 100 ms or more marked. LOAN_BENCH_CONTRACTS
 // makes the office smaller (members as many as contracts) for a quick look;
-// the benchmark's --benchmark_filter picks screens by name.
+// the benchmark's --benchmark_filter picks screens by name; LOAN_TEST_ENGINE=postgres
+// with LOAN_TEST_PG (as the tests take them) puts the office on that server.
 //
 // Programs that run from the menu without a window are not opened (they
 // would run); a screen that waits in a window of its own at open is timed
@@ -96,9 +97,8 @@ struct Office {
   Office() {
     if (const int n = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS"); n > 0)
       contracts = std::min(n, Contracts);
-    data::ConnectionSettings s;
-    s.sqliteFile = QDir(installation.dataFolder()).filePath(QStringLiteral("loan.db"));
-    db = data::openOfficeDatabase(s);
+    // LOAN_TEST_ENGINE=postgres with LOAN_TEST_PG: the office on that server.
+    db = data::openOfficeDatabase(support::freshDatabase(installation));
     app::UserStore(*db).createUser(QStringLiteral("boss"), QStringLiteral("สมศรี ผู้ดูแล"),
                                    QStringLiteral("admin-pass1"), common::Role::Administrator);
     codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
@@ -118,6 +118,8 @@ struct Office {
     timer.start();
     bench::cards::generateOffice(*db, contracts);
     generateMembers(*db, contracts);
+    if (db->engine() == data::Engine::Postgres)
+      db->exec(QStringLiteral("ANALYZE"));
     generationSeconds = double(timer.nsecsElapsed()) / 1e9;
   }
 

@@ -170,9 +170,16 @@ TEST_F(ContractListTest, ThePlanListOffersAPlanAddedWhileTheScreenIsOpen) {
   auto s = open("ft_loan_rec_sh");
   auto* plans = s->findChild<QComboBox*>(QStringLiteral("cboPlan"));
   EXPECT_EQ(1, plans->count()); // the blank entry: no contract has a plan
-  add(QStringLiteral("loan_rec"), {{QStringLiteral("rid"), QStringLiteral("M9")}, {QStringLiteral("plan"), QStringLiteral("47")}});
+  // Each plan once, in order; a marked contract's plan is not offered.
+  int contract = 0;
+  for (const char* plan : {"47", "45", "47"})
+    add(QStringLiteral("loan_rec"), {{QStringLiteral("rid"), QStringLiteral("M9%1").arg(++contract)},
+                                     {QStringLiteral("plan"), QString::fromLatin1(plan)}});
+  data::Table(*db, QStringLiteral("loan_rec"))
+      .mark(add(QStringLiteral("loan_rec"), {{QStringLiteral("rid"), QStringLiteral("M8")}, {QStringLiteral("plan"), QStringLiteral("46")}}));
   QFocusEvent in(QEvent::FocusIn);
   QApplication::sendEvent(plans, &in);
-  ASSERT_EQ(2, plans->count());
-  EXPECT_EQ(QStringLiteral("47"), plans->itemText(1));
+  ASSERT_EQ(3, plans->count());
+  EXPECT_EQ(QStringLiteral("45"), plans->itemText(1));
+  EXPECT_EQ(QStringLiteral("47"), plans->itemText(2));
 }

@@ -4,11 +4,13 @@
 #include "support/test_database.h"
 #include "ui/controls/controls.h"
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/grid/stgrid.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -138,5 +140,31 @@ TEST(SideListTest, ColumnsAreAsWideAsTheirWidestValueInOneForm) {
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
     EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(list->item(0, c)->text()));
+  }
+}
+
+// A grid fitted before it is shown (as a screen opens) measures each
+// repeated cell once, yet gives every column the width the grid's own
+// measure of all its rows gives: a cell that differs from the others only
+// in its font or its check box still widens its column.
+TEST(GridSizeTest, ColumnsFittedBeforeShowingAreAsWideAsTheGridMeasuresThem) {
+  QStandardItemModel model(300, 2);
+  for (int r = 0; r < model.rowCount(); ++r) {
+    model.setItem(r, 0, new QStandardItem(QStringLiteral("สัญญา 00001/2567")));
+    model.setItem(r, 1, new QStandardItem(QStringLiteral("นายสมชาย ใจดีมาก")));
+  }
+  QFont large = model.item(0, 0)->font();
+  large.setPointSize(large.pointSize() * 2);
+  large.setBold(true);
+  model.item(150, 0)->setFont(large);
+  model.item(299, 1)->setCheckable(true);
+  model.item(299, 1)->setCheckState(Qt::Checked);
+  QTableView grid;
+  grid.setModel(&model);
+  ui::fitGrid(&grid);
+  const QAbstractItemView& view = grid;
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(grid.columnWidth(c), view.sizeHintForColumn(c));
   }
 }

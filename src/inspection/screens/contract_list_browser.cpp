@@ -1,4 +1,5 @@
 #include "common/messages.h"
+#include "data/result.h"
 #include "data/table.h"
 #include "inspection/contract_list.h"
 #include "inspection/screens/browser_parts.h"
@@ -56,10 +57,13 @@ QString latin(const char* s) { return QString::fromUtf8(s); }
 QList<ui::Choice> entries(data::Database& db, const Choice& c) {
   QList<ui::Choice> list;
   if (!c.table) {
+    // Each plan once, asked of the table rather than read from every contract.
     QStringList plans;
-    for (const data::Record& r : data::Table(db, QStringLiteral("loan_rec")).select())
-      if (!r.text(QStringLiteral("plan")).isEmpty() && !plans.contains(r.text(QStringLiteral("plan"))))
-        plans << r.text(QStringLiteral("plan"));
+    const data::ResultTable used =
+        data::query(db, QStringLiteral("SELECT DISTINCT %1 FROM loan_rec").arg(data::quoted(QStringLiteral("plan"))));
+    for (const QVariantList& row : used.rows)
+      if (const QString plan = row[0].toString(); !plan.isEmpty())
+        plans << plan;
     plans.sort();
     for (const QString& p : plans)
       list << ui::Choice{p, {}};

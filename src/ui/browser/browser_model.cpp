@@ -26,7 +26,10 @@ QString shownValue(const data::Field& field, const QVariant& v, bool longDates) 
 }
 
 BrowserModel::BrowserModel(BrowserRows& rows, QList<BrowserColumn> columns, bool markColumn, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(rows), m_columns(std::move(columns)), m_mark(markColumn) {}
+    : QAbstractTableModel(parent), m_rows(rows), m_columns(std::move(columns)), m_mark(markColumn) {
+  for (const BrowserColumn& c : m_columns)
+    m_fieldAt << rows.schema().indexOf(c.field);
+}
 
 void BrowserModel::reset() {
   beginResetModel();
@@ -57,18 +60,26 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
   const BrowserColumn* col = column(index.column());
   if (!col)
     return role == Qt::CheckStateRole ? QVariant(Qt::Unchecked) : QVariant();
-  const data::Field* field = m_rows.schema().field(col->field);
-  if (!field)
+  // A view asks every cell for many roles; only these need the row.
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole && role != Qt::BackgroundRole)
     return {};
-  const data::Record r = m_rows.row(index.row());
-  const QVariant v = r.value(col->field);
+  const int f = m_fieldAt[index.column() - firstColumn()];
+  if (f < 0)
+    return {};
+  const data::Field& field = m_rows.schema().fields[f];
+  if (role == Qt::TextAlignmentRole)
+    return field.type == data::FieldType::Decimal || field.type == data::FieldType::Integer
+               ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+               : QVariant();
+  const data::Record& r = m_rows.row(index.row());
+  const QVariant& v = r.value(f);
   switch (role) {
   case Qt::DisplayRole:
-    if (col->zeroBlank && field->type == data::FieldType::Decimal && v.value<common::Decimal>().isZero())
+    if (col->zeroBlank && field.type == data::FieldType::Decimal && v.value<common::Decimal>().isZero())
       return QString();
-    return shownValue(*field, v, m_longDates);
+    return shownValue(field, v, m_longDates);
   case Qt::EditRole:
-    switch (field->type) {
+    switch (field.type) {
     case data::FieldType::Decimal:
       return v.value<common::Decimal>().toString();
     case data::FieldType::Date:
@@ -78,16 +89,10 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
     default:
       return v;
     }
-  case Qt::TextAlignmentRole:
-    return field->type == data::FieldType::Decimal || field->type == data::FieldType::Integer
-               ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-               : QVariant();
-  case Qt::BackgroundRole:
+  default: // Qt::BackgroundRole
     if (m_colour)
       if (const auto c = m_colour(r, col->field))
         return *c;
-    return {};
-  default:
     return {};
   }
 }

@@ -46,6 +46,7 @@ public:
 private:
   BrowserRows& m_rows;
   QList<BrowserColumn> m_columns;
+  QList<int> m_fieldAt; // each column's field in the schema; -1: none
   bool m_mark;
   Editable m_editable;
   Colour m_colour;

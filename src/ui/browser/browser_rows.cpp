@@ -6,8 +6,34 @@
 
 namespace ui::browser {
 
+namespace {
+
+// Whether the PostgreSQL database's own text order is already code-point
+// order (created as the installation notes ask, or on C.UTF-8, whose
+// collation is code-point order), so that the browser's orders need no
+// COLLATE "C" and the table's indexes serve them.
+bool ordersTextByCodePoint(data::Database& db) {
+  QSqlQuery q = db.exec(QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()"));
+  if (!q.next())
+    return false;
+  const QString collate = q.value(0).toString();
+  const bool codePoint = collate == QLatin1String("C") || collate == QLatin1String("POSIX") ||
+                         collate.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0 ||
+                         collate.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0;
+  if (!codePoint)
+    return false;
+  // An ICU default collation keeps the name of the C locale beside it.
+  QSqlQuery provider = db.exec(QStringLiteral("SELECT current_setting('server_version_num')::int >= 150000"));
+  if (!provider.next() || !provider.value(0).toBool())
+    return true;
+  QSqlQuery libc = db.exec(QStringLiteral("SELECT datlocprovider FROM pg_database WHERE datname = current_database()"));
+  return libc.next() && libc.value(0).toString() == QLatin1String("c");
+}
+
+} // namespace
+
 BrowserRows::BrowserRows(data::Database& db, const data::TableSchema& schema)
-    : m_db(&db), m_schema(&schema), m_pending(std::make_unique<data::TableBuffer>(db, schema)) {}
+    : m_db(&db), m_schema(&schema), m_gone(schema), m_pending(std::make_unique<data::TableBuffer>(db, schema)) {}
 
 QString BrowserRows::orderBy() const {
   QStringList fields;
@@ -21,11 +47,8 @@ QString BrowserRows::orderBy() const {
   for (const QString& f : fields) {
     const data::Field* field = m_schema->field(f);
     QString term = data::quoted(field ? field->name : f);
-    // PostgreSQL sorts text by its locale unless told otherwise; SQLite
-    // already compares code points.
-    if (m_db->engine() == data::Engine::Postgres && field &&
-        (field->type == data::FieldType::Text || field->type == data::FieldType::Memo))
-      term += QStringLiteral(" COLLATE \"C\"");
+    if (field && (field->type == data::FieldType::Text || field->type == data::FieldType::Memo))
+      term += collate();
     terms << term;
   }
   terms << QStringLiteral("_rowno");
@@ -107,14 +130,17 @@ void BrowserRows::cache(int from) const {
   m_read.insert(window.rows);
 }
 
-data::Record BrowserRows::row(int i) const {
+const data::Record& BrowserRows::row(int i) const {
   const qint64 id = m_ids[i];
   if (const auto at = m_pendingAt.constFind(id); at != m_pendingAt.constEnd())
     return m_pending->row(*at);
-  if (!m_read.contains(id))
+  auto found = m_read.constFind(id);
+  if (found == m_read.constEnd()) {
     cache(i);
+    found = m_read.constFind(id);
+  }
   // A row another user removed for good since the ids were read shows empty.
-  return m_read.value(id, data::Record(*m_schema));
+  return found != m_read.constEnd() ? *found : m_gone;
 }
 
 bool BrowserRows::isPending(int i) const {
@@ -198,8 +224,17 @@ std::optional<int> BrowserRows::findFirst(const Condition& condition) {
 }
 
 std::optional<int> BrowserRows::findAtOrAfter(const QString& field, const QString& text) {
-  const QString collate = m_db->engine() == data::Engine::Postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
-  return findFirst({data::quoted(field) + collate + QStringLiteral(" >= ?"), {text}});
+  return findFirst({data::quoted(field) + collate() + QStringLiteral(" >= ?"), {text}});
+}
+
+QString BrowserRows::collate() const {
+  // SQLite already compares code points; PostgreSQL sorts text by its
+  // locale unless told otherwise, and then its indexes do not serve the order.
+  if (m_db->engine() != data::Engine::Postgres)
+    return {};
+  if (!m_codePointOrder)
+    m_codePointOrder = ordersTextByCodePoint(*m_db);
+  return *m_codePointOrder ? QString() : QStringLiteral(" COLLATE \"C\"");
 }
 
 QList<int> BrowserRows::pendingGone() const {

@@ -40,8 +40,9 @@ public:
   void more();
   void readAll();
 
-  // The row at a position, with its pending values.
-  [[nodiscard]] data::Record row(int i) const;
+  // The row at a position, with its pending values; valid until the rows
+  // change (a read, a correction, a mark, a requery).
+  [[nodiscard]] const data::Record& row(int i) const;
   [[nodiscard]] qint64 rowno(int i) const { return m_ids[i]; }
   [[nodiscard]] bool isPending(int i) const;
   // Writes a value into the row's pending copy; throws DataError when the
@@ -77,6 +78,8 @@ public:
 
 private:
   [[nodiscard]] QString orderBy() const;
+  // What makes a text comparison code-point order on this database.
+  [[nodiscard]] QString collate() const;
   [[nodiscard]] QString filterWhere() const;
   [[nodiscard]] QVariantList filterParams() const;
   void readIds(int offset, int limit);
@@ -94,6 +97,8 @@ private:
   bool m_complete = false;
   int m_readOffset = 0;      // rows of the query read so far, marked ones included
   mutable QHash<qint64, data::Record> m_read;
+  data::Record m_gone;       // what a row another user removed for good shows
+  mutable std::optional<bool> m_codePointOrder; // the database's own text order is code-point order
   std::unique_ptr<data::TableBuffer> m_pending;
   QHash<qint64, int> m_pendingAt; // id → position in m_pending
 };

@@ -425,7 +425,8 @@ void BrowserScreen::clickSecondCell(int row, const QString& field) {
   if (!m_second || row < 0 || row >= m_second->size() || !m_spec.second->clicked)
     return;
   setSecondCurrentRow(row);
-  m_spec.second->clicked(*this, m_second->row(row), field);
+  const data::Record clickedRow = m_second->row(row); // the click may read the rows again
+  m_spec.second->clicked(*this, clickedRow, field);
   m_secondGrid->viewport()->update();
 }
 

@@ -1,15 +1,65 @@
 #include "ui/grid/grid_size.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
+
+#include <limits>
 
 namespace ui {
 
 namespace {
+
+// The grid's own style options for its cells, reached as a subclass may.
+struct ItemOption : QTableView {
+  using QTableView::initViewItemOption;
+};
+
+// The width the grid's cells of a column ask for, as the grid itself
+// measures a column before it is shown (every row, up to the header's
+// precision), but each distinct look of a cell measured once: a grid of
+// many rows repeats its values, and measuring a text is what costs.
+int widestCell(QTableView* grid, int column) {
+  grid->ensurePolished();
+  const QAbstractItemModel* model = grid->model();
+  const QHeaderView* rows = grid->verticalHeader();
+  const int precision = grid->horizontalHeader()->resizeContentsPrecision();
+  const int most = precision > 0 ? precision : std::numeric_limits<int>::max();
+  QStyleOptionViewItem option;
+  (grid->*(&ItemOption::initViewItemOption))(&option);
+  QHash<QString, int> measured; // a cell's look → its width
+  int widest = 0;
+  int processed = 0;
+  for (int r = 0; r < rows->count() && processed < most; ++r) {
+    if (rows->isSectionHidden(r))
+      continue;
+    ++processed;
+    const QModelIndex index = model->index(r, column);
+    const QVariant font = index.data(Qt::FontRole);
+    const QVariant check = index.data(Qt::CheckStateRole);
+    // A picture or a size of its own makes a cell's width its own.
+    const bool plain = !index.data(Qt::DecorationRole).isValid() && !index.data(Qt::SizeHintRole).isValid();
+    const QString look = index.data(Qt::DisplayRole).toString() + QChar(0x1f) +
+                         (font.isValid() ? font.value<QFont>().key() : QString()) + QChar(0x1f) +
+                         (check.isValid() ? QString::number(check.toInt()) : QString());
+    if (plain)
+      if (const auto known = measured.constFind(look); known != measured.constEnd()) {
+        widest = std::max(widest, *known);
+        continue;
+      }
+    const int width = grid->itemDelegateForIndex(index)->sizeHint(option, index).width();
+    if (plain)
+      measured.insert(look, width);
+    widest = std::max(widest, width);
+  }
+  return grid->showGrid() ? widest + 1 : widest;
+}
 
 // Widens every shown column to the widest of its title and its values.
 void fitColumns(QTableView* grid) {
@@ -22,8 +72,11 @@ void fitColumns(QTableView* grid) {
       continue;
     const int title =
         header->fontMetrics().horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
-    // Public on the base class; the grid's own measure answers.
-    const int wanted = std::max(title, static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c));
+    // Once shown, the grid's own measure (public on the base class) takes
+    // the rows in view first.
+    const int values = grid->isVisible() ? static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c)
+                                         : widestCell(grid, c);
+    const int wanted = std::max(title, values);
     if (header->sectionSize(c) < wanted)
       header->resizeSection(c, wanted);
   }
