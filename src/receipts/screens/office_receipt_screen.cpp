@@ -5,6 +5,7 @@
 #include "ui/fields/date_guard.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/fields/typed_chooser.h"
 #include "ui/grid/side_list.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
@@ -51,6 +52,12 @@ const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_fla
 
 } // namespace
 
+FieldSpec OfficeReceiptScreen::projectChooser() {
+  FieldSpec chooser = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
+  chooser.lookup = [this](const QString& typed) { return projectsBeginning(typed); };
+  return chooser;
+}
+
 OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
     : ReceiptEntryScreen(context, parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp_ad"));
@@ -69,7 +76,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
   declareFields(
       contractSearchGroup() +
       inGroup(QStringLiteral("การบันทึก"), recordNumberFields() +
-                                            QList<FieldSpec>{unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo)} +
+                                            QList<FieldSpec>{projectChooser()} +
                                             projectFields()) +
       inGroup(QStringLiteral("สัญญา"), contractNumberFields(false)) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
@@ -157,37 +164,26 @@ void OfficeReceiptScreen::connectHandlers() {
   });
   attachContractSearch(m_grid, OpenContracts, [this](const data::Record& r) { copyContract(r); });
 
-  on->onEnter(c("txtRentno"), [this] {
-    m_contractRows = fillContractList(m_lists[1]);
-    showLists({QStringLiteral("lstLoan_rec")});
-  });
+  attachContractList(m_lists[1], m_contractRows, [this] { showLists({QStringLiteral("lstLoan_rec")}); });
 
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
   on->onEnter(project, [this, project] {
-    // One row per project code found in the contracts, whatever their state.
-    m_projects.clear();
-    QSet<QString> seen;
-    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec")).select({}, {}, QStringLiteral("projcode")))
-      if (!seen.contains(r.text(QStringLiteral("projcode")))) {
-        seen.insert(r.text(QStringLiteral("projcode")));
-        m_projects << QStringList{r.text(QStringLiteral("projcode")), r.text(QStringLiteral("projname")),
-                                  r.text(QStringLiteral("jwat")), r.text(QStringLiteral("plan"))};
-      }
-    offerProjects(project, nullptr, m_projects);
-    showProjects(m_projects);
+    // The first projects found in the contracts, whatever their state; typing asks for those it begins.
+    const QList<QStringList> first = contractProjects(context().db, QString(), ui::ChooserRows);
+    offerProjects(project, nullptr, knownProjects(first));
+    showProjects(first);
     showLists({QStringLiteral("lstProj")});
   });
   connect(project, &QComboBox::activated, this, [this, project] {
-    const int i = project->currentIndex() - 1;
-    if (i >= 0 && i < m_projects.size())
-      fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
+    if (const auto p = m_projects.constFind(project->currentData().toString()); p != m_projects.constEnd())
+      fields().setValue(QStringLiteral("txtProjname"), (*p)[1]);
   });
   on->onLeave(project, [this, project] {
-    const int i = project->currentIndex() - 1;
-    if (i < 0 || i >= m_projects.size())
+    const auto p = m_projects.constFind(project->currentData().toString());
+    if (project->currentData().toString().isEmpty() || p == m_projects.constEnd())
       return;
-    fields().setValue(QStringLiteral("txtProjcode"), m_projects[i][0]);
-    fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
+    fields().setValue(QStringLiteral("txtProjcode"), (*p)[0]);
+    fields().setValue(QStringLiteral("txtProjname"), (*p)[1]);
   });
   on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
@@ -208,6 +204,21 @@ void OfficeReceiptScreen::connectHandlers() {
   });
   on->onEnter(c("txtCapital"), [this] { showPrincipalLeft(); });
   enableSplitsOnFocus();
+}
+
+QList<QStringList> OfficeReceiptScreen::knownProjects(const QList<QStringList>& projects) {
+  for (const QStringList& p : projects)
+    m_projects.insert(p[0], p);
+  return projects;
+}
+
+QList<ui::Choice> OfficeReceiptScreen::projectsBeginning(const QString& typed) {
+  const QList<QStringList> found = knownProjects(contractProjects(context().db, typed, ui::ChooserRows));
+  showProjects(found);
+  QList<ui::Choice> choices;
+  for (const QStringList& p : found)
+    choices << ui::Choice{p[0], p[1]};
+  return choices;
 }
 
 void OfficeReceiptScreen::officeProjects() {

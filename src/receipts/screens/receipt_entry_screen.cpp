@@ -114,6 +114,19 @@ QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
   return receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")));
 }
 
+void ReceiptEntryScreen::attachContractList(QTableWidget* list, QList<data::Record>& rows,
+                                            const std::function<void()>& shown) {
+  auto* rentno = qobject_cast<QLineEdit*>(control(QStringLiteral("txtRentno")));
+  m_hooks->onEnter(rentno, [this, list, &rows, shown] {
+    rows = fillContractList(list);
+    shown();
+  });
+  connect(rentno, &QLineEdit::textEdited, list, [this, list, &rows](const QString& typed) {
+    if (list->isVisible())
+      rows = receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")), typed.trimmed());
+  });
+}
+
 void ReceiptEntryScreen::enableSplitsOnFocus() {
   // Without a card row at the receipt date there is nothing to split against.
   m_hooks->onEnter(control(QStringLiteral("txtPamount")),
