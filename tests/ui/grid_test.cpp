@@ -4,11 +4,13 @@
 #include "support/test_database.h"
 #include "ui/controls/controls.h"
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/grid/stgrid.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -139,4 +141,26 @@ TEST(SideListTest, ColumnsAreAsWideAsTheirWidestValueInOneForm) {
     SCOPED_TRACE(c);
     EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(list->item(0, c)->text()));
   }
+}
+
+// A grid that measures each text of a column once fits its columns exactly
+// as one that measures every cell: a repeated text, a longer text after it
+// and the same text in another column each get their own width.
+TEST(GridSizeTest, MeasuringEachTextOnceFitsTheColumnsAsMeasuringEveryCell) {
+  QStandardItemModel model;
+  const QStringList texts{QStringLiteral("โครงการ"), QStringLiteral("โครงการ"), QStringLiteral("โครงการฟื้นฟูอาชีพเกษตรกรรม"),
+                          QStringLiteral("ก")};
+  for (const QString& t : texts)
+    model.appendRow({new QStandardItem(t), new QStandardItem(t == texts[2] ? QStringLiteral("ก") : t)});
+  QTableView everyCell, eachText;
+  ui::measureTextsOnce(&eachText);
+  for (QTableView* grid : {&everyCell, &eachText}) {
+    grid->setModel(&model);
+    ui::fitGrid(grid);
+  }
+  for (int c = 0; c < model.columnCount(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(eachText.columnWidth(c), everyCell.columnWidth(c));
+  }
+  EXPECT_GT(eachText.columnWidth(0), eachText.columnWidth(1)) << "the long text widens its own column only";
 }
