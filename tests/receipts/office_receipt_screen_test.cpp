@@ -8,9 +8,7 @@
 #include "support/doubles.h"
 #include "ui/fields/field_behaviour.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCompleter>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -488,9 +486,9 @@ TEST_F(OfficeReceiptScreenTest, TheHiddenButtonsWorkFromTheFetchedBalances) {
   EXPECT_EQ(receipts(), 0);
 }
 
-// An office of many contracts: the project box, the contract list and the
-// search grid each read a window of them, and what the clerk types finds
-// the contracts beyond it.
+// An office of many contracts: the project box reads one contract a
+// project, the contract list and the search grid a window of contracts, and
+// what the clerk types finds the contracts beyond it.
 TEST_F(OfficeReceiptScreenTest, TheListsReadAWindowOfTheContractsFromWhatIsTyped) {
   {
     data::Transaction t(*db);
@@ -505,16 +503,11 @@ TEST_F(OfficeReceiptScreenTest, TheListsReadAWindowOfTheContractsFromWhatIsTyped
   startReceipt();
   enter("cboprojcode");
   auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
-  ASSERT_EQ(project->count(), 3) << "an empty choice and one a project";
-  project->setFocus();
-  QTest::keyClicks(project->lineEdit(), QStringLiteral("P003"));
-  ASSERT_EQ(project->count(), 2);
-  EXPECT_EQ(project->itemData(1).toString(), QStringLiteral("P0030"));
-  EXPECT_EQ(qobject_cast<QTableWidget*>(w("lstProj"))->rowCount(), 1) << "the project list shows what was found";
-  QAbstractItemView* offered = project->completer()->popup();
-  ASSERT_TRUE(offered->isVisible());
-  QTest::keyClick(offered, Qt::Key_Down);
-  QTest::keyClick(offered, Qt::Key_Return);
+  ASSERT_EQ(project->count(), 3) << "an empty choice and one for each project";
+  EXPECT_EQ(project->itemData(2).toString(), QStringLiteral("P0030"));
+  EXPECT_EQ(qobject_cast<QTableWidget*>(w("lstProj"))->rowCount(), 2);
+  project->setCurrentIndex(2);
+  emit project->activated(2);
   leave("cboprojcode");
   EXPECT_EQ(text("txtProjcode"), QStringLiteral("P0030"));
   EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการที่สาม"));

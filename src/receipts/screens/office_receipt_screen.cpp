@@ -5,7 +5,6 @@
 #include "ui/fields/date_guard.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
-#include "ui/fields/typed_chooser.h"
 #include "ui/grid/side_list.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
@@ -52,12 +51,6 @@ const QString OpenContracts = QStringLiteral("(finish_flag IS NULL OR finish_fla
 
 } // namespace
 
-FieldSpec OfficeReceiptScreen::projectChooser() {
-  FieldSpec chooser = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
-  chooser.lookup = [this](const QString& typed) { return projectsBeginning(typed); };
-  return chooser;
-}
-
 OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* parent)
     : ReceiptEntryScreen(context, parent), m_run(context.db, ledger::courtOpeningsIn(context.db)) {
   setObjectName(QStringLiteral("f_loan_rcp_ad"));
@@ -76,7 +69,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
   declareFields(
       contractSearchGroup() +
       inGroup(QStringLiteral("การบันทึก"), recordNumberFields() +
-                                            QList<FieldSpec>{projectChooser()} +
+                                            QList<FieldSpec>{unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo)} +
                                             projectFields()) +
       inGroup(QStringLiteral("สัญญา"), contractNumberFields(false)) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +
@@ -168,22 +161,23 @@ void OfficeReceiptScreen::connectHandlers() {
 
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
   on->onEnter(project, [this, project] {
-    // The first projects found in the contracts, whatever their state; typing asks for those it begins.
-    const QList<QStringList> first = contractProjects(context().db, QString(), ui::ChooserRows);
-    offerProjects(project, nullptr, knownProjects(first));
-    showProjects(first);
+    // One row per project code found in the contracts, whatever their state.
+    m_projects = contractProjects(context().db);
+    offerProjects(project, nullptr, m_projects);
+    showProjects(m_projects);
     showLists({QStringLiteral("lstProj")});
   });
   connect(project, &QComboBox::activated, this, [this, project] {
-    if (const auto p = m_projects.constFind(project->currentData().toString()); p != m_projects.constEnd())
-      fields().setValue(QStringLiteral("txtProjname"), (*p)[1]);
+    const int i = project->currentIndex() - 1;
+    if (i >= 0 && i < m_projects.size())
+      fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
   on->onLeave(project, [this, project] {
-    const auto p = m_projects.constFind(project->currentData().toString());
-    if (project->currentData().toString().isEmpty() || p == m_projects.constEnd())
+    const int i = project->currentIndex() - 1;
+    if (i < 0 || i >= m_projects.size())
       return;
-    fields().setValue(QStringLiteral("txtProjcode"), (*p)[0]);
-    fields().setValue(QStringLiteral("txtProjname"), (*p)[1]);
+    fields().setValue(QStringLiteral("txtProjcode"), m_projects[i][0]);
+    fields().setValue(QStringLiteral("txtProjname"), m_projects[i][1]);
   });
   on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
@@ -204,21 +198,6 @@ void OfficeReceiptScreen::connectHandlers() {
   });
   on->onEnter(c("txtCapital"), [this] { showPrincipalLeft(); });
   enableSplitsOnFocus();
-}
-
-QList<QStringList> OfficeReceiptScreen::knownProjects(const QList<QStringList>& projects) {
-  for (const QStringList& p : projects)
-    m_projects.insert(p[0], p);
-  return projects;
-}
-
-QList<ui::Choice> OfficeReceiptScreen::projectsBeginning(const QString& typed) {
-  const QList<QStringList> found = knownProjects(contractProjects(context().db, typed, ui::ChooserRows));
-  showProjects(found);
-  QList<ui::Choice> choices;
-  for (const QStringList& p : found)
-    choices << ui::Choice{p[0], p[1]};
-  return choices;
 }
 
 void OfficeReceiptScreen::officeProjects() {

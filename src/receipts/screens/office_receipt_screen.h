@@ -3,8 +3,6 @@
 #include "ledger/rcp_ad.h"
 #include "receipts/screens/receipt_entry_screen.h"
 
-#include <QHash>
-
 #include <optional>
 
 class QTableWidget;
@@ -44,11 +42,6 @@ private:
   void runCard(const CardReader& read);
   void buildLists();
   void connectHandlers();
-  // The project box: a chooser over the contracts' projects, queried as the clerk types.
-  [[nodiscard]] ui::FieldSpec projectChooser();
-  [[nodiscard]] QList<ui::Choice> projectsBeginning(const QString& typed);
-  // Keeps the projects for the box's choices; the projects.
-  QList<QStringList> knownProjects(const QList<QStringList>& projects);
   // The office's projects of projitms, shown in the project list.
   void officeProjects();
   void showProjects(const QList<QStringList>& projects);
@@ -66,7 +59,7 @@ private:
   QList<ledger::CardRow> m_card; // the card of the last run of either process button
   QList<QTableWidget*> m_lists; // lstProj, lstLoan_rec, lstLoan_rcp
   QTableWidget* m_grid = nullptr; // Grid2
-  QHash<QString, QStringList> m_projects; // the combo's projects by code: code, name, province, plan year
+  QList<QStringList> m_projects;      // the combo's rows: code, name, province, plan year
   QList<QStringList> m_shownProjects; // the project list's rows
   QList<data::Record> m_contractRows;
   QDate m_ldate;

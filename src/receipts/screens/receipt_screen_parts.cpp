@@ -340,18 +340,14 @@ QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, con
   return rows;
 }
 
-QList<QStringList> contractProjects(data::Database& db, const QString& start, int count) {
+QList<QStringList> contractProjects(data::Database& db) {
   const data::Table contracts(db, QStringLiteral("loan_rec"));
-  const data::Table::Bound begins = contracts.beginsWith(QStringLiteral("projcode"), start);
   // Only the codes and their first rows' numbers are read, in the code's index; the order is made here, by code point.
-  QSqlQuery q = db.exec(QStringLiteral("SELECT projcode, min(_rowno) FROM loan_rec WHERE %1 GROUP BY projcode").arg(begins.where),
-                        begins.params);
+  QSqlQuery q = db.exec(QStringLiteral("SELECT projcode, min(_rowno) FROM loan_rec GROUP BY projcode"));
   QList<QPair<QString, qint64>> firsts;
   while (q.next())
     firsts << qMakePair(q.value(0).toString(), q.value(1).toLongLong());
   std::sort(firsts.begin(), firsts.end());
-  if (firsts.size() > count)
-    firsts.resize(count);
   QList<qint64> numbers;
   for (const auto& f : firsts)
     numbers << f.second;

@@ -147,10 +147,10 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname,
                                      const QString& rentno = {});
 
-// One row per project code of the contracts that begins with `start`, from
-// the first contract of the code in stored order, in code order, at most
-// `count`: code, project name, province name (jwat) and plan year.
-[[nodiscard]] QList<QStringList> contractProjects(data::Database& db, const QString& start, int count);
+// One row per project code of the contracts, from the first contract of
+// the code in stored order, in code order: code, project name, province
+// name (jwat) and plan year. Reads the codes, and one contract a code.
+[[nodiscard]] QList<QStringList> contractProjects(data::Database& db);
 
 // The projects of projitms in code order, each as code, name, office name
 // and plan year; only those of office `pvCode` when one is given.
