@@ -116,15 +116,7 @@ QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
 
 void ReceiptEntryScreen::attachContractList(QTableWidget* list, QList<data::Record>& rows,
                                             const std::function<void()>& shown) {
-  auto* rentno = qobject_cast<QLineEdit*>(control(QStringLiteral("txtRentno")));
-  m_hooks->onEnter(rentno, [this, list, &rows, shown] {
-    rows = fillContractList(list);
-    shown();
-  });
-  connect(rentno, &QLineEdit::textEdited, list, [this, list, &rows](const QString& typed) {
-    if (list->isVisible())
-      rows = receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")), typed.trimmed());
-  });
+  receipts::attachContractList(fields(), *m_hooks, context().db, list, rows, shown);
 }
 
 void ReceiptEntryScreen::enableSplitsOnFocus() {

@@ -340,6 +340,19 @@ QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, con
   return rows;
 }
 
+void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
+                        QList<data::Record>& rows, const std::function<void()>& shown) {
+  auto* rentno = qobject_cast<QLineEdit*>(fields.control(QStringLiteral("txtRentno")));
+  hooks.onEnter(rentno, [&fields, &db, list, &rows, shown] {
+    rows = fillContractList(list, db, fields.text(QStringLiteral("txtProjname")));
+    shown();
+  });
+  QObject::connect(rentno, &QLineEdit::textEdited, list, [&fields, &db, list, &rows](const QString& typed) {
+    if (list->isVisible())
+      rows = fillContractList(list, db, fields.text(QStringLiteral("txtProjname")), typed.trimmed());
+  });
+}
+
 QList<QStringList> contractProjects(data::Database& db) {
   const data::Table contracts(db, QStringLiteral("loan_rec"));
   // Only the codes and their first rows' numbers are read, in the code's index; the order is made here, by code point.

@@ -147,6 +147,13 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname,
                                      const QString& rentno = {});
 
+// Entering txtRentno fills `list` with fillContractList() for the project
+// name in txtProjname (its rows into `rows`) and runs `shown`; typing
+// there, while the list shows, narrows it to the contract numbers that
+// begin with the text.
+void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
+                        QList<data::Record>& rows, const std::function<void()>& shown);
+
 // One row per project code of the contracts, from the first contract of
 // the code in stored order, in code order: code, project name, province
 // name (jwat) and plan year. Reads the codes, and one contract a code.
