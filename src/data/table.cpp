@@ -163,7 +163,9 @@ Table::Bound Table::beyond(const QString& field, const QVariant& value, qint64 r
   if (empty)
     return after ? Bound{QStringLiteral("(%1 IS NOT NULL OR %2)").arg(column, tie), tieParams}
                  : Bound{QStringLiteral("(%1 IS NULL AND %2)").arg(column, tie), tieParams};
-  QString where = QStringLiteral("(%1 %2 ? OR (%1 = ? AND %3))").arg(column, QString(past), tie);
+  // The bound at the value itself (>= or <=) lets the field's index start at the row: without it the
+  // disjunction has the index read every row on the far side first.
+  QString where = QStringLiteral("(%1 %2= ? AND (%1 %2 ? OR %3))").arg(column, QString(past), tie);
   if (!after)
     where = QStringLiteral("(%1 IS NULL OR %2)").arg(column, where);
   return {where, QVariantList{value, value} + tieParams};

@@ -245,6 +245,8 @@ TEST_F(DataTest, RowNumbersComeInOrderAndTheRowsBeyondARowFollowThatOrder) {
       {"dates after an empty one", "docdate", QDate(), 1, true, {4, 2, 5, 0, 3}},
       {"dates before an empty one", "docdate", QDate(), 4, false, {1}},
       {"dates before a date", "docdate", QDate(2024, 2, 1), 5, false, {2, 4, 1}},
+      {"dates after a date", "docdate", QDate(2024, 3, 1), 0, true, {3}},
+      {"dates at or after a date", "docdate", QDate(2024, 2, 1), -1, true, {5, 0, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

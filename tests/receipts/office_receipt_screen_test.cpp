@@ -2,6 +2,7 @@
 #include "support/clerk.h"
 
 #include "common/messages.h"
+#include "data/transaction.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/office_receipt_screen.h"
 #include "support/doubles.h"
@@ -483,4 +484,50 @@ TEST_F(OfficeReceiptScreenTest, TheHiddenButtonsWorkFromTheFetchedBalances) {
   EXPECT_EQ(prompter.texts().last(), noCard);
   EXPECT_EQ(printer.jobs().size(), 1);
   EXPECT_EQ(receipts(), 0);
+}
+
+// An office of many contracts: the project box reads one contract a
+// project, the contract list and the search grid a window of contracts, and
+// what the clerk types finds the contracts beyond it.
+TEST_F(OfficeReceiptScreenTest, TheListsReadAWindowOfTheContractsFromWhatIsTyped) {
+  {
+    data::Transaction t(*db);
+    for (int i = 0; i < 250; ++i) {
+      const QByteArray rentno = QStringLiteral("%1/2558").arg(40000 + i).toLatin1();
+      const QByteArray name = QStringLiteral("ชื่อ%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+      storeContract(QStringLiteral("1234P003%1/2558").arg(i, 6, 10, QLatin1Char('0')), rentno.constData(),
+                    name.constData(), false, "P0030", QStringLiteral("โครงการที่สาม"));
+    }
+    t.commit();
+  }
+  startReceipt();
+  enter("cboprojcode");
+  auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
+  ASSERT_EQ(project->count(), 3) << "an empty choice and one for each project";
+  EXPECT_EQ(project->itemData(2).toString(), QStringLiteral("P0030"));
+  EXPECT_EQ(qobject_cast<QTableWidget*>(w("lstProj"))->rowCount(), 2);
+  project->setCurrentIndex(2);
+  emit project->activated(2);
+  leave("cboprojcode");
+  EXPECT_EQ(text("txtProjcode"), QStringLiteral("P0030"));
+  EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการที่สาม"));
+
+  enter("txtRentno");
+  auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+  ASSERT_EQ(contracts->rowCount(), 200) << "a window of the project's 250";
+  EXPECT_EQ(contracts->item(0, 0)->text(), QStringLiteral("40000/2558"));
+  QTest::keyClicks(w("txtRentno"), QStringLiteral("4024"));
+  ASSERT_EQ(contracts->rowCount(), 10);
+  EXPECT_EQ(contracts->item(0, 0)->text(), QStringLiteral("40240/2558"));
+  emit contracts->cellClicked(0, 0);
+  EXPECT_EQ(text("txtMindex"), QStringLiteral("1234P003000240/2558"));
+
+  click("cmdCancel");
+  startReceipt();
+  enter("EdtName");
+  auto* grid = qobject_cast<QTableWidget*>(w("Grid2"));
+  EXPECT_EQ(grid->rowCount(), 200);
+  clerk::keys(w("EdtName"), QStringLiteral("ชื่อ245"));
+  ASSERT_EQ(grid->selectedItems().size(), 5);
+  EXPECT_EQ(grid->selectedItems().first()->text(), QStringLiteral("ชื่อ245  ใจดี"));
 }

@@ -165,8 +165,13 @@ TEST_F(ReceiptEditScreenTest, PickFillsTheReceiptAndItsContractAndLocksTheKeyFie
   pick(QStringLiteral("123405710/00001"), 13);
   EXPECT_TRUE(text("txtRid").isEmpty());
 
+  const auto tint = [this](int column) { return grid()->model()->index(0, column).data(Qt::BackgroundRole); };
+  EXPECT_FALSE(tint(1).isValid()) << "nothing stands out before a pick";
+
   pick(QStringLiteral("123405710/00001"), 7);
   EXPECT_EQ(text("txtRid"), QStringLiteral("123405710/00001"));
+  EXPECT_EQ(tint(1).value<QColor>(), QColor(255, 255, 160)) << "the picked receipt stands out";
+  EXPECT_FALSE(tint(13).isValid()) << "in its first columns only";
   EXPECT_EQ(text("txtBook"), QStringLiteral("2558"));
   EXPECT_EQ(text("txtSbook"), QStringLiteral("0000001"));
   EXPECT_EQ(value("txtPay_date").toDate(), ReceiptDate);

@@ -168,3 +168,25 @@ TEST(GridSizeTest, ColumnsFittedBeforeShowingAreAsWideAsTheGridMeasuresThem) {
     EXPECT_EQ(grid.columnWidth(c), view.sizeHintForColumn(c));
   }
 }
+
+// A grid that measures each text of a column once fits its columns exactly
+// as one that measures every cell: a repeated text, a longer text after it
+// and the same text in another column each get their own width.
+TEST(GridSizeTest, MeasuringEachTextOnceFitsTheColumnsAsMeasuringEveryCell) {
+  QStandardItemModel model;
+  const QStringList texts{QStringLiteral("โครงการ"), QStringLiteral("โครงการ"), QStringLiteral("โครงการฟื้นฟูอาชีพเกษตรกรรม"),
+                          QStringLiteral("ก")};
+  for (const QString& t : texts)
+    model.appendRow({new QStandardItem(t), new QStandardItem(t == texts[2] ? QStringLiteral("ก") : t)});
+  QTableView everyCell, eachText;
+  ui::measureTextsOnce(&eachText);
+  for (QTableView* grid : {&everyCell, &eachText}) {
+    grid->setModel(&model);
+    ui::fitGrid(grid);
+  }
+  for (int c = 0; c < model.columnCount(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(eachText.columnWidth(c), everyCell.columnWidth(c));
+  }
+  EXPECT_GT(eachText.columnWidth(0), eachText.columnWidth(1)) << "the long text widens its own column only";
+}

@@ -64,6 +64,11 @@ TableSchema loanRcp() {
               // status in date order: without it the date index walks every
               // receipt to find the few of a status.
               {QStringLiteral("stu_date"), {QStringLiteral("stu"), QStringLiteral("date")}},
+              // Receipts and adjustment documents apart: the adjustment lists and the
+              // receipt display list in record-number order, and the fiscal
+              // year's receipts in date order.
+              {QStringLiteral("s_flag_rid"), {QStringLiteral("s_flag"), QStringLiteral("rid")}},
+              {QStringLiteral("s_flag_date"), {QStringLiteral("s_flag"), QStringLiteral("date")}},
           }};
 }
 

@@ -335,8 +335,7 @@ void BankReceiptScreen::buildButtons() {
 void BankReceiptScreen::connectHandlers() {
   m_hooks = new ui::FocusHooks(this);
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
-  m_hooks->onEnter(c("txtRentno"), [this] {
-    m_contractRows = fillContractList(m_contracts, context().db, fields().text(QStringLiteral("txtProjname")));
+  attachContractList(fields(), *m_hooks, context().db, m_contracts, m_contractRows, [this] {
     m_contracts->setVisible(true);
     m_projectList->setVisible(false);
   });

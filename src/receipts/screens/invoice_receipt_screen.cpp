@@ -160,10 +160,7 @@ void InvoiceReceiptScreen::connectHandlers() {
 
   attachContractSearch(m_search, OpenContracts, [this](const data::Record& r) { takeContract(r); });
 
-  on->onEnter(c("txtRentno"), [this] {
-    m_contractRows = fillContractList(m_lists[1]);
-    showLists({QStringLiteral("lstLoan_rec")});
-  });
+  attachContractList(m_lists[1], m_contractRows, [this] { showLists({QStringLiteral("lstLoan_rec")}); });
   on->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
   on->onEnter(c("txtRcp_date"), [this] {

@@ -157,22 +157,12 @@ void OfficeReceiptScreen::connectHandlers() {
   });
   attachContractSearch(m_grid, OpenContracts, [this](const data::Record& r) { copyContract(r); });
 
-  on->onEnter(c("txtRentno"), [this] {
-    m_contractRows = fillContractList(m_lists[1]);
-    showLists({QStringLiteral("lstLoan_rec")});
-  });
+  attachContractList(m_lists[1], m_contractRows, [this] { showLists({QStringLiteral("lstLoan_rec")}); });
 
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
   on->onEnter(project, [this, project] {
     // One row per project code found in the contracts, whatever their state.
-    m_projects.clear();
-    QSet<QString> seen;
-    for (const data::Record& r : data::Table(context().db, QStringLiteral("loan_rec")).select({}, {}, QStringLiteral("projcode")))
-      if (!seen.contains(r.text(QStringLiteral("projcode")))) {
-        seen.insert(r.text(QStringLiteral("projcode")));
-        m_projects << QStringList{r.text(QStringLiteral("projcode")), r.text(QStringLiteral("projname")),
-                                  r.text(QStringLiteral("jwat")), r.text(QStringLiteral("plan"))};
-      }
+    m_projects = contractProjects(context().db);
     offerProjects(project, nullptr, m_projects);
     showProjects(m_projects);
     showLists({QStringLiteral("lstProj")});

@@ -319,15 +319,16 @@ void ReceiptEditScreen::buildGrid() {
   m_model->setReadOnly(true);
   // The shown receipt stands out in the first columns, and so does a record number typed.
   m_model->setCellColour([this](int row, const QString& field) -> std::optional<QColor> {
-    const int column = m_model->columnOf(field);
-    const QString rid = fields().text(QStringLiteral("txtRid"));
-    if (column > TintedColumns || rid.isEmpty() || table().value(row, QStringLiteral("rid")).toString().trimmed() != rid)
+    if (m_tinted.isEmpty() || m_model->columnOf(field) > TintedColumns ||
+        table().value(row, QStringLiteral("rid")).toString().trimmed() != m_tinted)
       return std::nullopt;
     return QColor(255, 255, 160);
   });
   m_order = new QSortFilterProxyModel(this);
   m_order->setSourceModel(m_model);
   m_order->setSortRole(Qt::EditRole);
+  // Sorted before the first rows come, the list is laid out and measured once for them.
+  m_order->sort(m_model->columnOf(m_sortField), Qt::AscendingOrder);
   m_grid = new QTableView(this);
   m_grid->setObjectName(QStringLiteral("Grid1"));
   m_grid->setModel(m_order);
@@ -335,13 +336,16 @@ void ReceiptEditScreen::buildGrid() {
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::measureTextsOnce(m_grid);
   ui::fitGrid(m_grid);
   // The list stands above the receipt it picks.
   fieldLayout()->insertWidget(0, m_grid);
   connect(m_grid, &QTableView::clicked, this, &ReceiptEditScreen::gridClicked);
   connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReceiptEditScreen::listScrolled);
-  connect(qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid"))), &QLineEdit::textChanged, m_grid->viewport(),
-          qOverload<>(&QWidget::update));
+  connect(qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid"))), &QLineEdit::textChanged, this, [this] {
+    m_tinted = fields().text(QStringLiteral("txtRid"));
+    m_grid->viewport()->update();
+  });
 }
 
 void ReceiptEditScreen::connectHandlers() {

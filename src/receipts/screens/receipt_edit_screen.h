@@ -111,6 +111,7 @@ private:
   ui::FocusHooks* m_hooks = nullptr;
   ledger::CardEngine m_engine;
   QString m_sortField; // the list's order, kept until the screen closes
+  QString m_tinted;    // the record number in txtRid: its rows stand out in the list
   ui::BufferModel* m_model = nullptr;
   QSortFilterProxyModel* m_order = nullptr;
   QTableView* m_grid = nullptr;           // Grid1

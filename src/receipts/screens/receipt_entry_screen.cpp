@@ -114,6 +114,11 @@ QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
   return receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")));
 }
 
+void ReceiptEntryScreen::attachContractList(QTableWidget* list, QList<data::Record>& rows,
+                                            const std::function<void()>& shown) {
+  receipts::attachContractList(fields(), *m_hooks, context().db, list, rows, shown);
+}
+
 void ReceiptEntryScreen::enableSplitsOnFocus() {
   // Without a card row at the receipt date there is nothing to split against.
   m_hooks->onEnter(control(QStringLiteral("txtPamount")),

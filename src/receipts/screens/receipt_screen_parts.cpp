@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
 
 #include <memory>
@@ -313,15 +314,63 @@ QList<ui::FieldSpec> borrowerGroup() {
                                                 farmer});
 }
 
-QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname) {
+QList<data::Record> firstRows(const data::Table& table, const QString& where, const QVariantList& params,
+                              const QString& order, int count) {
+  const QList<qint64> numbers = table.rownos(where, params, {order}, false, count);
+  const QHash<qint64, data::Record> found = table.byRownos(numbers);
   QList<data::Record> rows;
-  for (const data::Record& r : data::Table(db, QStringLiteral("loan_rec"))
-                                   .select(QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)"), {false},
-                                           QStringLiteral("rentno")))
-    if (r.text(QStringLiteral("projname")).startsWith(projname))
-      rows << r;
+  for (qint64 n : numbers)
+    if (const auto r = found.constFind(n); r != found.constEnd())
+      rows << *r;
+  return rows;
+}
+
+QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname,
+                                     const QString& rentno) {
+  const data::Table contracts(db, QStringLiteral("loan_rec"));
+  QString where = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
+  QVariantList params{false};
+  for (const data::Table::Bound& b :
+       {contracts.beginsWith(QStringLiteral("projname"), projname), contracts.beginsWith(QStringLiteral("rentno"), rentno)}) {
+    where += QStringLiteral(" AND ") + b.where;
+    params += b.params;
+  }
+  const QList<data::Record> rows = firstRows(contracts, where, params, QStringLiteral("rentno"), data::WindowRows);
   showContracts(list, rows);
   return rows;
+}
+
+void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
+                        QList<data::Record>& rows, const std::function<void()>& shown) {
+  auto* rentno = qobject_cast<QLineEdit*>(fields.control(QStringLiteral("txtRentno")));
+  hooks.onEnter(rentno, [&fields, &db, list, &rows, shown] {
+    rows = fillContractList(list, db, fields.text(QStringLiteral("txtProjname")));
+    shown();
+  });
+  QObject::connect(rentno, &QLineEdit::textEdited, list, [&fields, &db, list, &rows](const QString& typed) {
+    if (list->isVisible())
+      rows = fillContractList(list, db, fields.text(QStringLiteral("txtProjname")), typed.trimmed());
+  });
+}
+
+QList<QStringList> contractProjects(data::Database& db) {
+  const data::Table contracts(db, QStringLiteral("loan_rec"));
+  // Only the codes and their first rows' numbers are read, in the code's index; the order is made here, by code point.
+  QSqlQuery q = db.exec(QStringLiteral("SELECT projcode, min(_rowno) FROM loan_rec GROUP BY projcode"));
+  QList<QPair<QString, qint64>> firsts;
+  while (q.next())
+    firsts << qMakePair(q.value(0).toString(), q.value(1).toLongLong());
+  std::sort(firsts.begin(), firsts.end());
+  QList<qint64> numbers;
+  for (const auto& f : firsts)
+    numbers << f.second;
+  const QHash<qint64, data::Record> rows = contracts.byRownos(numbers);
+  QList<QStringList> projects;
+  for (qint64 n : numbers)
+    if (const auto r = rows.constFind(n); r != rows.constEnd())
+      projects << QStringList{r->text(QStringLiteral("projcode")), r->text(QStringLiteral("projname")),
+                              r->text(QStringLiteral("jwat")), r->text(QStringLiteral("plan"))};
+  return projects;
 }
 
 QList<QStringList> projectRows(data::Database& db, const std::optional<QString>& pvCode) {
@@ -364,26 +413,28 @@ void attachContractSearch(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Dat
   for (const char* name : {"EdtName", "edtRentno"}) {
     auto* search = qobject_cast<QLineEdit*>(fields.control(QString::fromLatin1(name)));
     const QString column = qstrcmp(name, "EdtName") == 0 ? QStringLiteral("name") : QStringLiteral("rentno");
-    const auto select = [grid, rows, column](const QString& typed) {
+    // The grid holds a window of the contracts in the box's order, from the first at or after the typed text on,
+    // and selects the first that begins with it.
+    const auto select = [&db, grid, rows, column, filter](const QString& typed) {
       const QString start = typed.trimmed();
-      grid->clearSelection();
-      grid->setCurrentCell(-1, -1);
-      for (int r = 0; r < rows->size(); ++r)
-        if ((*rows)[r].text(column).startsWith(start)) {
-          grid->selectRow(r);
-          return;
-        }
-    };
-    hooks.onEnter(search, [&db, grid, rows, column, search, filter, select] {
-      *rows = data::Table(db, QStringLiteral("loan_rec")).select(filter, {false}, column);
+      const data::Table contracts(db, QStringLiteral("loan_rec"));
+      const data::Table::Bound from = contracts.beyond(column, start, 0, true);
+      *rows = firstRows(contracts, filter + QStringLiteral(" AND ") + from.where, QVariantList{false} + from.params,
+                        column, data::WindowRows);
       data::ResultTable shown;
       for (const data::Record& r : *rows)
         shown.rows << QVariantList{r.value(QStringLiteral("name")), r.value(QStringLiteral("rentno")),
                                    r.value(QStringLiteral("projcode")), r.value(QStringLiteral("projname")),
                                    r.value(QStringLiteral("mindex"))};
       ui::fillSideList(grid, shown);
-      grid->setVisible(true);
+      grid->clearSelection();
+      grid->setCurrentCell(-1, -1);
+      if (!rows->isEmpty() && rows->first().text(column).startsWith(start))
+        grid->selectRow(0);
+    };
+    hooks.onEnter(search, [grid, search, select] {
       select(search->text());
+      grid->setVisible(true);
     });
     QObject::connect(search, &QLineEdit::textEdited, grid, select);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/result.h"
+#include "data/table.h"
 #include "ledger/rcp_ad.h"
 #include "ledger/receipt_profiles.h"
 #include "ui/record/record_screen.h"
@@ -134,10 +135,29 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // The borrower group: title, names and national ID, read-only.
 [[nodiscard]] QList<ui::FieldSpec> borrowerGroup();
 
+// The first `count` unmarked rows of `where` in the order of the field
+// `order` (as Table::rownos() orders), read by their numbers.
+[[nodiscard]] QList<data::Record> firstRows(const data::Table& table, const QString& where, const QVariantList& params,
+                                            const QString& order, int count);
+
 // Fills a contract list with the contracts not closed whose project name
-// begins with `projname`, in contract-number order: contract number,
-// project name, plan year and record date; the contracts shown.
-QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname);
+// begins with `projname` and contract number with `rentno`, in
+// contract-number order, a window of them (the first WindowRows): contract
+// number, project name, plan year and record date; the contracts shown.
+QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname,
+                                     const QString& rentno = {});
+
+// Entering txtRentno fills `list` with fillContractList() for the project
+// name in txtProjname (its rows into `rows`) and runs `shown`; typing
+// there, while the list shows, narrows it to the contract numbers that
+// begin with the text.
+void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
+                        QList<data::Record>& rows, const std::function<void()>& shown);
+
+// One row per project code of the contracts, from the first contract of
+// the code in stored order, in code order: code, project name, province
+// name (jwat) and plan year. Reads the codes, and one contract a code.
+[[nodiscard]] QList<QStringList> contractProjects(data::Database& db);
 
 // The projects of projitms in code order, each as code, name, office name
 // and plan year; only those of office `pvCode` when one is given.
@@ -181,8 +201,9 @@ void showContractReceipts(QTableWidget* list, const QList<data::Record>& receipt
 
 // Connects the name and contract-number search boxes EdtName and edtRentno
 // to the search grid `grid` over the contracts of `filter` (a condition
-// bound to false): entering a box lists them by name or number, typing
-// selects the first row that begins with the text, a click on one of the
+// bound to false): entering a box or typing in it lists a window of them by
+// name or number from the text on and selects the first row that begins
+// with the text, a click on one of the
 // first four columns hands its contract to `picked`, hides the grid and
 // moves to txtRentno.
 void attachContractSearch(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* grid,

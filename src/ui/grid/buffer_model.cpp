@@ -61,15 +61,16 @@ QVariant BufferModel::data(const QModelIndex& index, int role) const {
     return role == Qt::CheckStateRole ? QVariant(m_buffer.isDeleted(row) ? Qt::Checked : Qt::Unchecked) : QVariant();
   const GridColumn& col = m_columns[index.column() - 1];
   const data::Field* field = m_buffer.schema().field(col.field);
-  const QVariant v = m_buffer.value(row, col.field);
+  // A view asks for many roles a cell; only these need its value.
+  const auto v = [&] { return m_buffer.value(row, col.field); };
   switch (role) {
   case Qt::DisplayRole:
-    return shown(*field, v);
+    return shown(*field, v());
   case Qt::EditRole:
     // The typed value, by which lists sort; the grid's editor shows a date as cells do.
-    return field->type == data::FieldType::Decimal ? QVariant(v.value<common::Decimal>().toString()) : v;
+    return field->type == data::FieldType::Decimal ? QVariant(v().value<common::Decimal>().toString()) : v();
   case Qt::CheckStateRole:
-    return field->type == data::FieldType::Logical ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
+    return field->type == data::FieldType::Logical ? QVariant(v().toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
   case Qt::TextAlignmentRole:
     return field->type == data::FieldType::Decimal || field->type == data::FieldType::Integer
                ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QAbstractItemDelegate>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -131,7 +132,29 @@ private:
   bool m_pending = false;
 };
 
+class TextSizes : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // The font and the style stay for the grid's life; the check box is part of the cell's measure.
+    const QString key = QString::number(index.column()) + QLatin1Char(':') +
+                        index.data(Qt::CheckStateRole).toString() + QLatin1Char(':') +
+                        index.data(Qt::DisplayRole).toString();
+    if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
+      return *known;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    m_sizes.insert(key, size);
+    return size;
+  }
+
+private:
+  mutable QHash<QString, QSize> m_sizes;
+};
+
 } // namespace
+
+void measureTextsOnce(QTableView* grid) { grid->setItemDelegate(new TextSizes(grid)); }
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();
