@@ -279,7 +279,7 @@ public:
     // spilling them to the file and reading them back would cost more than
     // the rows themselves. The cache is raised for the batch only.
     m_batchRows += m_buffered;
-    if (!m_cacheRaised && m_batchRows >= LongBatch) {
+    if (!m_cacheRaised && m_batchRows >= LongBatch && !journalOff()) {
       m_cacheSize = pragmaValue(cachePragma().constData());
       // A cache the caller made larger already is left as it is, never shrunk.
       const qint64 kib = m_cacheSize < 0 ? -m_cacheSize : m_cacheSize * pragmaValue("PRAGMA page_size") / 1024;
@@ -334,6 +334,16 @@ private:
   // in the temporary one, whose cache is its own.
   QByteArray cachePragma() const {
     return m_table.sessionPrivate ? QByteArrayLiteral("PRAGMA temp.cache_size") : QByteArrayLiteral("PRAGMA cache_size");
+  }
+  // A database without a journal (a scratch file) writes a spilled page
+  // once, as its commit would: a larger cache would only cost memory.
+  bool journalOff() {
+    sqlite3_stmt* s = nullptr;
+    bool off = false;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      off = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "off") == 0;
+    sqlite3_finalize(s);
+    return off;
   }
   void ascii(const char* text, int len) {
     m_cells.push_back(Cell::text(m_bytes.size(), len));
