@@ -380,7 +380,7 @@ void registerAll() {
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1)
-        ->Repetitions(2);
+        ->Repetitions(3);
   // The stored run on the server, over its office's contracts (all of
   // project P0001): its time a contract against SQLite's above.
   if (engines.size() > 1)
