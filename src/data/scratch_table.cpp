@@ -61,11 +61,9 @@ qint64 lastSessionRowno(Database& session, const TableSchema& table) {
   return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-void takeScratchRows(Database& session, const TableSchema& table, const QString& file, bool emptyFirst) {
+void takeScratchRows(Database& session, const TableSchema& table, const QString& file) {
   const Attached attached(session, file);
   Transaction copy(session, table.sessionPrivate ? Transaction::Start::Deferred : Transaction::Start::Immediate);
-  if (emptyFirst)
-    session.exec(QStringLiteral("DELETE FROM %1").arg(sessionStorage(table)));
   // Both tables declared alike and the target without an index: SQLite
   // copies the records as they are stored, row numbers included.
   session.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%3")

@@ -47,9 +47,8 @@ private:
 // Appends the rows of the scratch file's table (written by a ScratchTable
 // and closed) to session table `table` on the session's connection, with
 // their row numbers, in one transaction that locks nothing of the office
-// database; with emptyFirst the session table's rows are removed first in
-// the same transaction. Throws DataError (a row number given twice among
-// them); the session table is then as it was. The file stays.
-void takeScratchRows(Database& session, const TableSchema& table, const QString& file, bool emptyFirst);
+// database. Throws DataError (a row number given twice among them); the
+// session table is then as it was. The file stays.
+void takeScratchRows(Database& session, const TableSchema& table, const QString& file);
 
 } // namespace data

@@ -578,7 +578,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
           break;
       }
       lock.unlock();
-      data::takeScratchRows(m_db, table, part.file, false);
+      data::takeScratchRows(m_db, table, part.file);
       QFile::remove(part.file);
     }
     finish();
