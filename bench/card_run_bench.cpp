@@ -17,7 +17,7 @@
 // screens' card run (extended card kept and written to rcp_m) as
 // issueCardRun, and the project day run over the 5,000 contracts of one
 // project as projectDayRun (cards streamed) and projectDayRunStored (cards
-// written to rcp_m as they come).
+// written to rcp_m as they come; on PostgreSQL too, over its office).
 
 #include "bench_appender.h"
 #include "card_office.h"
@@ -261,8 +261,8 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
 // with its own connection (threads 0). Time per contract, and the resident
 // memory after the first 500 contracts, after all of them and its growth
 // over the run.
-void projectDayRun(benchmark::State& state, bool stored, int threads) {
-  Office& o = office(data::Engine::Sqlite);
+void projectDayRun(benchmark::State& state, bool stored, int threads, data::Engine engine = data::Engine::Sqlite) {
+  Office& o = office(engine);
   for (auto _ : state) {
     ledger::CardEngine card(*o.db, ledger::projectDayCardProfile());
     card.setMaxWorkers(threads);
@@ -380,7 +380,16 @@ void registerAll() {
         ->Unit(benchmark::kSecond)
         ->UseRealTime()
         ->Iterations(1)
-        ->Repetitions(2);
+        ->Repetitions(3);
+  // The stored run on the server, over its office's contracts (all of
+  // project P0001): its time a contract against SQLite's above.
+  if (engines.size() > 1)
+    benchmark::RegisterBenchmark("projectDayRunStored/allcores/postgres",
+                                 [](benchmark::State& s) { projectDayRun(s, true, 0, data::Engine::Postgres); })
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
   for (const auto& [engine, name] : engines) {
     const data::Engine e = engine;
     benchmark::RegisterBenchmark((std::string("bulkAppend250000CalendarRows/") + name).c_str(),

@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace data {
 
@@ -279,7 +281,7 @@ public:
     // spilling them to the file and reading them back would cost more than
     // the rows themselves. The cache is raised for the batch only.
     m_batchRows += m_buffered;
-    if (!m_cacheRaised && m_batchRows >= LongBatch) {
+    if (!m_cacheRaised && m_batchRows >= LongBatch && !journalOff()) {
       m_cacheSize = pragmaValue(cachePragma().constData());
       // A cache the caller made larger already is left as it is, never shrunk.
       const qint64 kib = m_cacheSize < 0 ? -m_cacheSize : m_cacheSize * pragmaValue("PRAGMA page_size") / 1024;
@@ -334,6 +336,16 @@ private:
   // in the temporary one, whose cache is its own.
   QByteArray cachePragma() const {
     return m_table.sessionPrivate ? QByteArrayLiteral("PRAGMA temp.cache_size") : QByteArrayLiteral("PRAGMA cache_size");
+  }
+  // A database without a journal (a scratch file) writes a spilled page
+  // once, as its commit would: a larger cache would only cost memory.
+  bool journalOff() {
+    sqlite3_stmt* s = nullptr;
+    bool off = false;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      off = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "off") == 0;
+    sqlite3_finalize(s);
+    return off;
   }
   void ascii(const char* text, int len) {
     m_cells.push_back(Cell::text(m_bytes.size(), len));
@@ -426,10 +438,9 @@ public:
     QStringList cols;
     for (const Field& f : t.fields)
       cols << quoted(f.name);
-    m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
-                 .arg(t.storageName(), cols.join(QStringLiteral(", ")))
-                 .toUtf8();
+    m_copy = copyStatement(cols);
     m_fields = quint16(t.fields.size());
+    m_given.assign(m_fields, false);
   }
 
   void empty() override {
@@ -445,16 +456,23 @@ public:
     m_rowsSinceTruncate = 0;
   }
   void null() override {
-    startValue();
+    // Only a date or time column has NULL for its default.
+    const FieldType type = m_table.fields[startValue()].type;
+    if (type != FieldType::Date && type != FieldType::DateTime)
+      given();
     put32(-1);
   }
   void integer(qint64 v) override { // BIGINT
     startValue();
+    if (v != 0)
+      given();
     put32(8);
     put64(v);
   }
   void logical(bool v) override { // INTEGER
     startValue();
+    if (v)
+      given();
     put32(4);
     put32(v ? 1 : 0);
   }
@@ -481,6 +499,9 @@ public:
     while (low < n && digits[low] == 0)
       ++low;
     startValue();
+    // Zero at the field's scale is what the column's default gives.
+    if (n > 0)
+      given();
     char* at = m_buffer.room(12 + 2 * size_t(n - low));
     put32(at, 8 + 2 * (n - low));
     put16(at + 4, quint16(n - low));
@@ -493,17 +514,21 @@ public:
   }
   void date(const QDate& d) override { // days from 2000-01-01
     startValue();
+    given();
     put32(4);
     put32(qint32(d.toJulianDay() - PostgresEpoch));
   }
   void dateTime(const QDateTime& t) override { // TIMESTAMP(0): microseconds from 2000-01-01
     startValue();
+    given();
     put32(8);
     const qint64 seconds = (t.date().toJulianDay() - PostgresEpoch) * 86400 + t.time().msecsSinceStartOfDay() / 1000;
     put64(seconds * 1000000);
   }
   void text(const QString& text) override {
     startValue();
+    if (!text.isEmpty())
+      given();
     const size_t most = 4 + size_t(text.size()) * 3;
     char* at = m_buffer.room(most);
     char* end = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(at + 4, text);
@@ -521,7 +546,8 @@ public:
   void flush() override {
     if (m_buffer.size == 0)
       return;
-    PGresult* r = PQexec(m_conn, m_copy.constData());
+    const QByteArray copy = leaveOutDefaults();
+    PGresult* r = PQexec(m_conn, copy.constData());
     const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
     const QString error = ok ? QString() : postgresError(m_conn, r);
     PQclear(r);
@@ -540,16 +566,69 @@ public:
   void discard() override {
     m_buffer.size = 0;
     m_rowStarted = false;
+    m_given.assign(m_fields, false);
   }
 
 private:
   static constexpr qint64 PostgresEpoch = 2451545; // the Julian day of 2000-01-01
   static constexpr qint64 DeleteBelowRows = 5000;
 
-  void startValue() {
-    if (!m_rowStarted)
+  // The position of the value in its row.
+  int startValue() {
+    if (!m_rowStarted) {
       put16(m_fields);
+      m_value = 0;
+    }
     m_rowStarted = true;
+    return m_value++;
+  }
+  // The current value is not its column's default.
+  void given() { m_given[size_t(m_value - 1)] = true; }
+
+  QByteArray copyStatement(const QStringList& columns) const {
+    return QStringLiteral("COPY %1 (%2) FROM STDIN (FORMAT binary)")
+        .arg(m_table.storageName(), columns.join(QStringLiteral(", ")))
+        .toUtf8();
+  }
+  // The server spends much of a row on its values: a column that holds its
+  // default in every buffered row is left out of the COPY, and the server
+  // fills in that same default. Returns the COPY for the columns kept, the
+  // buffer rewritten to them; the buffer is kept for the next rows.
+  QByteArray leaveOutDefaults() {
+    std::vector<bool> keep = std::exchange(m_given, std::vector<bool>(m_fields, false));
+    // A COPY names one column at least.
+    keep[0] = true;
+    QStringList kept;
+    for (int i = 0; i < m_fields; ++i)
+      if (keep[size_t(i)])
+        kept << quoted(m_table.fields[i].name);
+    if (kept.size() == m_fields)
+      return m_copy;
+    // A row is its count of values, then each value's length (-1 for NULL)
+    // and bytes.
+    const char* in = m_buffer.data.get();
+    const char* end = in + m_buffer.size;
+    char* out = m_buffer.data.get();
+    while (in < end) {
+      in += 2;
+      put16(out, quint16(kept.size()));
+      out += 2;
+      for (int i = 0; i < m_fields; ++i) {
+        const qint32 len = get32(in);
+        const size_t bytes = 4 + size_t(len < 0 ? 0 : len);
+        if (keep[size_t(i)]) {
+          std::memmove(out, in, bytes);
+          out += bytes;
+        }
+        in += bytes;
+      }
+    }
+    m_buffer.size = size_t(out - m_buffer.data.get());
+    return copyStatement(kept);
+  }
+  static qint32 get32(const char* at) {
+    return qint32(quint32(quint8(at[0])) << 24 | quint32(quint8(at[1])) << 16 | quint32(quint8(at[2])) << 8 |
+                  quint32(quint8(at[3])));
   }
   // A growing buffer written in place: appending to a QByteArray piece by
   // piece cost more than encoding the values.
@@ -612,6 +691,8 @@ private:
   Bytes m_buffer;
   quint16 m_fields = 0;
   bool m_rowStarted = false;
+  int m_value = 0;            // values of the current row so far
+  std::vector<bool> m_given;  // of each field: a buffered row holds another value than its default
   // Rows written (kept or not) since this writer last truncated the table;
   // at first as if the table were full.
   qint64 m_rowsSinceTruncate = DeleteBelowRows;

@@ -273,6 +273,10 @@ void Database::startSession() {
     // Before any session table is made: the temporary database can then
     // give the pages a large card leaves free back (returnTemporaryStore()).
     exec(QStringLiteral("PRAGMA temp.auto_vacuum = INCREMENTAL"));
+    // Removing a stored project card (a gigabyte) would otherwise write
+    // zeros over every page it frees; the temporary file is this
+    // connection's alone and goes when it closes.
+    exec(QStringLiteral("PRAGMA temp.secure_delete = FAST"));
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   } else {
     exec(QStringLiteral("SET client_min_messages TO WARNING"));

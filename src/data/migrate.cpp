@@ -137,6 +137,8 @@ QString storedFingerprint(Database& db) {
 
 } // namespace
 
+void createStorageTable(Database& db, const TableSchema& table) { createTable(db, table); }
+
 int storedSchemaVersion(Database& db) {
   if (storedColumns(db, versionTable()).isEmpty())
     return 0;

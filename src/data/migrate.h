@@ -16,6 +16,11 @@ namespace data {
 // a failure leaves the database as it was. Throws DataError.
 void ensureSchema(Database& db, const QList<TableSchema>& tables = allTables());
 
+// Creates the table that holds table's rows (`storageName()`), a
+// temporary one for a session's own table, and nothing else: no view, no
+// index. Throws DataError, for one when the table exists.
+void createStorageTable(Database& db, const TableSchema& table);
+
 // The schema version stored in the database; 0 for a new database.
 [[nodiscard]] int storedSchemaVersion(Database& db);
 

@@ -2,8 +2,10 @@
 
 #include "data/database.h"
 #include "data/result.h"
+#include "data/scratch_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -11,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <utility>
 
@@ -125,6 +130,22 @@ private:
   std::thread m_thread;
 };
 
+// A worker's own connection and the reader of contracts on it; a failure
+// to open them is kept, to be reported for the contracts it would read.
+struct WorkerSource {
+  std::unique_ptr<data::Database> db;
+  std::unique_ptr<CardSource> source;
+  std::exception_ptr openError;
+  explicit WorkerSource(const data::ConnectionSettings& settings) {
+    try {
+      db = data::Database::open(settings);
+      source = std::make_unique<CardSource>(*db);
+    } catch (...) {
+      openError = std::current_exception();
+    }
+  }
+};
+
 // Contracts a worker of a project run may be ahead of the card being handed:
 // enough that a worker held up by one long contract leaves the others work.
 constexpr qsizetype AheadPerWorker = 8;
@@ -194,7 +215,11 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
   const auto [refusal, keys] = projectContracts(projcode, asOf);
   if ((result.refusal = refusal))
     return result;
-  const RunDates dates = runDates(asOf);
+  streamKeys(keys, runDates(asOf), take);
+  return result;
+}
+
+void CardEngine::streamKeys(const QStringList& keys, const RunDates& dates, const CardSink& take) {
   const int workers = projectWorkers(keys.size());
   qint64 handed = 0;
   m_progress.rows(0, keys.size());
@@ -209,7 +234,6 @@ CardRunResult CardEngine::streamProject(const QString& projcode, const QDate& as
   // A key that named no contract any more was handed nothing.
   if (handed < keys.size())
     m_progress.rows(keys.size(), keys.size());
-  return result;
 }
 
 int CardEngine::projectWorkers(qsizetype contracts) const {
@@ -281,15 +305,7 @@ void CardEngine::streamParallel(const QStringList& keys, const RunDates& dates, 
   const CardProfile& profile = m_profile;
 
   const auto work = [&](int me) {
-    std::unique_ptr<data::Database> db;
-    std::unique_ptr<CardSource> source;
-    std::exception_ptr openError;
-    try {
-      db = data::Database::open(settings);
-      source = std::make_unique<CardSource>(*db);
-    } catch (...) {
-      openError = std::current_exception();
-    }
+    const WorkerSource own(settings);
     std::unique_lock lock(mutex);
     for (;;) {
       room.wait(lock, [&] { return stop || next >= keys.size() || next < handed + ahead; });
@@ -305,9 +321,9 @@ void CardEngine::streamParallel(const QStringList& keys, const RunDates& dates, 
       d.ready = true;
       d.worker = me;
       try {
-        if (openError)
-          std::rethrow_exception(openError);
-        std::optional<ContractSources> sources = source->read(keys[mine], dates, profile);
+        if (own.openError)
+          std::rethrow_exception(own.openError);
+        std::optional<ContractSources> sources = own.source->read(keys[mine], dates, profile);
         if (sources) {
           d.found = true;
           d.rows = computeCard(*sources, dates, profile);
@@ -370,11 +386,39 @@ CardRunResult CardEngine::runProject(const QString& projcode, const QDate& asOf)
 }
 
 CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asOf) {
+  CardRunResult result;
+  const auto [refusal, keys] = projectContracts(projcode, asOf);
+  if ((result.refusal = refusal))
+    return result;
+  const RunDates dates = runDates(asOf);
+  const int workers = projectWorkers(keys.size());
+  try {
+    if (workers > 1 && m_db.engine() == data::Engine::Sqlite)
+      storeInParts(keys, dates, workers);
+    else
+      storeInBatches(keys, dates);
+  } catch (...) {
+    m_cardStored = false;
+    try {
+      m_table.begin(true);
+      m_table.commit();
+    } catch (...) {
+      // The first failure is the one to report.
+    }
+    throw;
+  }
+  m_card.clear();
+  m_cardStored = true;
+  m_db.returnTemporaryStore();
+  return result;
+}
+
+void CardEngine::storeInBatches(const QStringList& keys, const RunDates& dates) {
   constexpr qsizetype BatchRows = 20000;
   bool begun = false, written = false;
   qsizetype pending = 0;
   try {
-    CardRunResult result = streamProject(projcode, asOf, [&](QList<CardRow>&& one) {
+    streamKeys(keys, dates, [&](QList<CardRow>&& one) {
       if (!begun) {
         m_table.begin(!written);
         begun = written = true;
@@ -387,27 +431,161 @@ CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asO
         pending = 0;
       }
     });
-    if (result.ok()) {
-      if (!begun)
-        m_table.begin(!written);
-      m_table.commit();
-      m_card.clear();
-      m_cardStored = true;
-      m_db.returnTemporaryStore();
-    }
-    return result;
+    if (!begun)
+      m_table.begin(!written);
+    m_table.commit();
   } catch (...) {
     if (begun)
       m_table.rollback();
-    if (written) {
-      m_cardStored = false;
-      try {
-        m_table.begin(true);
-        m_table.commit();
-      } catch (...) {
-        // The first failure is the one to report.
+    throw;
+  }
+}
+
+void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, int workers) {
+  // One SQLite writer cannot store millions of card rows fast enough: the
+  // workers write parts of the project's contracts, each part in key order
+  // into a file of its own, and this connection copies the parts into
+  // rcp_m in key order as they are done, their stored records as they are.
+  // A part's rows are numbered from a base of its own, so that the row
+  // numbers rise with the key without a part knowing how many rows the
+  // parts before it hold.
+  constexpr qsizetype PartsPerWorker = 8;
+  constexpr qint64 PartRowNumbers = qint64(1) << 32;
+  const data::TableSchema& table = data::tableSchema(QStringLiteral("rcp_m"));
+  const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("loan-card-XXXXXX")));
+  if (!folder.isValid())
+    throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("บันทึกข้อมูลไม่สำเร็จ"),
+                          QStringLiteral("no scratch folder for the card: ") + folder.errorString());
+  const qint64 rowsBefore = data::lastSessionRowno(m_db, table);
+
+  struct Part {
+    qsizetype from = 0, to = 0; // the keys of the part, to exclusive
+    QString file;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  // The first parts, one a worker, grow from a small one, so that copying
+  // begins early and they come done one after another.
+  const qsizetype partCount = std::min<qsizetype>(keys.size(), qsizetype(workers) * PartsPerWorker);
+  const auto weightBefore = [workers](qsizetype part) {
+    const qsizetype ramp = std::min<qsizetype>(part, workers);
+    return ramp * (ramp + 1) / 2 + (part - ramp) * workers;
+  };
+  const qsizetype weights = weightBefore(partCount);
+  std::vector<Part> parts(static_cast<size_t>(partCount));
+  for (qsizetype i = 0; i < partCount; ++i) {
+    Part& p = parts[size_t(i)];
+    p.from = keys.size() * weightBefore(i) / weights;
+    p.to = keys.size() * weightBefore(i + 1) / weights;
+    p.file = folder.filePath(QStringLiteral("part%1.db").arg(i));
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  qsizetype nextPart = 0;
+  qint64 contractsDone = 0;
+  bool failed = false;
+  std::atomic<bool> stop = false;
+  const data::ConnectionSettings settings = m_db.settings();
+  const CardProfile& profile = m_profile;
+
+  const auto work = [&] {
+    const WorkerSource own(settings);
+    for (;;) {
+      qsizetype mine = 0;
+      {
+        const std::lock_guard lock(mutex);
+        if (stop || nextPart >= partCount)
+          return;
+        mine = nextPart++;
       }
+      Part& part = parts[size_t(mine)];
+      std::exception_ptr error = own.openError;
+      if (!error) {
+        try {
+          data::ScratchTable scratch(part.file, table, rowsBefore + mine * PartRowNumbers);
+          {
+            // Its statements end before the file is closed.
+            CardTable into(scratch.database(), scratch.schema());
+            into.begin(false);
+            qint64 rows = 0;
+            for (qsizetype k = part.from; k < part.to; ++k) {
+              if (stop)
+                return;
+              if (const std::optional<ContractSources> sources = own.source->read(keys[k], dates, profile)) {
+                const QList<CardRow> card = computeCard(*sources, dates, profile);
+                if ((rows += card.size()) >= PartRowNumbers)
+                  throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("บันทึกข้อมูลไม่สำเร็จ"),
+                                        QStringLiteral("a part of the card has more rows than it can number"));
+                into.append(card);
+              }
+              {
+                const std::lock_guard lock(mutex);
+                ++contractsDone;
+              }
+              changed.notify_all();
+            }
+            into.commit();
+          }
+          scratch.close();
+        } catch (...) {
+          error = std::current_exception();
+        }
+      }
+      {
+        const std::lock_guard lock(mutex);
+        part.done = true;
+        part.error = error;
+        failed = failed || error;
+        if (error)
+          stop = true;
+      }
+      changed.notify_all();
     }
+  };
+
+  std::vector<std::thread> threads;
+  qint64 told = 0;
+  const auto finish = [&] {
+    stop = true;
+    for (std::thread& t : threads)
+      t.join();
+    threads.clear();
+  };
+  try {
+    m_progress.rows(0, keys.size());
+    for (int i = 0; i < workers; ++i)
+      threads.emplace_back(work);
+    // The previous card goes while the first parts are being written.
+    m_table.begin(true);
+    m_table.commit();
+    for (Part& part : parts) {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        changed.wait(lock, [&] { return part.done || failed || contractsDone != told; });
+        if (contractsDone != told) {
+          told = contractsDone;
+          lock.unlock();
+          m_progress.rows(told, keys.size());
+          lock.lock();
+        }
+        if (failed) {
+          // The failure of the first part in key order that failed.
+          for (const Part& p : parts)
+            if (p.error)
+              std::rethrow_exception(p.error);
+        }
+        if (part.done)
+          break;
+      }
+      lock.unlock();
+      data::takeScratchRows(m_db, table, part.file);
+      QFile::remove(part.file);
+    }
+    finish();
+    if (told < keys.size())
+      m_progress.rows(keys.size(), keys.size());
+  } catch (...) {
+    finish();
     throw;
   }
 }

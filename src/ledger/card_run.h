@@ -72,16 +72,22 @@ public:
   // data::DataError; the cards handed before stay handed.
   CardRunResult streamProject(const QString& projcode, const QDate& asOf, const CardSink& take);
 
-  // The cards of runProject() written to rcp_m contract by contract,
-  // replacing the rows there, in batches of whole contracts, each its own
-  // short transaction, so the run never holds the database's write lock for
-  // long; the session's card in memory is then empty, rcp_m holding it,
+  // The cards of runProject() written to rcp_m, replacing the rows there,
+  // in key order (row numbers rising with the key, not always one apart),
+  // in short transactions that never take the office database's write
+  // lock; the session's card in memory is then empty, rcp_m holding it,
   // and the temporary store keeps no more than rcp_m and the other session
   // tables hold, give or take a few free megabytes
-  // (Database::returnTemporaryStore()).
+  // (Database::returnTemporaryStore()). On SQLite with several workers the
+  // workers write parts of whole contracts into scratch files, in a folder
+  // of the run's own under the temporary folder (QDir::tempPath()), which
+  // this connection takes into rcp_m part after part; the folder goes
+  // whatever happens. Otherwise the cards go to rcp_m in batches of whole
+  // contracts.
   // Refuses as runProject() does, leaving everything as it was. Throws
-  // data::DataError; rcp_m is then emptied (no half card is left there) and
-  // the session's card in memory stays as it was.
+  // data::DataError (or the replay's failure); rcp_m is then emptied (no
+  // half card is left there) and the session's card in memory stays as it
+  // was.
   CardRunResult storeProject(const QString& projcode, const QDate& asOf);
 
   // The same card computed without keeping it.
@@ -110,6 +116,9 @@ public:
 
 private:
   [[nodiscard]] int projectWorkers(qsizetype contracts) const;
+  void streamKeys(const QStringList& keys, const RunDates& dates, const CardSink& take);
+  void storeInBatches(const QStringList& keys, const RunDates& dates);
+  void storeInParts(const QStringList& keys, const RunDates& dates, int workers);
   void streamSerial(const QStringList& keys, const RunDates& dates, const CardSink& take);
   void streamParallel(const QStringList& keys, const RunDates& dates, const CardSink& take, int workers);
 

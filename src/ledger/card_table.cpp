@@ -5,13 +5,15 @@
 
 namespace ledger {
 
-CardTable::CardTable(data::Database& db) : m_db(db) {}
+CardTable::CardTable(data::Database& db) : CardTable(db, data::tableSchema(QStringLiteral("rcp_m"))) {}
+
+CardTable::CardTable(data::Database& db, const data::TableSchema& table) : m_db(db), m_schema(table) {}
 
 CardTable::~CardTable() = default;
 
 void CardTable::begin(bool emptyFirst) {
   if (!m_writer)
-    m_writer = std::make_unique<data::BulkWriter>(m_db, data::tableSchema(QStringLiteral("rcp_m")));
+    m_writer = std::make_unique<data::BulkWriter>(m_db, m_schema);
   // The table is this session's alone: the previous card goes for good.
   m_writer->begin(emptyFirst);
 }

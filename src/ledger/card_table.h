@@ -7,6 +7,7 @@
 namespace data {
 class BulkWriter;
 class Database;
+struct TableSchema;
 } // namespace data
 
 namespace ledger {
@@ -18,6 +19,10 @@ namespace ledger {
 class CardTable {
 public:
   explicit CardTable(data::Database& db);
+  // The same rows written into `table` of db instead, a table of rcp_m's
+  // structure (a scratch table a card run fills beside); table must
+  // outlive this.
+  CardTable(data::Database& db, const data::TableSchema& table);
   ~CardTable();
 
   // Removes the session's card rows and stores these in their order, in one
@@ -36,6 +41,7 @@ public:
 
 private:
   data::Database& m_db;
+  const data::TableSchema& m_schema;
   std::unique_ptr<data::BulkWriter> m_writer;
 };
 

@@ -163,6 +163,27 @@ TEST_F(BulkTest, RowsStoredByEitherPathAreStoredAndReadAlike) {
   EXPECT_FALSE(q.next());
 }
 
+// A batch whose rows leave a column at its default (an empty text, a zero,
+// no date) stores that column as the generic path stores the same value.
+TEST_F(BulkTest, AColumnLeftAtItsDefaultThroughAWholeBatchIsStoredAsTheGenericPathStoresIt) {
+  data::Table table(*db, everyType());
+  BulkWriter writer(*db, everyType());
+  const qsizetype n = cases().size();
+  for (qsizetype i = 0; i < n; ++i) {
+    table.insert(asRecord(cases()[i], QStringLiteral("g%1").arg(i)));
+    writer.begin();
+    write(writer, cases()[i], QStringLiteral("f%1").arg(i));
+    EXPECT_EQ(writer.commit(), 1);
+  }
+  const QList<QStringList> raw = stored();
+  ASSERT_EQ(raw.size(), 2 * n);
+  for (qsizetype i = 0; i < n; ++i)
+    for (int c = 0; c < raw[2 * i].size(); ++c)
+      if (c != 1) {
+        EXPECT_EQ(raw[2 * i][c], raw[2 * i + 1][c]) << "row " << i << ", column " << c;
+      }
+}
+
 TEST_F(BulkTest, NumbersOfEveryMagnitudeAndScaleAreStoredAsTheGenericPathStoresThem) {
   // Scales that fill none, part of and several of the engines' digit groups,
   // each number as wide as its field and SQLite hold exactly.

@@ -1,9 +1,14 @@
 #include "data/database.h"
+#include "data/result.h"
 #include "ledger/card_run.h"
 #include "ledger/card_table.h"
 #include "ledger/day_profiles.h"
 #include "ledger/replay.h"
 #include "ledger_fixture.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <type_traits>
 
@@ -22,6 +27,17 @@ protected:
     insert(into, "loan_rec", with({{"rid", key.right(15)}, {"pv_code", "1234"}, {"rentdate", "2005-01-01"},
                                    {"loandate", "2005-01-01"}, {"principle", "1000"}, {"rate", "5"}, {"code", "02"}}));
     insert(into, "loan_iss", with({{"item", "1"}, {"loandate", "2005-01-01"}, {"paid", "1000"}}));
+  }
+
+  // The project day profile whose replay fails at the contract of rentno.
+  static ledger::CardProfile failingAt(const QString& rentno) {
+    ledger::CardProfile failing = ledger::projectDayCardProfile();
+    failing.replay = [rentno](const ledger::EventStream& events, const ledger::CardProfile& p) {
+      if (events.first().mindex.endsWith(rentno))
+        throw common::DecimalError("replay failed");
+      return ledger::replayStream(events, p);
+    };
+    return failing;
   }
 
   static QStringList keysOf(const QList<data::Record>& rows) {
@@ -148,12 +164,7 @@ TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBefore
 
   {
     // The replay of the third contract fails.
-    ledger::CardProfile failing = ledger::projectDayCardProfile();
-    failing.replay = [](const ledger::EventStream& events, const ledger::CardProfile& p) {
-      if (events.first().mindex.endsWith(QStringLiteral("00003/2548")))
-        throw common::DecimalError("replay failed");
-      return ledger::replayStream(events, p);
-    };
+    const ledger::CardProfile failing = failingAt(QStringLiteral("00003/2548"));
     ledger::CardEngine engine(*db, failing);
     QStringList handed;
     EXPECT_THROW(engine.streamProject(QStringLiteral("P0001"), {2005, 6, 30},
@@ -177,6 +188,18 @@ TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBefore
     EXPECT_LT(handed.size(), keys.size());
     EXPECT_EQ(handed, keys.mid(0, handed.size()));
   }
+}
+
+// Every field of every stored card row, as text, in stored order.
+QStringList storedText(data::Database& db) {
+  QStringList out;
+  for (const data::Record& r : data::Table(db, QStringLiteral("rcp_m")).select()) {
+    QStringList fields;
+    for (const QString& name : r.schema().fieldNames())
+      fields << r.value(name).toString();
+    out << fields.join(QLatin1Char('|'));
+  }
+  return out;
 }
 
 // Every field of every row, as text, to compare two cards whole.
@@ -225,15 +248,25 @@ TEST_F(ProjectRunTest, AProjectRunOnSeveralThreadsGivesTheCardsOfARunOnOne) {
   EXPECT_EQ(handed, keys);
   ASSERT_TRUE(many.runProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
   EXPECT_EQ(cardText(many.card()), expected);
-  ASSERT_TRUE(many.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
-  EXPECT_EQ(cardRows(*db).size(), expected.size());
+  one.storeCard();
+  const QStringList stored = storedText(*db);
+  ASSERT_EQ(stored.size(), expected.size());
+  // Stored twice, the second replacing the first: the same rows in the
+  // same order each time, whichever worker wrote them.
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(many.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+    EXPECT_EQ(storedText(*db), stored);
+  }
+  // A card stored after it numbers its rows beyond the project's.
+  const qint64 last = data::query(*db, QStringLiteral("SELECT max(_rowno) FROM rcp_m")).rows.value(0).value(0).toLongLong();
+  ASSERT_TRUE(many.run(keys.first(), {2005, 6, 30}).ok());
+  many.storeCard();
+  const QVariantList after =
+      data::query(*db, QStringLiteral("SELECT count(*), min(_rowno) FROM rcp_m")).rows.value(0);
+  EXPECT_EQ(after.value(0).toLongLong(), many.card().size());
+  EXPECT_GT(after.value(1).toLongLong(), last);
 
-  ledger::CardProfile failing = ledger::projectDayCardProfile();
-  failing.replay = [](const ledger::EventStream& events, const ledger::CardProfile& p) {
-    if (events.first().mindex.endsWith(QStringLiteral("00017/2548")))
-      throw common::DecimalError("replay failed");
-    return ledger::replayStream(events, p);
-  };
+  const ledger::CardProfile failing = failingAt(QStringLiteral("00017/2548"));
   ledger::CardEngine broken(*db, failing);
   broken.setMaxWorkers(4);
   handed.clear();
@@ -259,6 +292,55 @@ TEST_F(ProjectRunTest, AStoredCardLeavesOtherClerksFreeToSave) {
   EXPECT_NO_THROW(storeContract(*other, QStringLiteral("P0002"), QStringLiteral("00002/2548")));
   table.commit();
   EXPECT_EQ(cardRows(*db).size(), engine.card().size());
+}
+
+// A stored run on several workers writes its parts in scratch files of
+// the temporary folder: whether it ends well or fails half-way, none is
+// left there, and a failure leaves no card in rcp_m, the old one neither.
+// Meanwhile other clerks save.
+TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCard) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the scratch files are SQLite's";
+  for (int i = 1; i <= 40; ++i)
+    storeContract(*db, QStringLiteral("P0001"), QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0')));
+  QTemporaryDir temp;
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toLocal8Bit());
+  const auto restore = qScopeGuard([&] {
+    if (tmpdir.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", tmpdir);
+  });
+  const auto leftInTemp = [&] { return QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); };
+
+  ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
+  engine.setMaxWorkers(4);
+  const std::unique_ptr<data::Database> other = secondUser();
+  other->exec(QStringLiteral("PRAGMA busy_timeout = 1000"));
+  bool saved = false;
+  engine.setProgress(common::Progress([&](const common::ProgressReport& r) {
+    if (!saved && r.done > 0 && r.done < r.count) {
+      saved = true;
+      EXPECT_NO_THROW(storeContract(*other, QStringLiteral("P0002"), QStringLiteral("00001/2549")));
+    }
+  }));
+  ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  EXPECT_TRUE(saved);
+  const qsizetype stored = cardRows(*db).size();
+  EXPECT_GT(stored, 40);
+  EXPECT_EQ(leftInTemp(), QStringList());
+
+  const ledger::CardProfile failing = failingAt(QStringLiteral("00031/2548"));
+  ledger::CardEngine broken(*db, failing);
+  broken.setMaxWorkers(4);
+  EXPECT_THROW(broken.storeProject(QStringLiteral("P0001"), {2005, 6, 30}), common::DecimalError);
+  EXPECT_EQ(cardRows(*db).size(), 0);
+  EXPECT_EQ(leftInTemp(), QStringList());
+
+  // The session's card table works on as before.
+  ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  EXPECT_EQ(cardRows(*db).size(), stored);
 }
 
 TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappedPenalty) {
