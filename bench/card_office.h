@@ -26,7 +26,12 @@ inline Row operator+(Row a, const Row& b) {
 }
 
 inline const QStringList Common{"mindex", "projcode", "projname", "rentno"};
-inline const QStringList CalendarFields = Common + QStringList{"stu", "rcpno", "duedate", "payrec", "dueamount", "rate_s", "tps"};
+inline const QStringList CalendarFields =
+    Common + QStringList{"stu", "rcpno", "duedate", "payrec", "dueamount", "rate_s", "tps", "mindex1"};
+
+// A calendar row's date-ordered key, as the conversion stores it: the
+// calendar browsers order by it.
+inline QString dated(const QString& key, const QDate& on) { return key + on.toString(QStringLiteral("yyyyMMdd")); }
 
 // The contracts of project P0001 (the whole office of 10,000); the rest of a
 // larger office is project P0002.
@@ -57,9 +62,11 @@ inline void generateOffice(data::Database& db, int contracts) {
       rec(c + Row{key(i).right(15), tx("1234"), start, start, money(principal), five, twelve, tx("02")});
       iss(c + Row{qint64(1), start, money(principal), money(principal)});
       for (int m = 1; m <= Years * 12; ++m)
-        duc(c + Row{tx("7"), tx("งวดชำระเงิน"), start.addMonths(m), money(instalment), money(instalment), five, qint64(7)});
+        duc(c + Row{tx("7"), tx("งวดชำระเงิน"), start.addMonths(m), money(instalment), money(instalment), five, qint64(7),
+                    dated(key(i), start.addMonths(m))});
       for (int y = 0; y < Years; ++y)
-        duc(c + Row{tx("8"), tx("งวดตามบัญชี"), QDate(start.year() + y, 9, 30), money(0), money(0), five, qint64(8)});
+        duc(c + Row{tx("8"), tx("งวดตามบัญชี"), QDate(start.year() + y, 9, 30), money(0), money(0), five, qint64(8),
+                    dated(key(i), QDate(start.year() + y, 9, 30))});
       for (int y = 0; y < Years; ++y)
         for (const QDate& on : {QDate(start.year() + y, 3, 15), QDate(start.year() + y, 9, 15)}) {
           ++receiptNo;

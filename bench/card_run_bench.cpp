@@ -303,10 +303,12 @@ void bulkAppend(benchmark::State& state, data::Engine engine) {
   for (auto _ : state) {
     ++batch;
     Appender duc(*o.db, "loan_duc", CalendarFields);
-    Row row = commonOf(90000 + batch) + Row{tx("7"), tx("งวดชำระเงิน"), QDate(), money(0), money(0), money(500), qint64(7)};
+    Row row =
+        commonOf(90000 + batch) + Row{tx("7"), tx("งวดชำระเงิน"), QDate(), money(0), money(0), money(500), qint64(7), QString()};
     for (int i = 0; i < 250000; ++i) {
       row[6] = QDate(2005, 1, 1).addDays(i % 7300);
       row[7] = row[8] = money(100000 + i % 1000);
+      row[11] = dated(key(90000 + batch), std::get<QDate>(row[6]));
       duc(row);
     }
     benchmark::DoNotOptimize(duc.commit());
