@@ -4,6 +4,7 @@
 #include "support/test_database.h"
 #include "ui/controls/controls.h"
 #include "ui/grid/buffer_model.h"
+#include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/grid/stgrid.h"
 
@@ -138,5 +139,38 @@ TEST(SideListTest, ColumnsAreAsWideAsTheirWidestValueInOneForm) {
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
     EXPECT_GE(list->columnWidth(c), list->fontMetrics().horizontalAdvance(list->item(0, c)->text()));
+  }
+}
+
+// A column is as wide as the grid's own measure of its widest value, also
+// where that value has fewer characters than a narrower one (Thai marks
+// take no room, "W" takes much) or a check box beside it.
+TEST(GridSizeTest, ColumnsFitTheirWidestValueWhateverItsLength) {
+  const struct {
+    const char* name;
+    QStringList values;
+    bool checkable;
+  } cases[] = {
+      {"marks", {QStringLiteral("กี่ที่นี่ที่นั่นที่โน่นที่"), QStringLiteral("WWWWWWWW"), QStringLiteral("ab")}, false},
+      {"digits", {QStringLiteral("1,234,567.89"), QStringLiteral("111,111.11"), QStringLiteral("9")}, false},
+      {"check", {QStringLiteral("llllllllllll"), QStringLiteral("MMMMMMMM")}, true},
+      {"equal", {QStringLiteral("21/12/2569"), QStringLiteral("01/01/2500"), QStringLiteral("30/09/2599")}, false},
+  };
+  QTableWidget list(0, int(std::size(cases)));
+  for (int c = 0; c < int(std::size(cases)); ++c) {
+    list.setHorizontalHeaderItem(c, new QTableWidgetItem(QStringLiteral("x")));
+    for (int r = 0; r < cases[c].values.size(); ++r) {
+      if (list.rowCount() <= r)
+        list.setRowCount(r + 1);
+      auto* item = new QTableWidgetItem(cases[c].values[r]);
+      if (cases[c].checkable && r == 1)
+        item->setCheckState(Qt::Checked);
+      list.setItem(r, c, item);
+    }
+  }
+  ui::fitGrid(&list);
+  for (int c = 0; c < int(std::size(cases)); ++c) {
+    SCOPED_TRACE(cases[c].name);
+    EXPECT_GE(list.columnWidth(c), static_cast<const QAbstractItemView&>(list).sizeHintForColumn(c));
   }
 }

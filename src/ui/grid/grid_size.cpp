@@ -1,5 +1,7 @@
 #include "ui/grid/grid_size.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
@@ -7,9 +9,92 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
+
+// The rows a column's width is measured over, as the grid's own measure
+// takes them: from the top row shown on, as many as the header's
+// precision asks (every row for a negative one).
+QList<int> measuredRows(const QTableView* grid) {
+  const QHeaderView* rows = grid->verticalHeader();
+  const int count = rows->count();
+  const int precision = grid->horizontalHeader()->resizeContentsPrecision();
+  const int wanted = precision < 0 ? count : std::min(count, std::max(precision, 1));
+  const int top = grid->isVisible() ? std::max(0, rows->visualIndexAt(0)) : 0;
+  QList<int> measured;
+  measured.reserve(wanted);
+  for (int v = top; v < count && measured.size() < wanted; ++v)
+    if (!rows->isSectionHidden(rows->logicalIndex(v)))
+      measured << rows->logicalIndex(v);
+  for (int v = top - 1; v >= 0 && measured.size() < wanted; --v)
+    if (!rows->isSectionHidden(rows->logicalIndex(v)))
+      measured << rows->logicalIndex(v);
+  return measured;
+}
+
+// The width the grid's delegate gives the widest value of a column over
+// the rows measured, as QTableView::sizeHintForColumn gives it. Laying out
+// every cell costs most of a large list's opening, so a cell is only laid
+// out when its text could be the widest: the sum of its characters'
+// advances (which shaping only narrows, by kerning and joined marks) picks
+// the few that come near the widest, their shaped widths pick the one.
+int widestCell(const QTableView* grid, int column, const QList<int>& rows, QHash<QChar, int>& charWidths) {
+  const QAbstractItemModel* model = grid->model();
+  const QFontMetrics metrics(grid->font());
+  const int indicator = grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid);
+  struct Cell {
+    QModelIndex index;
+    QString text;
+    int extra = 0; // a check box's room beside the text
+    int estimate = 0;
+  };
+  QList<Cell> cells;
+  cells.reserve(rows.size());
+  int hint = 0;
+  int highest = 0;
+  for (int row : rows) {
+    const QModelIndex index = model->index(row, column, grid->rootIndex());
+    if (index.data(Qt::FontRole).isValid() || index.data(Qt::DecorationRole).isValid()) {
+      // A font or a picture of its own: laid out as the grid lays it out.
+      hint = std::max(hint, grid->sizeHintForIndex(index).width());
+      continue;
+    }
+    Cell cell{index, index.data(Qt::DisplayRole).toString()};
+    if (index.data(Qt::CheckStateRole).isValid())
+      cell.extra = indicator;
+    cell.estimate = cell.extra;
+    for (const QChar ch : std::as_const(cell.text)) {
+      auto known = charWidths.constFind(ch);
+      if (known == charWidths.constEnd())
+        known = charWidths.insert(ch, metrics.horizontalAdvance(ch));
+      cell.estimate += *known;
+    }
+    highest = std::max(highest, cell.estimate);
+    cells << std::move(cell);
+  }
+  // Kerning and ligatures take a few pixels off a text, never a tenth of it.
+  const int near = highest - std::max(8, highest / 10);
+  QHash<QString, int> shaped;
+  const Cell* widest = nullptr;
+  int widestWidth = -1;
+  for (const Cell& cell : std::as_const(cells)) {
+    if (cell.estimate < near)
+      continue;
+    auto width = shaped.constFind(cell.text);
+    if (width == shaped.constEnd())
+      width = shaped.insert(cell.text, metrics.horizontalAdvance(cell.text));
+    if (*width + cell.extra > widestWidth) {
+      widestWidth = *width + cell.extra;
+      widest = &cell;
+    }
+  }
+  if (widest)
+    hint = std::max(hint, grid->sizeHintForIndex(widest->index).width());
+  return grid->showGrid() ? hint + 1 : hint;
+}
 
 // Widens every shown column to the widest of its title and its values.
 void fitColumns(QTableView* grid) {
@@ -17,13 +102,14 @@ void fitColumns(QTableView* grid) {
   if (!grid->model())
     return;
   const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+  const QList<int> rows = measuredRows(grid);
+  QHash<QChar, int> charWidths;
   for (int c = 0; c < header->count(); ++c) {
     if (header->isSectionHidden(c))
       continue;
     const int title =
         header->fontMetrics().horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
-    // Public on the base class; the grid's own measure answers.
-    const int wanted = std::max(title, static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c));
+    const int wanted = std::max(title, widestCell(grid, c, rows, charWidths));
     if (header->sectionSize(c) < wanted)
       header->resizeSection(c, wanted);
   }
