@@ -15,15 +15,20 @@ namespace ui {
 
 namespace {
 
-// The rows a column's width is measured over, as the grid's own measure
-// takes them: from the top row shown on, as many as the header's
-// precision asks (every row for a negative one).
+// The rows a column's width is measured over: as many as the header's
+// precision asks (every row for a negative one), from the top row shown
+// on, or, where the grid has a current row, from half that many before it
+// (a grid brought to its current row shows the rows around it, and a list
+// that reads its rows a window at a time has read those).
 QList<int> measuredRows(const QTableView* grid) {
   const QHeaderView* rows = grid->verticalHeader();
   const int count = rows->count();
   const int precision = grid->horizontalHeader()->resizeContentsPrecision();
   const int wanted = precision < 0 ? count : std::min(count, std::max(precision, 1));
-  const int top = grid->isVisible() ? std::max(0, rows->visualIndexAt(0)) : 0;
+  const QModelIndex current = grid->currentIndex();
+  const int top = current.isValid() ? std::max(0, rows->visualIndex(current.row()) - wanted / 2)
+                  : grid->isVisible() ? std::max(0, rows->visualIndexAt(0))
+                                      : 0;
   QList<int> measured;
   measured.reserve(wanted);
   for (int v = top; v < count && measured.size() < wanted; ++v)
