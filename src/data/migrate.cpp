@@ -75,17 +75,48 @@ void createView(Database& db, const TableSchema& t, bool columnsChanged) {
   db.exec(create.arg(temp, t.name) + QStringLiteral(" AS SELECT * FROM %1 WHERE _deleted = 0").arg(t.storageName()));
 }
 
-void createIndexes(Database& db, const TableSchema& t) {
+bool isText(const TableSchema& t, const QString& field) {
+  const Field* f = t.field(field);
+  return f && (f->type == FieldType::Text || f->type == FieldType::Memo);
+}
+
+struct IndexStatement {
+  QString name;
+  QString create;
+};
+
+QList<IndexStatement> indexStatements(Engine engine, const TableSchema& t) {
+  QList<IndexStatement> statements;
   for (const Index& ix : t.indexes) {
     QStringList cols;
     for (const QString& f : ix.fields)
       cols << quoted(f);
+    const QString name = t.name + QStringLiteral("__") + ix.tag;
     // A marked row keeps its number, yet the number may be given again.
-    db.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
-                .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), t.name + QStringLiteral("__") + ix.tag,
-                     t.storageName(), cols.join(QStringLiteral(", ")),
-                     ix.unique ? QStringLiteral(" WHERE _deleted = 0") : QString()));
+    statements << IndexStatement{name, QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
+                                           .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name,
+                                                t.storageName(), cols.join(QStringLiteral(", ")),
+                                                ix.unique ? QStringLiteral(" WHERE _deleted = 0") : QString())};
+    // PostgreSQL compares text by the database's locale, while lists, record
+    // numbers and "begins with" go by code points (COLLATE "C", empty values
+    // first): a second index in that order serves them. Work tables are
+    // written far more than searched, so they have none.
+    if (engine != Engine::Postgres || t.sessionPrivate || ix.fields.isEmpty() || !isText(t, ix.fields.first()))
+      continue;
+    QStringList inCodePoints;
+    for (const QString& f : ix.fields)
+      inCodePoints << quoted(f) + (isText(t, f) ? QStringLiteral(" COLLATE \"C\"") : QString()) +
+                          QStringLiteral(" NULLS FIRST");
+    statements << IndexStatement{name + QStringLiteral("__c"),
+                                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1__c ON %2 (%3)")
+                                     .arg(name, t.storageName(), inCodePoints.join(QStringLiteral(", ")))};
   }
+  return statements;
+}
+
+void createIndexes(Database& db, const TableSchema& t) {
+  for (const IndexStatement& ix : indexStatements(db.engine(), t))
+    db.exec(ix.create);
 }
 
 void ensureTable(Database& db, const TableSchema& t) {
@@ -116,6 +147,9 @@ const TableSchema& versionTable() {
 QString fingerprint(const QList<TableSchema>& tables) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   hash.addData(QByteArray::number(SchemaVersion));
+  // What createIndexes() makes of the declarations beyond them; a start on a
+  // database indexed before makes what it lacks.
+  hash.addData("|text indexes also in code-point order on PostgreSQL");
   for (const TableSchema& t : tables) {
     if (t.sessionPrivate)
       continue;
@@ -138,6 +172,13 @@ QString storedFingerprint(Database& db) {
 } // namespace
 
 void createStorageTable(Database& db, const TableSchema& table) { createTable(db, table); }
+
+QStringList indexNames(const Database& db, const TableSchema& table) {
+  QStringList names;
+  for (const IndexStatement& ix : indexStatements(db.engine(), table))
+    names << ix.name;
+  return names;
+}
 
 int storedSchemaVersion(Database& db) {
   if (storedColumns(db, versionTable()).isEmpty())

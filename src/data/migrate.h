@@ -21,6 +21,11 @@ void ensureSchema(Database& db, const QList<TableSchema>& tables = allTables());
 // index. Throws DataError, for one when the table exists.
 void createStorageTable(Database& db, const TableSchema& table);
 
+// The indexes start-up makes for a table on this engine: one a declared
+// tag, and on PostgreSQL a second one in code-point order for a tag over
+// text (the order of every list, record number and "begins with").
+[[nodiscard]] QStringList indexNames(const Database& db, const TableSchema& table);
+
 // The schema version stored in the database; 0 for a new database.
 [[nodiscard]] int storedSchemaVersion(Database& db);
 

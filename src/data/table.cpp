@@ -174,15 +174,30 @@ Table::Bound Table::beyond(const QString& field, const QVariant& value, qint64 r
 Table::Bound Table::beginsWith(const QString& field, const QString& start) const {
   const QString column = quoted(field);
   Bound b{QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column), {start, start}};
-  // SQLite compares text as code points: every value that begins with the text lies between the text and the
-  // text with its last character raised by one, a range the field's index finds without reading the whole table.
+  // In code-point order (SQLite's, and PostgreSQL's with COLLATE "C") every value that begins with the text lies
+  // between the text and the text with its last character raised by one, a range the field's index (on
+  // PostgreSQL its index in code-point order) finds without reading the whole table.
+  const QString ordered =
+      m_db->engine() == Engine::Postgres ? column + QStringLiteral(" COLLATE \"C\"") : column;
   QList<uint> upper = start.toUcs4();
-  if (m_db->engine() == Engine::Sqlite && !upper.isEmpty() && upper.last() < 0x10FFFF) {
+  if (!upper.isEmpty() && upper.last() < 0x10FFFF) {
     upper.last() = upper.last() + 1 == 0xD800 ? 0xE000 : upper.last() + 1;
-    b.where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(column);
+    b.where += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(ordered);
     b.params << start << QString::fromUcs4(reinterpret_cast<const char32_t*>(upper.constData()), upper.size());
   }
   return b;
+}
+
+QList<Record> Table::beginning(const QString& field, const QString& start, int limit) const {
+  const Bound b = beginsWith(field, start);
+  const QList<qint64> ids = rownos(b.where, b.params, {field}, false, limit);
+  const QHash<qint64, Record> rows = byRownos(ids);
+  QList<Record> ordered;
+  ordered.reserve(ids.size());
+  for (qint64 id : ids)
+    if (const auto r = rows.constFind(id); r != rows.constEnd())
+      ordered << *r;
+  return ordered;
 }
 
 qint64 Table::count(const QString& where, const QVariantList& params, Marks marks) const {

@@ -62,9 +62,15 @@ public:
   };
   [[nodiscard]] Bound beyond(const QString& field, const QVariant& value, qint64 rowno, bool after) const;
   // The rows whose text field `field` begins with `start` (every row for an
-  // empty one), compared as "begins with" always is; on SQLite also bounded
-  // to the range of the field's index where such values lie.
+  // empty one), compared as "begins with" always is, and also bounded to
+  // the range in code-point order where such values lie, which the field's
+  // index finds (on PostgreSQL its index in code-point order).
   [[nodiscard]] Bound beginsWith(const QString& field, const QString& start) const;
+  // The first `limit` rows whose text field `field` begins with `start`
+  // (every row for an empty one), in the order rownos() gives for that
+  // field: what a list that follows the clerk's typing shows, found through
+  // the field's index instead of reading the table.
+  [[nodiscard]] QList<Record> beginning(const QString& field, const QString& start, int limit) const;
 
   // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
   // when a unique tag refuses it, DataError::BadValue (nothing written)

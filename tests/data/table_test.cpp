@@ -287,3 +287,38 @@ TEST_F(DataTest, BeginsWithFindsEveryRowThatBeginsWithTheTextAndNoOther) {
     EXPECT_EQ(found, c.expected);
   }
 }
+
+// A record number's series and a list that follows typing search by a
+// beginning: on either engine the search goes through the field's index,
+// and a database indexed before that index was made gets it at its next
+// start.
+TEST_F(DataTest, ABeginningIsFoundThroughTheFieldsIndexAlsoOnADatabaseIndexedBefore) {
+  const bool pg = db->engine() == data::Engine::Postgres;
+  const auto plan = [this, pg] {
+    const data::Table::Bound b = Table(*db, documents()).beginsWith(QStringLiteral("rid"), QStringLiteral("A00"));
+    QString sql = QStringLiteral("SELECT rid FROM t_doc WHERE ") + b.where;
+    // EXPLAIN takes no bound values on PostgreSQL; these are the test's own.
+    for (const QVariant& v : b.params)
+      sql.replace(sql.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+    if (pg)
+      db->exec(QStringLiteral("SET enable_seqscan = off"));
+    QString shown;
+    for (const QVariantList& row : data::query(*db, (pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql).rows)
+      shown += row.last().toString() + QLatin1Char('\n');
+    return shown;
+  };
+  const QString index = pg ? QStringLiteral("t_doc__rid__c") : QStringLiteral("t_doc__rid");
+  if (pg) {
+    // Enough rows that reading them all costs the planner more than the index.
+    db->exec(QStringLiteral("INSERT INTO t_doc__all (rid) SELECT 'B' || g FROM generate_series(1, 5000) AS g"));
+    db->exec(QStringLiteral("ANALYZE t_doc__all"));
+  }
+  EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
+  if (!pg)
+    return;
+  db->exec(QStringLiteral("DROP INDEX t_doc__rid__c"));
+  db->exec(QStringLiteral("UPDATE schema_version__all SET fingerprint = 'indexed before'"));
+  data::ensureSchema(*db, {documents(), lines()});
+  db->exec(QStringLiteral("ANALYZE t_doc__all"));
+  EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
+}

@@ -1,6 +1,7 @@
 #include "exchange/table_rows.h"
 #include "exchange_fixture.h"
 
+#include "data/migrate.h"
 #include "data/transaction.h"
 
 #include <QSqlQuery>
@@ -28,9 +29,7 @@ protected:
     return names;
   }
   QStringList declaredIndexes() const {
-    QStringList names;
-    for (const data::Index& ix : duc.indexes)
-      names << duc.name + QStringLiteral("__") + ix.tag;
+    QStringList names = data::indexNames(*db, duc);
     names.sort();
     return names;
   }

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -418,11 +419,33 @@ TEST_F(RequestScreensTest, TheMemberListFollowsTheTypedIdAndAClickTakesTheMember
   auto* id = qobject_cast<QLineEdit*>(w("txtFarmer"));
   id->setText(QStringLiteral("31005"));
   emit id->textEdited(id->text());
-  EXPECT_EQ(members->currentRow(), 1);
-  emit members->cellClicked(1, 0);
+  ASSERT_EQ(members->rowCount(), 1) << "only the members beginning with the typed digits";
+  EXPECT_EQ(members->currentRow(), 0);
+  emit members->cellClicked(0, 0);
   EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  id->setText(QStringLiteral("319"));
+  emit id->textEdited(id->text());
+  EXPECT_EQ(members->rowCount(), 0) << "no member begins so";
   enter("txtAge");
   EXPECT_FALSE(members->isVisible());
+}
+
+// An office's whole register is never read into the list: it holds a
+// window of members, and the next one when it is scrolled to its end.
+TEST_F(RequestScreensTest, TheMemberListReadsAWindowOfMembersAndTheNextAtItsEnd) {
+  for (int i = 0; i < data::WindowRows + 10; ++i)
+    insert("loan_cus", {{"rid", QStringLiteral("M%1").arg(i)}, {"farmer", QStringLiteral("32%1").arg(i, 11, 10, QLatin1Char('0'))}});
+  auto intake = open<requests::IntakeScreen>();
+  click("cmdAddnew");
+  enter("txtFarmer");
+  QTableWidget* members = intake->memberList();
+  ASSERT_EQ(members->rowCount(), data::WindowRows);
+  EXPECT_EQ(members->item(0, 0)->text(), QStringLiteral("3100500123457"));
+  EXPECT_EQ(members->item(1, 0)->text(), QStringLiteral("3200000000000"));
+  members->verticalScrollBar()->setValue(members->verticalScrollBar()->maximum());
+  ASSERT_EQ(members->rowCount(), data::WindowRows + 11);
+  EXPECT_EQ(members->item(data::WindowRows + 10, 0)->text(),
+            QStringLiteral("32%1").arg(data::WindowRows + 9, 11, 10, QLatin1Char('0')));
 }
 
 // The guarantor chooser holds no member list: it offers the members whose

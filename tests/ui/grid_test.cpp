@@ -143,10 +143,10 @@ TEST(SideListTest, ColumnsAreAsWideAsTheirWidestValueInOneForm) {
   }
 }
 
-// A grid fitted before it is shown (as a screen opens) measures each
-// repeated cell once, yet gives every column the width the grid's own
-// measure of all its rows gives: a cell that differs from the others only
-// in its font or its check box still widens its column.
+// A grid fitted before it is shown (as a screen opens) lays out only the
+// cells that could be the widest, yet gives every column the width the
+// grid's own measure of all its rows gives: a cell that differs from the
+// others only in its font or its check box still widens its column.
 TEST(GridSizeTest, ColumnsFittedBeforeShowingAreAsWideAsTheGridMeasuresThem) {
   QStandardItemModel model(300, 2);
   for (int r = 0; r < model.rowCount(); ++r) {
@@ -169,24 +169,35 @@ TEST(GridSizeTest, ColumnsFittedBeforeShowingAreAsWideAsTheGridMeasuresThem) {
   }
 }
 
-// A grid that measures each text of a column once fits its columns exactly
-// as one that measures every cell: a repeated text, a longer text after it
-// and the same text in another column each get their own width.
-TEST(GridSizeTest, MeasuringEachTextOnceFitsTheColumnsAsMeasuringEveryCell) {
-  QStandardItemModel model;
-  const QStringList texts{QStringLiteral("โครงการ"), QStringLiteral("โครงการ"), QStringLiteral("โครงการฟื้นฟูอาชีพเกษตรกรรม"),
-                          QStringLiteral("ก")};
-  for (const QString& t : texts)
-    model.appendRow({new QStandardItem(t), new QStandardItem(t == texts[2] ? QStringLiteral("ก") : t)});
-  QTableView everyCell, eachText;
-  ui::measureTextsOnce(&eachText);
-  for (QTableView* grid : {&everyCell, &eachText}) {
-    grid->setModel(&model);
-    ui::fitGrid(grid);
+// A column is as wide as the grid's own measure of its widest value, also
+// where that value has fewer characters than a narrower one (Thai marks
+// take no room, "W" takes much) or a check box beside it.
+TEST(GridSizeTest, ColumnsFitTheirWidestValueWhateverItsLength) {
+  const struct {
+    const char* name;
+    QStringList values;
+    bool checkable;
+  } cases[] = {
+      {"marks", {QStringLiteral("กี่ที่นี่ที่นั่นที่โน่นที่"), QStringLiteral("WWWWWWWW"), QStringLiteral("ab")}, false},
+      {"digits", {QStringLiteral("1,234,567.89"), QStringLiteral("111,111.11"), QStringLiteral("9")}, false},
+      {"check", {QStringLiteral("llllllllllll"), QStringLiteral("MMMMMMMM")}, true},
+      {"equal", {QStringLiteral("21/12/2569"), QStringLiteral("01/01/2500"), QStringLiteral("30/09/2599")}, false},
+  };
+  QTableWidget list(0, int(std::size(cases)));
+  for (int c = 0; c < int(std::size(cases)); ++c) {
+    list.setHorizontalHeaderItem(c, new QTableWidgetItem(QStringLiteral("x")));
+    for (int r = 0; r < cases[c].values.size(); ++r) {
+      if (list.rowCount() <= r)
+        list.setRowCount(r + 1);
+      auto* item = new QTableWidgetItem(cases[c].values[r]);
+      if (cases[c].checkable && r == 1)
+        item->setCheckState(Qt::Checked);
+      list.setItem(r, c, item);
+    }
   }
-  for (int c = 0; c < model.columnCount(); ++c) {
-    SCOPED_TRACE(c);
-    EXPECT_EQ(eachText.columnWidth(c), everyCell.columnWidth(c));
+  ui::fitGrid(&list);
+  for (int c = 0; c < int(std::size(cases)); ++c) {
+    SCOPED_TRACE(cases[c].name);
+    EXPECT_GE(list.columnWidth(c), static_cast<const QAbstractItemView&>(list).sizeHintForColumn(c));
   }
-  EXPECT_GT(eachText.columnWidth(0), eachText.columnWidth(1)) << "the long text widens its own column only";
 }

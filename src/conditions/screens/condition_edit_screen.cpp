@@ -216,23 +216,31 @@ void ConditionEditScreen::tintGrid() {
 }
 
 namespace {
-const QString OfShownContract =
-    QStringLiteral("substr(projname, 1, length(?)) = ? AND substr(rentno, 1, length(?)) = ?");
+
+// The rows of a schedule table whose project and contract number begin with
+// the shown ones, narrowed by the contract number's index.
+data::Table::Bound ofShownContract(data::Database& db, const QString& table, const QString& projname,
+                                   const QString& rentno) {
+  const data::Table::Bound contract = data::Table(db, table).beginsWith(QStringLiteral("rentno"), rentno);
+  return {QStringLiteral("substr(projname, 1, length(?)) = ? AND ") + contract.where,
+          QVariantList{projname, projname} + contract.params};
 }
 
+} // namespace
+
 void ConditionEditScreen::refreshSchedule() {
-  const QString projname = text("txtProjname");
-  const QString rentno = text("txtRentno");
-  fillScheduleList(QStringLiteral("loan_dus"), OfShownContract, {projname, projname, rentno, rentno},
+  const data::Table::Bound shown =
+      ofShownContract(context().db, QStringLiteral("loan_dus"), text("txtProjname"), text("txtRentno"));
+  fillScheduleList(QStringLiteral("loan_dus"), shown.where, shown.params,
                    {QStringLiteral("rentno"), QStringLiteral("item")},
                    {QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("duedate"), QStringLiteral("payrec"),
                     QStringLiteral("projname")});
 }
 
 void ConditionEditScreen::showConditionsOfContract() {
-  const QString projname = text("txtProjname");
-  const QString rentno = text("txtRentno");
-  fillScheduleList(QStringLiteral("loan_cnd"), OfShownContract, {projname, projname, rentno, rentno},
+  const data::Table::Bound shown =
+      ofShownContract(context().db, QStringLiteral("loan_cnd"), text("txtProjname"), text("txtRentno"));
+  fillScheduleList(QStringLiteral("loan_cnd"), shown.where, shown.params,
                    {QStringLiteral("rentno"), QStringLiteral("rid")},
                    {QStringLiteral("rentno"), QStringLiteral("cmddate"), QStringLiteral("cmdno"),
                     QStringLiteral("startdate"), QStringLiteral("enddate")});

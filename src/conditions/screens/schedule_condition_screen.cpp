@@ -488,11 +488,13 @@ void ScheduleConditionScreen::chooseProject(int row) {
 }
 
 void ScheduleConditionScreen::showOpenContracts() {
-  const QString projname = text("txtProjname");
-  m_openContracts = data::Table(context().db, QStringLiteral("loan_rec"))
-                        .select(QStringLiteral("pv_code = ? AND substr(projname, 1, length(?)) = ? AND "
-                                               "(finish_flag IS NULL OR finish_flag = ?)"),
-                                {context().session.gcode.trimmed(), projname, projname, false}, QStringLiteral("rentno"));
+  const data::Table contracts(context().db, QStringLiteral("loan_rec"));
+  // The project's name narrows the contracts through its index.
+  const data::Table::Bound project = contracts.beginsWith(QStringLiteral("projname"), text("txtProjname"));
+  m_openContracts = contracts.select(QStringLiteral("pv_code = ? AND (finish_flag IS NULL OR finish_flag = ?) AND ") +
+                                         project.where,
+                                     QVariantList{context().session.gcode.trimmed(), false} + project.params,
+                                     QStringLiteral("rentno"));
   fillList(list("lstLoan_rec"), m_openContracts,
            {QStringLiteral("rentno"), QStringLiteral("projname"), QStringLiteral("plan"), QStringLiteral("mdate")});
   QStringList shown{QStringLiteral("lstLoan_rec")};

@@ -159,8 +159,10 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
 
   loadRows({}, {}, codes::codePointOrder(context.db, QStringLiteral("mindex")));
   m_list->refresh();
+  // Moving to the last row makes the schedules follow it; with no row they are emptied here.
   m_list->setCurrentRow(table().size() - 1);
-  follow(table().size() - 1);
+  if (table().size() == 0)
+    follow(-1);
   fields().setValue(QStringLiteral("txtMtotal1"), QVariant::fromValue(m_grid2->ncolumnsum()));
   fields().setValue(QStringLiteral("txtPv_code"), s.gcode);
   refreshTotal();

@@ -336,7 +336,6 @@ void ReceiptEditScreen::buildGrid() {
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  ui::measureTextsOnce(m_grid);
   ui::fitGrid(m_grid);
   // The list stands above the receipt it picks.
   fieldLayout()->insertWidget(0, m_grid);

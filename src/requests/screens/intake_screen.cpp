@@ -13,11 +13,13 @@
 #include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/status_line.h"
+#include "data/buffer.h"
 #include "data/table.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace requests {
@@ -122,6 +124,7 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
   ui::fitGrid(m_members);
   fieldLayout()->addWidget(m_members);
   connect(m_members, &QTableWidget::cellClicked, this, [this] { guarded([this] { takeListedMember(); }); });
+  connect(m_members->verticalScrollBar(), &QScrollBar::valueChanged, this, &IntakeScreen::membersScrolled);
   button(QStringLiteral("cmdAddnew"))->setText(QStringLiteral("เพิ่มเลขที่คำขอ"));
   disconnect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, &IntakeScreen::startEntry);
@@ -218,10 +221,7 @@ void IntakeScreen::connectHandlers() {
     if (!m_entry)
       return;
     guarded([this] {
-      const QList<data::Record> all =
-          data::Table(context().db, QStringLiteral("loan_cus")).select({}, {}, QStringLiteral("farmer"));
-      ui::fillSideList(m_members, members::rowsOf(all, {QStringLiteral("farmer"), QStringLiteral("sex"),
-                                                         QStringLiteral("firstname"), QStringLiteral("lastname")}));
+      showMembers(data::WindowRows);
       m_members->show();
     });
   });
@@ -271,13 +271,36 @@ void IntakeScreen::lookUpMember() {
     control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
 }
 
+void IntakeScreen::showMembers(int rows) {
+  const QList<data::Record> found =
+      data::Table(context().db, QStringLiteral("loan_cus")).beginning(QStringLiteral("farmer"), farmerDigits(), rows);
+  ui::fillSideList(m_members, members::rowsOf(found, {QStringLiteral("farmer"), QStringLiteral("sex"),
+                                                       QStringLiteral("firstname"), QStringLiteral("lastname")}));
+  m_membersAsked = rows;
+}
+
 void IntakeScreen::followTypedId() {
-  const QString typed = farmerDigits();
-  for (int r = 0; r < m_members->rowCount(); ++r)
-    if (!typed.isEmpty() && m_members->item(r, 0)->text().startsWith(typed)) {
-      m_members->setCurrentCell(r, 0);
-      return;
-    }
+  guarded([this] {
+    showMembers(data::WindowRows);
+    if (!farmerDigits().isEmpty() && m_members->rowCount() > 0)
+      m_members->setCurrentCell(0, 0);
+  });
+}
+
+void IntakeScreen::membersScrolled(int value) {
+  if (m_membersExtending || value != m_members->verticalScrollBar()->maximum() ||
+      m_members->rowCount() < m_membersAsked)
+    return;
+  // The last member shown stays at the bottom while the next window comes in.
+  m_membersExtending = true;
+  const int last = m_members->rowCount() - 1;
+  const int current = m_members->currentRow();
+  guarded([this] { showMembers(m_membersAsked + data::WindowRows); });
+  if (current >= 0)
+    m_members->setCurrentCell(current, 0);
+  if (QTableWidgetItem* item = m_members->item(last, 0))
+    m_members->scrollToItem(item, QAbstractItemView::PositionAtBottom);
+  m_membersExtending = false;
 }
 
 void IntakeScreen::takeListedMember() {

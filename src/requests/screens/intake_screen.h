@@ -40,7 +40,10 @@ private:
   void clearEntry();
   void proposeNext();
 
-  void followTypedId();        // each key in txtFarmer moves lstCus to the first member beginning so
+  // lstCus: the first `rows` members whose national ID begins with the digits in txtFarmer, in ID order.
+  void showMembers(int rows);
+  void followTypedId();        // each key in txtFarmer: lstCus shows the members beginning so, the first current
+  void membersScrolled(int value); // lstCus scrolled to its end: the next window of members comes in
   void takeListedMember();     // a click in lstCus, or leaving it
   RequestList* m_search = nullptr;
   QTableWidget* m_members = nullptr;
@@ -51,6 +54,8 @@ private:
   bool m_proposalLeft = false; // the record-number or date box was left since
   bool m_saveOn = false;
   bool m_printOn = false;
+  int m_membersAsked = 0;       // the most members lstCus was last asked to show
+  bool m_membersExtending = false;
 };
 
 } // namespace requests

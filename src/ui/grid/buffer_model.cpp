@@ -31,7 +31,10 @@ QString shown(const data::Field& field, const QVariant& v) {
 } // namespace
 
 BufferModel::BufferModel(data::TableBuffer& buffer, QList<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_buffer(buffer), m_columns(std::move(columns)) {}
+    : QAbstractTableModel(parent), m_buffer(buffer), m_columns(std::move(columns)) {
+  for (const GridColumn& c : std::as_const(m_columns))
+    m_fieldAt << m_buffer.schema().indexOf(c.field);
+}
 
 void BufferModel::setReadOnly(bool readOnly) {
   m_readOnly = readOnly;
@@ -60,17 +63,24 @@ QVariant BufferModel::data(const QModelIndex& index, int role) const {
   if (index.column() == 0)
     return role == Qt::CheckStateRole ? QVariant(m_buffer.isDeleted(row) ? Qt::Checked : Qt::Unchecked) : QVariant();
   const GridColumn& col = m_columns[index.column() - 1];
-  const data::Field* field = m_buffer.schema().field(col.field);
-  // A view asks for many roles a cell; only these need its value.
-  const auto v = [&] { return m_buffer.value(row, col.field); };
+  const int at = m_fieldAt[index.column() - 1];
+  if (at < 0)
+    return {};
+  const data::Field* field = &m_buffer.schema().fields[at];
+  // A grid asks for many roles of every cell it paints or measures: the
+  // value is looked up only for those that show it.
   switch (role) {
   case Qt::DisplayRole:
-    return shown(*field, v());
-  case Qt::EditRole:
+    return shown(*field, m_buffer.row(row).value(at));
+  case Qt::EditRole: {
     // The typed value, by which lists sort; the grid's editor shows a date as cells do.
-    return field->type == data::FieldType::Decimal ? QVariant(v().value<common::Decimal>().toString()) : v();
+    const QVariant& v = m_buffer.row(row).value(at);
+    return field->type == data::FieldType::Decimal ? QVariant(v.value<common::Decimal>().toString()) : v;
+  }
   case Qt::CheckStateRole:
-    return field->type == data::FieldType::Logical ? QVariant(v().toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
+    return field->type == data::FieldType::Logical
+               ? QVariant(m_buffer.row(row).value(at).toBool() ? Qt::Checked : Qt::Unchecked)
+               : QVariant();
   case Qt::TextAlignmentRole:
     return field->type == data::FieldType::Decimal || field->type == data::FieldType::Integer
                ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
@@ -137,9 +147,9 @@ Qt::ItemFlags BufferModel::flags(const QModelIndex& index) const {
   if (index.column() == 0)
     return f | Qt::ItemIsUserCheckable;
   const GridColumn& col = m_columns[index.column() - 1];
-  if (col.readOnly)
+  if (col.readOnly || m_fieldAt[index.column() - 1] < 0)
     return f;
-  const data::Field* field = m_buffer.schema().field(col.field);
+  const data::Field* field = &m_buffer.schema().fields[m_fieldAt[index.column() - 1]];
   return f | (field->type == data::FieldType::Logical ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 

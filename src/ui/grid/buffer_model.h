@@ -52,6 +52,7 @@ public:
 private:
   data::TableBuffer& m_buffer;
   QList<GridColumn> m_columns;
+  QList<int> m_fieldAt; // by column: the field's place in the buffer's records
   CellColour m_colour;
   bool m_readOnly = false;
 };

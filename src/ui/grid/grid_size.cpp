@@ -1,65 +1,104 @@
 #include "ui/grid/grid_size.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionViewItem>
-#include <QAbstractItemDelegate>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
-#include <limits>
+#include <utility>
 
 namespace ui {
 
 namespace {
 
-// The grid's own style options for its cells, reached as a subclass may.
-struct ItemOption : QTableView {
-  using QTableView::initViewItemOption;
-};
-
-// The width the grid's cells of a column ask for, as the grid itself
-// measures a column before it is shown (every row, up to the header's
-// precision), but each distinct look of a cell measured once: a grid of
-// many rows repeats its values, and measuring a text is what costs.
-int widestCell(QTableView* grid, int column) {
-  grid->ensurePolished();
-  const QAbstractItemModel* model = grid->model();
+// The rows a column's width is measured over: as many as the header's
+// precision asks (every row for a negative one), from the top row shown
+// on, or, where the grid has a current row, from half that many before it
+// (a grid brought to its current row shows the rows around it, and a list
+// that reads its rows a window at a time has read those).
+QList<int> measuredRows(const QTableView* grid) {
   const QHeaderView* rows = grid->verticalHeader();
+  const int count = rows->count();
   const int precision = grid->horizontalHeader()->resizeContentsPrecision();
-  const int most = precision > 0 ? precision : std::numeric_limits<int>::max();
-  QStyleOptionViewItem option;
-  (grid->*(&ItemOption::initViewItemOption))(&option);
-  QHash<QString, int> measured; // a cell's look → its width
-  int widest = 0;
-  int processed = 0;
-  for (int r = 0; r < rows->count() && processed < most; ++r) {
-    if (rows->isSectionHidden(r))
+  const int wanted = precision < 0 ? count : std::min(count, std::max(precision, 1));
+  const QModelIndex current = grid->currentIndex();
+  const int top = current.isValid() ? std::max(0, rows->visualIndex(current.row()) - wanted / 2)
+                  : grid->isVisible() ? std::max(0, rows->visualIndexAt(0))
+                                      : 0;
+  QList<int> measured;
+  measured.reserve(wanted);
+  for (int v = top; v < count && measured.size() < wanted; ++v)
+    if (!rows->isSectionHidden(rows->logicalIndex(v)))
+      measured << rows->logicalIndex(v);
+  for (int v = top - 1; v >= 0 && measured.size() < wanted; --v)
+    if (!rows->isSectionHidden(rows->logicalIndex(v)))
+      measured << rows->logicalIndex(v);
+  return measured;
+}
+
+// The width the grid's delegate gives the widest value of a column over
+// the rows measured, as QTableView::sizeHintForColumn gives it. Laying out
+// every cell costs most of a large list's opening, so a cell is only laid
+// out when its text could be the widest: the sum of its characters'
+// advances (which shaping only narrows, by kerning and joined marks) picks
+// the few that come near the widest, their shaped widths pick the one.
+int widestCell(const QTableView* grid, int column, const QList<int>& rows, QHash<QChar, int>& charWidths) {
+  const QAbstractItemModel* model = grid->model();
+  const QFontMetrics metrics(grid->font());
+  const int indicator = grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid);
+  struct Cell {
+    QModelIndex index;
+    QString text;
+    int extra = 0; // a check box's room beside the text
+    int estimate = 0;
+  };
+  QList<Cell> cells;
+  cells.reserve(rows.size());
+  int hint = 0;
+  int highest = 0;
+  for (int row : rows) {
+    const QModelIndex index = model->index(row, column, grid->rootIndex());
+    if (index.data(Qt::FontRole).isValid() || index.data(Qt::DecorationRole).isValid()) {
+      // A font or a picture of its own: laid out as the grid lays it out.
+      hint = std::max(hint, grid->sizeHintForIndex(index).width());
       continue;
-    ++processed;
-    const QModelIndex index = model->index(r, column);
-    const QVariant font = index.data(Qt::FontRole);
-    const QVariant check = index.data(Qt::CheckStateRole);
-    // A picture or a size of its own makes a cell's width its own.
-    const bool plain = !index.data(Qt::DecorationRole).isValid() && !index.data(Qt::SizeHintRole).isValid();
-    const QString look = index.data(Qt::DisplayRole).toString() + QChar(0x1f) +
-                         (font.isValid() ? font.value<QFont>().key() : QString()) + QChar(0x1f) +
-                         (check.isValid() ? QString::number(check.toInt()) : QString());
-    if (plain)
-      if (const auto known = measured.constFind(look); known != measured.constEnd()) {
-        widest = std::max(widest, *known);
-        continue;
-      }
-    const int width = grid->itemDelegateForIndex(index)->sizeHint(option, index).width();
-    if (plain)
-      measured.insert(look, width);
-    widest = std::max(widest, width);
+    }
+    Cell cell{index, index.data(Qt::DisplayRole).toString()};
+    if (index.data(Qt::CheckStateRole).isValid())
+      cell.extra = indicator;
+    cell.estimate = cell.extra;
+    for (const QChar ch : std::as_const(cell.text)) {
+      auto known = charWidths.constFind(ch);
+      if (known == charWidths.constEnd())
+        known = charWidths.insert(ch, metrics.horizontalAdvance(ch));
+      cell.estimate += *known;
+    }
+    highest = std::max(highest, cell.estimate);
+    cells << std::move(cell);
   }
-  return grid->showGrid() ? widest + 1 : widest;
+  // Kerning and ligatures take a few pixels off a text, never a tenth of it.
+  const int near = highest - std::max(8, highest / 10);
+  QHash<QString, int> shaped;
+  const Cell* widest = nullptr;
+  int widestWidth = -1;
+  for (const Cell& cell : std::as_const(cells)) {
+    if (cell.estimate < near)
+      continue;
+    auto width = shaped.constFind(cell.text);
+    if (width == shaped.constEnd())
+      width = shaped.insert(cell.text, metrics.horizontalAdvance(cell.text));
+    if (*width + cell.extra > widestWidth) {
+      widestWidth = *width + cell.extra;
+      widest = &cell;
+    }
+  }
+  if (widest)
+    hint = std::max(hint, grid->sizeHintForIndex(widest->index).width());
+  return grid->showGrid() ? hint + 1 : hint;
 }
 
 // Widens every shown column to the widest of its title and its values.
@@ -68,16 +107,14 @@ void fitColumns(QTableView* grid) {
   if (!grid->model())
     return;
   const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+  const QList<int> rows = measuredRows(grid);
+  QHash<QChar, int> charWidths;
   for (int c = 0; c < header->count(); ++c) {
     if (header->isSectionHidden(c))
       continue;
     const int title =
         header->fontMetrics().horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
-    // Once shown, the grid's own measure (public on the base class) takes
-    // the rows in view first.
-    const int values = grid->isVisible() ? static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c)
-                                         : widestCell(grid, c);
-    const int wanted = std::max(title, values);
+    const int wanted = std::max(title, widestCell(grid, c, rows, charWidths));
     if (header->sectionSize(c) < wanted)
       header->resizeSection(c, wanted);
   }
@@ -132,29 +169,7 @@ private:
   bool m_pending = false;
 };
 
-class TextSizes : public QStyledItemDelegate {
-public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    // The font and the style stay for the grid's life; the check box is part of the cell's measure.
-    const QString key = QString::number(index.column()) + QLatin1Char(':') +
-                        index.data(Qt::CheckStateRole).toString() + QLatin1Char(':') +
-                        index.data(Qt::DisplayRole).toString();
-    if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
-      return *known;
-    const QSize size = QStyledItemDelegate::sizeHint(option, index);
-    m_sizes.insert(key, size);
-    return size;
-  }
-
-private:
-  mutable QHash<QString, QSize> m_sizes;
-};
-
 } // namespace
-
-void measureTextsOnce(QTableView* grid) { grid->setItemDelegate(new TextSizes(grid)); }
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();

@@ -14,10 +14,4 @@ inline constexpr int GridRows = 8;
 // model change.
 void fitGrid(QTableView* grid, int rows = GridRows);
 
-// Makes a read-only grid measure each text of a column once: the cells of
-// a column that show the same text (a project name on every receipt) are
-// as wide, and measuring Thai text is what makes fitting a window of rows
-// slow. For grids whose cells differ only in their text.
-void measureTextsOnce(QTableView* grid);
-
 } // namespace ui
