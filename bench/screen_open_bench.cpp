@@ -3,7 +3,8 @@
 // conditions each: 2.6 M calendar rows) and 10,000 members, timed from the
 // menu's open to the first paint of the screen's window. Three opens a
 // screen; a table of each screen's min and median follows the benchmark's
-// own report, the screens of 100 ms or more marked. LOAN_BENCH_CONTRACTS
+// own report, the screens of 100 ms or more marked, then the time to fill
+// the lists some screens fill on entering a box. LOAN_BENCH_CONTRACTS
 // makes the office smaller (members as many as contracts) for a quick look;
 // the benchmark's --benchmark_filter picks screens by name; LOAN_TEST_ENGINE=postgres
 // with LOAN_TEST_PG (as the tests take them) puts the office on that server.
@@ -247,7 +248,7 @@ void printTable(const Office& office) {
   std::printf("%d screens at 100 ms or more (median)\n", slow);
 }
 
-// Each measurement: one timed run, Runs times, reported as min and mean.
+// Each measurement: one timed run, Runs times, reported with its min.
 void timed(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)
       ->UseManualTime()
