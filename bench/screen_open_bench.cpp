@@ -3,7 +3,8 @@
 // conditions each: 2.6 M calendar rows) and 10,000 members, timed from the
 // menu's open to the first paint of the screen's window. Three opens a
 // screen; a table of each screen's min and median follows the benchmark's
-// own report, the screens of 100 ms or more marked. LOAN_BENCH_CONTRACTS
+// own report, the screens of 100 ms or more marked, then the time to fill
+// the lists some screens fill on entering a box. LOAN_BENCH_CONTRACTS
 // makes the office smaller (members as many as contracts) for a quick look;
 // the benchmark's --benchmark_filter picks screens by name; LOAN_TEST_ENGINE=postgres
 // with LOAN_TEST_PG (as the tests take them) puts the office on that server.
@@ -27,6 +28,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
 
@@ -192,6 +194,34 @@ void openScreen(benchmark::State& state, const QString& name) {
   }
 }
 
+// Opens a screen (untimed), then times the clerk entering one of its
+// controls to the first paint of the list that fills on entering it.
+void enterControl(benchmark::State& state, const QString& screenName, const QString& controlName) {
+  Shell& s = shell();
+  for (auto _ : state) {
+    QWidget* screen = s.window.openScreen(screenName);
+    settle();
+    auto* control = screen ? screen->findChild<QWidget*>(controlName) : nullptr;
+    if (!control) {
+      state.SkipWithError("no such control");
+      break;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(control, &in);
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(holder(screen)->grab());
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    timings[screenName + QLatin1Char('/') + controlName].push_back(seconds * 1000);
+    s.office.prompter.closing = true;
+    holder(screen)->close();
+    s.office.prompter.closing = false;
+    settle();
+  }
+}
+
 void printTable(const Office& office) {
   std::printf("\nOffice: %d contracts, %d members (generated in %.1f s)\n", office.contracts, office.contracts,
               office.generationSeconds);
@@ -208,7 +238,24 @@ void printTable(const Office& office) {
       ++slow;
     std::printf("%-22s %10.1f %10.1f%s\n", qPrintable(e.name), t.front(), median, median >= 100 ? "  *" : "");
   }
+  for (const auto& [name, times] : timings) {
+    if (!name.contains(QLatin1Char('/')))
+      continue;
+    std::vector<double> t = times;
+    std::sort(t.begin(), t.end());
+    std::printf("enter %-28s %10.1f %10.1f\n", qPrintable(name), t.front(), t[t.size() / 2]);
+  }
   std::printf("%d screens at 100 ms or more (median)\n", slow);
+}
+
+// Each measurement: one timed run, Runs times, reported with its min.
+void timed(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Repetitions(Runs)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 } // namespace
@@ -222,14 +269,14 @@ int main(int argc, char** argv) {
   for (const app::ScreenEntry& e : s.registry.entries()) {
     if (e.runsWithoutWindow || e.name == QLatin1String("exit"))
       continue;
-    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("open/") + e.name),
-                                 [name = e.name](benchmark::State& st) { openScreen(st, name); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(Runs)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    timed(benchmark::RegisterBenchmark(qPrintable(QStringLiteral("open/") + e.name),
+                                       [name = e.name](benchmark::State& st) { openScreen(st, name); }));
+  }
+  // The member list the contract-entry screen fills on entering the ID box.
+  for (const auto& [screen, control] : {std::pair{"f_loan_rec_ad", "txtFarmer"}}) {
+    const QString name = QString::fromLatin1(screen), field = QString::fromLatin1(control);
+    timed(benchmark::RegisterBenchmark(qPrintable(QStringLiteral("enter/%1/%2").arg(name, field)),
+                                       [name, field](benchmark::State& st) { enterControl(st, name, field); }));
   }
   benchmark::RunSpecifiedBenchmarks();
   printTable(s.office);

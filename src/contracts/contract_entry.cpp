@@ -251,10 +251,4 @@ data::ResultTable scheduleOfProject(data::Database& db, const QString& table, co
                      {projname.trimmed()});
 }
 
-data::ResultTable ContractEntry::members() const {
-  return data::query(m_db, QStringLiteral("SELECT farmer, sex, firstname, lastname, address, %1, moo, tbone, aphur, jwat "
-                                          "FROM loan_cus ORDER BY farmer, _rowno")
-                               .arg(data::quoted(QStringLiteral("no"))));
-}
-
 } // namespace contracts

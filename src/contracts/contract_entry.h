@@ -122,11 +122,9 @@ public:
 
   // Side lists of the screen, stored rows only: the contracts of a project
   // name by contract number; the instalments (loan_dus or loan_due) or
-  // disbursements of a project name's contracts by contract number; every
-  // member by national ID.
+  // disbursements of a project name's contracts by contract number.
   [[nodiscard]] data::ResultTable contractsOfProject(const QString& projname) const;
   [[nodiscard]] data::ResultTable scheduleOfProject(const QString& table, const QString& projname) const;
-  [[nodiscard]] data::ResultTable members() const;
 
 private:
   [[nodiscard]] qint64 nextNumber(const data::TableBuffer& pending, const QString& mindex) const;

@@ -4,6 +4,7 @@
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
 #include "contracts/screens/contract_entry_screen.h"
+#include "data/transaction.h"
 #include "support/clerk.h"
 #include "support/doubles.h"
 #include "ui/fields/field_behaviour.h"
@@ -14,7 +15,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 
 using common::Answer;
 using common::Decimal;
@@ -635,4 +638,53 @@ TEST_F(ContractEntryTest, AContractNumberStoredMeanwhileIsNamedBeforeTheNumbersO
     EXPECT_FALSE(qobject_cast<QLineEdit*>(w("txtRentno"))->isReadOnly()) << "the number opens for the next one";
   }
   EXPECT_EQ(screen->entry().instalments().size(), 0);
+}
+
+// An office's whole register is never read into the member list: entering
+// the ID box shows a window of members in ID order, each key narrows it to
+// the members beginning with the typed digits, scrolling to its end brings
+// the next window, and a member picked from it fills the member's fields.
+TEST_F(ContractEntryTest, TheMemberListHoldsAWindowOfMembersThatTypingNarrowsAndScrollingExtends) {
+  const auto generated = [](int i) { return QStringLiteral("32%1").arg(i, 11, 10, QLatin1Char('0')); };
+  const int members = data::WindowRows + 10;
+  data::Transaction t(*db);
+  for (int i = 0; i < members; ++i) {
+    Record m(data::tableSchema(QStringLiteral("loan_cus")));
+    m.setValue(QStringLiteral("rid"), QStringLiteral("M%1").arg(i));
+    m.setValue(QStringLiteral("farmer"), generated(i));
+    m.setValue(QStringLiteral("firstname"), QStringLiteral("สมหญิง%1").arg(i));
+    m.setValue(QStringLiteral("moo"), QString::number(i % 9 + 1));
+    Table(*db, QStringLiteral("loan_cus")).insert(m);
+  }
+  t.commit();
+  auto* list = screen->findChild<QTableWidget*>(QStringLiteral("lstCus"));
+  auto* id = qobject_cast<QLineEdit*>(w("txtFarmer"));
+  clerk::sitAt(screen.get());
+  clerk::clickInto(id);
+  ASSERT_TRUE(list->isVisible()) << messages().toStdString();
+  ASSERT_EQ(list->rowCount(), data::WindowRows) << "a window, not the register";
+  EXPECT_EQ(list->item(0, 0)->text(), MemberId) << "in ID order";
+  EXPECT_EQ(list->item(1, 0)->text(), generated(0));
+
+  clerk::type(id, QStringLiteral("32000000001"));
+  ASSERT_EQ(list->rowCount(), 100) << "only the members beginning with the typed digits";
+  EXPECT_EQ(list->item(0, 0)->text(), generated(100));
+  EXPECT_EQ(list->currentRow(), 0);
+  QTest::keyClick(id, Qt::Key_Backspace);
+  ASSERT_EQ(list->rowCount(), data::WindowRows) << "a key taken back widens it again";
+  EXPECT_EQ(list->item(0, 0)->text(), generated(0));
+  QTest::keyClick(id, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(id, Qt::Key_Backspace);
+  ASSERT_EQ(list->rowCount(), data::WindowRows);
+  EXPECT_EQ(list->item(0, 0)->text(), MemberId);
+  EXPECT_TRUE(list->selectedItems().isEmpty()) << "nothing typed, no member chosen";
+
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  ASSERT_EQ(list->rowCount(), members + 1) << "the next window at the list's end";
+  EXPECT_EQ(list->item(members, 0)->text(), generated(members - 1));
+
+  clerk::clickRow(list, members);
+  EXPECT_EQ(value("txtFarmer").toString(), generated(members - 1));
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมหญิง%1").arg(members - 1));
+  EXPECT_EQ(text("txtMoo"), QString::number((members - 1) % 9 + 1));
 }

@@ -3,6 +3,7 @@
 #include "codes/screens/code_choices.h"
 #include "contracts/screens/schedule_panel.h"
 
+#include "members/screens/member_window_list.h"
 #include "members/screens/quick_add.h"
 
 #include "data/office_settings.h"
@@ -225,8 +226,10 @@ void ContractEntryScreen::buildLists() {
   fieldLayout()->addLayout(row);
   connect(findChild<QTableWidget*>(QStringLiteral("lstProj")), &QTableWidget::cellClicked, this,
           [this](int r, int) { projectListPicked(r); });
-  connect(findChild<QTableWidget*>(QStringLiteral("lstCus")), &QTableWidget::cellClicked, this,
-          [this](int r, int) { memberListPicked(r); });
+  auto* memberList = findChild<QTableWidget*>(QStringLiteral("lstCus"));
+  m_members = new members::MemberWindowList(context().db, memberList, [this] { return farmerDigits(); },
+                                            [this](const std::function<void()>& read) { guarded(read); });
+  connect(memberList, &QTableWidget::cellClicked, this, [this](int r, int) { memberListPicked(r); });
 }
 
 QWidget* ContractEntryScreen::control(const QString& name) const {
@@ -306,12 +309,11 @@ void ContractEntryScreen::connectHandlers() {
 
   auto* farmer = qobject_cast<QLineEdit*>(c("txtFarmer"));
   m_hooks->onEnter(farmer, [this] {
-    m_memberRows = m_entry.members();
-    ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstCus")), m_memberRows);
+    m_members->refill();
     showLists({QStringLiteral("lstCus")});
   });
   m_hooks->onLeave(farmer, [this] { memberLeft(); });
-  connect(farmer, &QLineEdit::textEdited, this, &ContractEntryScreen::memberTyped);
+  connect(farmer, &QLineEdit::textEdited, m_members, &members::MemberWindowList::followTyped);
 
   m_hooks->onEnter(c("txtItem1"), [this] {
     ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_iss")),
@@ -551,21 +553,9 @@ void ContractEntryScreen::memberLeft() {
   applyLocks();
 }
 
-void ContractEntryScreen::memberTyped() {
-  const QString typed = farmerDigits();
-  auto* list = findChild<QTableWidget*>(QStringLiteral("lstCus"));
-  list->clearSelection();
-  if (typed.isEmpty())
-    return;
-  for (int r = 0; r < m_memberRows.rows.size(); ++r)
-    if (m_memberRows.rows[r].value(0).toString().startsWith(typed)) {
-      list->selectRow(r);
-      return;
-    }
-}
-
 void ContractEntryScreen::memberListPicked(int row) {
-  if (row < 0 || row >= m_memberRows.rows.size())
+  const auto member = m_members->member(row);
+  if (!member)
     return;
   const QStringList columns{QStringLiteral("farmer"), QStringLiteral("sex"), QStringLiteral("firstname"),
                             QStringLiteral("lastname"), QStringLiteral("address"), QStringLiteral("no"),
@@ -576,7 +566,7 @@ void ContractEntryScreen::memberListPicked(int row) {
                              QStringLiteral("txtMoo"), QStringLiteral("txtTbone"), QStringLiteral("txtAphur"),
                              QStringLiteral("txtJwat")};
   for (int i = 0; i < columns.size(); ++i)
-    fields().setValue(controls[i], m_memberRows.value(row, columns[i]).toString().trimmed());
+    fields().setValue(controls[i], member->value(columns[i]).toString().trimmed());
   focus(QStringLiteral("txtFarmer"));
 }
 

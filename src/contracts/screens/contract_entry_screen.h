@@ -13,6 +13,10 @@ class FocusHooks;
 class StGrid;
 } // namespace ui
 
+namespace members {
+class MemberWindowList;
+} // namespace members
+
 namespace contracts {
 
 
@@ -73,7 +77,6 @@ private:
   void contractNumberLeft();
   void buildKeys();
   void memberLeft();
-  void memberTyped();
   void memberListPicked(int row);
   void dateLeft(const QString& control, int highestFiscalYear, const QString& next);
 
@@ -94,7 +97,7 @@ private:
   ui::StGrid* m_grid2 = nullptr;
   QList<QTableWidget*> m_lists;
   QList<data::Record> m_projects;
-  data::ResultTable m_memberRows;
+  members::MemberWindowList* m_members = nullptr; // lstCus
   data::Record m_contract;         // the contract row of the save under way
   QString m_ridBeforeLeave;
   bool m_firstRecord = true;       // the contract number cannot be typed over

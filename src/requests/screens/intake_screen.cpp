@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/thai_calendar.h"
 #include "members/member_prints.h"
+#include "members/screens/member_window_list.h"
 #include "members/screens/quick_add.h"
 #include "requests/request_numbers.h"
 #include "requests/request_prints.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableWidget>
 
 namespace requests {
@@ -124,7 +124,8 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
   ui::fitGrid(m_members);
   fieldLayout()->addWidget(m_members);
   connect(m_members, &QTableWidget::cellClicked, this, [this] { guarded([this] { takeListedMember(); }); });
-  connect(m_members->verticalScrollBar(), &QScrollBar::valueChanged, this, &IntakeScreen::membersScrolled);
+  m_memberWindow = new members::MemberWindowList(context.db, m_members, [this] { return farmerDigits(); },
+                                                 [this](const std::function<void()>& read) { guarded(read); });
   button(QStringLiteral("cmdAddnew"))->setText(QStringLiteral("เพิ่มเลขที่คำขอ"));
   disconnect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdAddnew")), &QPushButton::clicked, this, &IntakeScreen::startEntry);
@@ -220,12 +221,11 @@ void IntakeScreen::connectHandlers() {
   hooks().onEnter(c("txtFarmer"), [this] {
     if (!m_entry)
       return;
-    guarded([this] {
-      showMembers(data::WindowRows);
-      m_members->show();
-    });
+    m_memberWindow->refill();
+    m_members->show();
   });
-  connect(qobject_cast<QLineEdit*>(c("txtFarmer")), &QLineEdit::textEdited, this, &IntakeScreen::followTypedId);
+  connect(qobject_cast<QLineEdit*>(c("txtFarmer")), &QLineEdit::textEdited, m_memberWindow,
+          &members::MemberWindowList::followTyped);
   hooks().onEnter(c("txtAge"), [this] { m_members->hide(); });
   hooks().onLeave(c("txtFarmer"), [this] {
     if (m_entry)
@@ -271,43 +271,11 @@ void IntakeScreen::lookUpMember() {
     control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
 }
 
-void IntakeScreen::showMembers(int rows) {
-  const QList<data::Record> found =
-      data::Table(context().db, QStringLiteral("loan_cus")).beginning(QStringLiteral("farmer"), farmerDigits(), rows);
-  ui::fillSideList(m_members, members::rowsOf(found, {QStringLiteral("farmer"), QStringLiteral("sex"),
-                                                       QStringLiteral("firstname"), QStringLiteral("lastname")}));
-  m_membersAsked = rows;
-}
-
-void IntakeScreen::followTypedId() {
-  guarded([this] {
-    showMembers(data::WindowRows);
-    if (!farmerDigits().isEmpty() && m_members->rowCount() > 0)
-      m_members->setCurrentCell(0, 0);
-  });
-}
-
-void IntakeScreen::membersScrolled(int value) {
-  if (m_membersExtending || value != m_members->verticalScrollBar()->maximum() ||
-      m_members->rowCount() < m_membersAsked)
-    return;
-  // The last member shown stays at the bottom while the next window comes in.
-  m_membersExtending = true;
-  const int last = m_members->rowCount() - 1;
-  const int current = m_members->currentRow();
-  guarded([this] { showMembers(m_membersAsked + data::WindowRows); });
-  if (current >= 0)
-    m_members->setCurrentCell(current, 0);
-  if (QTableWidgetItem* item = m_members->item(last, 0))
-    m_members->scrollToItem(item, QAbstractItemView::PositionAtBottom);
-  m_membersExtending = false;
-}
-
 void IntakeScreen::takeListedMember() {
   const int r = m_members->currentRow();
   if (r < 0)
     return;
-  if (const auto member = findMember(context().db, m_members->item(r, 0)->text()))
+  if (const auto member = m_memberWindow->member(r))
     fillMember(*member);
   control(QStringLiteral("txtFarmer"))->setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,10 @@
 
 class QTableWidget;
 
+namespace members {
+class MemberWindowList;
+} // namespace members
+
 namespace requests {
 
 // The request intake f_loan_req_jo: receives a member's loan request,
@@ -40,13 +44,10 @@ private:
   void clearEntry();
   void proposeNext();
 
-  // lstCus: the first `rows` members whose national ID begins with the digits in txtFarmer, in ID order.
-  void showMembers(int rows);
-  void followTypedId();        // each key in txtFarmer: lstCus shows the members beginning so, the first current
-  void membersScrolled(int value); // lstCus scrolled to its end: the next window of members comes in
   void takeListedMember();     // a click in lstCus, or leaving it
   RequestList* m_search = nullptr;
   QTableWidget* m_members = nullptr;
+  members::MemberWindowList* m_memberWindow = nullptr; // what m_members shows
   bool m_entry = false;
   // A new request was saved: the record-number box proposes the next
   // number, and Cancel, then Add, starts the next request.
@@ -54,8 +55,6 @@ private:
   bool m_proposalLeft = false; // the record-number or date box was left since
   bool m_saveOn = false;
   bool m_printOn = false;
-  int m_membersAsked = 0;       // the most members lstCus was last asked to show
-  bool m_membersExtending = false;
 };
 
 } // namespace requests
