@@ -6,6 +6,32 @@
 
 namespace ui::browser {
 
+namespace {
+
+// Whether the PostgreSQL database's own text order is already code-point
+// order (created as the installation notes ask, or on C.UTF-8, whose
+// collation is code-point order), so that the browser's orders need no
+// COLLATE "C" and the table's indexes serve them.
+bool ordersTextByCodePoint(data::Database& db) {
+  QSqlQuery q = db.exec(QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()"));
+  if (!q.next())
+    return false;
+  const QString collate = q.value(0).toString();
+  const bool codePoint = collate == QLatin1String("C") || collate == QLatin1String("POSIX") ||
+                         collate.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0 ||
+                         collate.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0;
+  if (!codePoint)
+    return false;
+  // An ICU default collation keeps the name of the C locale beside it.
+  QSqlQuery provider = db.exec(QStringLiteral("SELECT current_setting('server_version_num')::int >= 150000"));
+  if (!provider.next() || !provider.value(0).toBool())
+    return true;
+  QSqlQuery libc = db.exec(QStringLiteral("SELECT datlocprovider FROM pg_database WHERE datname = current_database()"));
+  return libc.next() && libc.value(0).toString() == QLatin1String("c");
+}
+
+} // namespace
+
 BrowserRows::BrowserRows(data::Database& db, const data::TableSchema& schema)
     : m_db(&db), m_schema(&schema), m_gone(schema), m_pending(std::make_unique<data::TableBuffer>(db, schema)) {}
 
@@ -203,9 +229,12 @@ std::optional<int> BrowserRows::findAtOrAfter(const QString& field, const QStrin
 
 QString BrowserRows::collate() const {
   // SQLite already compares code points; PostgreSQL sorts text by its
-  // locale unless told otherwise, and keeps a code-point twin of each text
-  // index to serve that order.
-  return m_db->engine() == data::Engine::Postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+  // locale unless told otherwise, and then its indexes do not serve the order.
+  if (m_db->engine() != data::Engine::Postgres)
+    return {};
+  if (!m_codePointOrder)
+    m_codePointOrder = ordersTextByCodePoint(*m_db);
+  return *m_codePointOrder ? QString() : QStringLiteral(" COLLATE \"C\"");
 }
 
 QList<int> BrowserRows::pendingGone() const {

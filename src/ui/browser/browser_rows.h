@@ -98,6 +98,7 @@ private:
   int m_readOffset = 0;      // rows of the query read so far, marked ones included
   mutable QHash<qint64, data::Record> m_read;
   data::Record m_gone;       // what a row another user removed for good shows
+  mutable std::optional<bool> m_codePointOrder; // the database's own text order is code-point order
   std::unique_ptr<data::TableBuffer> m_pending;
   QHash<qint64, int> m_pendingAt; // id → position in m_pending
 };
