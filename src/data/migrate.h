@@ -21,6 +21,12 @@ void ensureSchema(Database& db, const QList<TableSchema>& tables = allTables());
 // index. Throws DataError, for one when the table exists.
 void createStorageTable(Database& db, const TableSchema& table);
 
+// Creates the storage of a scratch table for rows of table's structure
+// (table not session-private), numbered from rowsAfter + 1 on: the same
+// columns, unlogged and without any index on PostgreSQL. Throws
+// DataError, for one when the table exists.
+void createScratchStorage(Database& db, const TableSchema& table, qint64 rowsAfter);
+
 // The indexes start-up makes for a table on this engine: one a declared
 // tag, and on PostgreSQL a second one in code-point order for a tag over
 // text (the order of every list, record number and "begins with").

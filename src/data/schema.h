@@ -39,6 +39,9 @@ struct TableSchema {
   QList<Field> fields;
   QList<Index> indexes;
   bool sessionPrivate = false; // a per-session work table (temporary table)
+  // Written in whole batches far more than it is searched: no index at all,
+  // on PostgreSQL not even on the row number (SQLite's is the row itself).
+  bool appendOnly = false;
 
   // Position of a field by name, compared case-insensitively; -1 if absent.
   [[nodiscard]] int indexOf(const QString& field) const;

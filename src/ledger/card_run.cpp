@@ -13,9 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QThread>
 #include <utility>
 
@@ -393,7 +390,7 @@ CardRunResult CardEngine::storeProject(const QString& projcode, const QDate& asO
   const RunDates dates = runDates(asOf);
   const int workers = projectWorkers(keys.size());
   try {
-    if (workers > 1 && m_db.engine() == data::Engine::Sqlite)
+    if (workers > 1 && data::ScratchPlaces::available(m_db))
       storeInParts(keys, dates, workers);
     else
       storeInBatches(keys, dates);
@@ -442,26 +439,25 @@ void CardEngine::storeInBatches(const QStringList& keys, const RunDates& dates) 
 }
 
 void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, int workers) {
-  // One SQLite writer cannot store millions of card rows fast enough: the
-  // workers write parts of the project's contracts, each part in key order
-  // into a file of its own, and this connection copies the parts into
-  // rcp_m in key order as they are done, their stored records as they are.
+  // One writer cannot store millions of card rows fast enough (a
+  // PostgreSQL server takes a COPY on one process): the workers write parts
+  // of the project's contracts, each part in key order into a scratch
+  // table of its own, and this connection copies the parts into rcp_m in
+  // key order as they are done.
   // A part's rows are numbered from a base of its own, so that the row
   // numbers rise with the key without a part knowing how many rows the
   // parts before it hold.
   constexpr qsizetype PartsPerWorker = 8;
   constexpr qint64 PartRowNumbers = qint64(1) << 32;
   const data::TableSchema& table = data::tableSchema(QStringLiteral("rcp_m"));
-  const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("loan-card-XXXXXX")));
-  if (!folder.isValid())
-    throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("บันทึกข้อมูลไม่สำเร็จ"),
-                          QStringLiteral("no scratch folder for the card: ") + folder.errorString());
-  const qint64 rowsBefore = data::lastSessionRowno(m_db, table);
+  data::ScratchPlaces places(m_db, table);
+  const qint64 rowsBefore = places.lastRowno();
 
   struct Part {
     qsizetype from = 0, to = 0; // the keys of the part, to exclusive
-    QString file;
-    bool done = false;
+    QString place;
+    qint64 lastRowno = 0; // of its last row, 0 without any
+    bool done = false, taken = false;
     std::exception_ptr error;
   };
   // The first parts, one a worker, grow from a small one, so that copying
@@ -477,7 +473,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
     Part& p = parts[size_t(i)];
     p.from = keys.size() * weightBefore(i) / weights;
     p.to = keys.size() * weightBefore(i + 1) / weights;
-    p.file = folder.filePath(QStringLiteral("part%1.db").arg(i));
+    p.place = places.place(i);
   }
   std::mutex mutex;
   std::condition_variable changed;
@@ -490,24 +486,48 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
 
   const auto work = [&] {
     const WorkerSource own(settings);
+    // The scratch tables this worker wrote, each let go of (a PostgreSQL
+    // table dropped on this worker's connection, beside the others) once the
+    // session has taken its rows, or at once when the run stops.
+    std::vector<std::pair<qsizetype, std::unique_ptr<data::ScratchTable>>> written;
+    const auto letGoOfTaken = [&](bool wait) {
+      std::vector<std::unique_ptr<data::ScratchTable>> going;
+      {
+        std::unique_lock lock(mutex);
+        if (wait)
+          changed.wait(lock, [&] {
+            return stop || std::any_of(written.begin(), written.end(), [&](const auto& w) { return parts[size_t(w.first)].taken; });
+          });
+        for (auto it = written.begin(); it != written.end();) {
+          if (stop || parts[size_t(it->first)].taken) {
+            going.push_back(std::move(it->second));
+            it = written.erase(it);
+          } else {
+            ++it;
+          }
+        }
+      }
+    };
     for (;;) {
+      letGoOfTaken(false);
       qsizetype mine = 0;
       {
         const std::lock_guard lock(mutex);
         if (stop || nextPart >= partCount)
-          return;
+          break;
         mine = nextPart++;
       }
       Part& part = parts[size_t(mine)];
       std::exception_ptr error = own.openError;
       if (!error) {
         try {
-          data::ScratchTable scratch(part.file, table, rowsBefore + mine * PartRowNumbers);
+          const qint64 base = rowsBefore + mine * PartRowNumbers;
+          auto scratch = std::make_unique<data::ScratchTable>(*own.db, part.place, table, base);
+          qint64 rows = 0;
           {
             // Its statements end before the file is closed.
-            CardTable into(scratch.database(), scratch.schema());
+            CardTable into(scratch->database(), scratch->schema());
             into.begin(false);
-            qint64 rows = 0;
             for (qsizetype k = part.from; k < part.to; ++k) {
               if (stop)
                 return;
@@ -526,7 +546,9 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
             }
             into.commit();
           }
-          scratch.close();
+          scratch->close();
+          part.lastRowno = rows > 0 ? base + rows : 0;
+          written.emplace_back(mine, std::move(scratch));
         } catch (...) {
           error = std::current_exception();
         }
@@ -541,12 +563,18 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
       }
       changed.notify_all();
     }
+    while (!written.empty())
+      letGoOfTaken(true);
   };
 
   std::vector<std::thread> threads;
   qint64 told = 0;
   const auto finish = [&] {
-    stop = true;
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
     for (std::thread& t : threads)
       t.join();
     threads.clear();
@@ -578,9 +606,17 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
           break;
       }
       lock.unlock();
-      data::takeScratchRows(m_db, table, part.file);
-      QFile::remove(part.file);
+      places.take(part.place);
+      {
+        const std::lock_guard guard(mutex);
+        part.taken = true;
+      }
+      changed.notify_all();
     }
+    qint64 last = 0;
+    for (const Part& part : parts)
+      last = std::max(last, part.lastRowno);
+    places.numberAfter(last);
     finish();
     if (told < keys.size())
       m_progress.rows(keys.size(), keys.size());

@@ -78,12 +78,13 @@ public:
   // lock; the session's card in memory is then empty, rcp_m holding it,
   // and the temporary store keeps no more than rcp_m and the other session
   // tables hold, give or take a few free megabytes
-  // (Database::returnTemporaryStore()). On SQLite with several workers the
-  // workers write parts of whole contracts into scratch files, in a folder
-  // of the run's own under the temporary folder (QDir::tempPath()), which
-  // this connection takes into rcp_m part after part; the folder goes
-  // whatever happens. Otherwise the cards go to rcp_m in batches of whole
-  // contracts.
+  // (Database::returnTemporaryStore()). With several workers the workers
+  // write parts of whole contracts into scratch tables (data::ScratchTable:
+  // files in a folder of the run's own under the temporary folder on
+  // SQLite, unlogged tables of the office database on PostgreSQL, where
+  // the login may create tables there), which
+  // this connection takes into rcp_m part after part; they go whatever
+  // happens. Otherwise the cards go to rcp_m in batches of whole contracts.
   // Refuses as runProject() does, leaving everything as it was. Throws
   // data::DataError (or the replay's failure); rcp_m is then emptied (no
   // half card is left there) and the session's card in memory stays as it

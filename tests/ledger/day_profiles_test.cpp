@@ -6,6 +6,7 @@
 #include "ledger/replay.h"
 #include "ledger_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -294,13 +295,15 @@ TEST_F(ProjectRunTest, AStoredCardLeavesOtherClerksFreeToSave) {
   EXPECT_EQ(cardRows(*db).size(), engine.card().size());
 }
 
-// A stored run on several workers writes its parts in scratch files of
-// the temporary folder: whether it ends well or fails half-way, none is
-// left there, and a failure leaves no card in rcp_m, the old one neither.
-// Meanwhile other clerks save.
+// A stored run on several workers writes its parts in scratch tables (files
+// of the temporary folder on SQLite, unlogged tables of the office database
+// on PostgreSQL): whether it ends well or fails half-way, none is left, and
+// a failure leaves no card in rcp_m, the old one neither. Meanwhile other
+// clerks save. On PostgreSQL the scratch tables a program that stopped
+// half-way left go at the next run, and those of a session still running
+// stay.
 TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCard) {
-  if (db->engine() != data::Engine::Sqlite)
-    GTEST_SKIP() << "the scratch files are SQLite's";
+  const bool pg = db->engine() == data::Engine::Postgres;
   for (int i = 1; i <= 40; ++i)
     storeContract(*db, QStringLiteral("P0001"), QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0')));
   QTemporaryDir temp;
@@ -312,12 +315,32 @@ TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCar
     else
       qputenv("TMPDIR", tmpdir);
   });
-  const auto leftInTemp = [&] { return QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); };
+  const auto leftInTemp = [&] {
+    QStringList left = QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    if (pg)
+      for (const QVariantList& row :
+           data::query(*db, QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
+                                           "starts_with(relname, 'rcp_m_part_') ORDER BY relname"))
+               .rows)
+        left << row.value(0).toString();
+    return left;
+  };
 
   ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
   engine.setMaxWorkers(4);
   const std::unique_ptr<data::Database> other = secondUser();
-  other->exec(QStringLiteral("PRAGMA busy_timeout = 1000"));
+  QString othersPart;
+  if (pg) {
+    // A part of a session that ended (no server process has its number)
+    // and one of the other clerk's session, still running.
+    const qint64 otherPid = data::query(*other, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
+    othersPart = QStringLiteral("rcp_m_part_%1_0__all").arg(otherPid);
+    for (const QString& name : {QStringLiteral("rcp_m_part_2147480000_3__all"), othersPart})
+      other->exec(QStringLiteral("CREATE UNLOGGED TABLE %1 (_rowno BIGINT)").arg(name));
+  } else {
+    other->exec(QStringLiteral("PRAGMA busy_timeout = 1000"));
+  }
+  const QStringList kept = pg ? QStringList{othersPart} : QStringList();
   bool saved = false;
   engine.setProgress(common::Progress([&](const common::ProgressReport& r) {
     if (!saved && r.done > 0 && r.done < r.count) {
@@ -329,18 +352,56 @@ TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCar
   EXPECT_TRUE(saved);
   const qsizetype stored = cardRows(*db).size();
   EXPECT_GT(stored, 40);
-  EXPECT_EQ(leftInTemp(), QStringList());
+  EXPECT_EQ(leftInTemp(), kept);
 
   const ledger::CardProfile failing = failingAt(QStringLiteral("00031/2548"));
   ledger::CardEngine broken(*db, failing);
   broken.setMaxWorkers(4);
   EXPECT_THROW(broken.storeProject(QStringLiteral("P0001"), {2005, 6, 30}), common::DecimalError);
   EXPECT_EQ(cardRows(*db).size(), 0);
-  EXPECT_EQ(leftInTemp(), QStringList());
+  EXPECT_EQ(leftInTemp(), kept);
 
   // The session's card table works on as before.
   ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
   EXPECT_EQ(cardRows(*db).size(), stored);
+}
+
+// A PostgreSQL login that may not create tables in the office's schema
+// (only its owner may, by the server's default) stores a project run all
+// the same, on the session's connection alone, and leaves no table behind.
+TEST_F(ProjectRunTest, AStoredRunOfALoginThatMayNotCreateTablesStoresTheCardAllTheSame) {
+  if (db->engine() != data::Engine::Postgres)
+    GTEST_SKIP() << "a SQLite file has no logins";
+  for (int i = 1; i <= 40; ++i)
+    storeContract(*db, QStringLiteral("P0001"), QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0')));
+  ledger::CardEngine owner(*db, ledger::projectDayCardProfile());
+  owner.setMaxWorkers(1);
+  ASSERT_TRUE(owner.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  const QStringList expected = storedText(*db);
+
+  const QString role = QStringLiteral("card_clerk_%1").arg(QCoreApplication::applicationPid());
+  db->exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+  const auto dropRole = qScopeGuard([&] {
+    db->exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+    db->exec(QStringLiteral("DROP ROLE %1").arg(role));
+  });
+  db->exec(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
+  db->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+  db->exec(QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+  data::ConnectionSettings asClerk = settings;
+  asClerk.user = role;
+  {
+    const std::unique_ptr<data::Database> clerk = data::openOfficeDatabase(asClerk);
+    ledger::CardEngine engine(*clerk, ledger::projectDayCardProfile());
+    engine.setMaxWorkers(4);
+    ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+    EXPECT_EQ(storedText(*clerk), expected);
+  }
+  EXPECT_EQ(data::query(*db, QStringLiteral("SELECT count(*) FROM pg_class WHERE starts_with(relname, 'rcp_m_part_')"))
+                .rows.value(0)
+                .value(0)
+                .toLongLong(),
+            0);
 }
 
 TEST_F(ProjectRunTest, PetitionSnapshotIsTheAsOfRowWithTheDaysInstalmentAndCappedPenalty) {

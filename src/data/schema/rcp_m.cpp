@@ -5,7 +5,7 @@ namespace data::schema {
 // The card table: one row per event of this session's last card run, with the balances before and after the
 // event. Private to the session, so two users' runs never see each other's rows. The first 69 fields are those
 // of the contract card run; the last 23 are filled only by the extended and court card runs. Rows are
-// read by query; the table has no index, so appending stays cheap.
+// read by query; the table has no index, not even on the row number, so appending stays cheap.
 TableSchema rcpM() {
   TableSchema t{QStringLiteral("rcp_m"),
                 {
@@ -104,6 +104,7 @@ TableSchema rcpM() {
                 },
                 {}};
   t.sessionPrivate = true;
+  t.appendOnly = true;
   return t;
 }
 
