@@ -12,8 +12,6 @@ using common::Decimal;
 
 namespace {
 
-const QString NoRows = QStringLiteral("1 = 0");
-
 const QString ContractNumberTaken = QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ");
 
 // The contract's own number before the numbers of its rows: once another
@@ -44,11 +42,11 @@ ContractEntry::ContractEntry(data::Database& db, const common::Session& session)
 
 void ContractEntry::startRecord() {
   for (data::TableBuffer* b : {&m_dus, &m_due, &m_iss, &m_set, &m_duc, &m_cus})
-    b->load(NoRows);
+    b->load(data::TableBuffer::NoRows);
 }
 
 std::optional<data::Record> ContractEntry::findMember(const QString& farmer) {
-  m_cus.load(NoRows);
+  m_cus.load(data::TableBuffer::NoRows);
   const QString id = farmer.trimmed();
   if (id.size() != 13)
     return std::nullopt;
@@ -206,7 +204,7 @@ void ContractEntry::prepareSave(data::Record& contract) {
       b->setRecord(i, r);
     }
 
-  m_set.load(NoRows);
+  m_set.load(data::TableBuffer::NoRows);
   m_set.append(openingBalanceRow(contract, m_stamp));
 
   if (hasMember()) {

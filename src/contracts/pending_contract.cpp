@@ -11,8 +11,6 @@ using common::Decimal;
 
 namespace {
 
-const QString NoRows = QStringLiteral("1 = 0");
-
 Decimal sumOf(const data::TableBuffer& buffer, const QString& field) {
   Decimal total;
   for (int i = 0; i < buffer.size(); ++i)
@@ -54,7 +52,7 @@ void PendingContract::start(const data::Record& contract) {
 void PendingContract::discard() {
   m_mindex.clear();
   for (data::TableBuffer* b : {&m_dus, &m_due, &m_iss, &m_set, &m_duc})
-    b->load(NoRows);
+    b->load(data::TableBuffer::NoRows);
 }
 
 qint64 PendingContract::nextInstalmentNumber() const { return highestItem(m_dus, m_mindex) + 1; }

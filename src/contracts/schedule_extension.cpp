@@ -38,8 +38,8 @@ void ScheduleExtension::start(const data::Record& contract) {
 
 void ScheduleExtension::clear() {
   m_contract.reset();
-  m_dus.load(QStringLiteral("1 = 0"));
-  m_duc.load(QStringLiteral("1 = 0"));
+  m_dus.load(data::TableBuffer::NoRows);
+  m_duc.load(data::TableBuffer::NoRows);
 }
 
 qint64 ScheduleExtension::nextInstalmentNumber() const {

@@ -34,6 +34,8 @@ void TableBuffer::load(const QString& where, const QVariantList& params, const Q
   m_rows.clear();
   m_ahead = WindowRows;
   m_walk = -1;
+  if (where == NoRows)
+    return;
   QString sql = QStringLiteral("SELECT _rowno FROM ") + m_schema->name;
   if (!where.isEmpty())
     sql += QStringLiteral(" WHERE ") + where;

@@ -63,6 +63,11 @@ public:
   // Replaces the buffer with the matching unmarked rows, in the order given
   // (stored order among equals); pending changes are dropped.
   void load(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
+  // The filter no row meets, for a buffer emptied until the clerk picks
+  // what it shows: load() then asks the database nothing. (PostgreSQL
+  // would still plan a scan of the whole table under a false filter, and
+  // start workers for it on a big one.)
+  static inline const QString NoRows = QStringLiteral("1 = 0");
 
   [[nodiscard]] int size() const { return int(m_rows.size()); }
   // The positions of the buffer's rows in the order of the fields' stored

@@ -110,11 +110,17 @@ QList<IndexStatement> indexStatements(Engine engine, const TableSchema& t) {
                                            .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name,
                                                 t.storageName(), cols.join(QStringLiteral(", ")),
                                                 ix.unique ? QStringLiteral(" WHERE _deleted = 0") : QString())};
-    // PostgreSQL compares text by the database's locale, while lists, record
-    // numbers and "begins with" go by code points (COLLATE "C", empty values
-    // first): a second index in that order serves them. Work tables are
-    // written far more than searched, so they have none.
-    if (engine != Engine::Postgres || t.sessionPrivate || ix.fields.isEmpty() || !isText(t, ix.fields.first()))
+    // PostgreSQL compares text by the database's locale and puts empty
+    // dates last, while lists, record numbers and "begins with" go by code
+    // points with empty values first (COLLATE "C", NULLS FIRST): a second
+    // index in that order serves them, read backwards for a list from its
+    // newest. Work tables are written far more than searched, so they have
+    // none.
+    const auto orderedApart = [&t](const QString& f) {
+      const Field* field = t.field(f);
+      return isText(t, f) || (field && (field->type == FieldType::Date || field->type == FieldType::DateTime));
+    };
+    if (engine != Engine::Postgres || t.sessionPrivate || std::none_of(ix.fields.begin(), ix.fields.end(), orderedApart))
       continue;
     QStringList inCodePoints;
     for (const QString& f : ix.fields)
@@ -162,7 +168,7 @@ QString fingerprint(const QList<TableSchema>& tables) {
   hash.addData(QByteArray::number(SchemaVersion));
   // What createIndexes() makes of the declarations beyond them; a start on a
   // database indexed before makes what it lacks.
-  hash.addData("|text indexes also in code-point order on PostgreSQL");
+  hash.addData("|text and date indexes also in code-point order on PostgreSQL");
   for (const TableSchema& t : tables) {
     if (t.sessionPrivate)
       continue;

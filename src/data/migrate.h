@@ -28,8 +28,9 @@ void createStorageTable(Database& db, const TableSchema& table);
 void createScratchStorage(Database& db, const TableSchema& table, qint64 rowsAfter);
 
 // The indexes start-up makes for a table on this engine: one a declared
-// tag, and on PostgreSQL a second one in code-point order for a tag over
-// text (the order of every list, record number and "begins with").
+// tag, and on PostgreSQL a second one in code-point order with empty values
+// first for a tag over text or a date (the order of every list, record
+// number and "begins with").
 [[nodiscard]] QStringList indexNames(const Database& db, const TableSchema& table);
 
 // The schema version stored in the database; 0 for a new database.

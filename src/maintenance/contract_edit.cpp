@@ -54,7 +54,7 @@ bool ContractEdit::load(qint64 rowno) {
 void ContractEdit::loadChildren() {
   // An empty key names no contract: the lists stay empty.
   const QString k = loaded() ? key() : QString();
-  const QString where = k.isEmpty() ? QStringLiteral("1 = 0") : KeyWhere;
+  const QString where = k.isEmpty() ? data::TableBuffer::NoRows : KeyWhere;
   const QVariantList params = k.isEmpty() ? QVariantList{} : QVariantList{k};
   for (data::TableBuffer* b : {&m_due, &m_dus, &m_duc, &m_iss, &m_set, &m_cnd, &m_cnn})
     b->load(where, params);
@@ -62,7 +62,7 @@ void ContractEdit::loadChildren() {
 
 void ContractEdit::clear() {
   m_rowno = 0;
-  m_contract.load(QStringLiteral("1 = 0"));
+  m_contract.load(data::TableBuffer::NoRows);
   loadChildren();
 }
 

@@ -43,7 +43,7 @@ QString noteDateText(const QDate& day) { return common::typedDate(day); }
 
 void saveNote(data::Database& db, const FollowUpNote& note, const QString& userId, const QDateTime& now) {
   data::TableBuffer notes(db, QStringLiteral("loan_recm"));
-  notes.load(QStringLiteral("1 = 0"));
+  notes.load(data::TableBuffer::NoRows);
   data::Record r(notes.schema());
   r.setValue(QStringLiteral("rid"), note.rid);
   r.setValue(QStringLiteral("mdate"), note.mdate);

@@ -322,3 +322,38 @@ TEST_F(DataTest, ABeginningIsFoundThroughTheFieldsIndexAlsoOnADatabaseIndexedBef
   db->exec(QStringLiteral("ANALYZE t_doc__all"));
   EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
 }
+
+// A list of one kind of row from its newest date (empty dates last, as on
+// SQLite) is read through the index over the kind and the date on either
+// engine, not by sorting every row of the kind: on PostgreSQL through the
+// index's twin that orders empty dates first, read backwards.
+TEST_F(DataTest, AListFromItsNewestDateIsReadThroughTheIndex) {
+  const bool pg = db->engine() == data::Engine::Postgres;
+  const data::TableSchema slips{QStringLiteral("t_slip"),
+                                {data::integer(QStringLiteral("kind")), data::date(QStringLiteral("docdate"))},
+                                {{QStringLiteral("kind_date"), {QStringLiteral("kind"), QStringLiteral("docdate")}, false}}};
+  data::ensureSchema(*db, {documents(), lines(), slips});
+  db->exec(pg ? QStringLiteral("INSERT INTO t_slip__all (kind, docdate) SELECT g % 2, CASE WHEN g % 100 = 0 THEN NULL "
+                               "ELSE DATE '2020-01-01' + g % 900 END FROM generate_series(1, 5000) AS g")
+              : QStringLiteral("WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 5000) "
+                               "INSERT INTO t_slip__all (kind, docdate) SELECT g % 2, CASE WHEN g % 100 = 0 THEN NULL "
+                               "ELSE date('2020-01-01', '+' || (g % 900) || ' days') END FROM n"));
+  db->exec(pg ? QStringLiteral("ANALYZE t_slip__all") : QStringLiteral("ANALYZE"));
+
+  const QList<qint64> newest = Table(*db, slips).rownos(QStringLiteral("kind = ?"), {0}, {QStringLiteral("docdate")}, true, 200);
+  ASSERT_EQ(newest.size(), 200);
+  // The latest date of kind 0 is 898 days on (g % 900 is at most 898 for
+  // an even g); the empty dates come after every date.
+  const QVariantList first = data::query(*db, QStringLiteral("SELECT docdate FROM t_slip WHERE _rowno = ?"), {newest.first()}).rows.value(0);
+  EXPECT_EQ(first.value(0).toDate(), QDate(2020, 1, 1).addDays(898));
+  const QList<qint64> all = Table(*db, slips).rownos(QStringLiteral("kind = ?"), {0}, {QStringLiteral("docdate")}, true, 0);
+  const QVariantList last = data::query(*db, QStringLiteral("SELECT docdate FROM t_slip WHERE _rowno = ?"), {all.last()}).rows.value(0);
+  EXPECT_TRUE(last.value(0).isNull());
+
+  QString shown;
+  const QString sql = QStringLiteral("SELECT _rowno FROM t_slip WHERE kind = 0 ORDER BY docdate DESC NULLS LAST, _rowno DESC LIMIT 200");
+  for (const QVariantList& row : data::query(*db, (pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql).rows)
+    shown += row.last().toString() + QLatin1Char('\n');
+  EXPECT_TRUE(shown.contains(pg ? QStringLiteral("t_slip__kind_date__c") : QStringLiteral("t_slip__kind_date")))
+      << shown.toStdString();
+}

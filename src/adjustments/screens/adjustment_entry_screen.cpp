@@ -141,7 +141,7 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
 
   buildLists();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   addRecord();
   emptyDocument();
   fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());

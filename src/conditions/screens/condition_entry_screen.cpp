@@ -63,7 +63,7 @@ ConditionEntryScreen::ConditionEntryScreen(ui::ScreenContext& context, Mode mode
   takeButton("cmdExit", "ออก", [this] { exitEntry(); });
   connectHandlers();
 
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   addRecord();
   readConditionIds();
   readWindowAround(-1);

@@ -362,9 +362,9 @@ void ConditionScreen::readWindow(int from, int to, bool replace) {
   to = std::clamp(to, from, size);
   data::TableBuffer& conditions = m_buffers.conditions();
   if (replace && !m_buffers.hasChanges()) {
-    conditions.load(QStringLiteral("1 = 0"));
+    conditions.load(data::TableBuffer::NoRows);
     if (m_grid2)
-      m_buffers.twins().load(QStringLiteral("1 = 0"));
+      m_buffers.twins().load(data::TableBuffer::NoRows);
     m_windowFrom = from;
     m_windowTo = to;
   } else {

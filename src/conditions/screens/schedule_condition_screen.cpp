@@ -141,7 +141,7 @@ ScheduleConditionScreen::ScheduleConditionScreen(ui::ScreenContext& context, con
   ui::setOpensMaximised(this);
   connectHandlers();
 
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   m_gridOrder = QStringLiteral("mindex");
   // The conditions are read a window at a time, the schedules a contract at a time; no grid shows the twins.
   readConditionIds();
@@ -280,7 +280,7 @@ void ScheduleConditionScreen::rereadContracts() {
     keys << key;
   }
   const QString where =
-      keys.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("mindex IN (%1)").arg(marks.join(QStringLiteral(", ")));
+      keys.isEmpty() ? data::TableBuffer::NoRows : QStringLiteral("mindex IN (%1)").arg(marks.join(QStringLiteral(", ")));
   m_schedule.load(where, keys, QStringLiteral("mindex, item"));
   m_calendar.load(where, keys, QStringLiteral("mindex, item"));
 }

@@ -162,7 +162,7 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
   buildSchedule();
   buildLists();
   connectHandlers();
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   addRecord();
   restoreOfficeFields();
   fields().setValue(QStringLiteral("txtLstu"), QStringLiteral("1"));

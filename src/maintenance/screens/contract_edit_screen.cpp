@@ -257,8 +257,8 @@ void ContractEditScreen::buildGrids() {
   if (court()) {
     m_receipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
     m_oldReceipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
-    m_receipts->load(QStringLiteral("1 = 0"));
-    m_oldReceipts->load(QStringLiteral("1 = 0"));
+    m_receipts->load(data::TableBuffer::NoRows);
+    m_oldReceipts->load(data::TableBuffer::NoRows);
     if (displayOnly()) {
       Grid shown = conditions;
       shown.title = "loan_cnd (CND)";

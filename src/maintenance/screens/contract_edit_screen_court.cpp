@@ -160,9 +160,9 @@ void ContractEditScreen::loadReceipts() {
   const QString key = m_edit.key();
   const QString old = m_edit.contract().text(QStringLiteral("ref_id"));
   // An empty key names no contract: neither list reaches every receipt.
-  m_receipts->load(key.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("mindex = ?"),
+  m_receipts->load(key.isEmpty() ? data::TableBuffer::NoRows : QStringLiteral("mindex = ?"),
                    key.isEmpty() ? QVariantList{} : QVariantList{key});
-  m_oldReceipts->load(old.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("mindex = ?"),
+  m_oldReceipts->load(old.isEmpty() ? data::TableBuffer::NoRows : QStringLiteral("mindex = ?"),
                       old.isEmpty() ? QVariantList{} : QVariantList{old}, QStringLiteral("date, _rowno"));
 }
 

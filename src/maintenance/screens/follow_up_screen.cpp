@@ -137,7 +137,7 @@ FollowUpScreen::FollowUpScreen(ui::ScreenContext& context, QWidget* parent)
   m_hooks->onLeave(control(QStringLiteral("txtRentno")), [this] { lookUpContract(); });
   m_hooks->onLeave(control(QStringLiteral("txtMindex")), [this] { lookUpContract(); });
 
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   setreadonly(false);
   for (const char* name : {"cmdAddnew", "cmdNewSave", "cmdEdit", "cmdSave", "cmdDelete"})
     button(QString::fromLatin1(name))->setVisible(false);

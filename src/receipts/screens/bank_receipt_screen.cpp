@@ -660,7 +660,7 @@ void BankReceiptScreen::writeDirect() {
 }
 
 void BankReceiptScreen::dropBuffer() {
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   setreadonly(false);
 }
 

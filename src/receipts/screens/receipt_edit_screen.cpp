@@ -443,7 +443,7 @@ void ReceiptEditScreen::readList(const std::optional<QString>& from, bool throug
   for (qint64 n : numbers)
     params << n;
   const QString where = numbers.isEmpty()
-                            ? QStringLiteral("1 = 0")
+                            ? data::TableBuffer::NoRows
                             : QStringLiteral("_rowno IN (%1)").arg(QStringList(numbers.size(), QStringLiteral("?")).join(u','));
   // A search or another order before a pick changes the rows listed and nothing else: no box, no state.
   if (throughCycle)

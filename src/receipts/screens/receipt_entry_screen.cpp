@@ -193,7 +193,7 @@ bool ReceiptEntryScreen::saveReceiptNew() {
 }
 
 void ReceiptEntryScreen::openEmpty() {
-  loadRows(QStringLiteral("1 = 0"));
+  loadRows(data::TableBuffer::NoRows);
   addRecord();
   emptyRecord(false);
 }

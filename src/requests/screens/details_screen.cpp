@@ -306,7 +306,7 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
   fields().clear();
   fields().setValue(QStringLiteral("txtCname"), context.session.PcName);
   fields().setValue(QStringLiteral("txtLstu"), QStringLiteral("1"));
-  m_finances.load(QStringLiteral("1 = 0"));
+  m_finances.load(data::TableBuffer::NoRows);
   idle();
 }
 
