@@ -143,6 +143,20 @@ struct WorkerSource {
   }
 };
 
+// Ends a run's worker threads: sets `stop` under the mutex they wait with,
+// wakes them and waits for every one to end.
+template <class Flag>
+void endWorkers(std::mutex& mutex, Flag& stop, std::condition_variable& wake, std::vector<std::thread>& threads) {
+  {
+    const std::lock_guard lock(mutex);
+    stop = true;
+  }
+  wake.notify_all();
+  for (std::thread& t : threads)
+    t.join();
+  threads.clear();
+}
+
 // Contracts a worker of a project run may be ahead of the card being handed:
 // enough that a worker held up by one long contract leaves the others work.
 constexpr qsizetype AheadPerWorker = 8;
@@ -336,15 +350,7 @@ void CardEngine::streamParallel(const QStringList& keys, const RunDates& dates, 
   };
 
   std::vector<std::thread> threads;
-  const auto finish = [&] {
-    {
-      const std::lock_guard lock(mutex);
-      stop = true;
-    }
-    room.notify_all();
-    for (std::thread& t : threads)
-      t.join();
-  };
+  const auto finish = [&] { endWorkers(mutex, stop, room, threads); };
   try {
     for (int i = 0; i < workers; ++i)
       threads.emplace_back(work, i);
@@ -569,16 +575,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
 
   std::vector<std::thread> threads;
   qint64 told = 0;
-  const auto finish = [&] {
-    {
-      const std::lock_guard lock(mutex);
-      stop = true;
-    }
-    changed.notify_all();
-    for (std::thread& t : threads)
-      t.join();
-    threads.clear();
-  };
+  const auto finish = [&] { endWorkers(mutex, stop, changed, threads); };
   try {
     m_progress.rows(0, keys.size());
     for (int i = 0; i < workers; ++i)
