@@ -279,9 +279,11 @@ public:
   void flush() override {
     // A long batch touches more pages than the default page cache holds;
     // spilling them to the file and reading them back would cost more than
-    // the rows themselves. The cache is raised for the batch only.
+    // the rows themselves. The cache is raised for the batch only, once the
+    // batch becomes long.
+    const bool becomesLong = m_batchRows < LongBatch && m_batchRows + m_buffered >= LongBatch;
     m_batchRows += m_buffered;
-    if (!m_cacheRaised && m_batchRows >= LongBatch && !journalOff()) {
+    if (becomesLong && !m_cacheRaised && !journalOff()) {
       m_cacheSize = pragmaValue(cachePragma().constData());
       // A cache the caller made larger already is left as it is, never shrunk.
       const qint64 kib = m_cacheSize < 0 ? -m_cacheSize : m_cacheSize * pragmaValue("PRAGMA page_size") / 1024;
