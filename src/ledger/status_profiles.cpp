@@ -264,6 +264,7 @@ void useStatusEvents(CardProfile& p, const StatusGathering& g) {
   p.penaltyCancellation = QDate(1994, 9, 30);
   p.potherFromFiscalYear.reset();
   p.reductionsAsReceipts = true;
+  p.conditionAmountsFromRow = true;
   p.conditionCodesFromRow = true;
   p.penaltyRateChanges = false;
   p.handlers[size_t(Handling::Opening)] = openStatus;

@@ -262,7 +262,9 @@ INSTANTIATE_TEST_SUITE_P(DayAndExtendedRules, GoldenCardTest,
                                            "petition_day_penalty_paid_after_principal", "project_day_condition_codes_of_row",
                                            "status_condition_codes_of_row", "project_day_opening_balance_keeps_interval",
                                            "status_opening_balance_keeps_interval", "project_day_correction_receipt_no_excess",
-                                           "petition_day_correction_receipt_no_excess", "petition_day_reduction_receipt_as_stored"));
+                                           "petition_day_correction_receipt_no_excess", "petition_day_reduction_receipt_as_stored",
+                                           "status_interest_reduction_by_recorded_interest",
+                                           "document_status_interest_reduction_by_recorded_interest"));
 
 // The court card run's and the bank-receipt run's own rules.
 INSTANTIATE_TEST_SUITE_P(CourtAndBankReceipt, GoldenCardTest,
