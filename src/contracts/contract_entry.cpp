@@ -14,12 +14,26 @@ namespace {
 
 const QString ContractNumberTaken = QStringLiteral("เลขที่สัญญานี้มีแล้ว กรุณาตรวจสอบ");
 
-// The contract's own number before the numbers of its rows: once another
-// clerk stored this contract number, the rows found stored are his.
+// Whether another clerk stored this contract number meanwhile; once he has,
+// the rows found stored are his.
 std::optional<EntryFailure> numberTakenMeanwhile(data::Database& db, const data::Record& contract) {
   const QString rentno = contract.text(QStringLiteral("rentno")).trimmed();
   if (!rentno.isEmpty() && contractNumberTaken(db, contract.text(QStringLiteral("pv_code")).trimmed(), rentno))
     return EntryFailure{QStringLiteral("txtRentno"), ContractNumberTaken};
+  return std::nullopt;
+}
+
+// Why a new row numbered `number` may not join the schedule, if it may not;
+// `used` says whether the number was found among the rows. The contract's
+// own number is named first, and read after the rows were: a row that
+// another clerk stored with this contract number is then always found with
+// his contract, so the refusal names the contract number.
+std::optional<EntryFailure> rowNumberRefused(data::Database& db, const data::Record& contract, bool used,
+                                             const QString& control, qint64 number) {
+  if (auto taken = numberTakenMeanwhile(db, contract))
+    return taken;
+  if (used)
+    return EntryFailure{control, QStringLiteral("งวดที่ %1 มีแล้ว กรุณาตรวจสอบ").arg(number)};
   return std::nullopt;
 }
 
@@ -103,10 +117,9 @@ Stamp ContractEntry::stampNow() const { return contracts::stampNow(m_session); }
 std::optional<EntryFailure> ContractEntry::addInstalment(const data::Record& contract, qint64 number,
                                                          const QDate& due, const Decimal& amount) {
   const ContractHeader header = ContractHeader::of(contract);
-  if (const auto taken = numberTakenMeanwhile(m_db, contract))
-    return taken;
-  if (numberUsed(m_dus, header.mindex, number))
-    return EntryFailure{QStringLiteral("txtItem"), QStringLiteral("งวดที่ %1 มีแล้ว กรุณาตรวจสอบ").arg(number)};
+  const bool used = numberUsed(m_dus, header.mindex, number);
+  if (auto refused = rowNumberRefused(m_db, contract, used, QStringLiteral("txtItem"), number))
+    return refused;
   if (!due.isValid())
     return EntryFailure{QStringLiteral("txtDuedate"), QStringLiteral("วันที่ครบกำหนดชำระไม่ได้ป้อน กรุณาป้อนวันที่")};
   const QDate loanDate = contract.date(QStringLiteral("loandate"));
@@ -125,10 +138,9 @@ std::optional<EntryFailure> ContractEntry::addInstalment(const data::Record& con
 std::optional<EntryFailure> ContractEntry::addDisbursement(const data::Record& contract, qint64 number,
                                                            const QDate& paid, const Decimal& amount) {
   const ContractHeader header = ContractHeader::of(contract);
-  if (const auto taken = numberTakenMeanwhile(m_db, contract))
-    return taken;
-  if (numberUsed(m_iss, header.mindex, number))
-    return EntryFailure{QStringLiteral("txtItem1"), QStringLiteral("งวดที่ %1 มีแล้ว กรุณาตรวจสอบ").arg(number)};
+  const bool used = numberUsed(m_iss, header.mindex, number);
+  if (auto refused = rowNumberRefused(m_db, contract, used, QStringLiteral("txtItem1"), number))
+    return refused;
   if (!paid.isValid())
     return EntryFailure{QStringLiteral("txtLoandate1"), QStringLiteral("วันที่จ่ายเงินกู้ไม่ได้ป้อน กรุณาป้อนวันที่")};
   if (disbursementTotal() + amount > header.principle)

@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "data/migrate.h"
+#include "data/statement_hook.h"
 #include "data/value_limits.h"
 
 #include <QAtomicInteger>
@@ -362,7 +363,11 @@ void Database::statementFailed(const QSqlQuery& q, const QString& statement) {
   throw DataError(kind, causeText(kind, folder), kind == DataError::Kind::Failed ? detail : e.text());
 }
 
+std::function<void(const QString&)> statementHook;
+
 QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
+  if (statementHook)
+    statementHook(statement);
   ensureConnected();
   // PostgreSQL cannot prepare statements such as BEGIN or CREATE; without
   // parameters there is nothing to bind anyway.
