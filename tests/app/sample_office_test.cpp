@@ -413,7 +413,8 @@ TEST_F(SampleOfficeTest, TheFundsLedgersAgreeWithTheContractCardRuns) {
       for (const statements::LedgerRow* r : dayRun ? QList<const statements::LedgerRow*>{} : rows) {
         if (r->mid != statements::DueEvent && r->mid != statements::YearEndEvent && !r->isPayment())
           continue;
-        SCOPED_TRACE((r->mid + QLatin1Char(' ') + r->date.toString(Qt::ISODate) + QLatin1Char(' ') + r->rcpno).toStdString());
+        SCOPED_TRACE(
+            (r->mid + QLatin1Char(' ') + r->date.toString(Qt::ISODate) + QLatin1Char(' ') + r->rcpno).toStdString());
         // The card's payment rows carry the card's own code.
         const QString mid = r->isPayment() ? QStringLiteral("6") : r->mid;
         const auto card = std::find_if(run.rows.begin(), run.rows.end(), [&](const ledger::CardRow& x) {
@@ -493,7 +494,8 @@ TEST_F(SampleOfficeTest, TheSummaryReportsOfTheYearRunsBudgetYearAgreeWithTheRec
     EXPECT_EQ(amount(paid, row, "pint_1") + amount(paid, row, "pint_2"), r.decimal(QStringLiteral("int")));
     EXPECT_EQ(amount(paid, row, "pcharge"), r.decimal(QStringLiteral("charge")));
     EXPECT_EQ(amount(paid, row, "payment"), r.decimal(QStringLiteral("payment")));
-    EXPECT_TRUE(paymentPages.contains(r.text(QStringLiteral("rentno")) + QStringLiteral("  "))) << paymentPages.toStdString();
+    EXPECT_TRUE(paymentPages.contains(r.text(QStringLiteral("rentno")) + QStringLiteral("  ")))
+        << paymentPages.toStdString();
     EXPECT_TRUE(paymentPages.contains(grouped(r.decimal(QStringLiteral("int"))))) << paymentPages.toStdString();
   }
 
@@ -557,8 +559,9 @@ TEST_F(SampleOfficeTest, TheYearlyStatementsCarryTheSampleReceiptsYearByYear) {
     EXPECT_EQ(year.decimal(QStringLiteral("pinterest")), interest);
     received += principal;
     const bool first = i == 0 || statements[i - 1].text(QStringLiteral("mindex")) != key;
-    EXPECT_EQ(year.decimal(QStringLiteral("dinterest")),
-              first ? year.decimal(QStringLiteral("jinterest")) : statements[i - 1].decimal(QStringLiteral("binterest")));
+    const common::Decimal broughtForward = first ? year.decimal(QStringLiteral("jinterest"))
+                                                 : statements[i - 1].decimal(QStringLiteral("binterest"));
+    EXPECT_EQ(year.decimal(QStringLiteral("dinterest")), broughtForward);
   }
   EXPECT_GT(received, common::Decimal()) << "the statements show the receipts";
 }
