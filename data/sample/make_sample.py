@@ -12,11 +12,14 @@ schedule under a committee rate cut, one pays late, one leaves an instalment
 unpaid and two are new in the budget year 2570 (main projects 16 and 17);
 the court-order contract carries the court's loan code 08.
 
-Into loan/ (the office's data folder), the fund's ledger files of its year
-and month processing runs (wexas_y, wexas_m and wexas, the last one the month
-run again), the processing rows of a day run (wexas_d) and the court-order
-opening debts (loan_set0), worked out from the same contracts and receipts;
-into upload/, the bank's bill-payment file of that day, paying two invoices.
+Into loan/ (the office's data folder), the fund's ledger files of its
+period-end run, made after the budget year 2569 closed, and of its month run
+(wexas_y, wexas_m and wexas, the last one the month run again), the
+processing rows of a day run (wexas_d) and the court-order opening debts
+(loan_set0), worked out from the same contracts and receipts: each
+contract's events in the order and with the balances of the contract card
+run, its payments as the fund's processing rows; into upload/, the bank's
+bill-payment file of that day, paying two invoices.
 
 Interest and penalty run as the fund's ledger runs them: amount x days x rate
 / 36500, summed exactly over the rate periods between two events and rounded
@@ -84,8 +87,10 @@ LEDGER_AMOUNTS = ["payrec", "principle", "payment", "payintr", "paycharge", "int
 LEDGER = ("mid C(2); mindex C(21); projcode C(5); projname C(100); rentno C(12); date D; paydate D; pdate00 D; "
           "remarks C(60); rcpno C(30); " + "; ".join("%s N(16,2)" % a for a in LEDGER_AMOUNTS))
 
-# The runs' processing dates and their marker texts.
-YEAR_RUN = (datetime.date(2026, 9, 30), "ประมวลผลสิ้นงวด")
+# The runs' processing dates and their marker texts. The period-end run is made once the
+# budget year 2569 is closed, a month into the next: its ledger ends each year of a contract
+# on the year-end row of 30 September, and its processing rows stand apart from it.
+YEAR_RUN = (datetime.date(2026, 10, 31), "ประมวลผลสิ้นงวด")
 MONTH_RUN = (datetime.date(2026, 11, 30), "ประมวลผลสิ้นเดือน")
 # The day run of the bank's payments: its ledger holds each contract's processing row of the day.
 DAY_RUN = (datetime.date(2026, 12, 15), "ประมวลผลวัน")
@@ -272,9 +277,12 @@ def ledger(c, run_date, marker, numbers):
     paid_on = payments(c)
     if c["loandate"] > run_date:
         return [], []  # lent after the run
+    # The events of one day in the card's order: the opening, the payments (the card's "6",
+    # which the fund's ledger writes as processing rows), the instalment due, the year end,
+    # the processing date. A payment on its due date is made before the instalment falls due.
     events = [(c["loandate"], 0, "0", None)]
-    events += [(d, 1, "7", a) for d, a in schedule if d <= run_date]
-    events += [(d, 2, "9", items) for d, items in paid_on.items() if d <= run_date]
+    events += [(d, 1, "9", items) for d, items in paid_on.items() if d <= run_date]
+    events += [(d, 2, "7", a) for d, a in schedule if d <= run_date]
     events += [(d, 3, "8", None) for d in fiscal_year_ends(c["loandate"], run_date)]
     events.append((run_date, 4, "9", marker))
     events.sort(key=lambda e: (e[0], e[1]))
@@ -329,15 +337,17 @@ def ledger(c, run_date, marker, numbers):
                        pcap2=principal_part - pcap1, pint_1=pint1, pint_2=pinterest - pint1, paydate=day,
                        rcpno=number, remarks="ชำระเงิน")
         elif mid == "8":
-            year_capital, year_interest, year_overdue = capital, interest, credit
             row.update(remarks="สิ้นปีบัญชี")
         else:
             row.update(rcpno=marker, remarks=marker)
+        # The year end's row still shows the standing at the year end before it.
         row.update(bcapital=capital, binterest=interest, bcharge=charge, credit=credit, sinterest=sinterest,
                    pcap0=max(year_capital, 0), pint_0=max(year_interest, 0), pcap_02=max(year_overdue, 0),
                    unpaid=max(credit, 0) + interest + charge, unpaid1=interest, unpaid2=charge,
                    pdate00=overdue_since)
         rows.append(row)
+        if mid == "8":
+            year_capital, year_interest, year_overdue = capital, interest, max(credit, 0)
     return rows, receipts
 
 

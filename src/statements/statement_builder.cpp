@@ -129,8 +129,11 @@ QList<Keyed> ordered(const QList<LedgerRow>& ledger, bool withProcessingRows,
                      const std::function<QString(const LedgerRow&)>& keyOf) {
   QList<Keyed> rows;
   rows.reserve(ledger.size());
+  // The payment rows share the processing code with the processing-date
+  // rows; a statement without them would show nothing paid in any year and
+  // a brought-forward interest short by what was paid.
   for (const LedgerRow& r : ledger)
-    if (withProcessingRows || r.mid != ProcessingEvent)
+    if (withProcessingRows || !r.isProcessingDate())
       rows << Keyed{keyOf(r), &r};
   const auto before = [](const Keyed& x, const Keyed& y) {
     if (x.key != y.key)

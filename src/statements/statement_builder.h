@@ -17,7 +17,7 @@
 namespace statements {
 
 enum class Transfer {
-  Plain,         // rows whose mid is not "9"; negative interest payments count as zero
+  Plain,         // every row but the processing-date rows; negative interest payments count as zero
   Signed,        // the same rows with signed sums
   WithContracts, // every row, "9" included; key and office code from the contract
 };
@@ -44,7 +44,7 @@ struct Contract {
                                                 const QHash<QString, Contract>& contracts = {},
                                                 const common::Progress& progress = {});
 
-// The preview: the rows whose mid is not "9", in contract-key and date
+// The preview: the rows of the plain transfer, in contract-key and date
 // order, each with its contract's particulars (empty without a matching
 // unmarked contract), dates as day/month/four-digit year.
 [[nodiscard]] data::ResultTable previewRows(data::Database& db, const QList<LedgerRow>& ledger);

@@ -11,6 +11,7 @@
 #include "ledger/screens/court_cards.h"
 #include "platform/report/report_renderer.h"
 #include "shell_fixture.h"
+#include "statements/statement_builder.h"
 #include "statements/statement_ledger.h"
 #include "ui/fields/date_edit.h"
 #include "ui/thai_font.h"
@@ -196,16 +197,33 @@ protected:
   QTimer closer;
 };
 
-// What a clerk fills before printing: the period of the sample's last two
-// budget years in the date-range boxes, and on a screen with the contract
-// panel the first project and its first contract, picked from their lists.
-void prepare(QWidget* screen) {
+struct Period {
+  QDate start, stop;
+};
+
+// The budget year 2569, which the sample's year run closes.
+const Period BudgetYear2569{{2025, 10, 1}, {2026, 9, 30}};
+
+// The period a clerk types on a report screen, as the README's list of
+// report periods gives it: the budget year that the year run closes on the
+// summary screen and the loan detail screen, whose reports read that run;
+// the sample's last two budget years on every other report screen.
+Period readmePeriod(const QString& screen) {
+  if (screen == QLatin1String("rep_summary") || screen == QLatin1String("rep_summary_loan"))
+    return BudgetYear2569;
+  return {{2025, 10, 1}, {2026, 12, 31}};
+}
+
+// What a clerk fills before printing: the README's period in the date-range
+// boxes, and on a screen with the contract panel the first project and its
+// first contract, picked from their lists.
+void prepare(QWidget* screen, const Period& period) {
   for (ui::DateEdit* box : screen->findChildren<ui::DateEdit*>()) {
     const QString name = box->objectName().toLower();
     if (name.contains(QLatin1String("start")))
-      box->setDate(QDate(2025, 10, 1));
+      box->setDate(period.start);
     else if (name.contains(QLatin1String("stop")))
-      box->setDate(QDate(2026, 12, 31));
+      box->setDate(period.stop);
   }
   auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboprojcode"));
   auto* projects = screen->findChild<QTableWidget*>(QStringLiteral("lstProj"));
@@ -225,32 +243,74 @@ void prepare(QWidget* screen) {
   QCoreApplication::processEvents();
 }
 
+// An amount as a page prints it: with thousands separators.
+QString grouped(const common::Decimal& amount) {
+  QString text = amount.toString();
+  for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > (text.startsWith(QLatin1Char('-')) ? 1 : 0); at -= 3)
+    text.insert(at, QLatin1Char(','));
+  return text;
+}
+
+// Whether a cell holds a figure other than zero. Queries hand amounts over
+// as text or as Decimal, counts as integers.
+bool isFigure(const QVariant& cell) {
+  if (cell.metaType() == QMetaType::fromType<common::Decimal>())
+    return !cell.value<common::Decimal>().isZero();
+  if (cell.metaType().id() == QMetaType::QString) {
+    const auto amount = common::Decimal::parse(cell.toString());
+    return amount && !amount->isZero();
+  }
+  return cell.canConvert<qlonglong>() && cell.metaType().id() != QMetaType::QDate && cell.toLongLong() != 0;
+}
+
 // Rows that show something: at least one amount or count that is not zero.
-// Queries hand amounts over as text or as Decimal, counts as integers.
 bool holdsFigures(const data::ResultTable& table) {
   for (const QVariantList& row : table.rows)
-    for (const QVariant& cell : row) {
-      if (cell.metaType() == QMetaType::fromType<common::Decimal>()) {
-        if (!cell.value<common::Decimal>().isZero())
-          return true;
-      } else if (cell.metaType().id() == QMetaType::QString) {
-        if (const auto amount = common::Decimal::parse(cell.toString()); amount && !amount->isZero())
-          return true;
-      } else if (cell.canConvert<qlonglong>() && cell.metaType().id() != QMetaType::QDate &&
-                 cell.toLongLong() != 0) {
-        return true;
-      }
-    }
+    if (std::any_of(row.begin(), row.end(), isFigure))
+      return true;
   return false;
 }
 
-// Whether a print's rows, held or read from its source, hold a figure.
+// A print's rows, held or read from its source, a part at a time.
+void readRows(const ui::ReportJob& job, const std::function<void(const data::ResultTable&)>& take) {
+  if (job.source)
+    job.source->read(take);
+  else
+    take(job.rows);
+}
+
 bool holdsFigures(const ui::ReportJob& job) {
-  if (!job.source)
-    return holdsFigures(job.rows);
   bool found = false;
-  job.source->read([&found](const data::ResultTable& part) { found = found || holdsFigures(part); });
+  readRows(job, [&found](const data::ResultTable& part) { found = found || holdsFigures(part); });
   return found;
+}
+
+// The columns of the prints of a period that hold what happened in it, as
+// the clerk reads them: instalments due, principal and interest received,
+// principal remaining, penalty paid. Each must show a figure on some row;
+// a print of the contract's own columns with these all zero shows nothing
+// of the period.
+const QHash<QString, QStringList>& periodColumns() {
+  static const QHash<QString, QStringList> columns{
+      {QStringLiteral("rep_debt_total1"), {"cadit", "pcapital", "pinterest", "dcapital1"}},
+      {QStringLiteral("rep_debt_total11"), {"cadit", "pcapital", "pinterest", "dcapital1"}},
+      {QStringLiteral("rep_debt_y_total"), {"cadit", "pcapital", "pinterest", "dcapital1", "pcharge"}},
+      {QStringLiteral("rep_rec2"), {"payment", "pcapital", "pint_2", "pcharge"}},
+  };
+  return columns;
+}
+
+// The period columns of a print that hold no figure on any row.
+QStringList zeroColumns(const ui::ReportJob& job) {
+  QStringList zero = periodColumns().value(job.layout);
+  readRows(job, [&zero](const data::ResultTable& part) {
+    zero.removeIf([&part](const QString& column) {
+      const int c = part.column(column);
+      return c >= 0 && std::any_of(part.rows.begin(), part.rows.end(),
+                                   [c](const QVariantList& row) { return isFigure(row[c]); });
+    });
+  });
+  return zero;
 }
 
 // The report, statement and list screens of the menus: the report and
@@ -307,30 +367,40 @@ TEST_F(SampleOfficeTest, TheReadmeStepsLoadEveryKindOfContract) {
 
 // The sample's ledger files are the fund's runs over the same contracts and
 // receipts: the office's own contract card run, as of each run's processing
-// date, ends every contract on that run's balances, and the month run's
-// payment rows are the receipts, amount for amount.
+// date, has every instalment, year end and payment of the ledger on the same
+// day with the same balances, and ends every contract on that run's
+// balances; each run's payment rows are the receipts up to its date, amount
+// for amount. The day run keeps only each contract's processing row.
 TEST_F(SampleOfficeTest, TheFundsLedgersAgreeWithTheContractCardRuns) {
   loadAsTheReadmeSays();
   const QList<data::Record> contracts = data::Table(*db, QStringLiteral("loan_rec")).select();
-  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas_d.dbf"}) {
+  const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp")).select();
+  for (const char* file : {"wexas_y.dbf", "wexas_m.dbf", "wexas.dbf", "wexas_d.dbf"}) {
     SCOPED_TRACE(file);
     const QList<statements::LedgerRow> ledger =
         statements::readLedger(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)));
-    QHash<QString, const statements::LedgerRow*> last;
-    for (const statements::LedgerRow& r : ledger)
-      last.insert(r.mindex, &r);
     ASSERT_FALSE(ledger.isEmpty());
     const QDate runDate = ledger.last().date;
+    const bool dayRun = QLatin1String(file) == QLatin1String("wexas_d.dbf");
     for (const data::Record& c : contracts) {
       const QString key = c.text(QStringLiteral("mindex"));
       SCOPED_TRACE(key.toStdString());
+      QList<const statements::LedgerRow*> rows;
+      for (const statements::LedgerRow& r : ledger)
+        if (r.mindex == key)
+          rows << &r;
       // A contract lent after the run has no row in it.
-      ASSERT_EQ(last.contains(key), c.date(QStringLiteral("loandate")) <= runDate);
-      if (!last.contains(key))
+      ASSERT_EQ(!rows.isEmpty(), c.date(QStringLiteral("loandate")) <= runDate);
+      if (rows.isEmpty())
         continue;
-      const statements::LedgerRow& end = *last.value(key);
+      const statements::LedgerRow& end = *rows.last();
       EXPECT_EQ(end.date, runDate);
       EXPECT_EQ(end.mid, statements::ProcessingEvent) << "each contract ends on the run's processing row";
+      if (dayRun) {
+        EXPECT_EQ(rows.size(), 1);
+      } else {
+        EXPECT_TRUE(end.isProcessingDate()) << end.rcpno.toStdString();
+      }
       ledger::CardEngine engine(*db);
       const ledger::CardRunResult run = engine.compute(key, end.date);
       ASSERT_TRUE(run.ok() && !run.rows.isEmpty());
@@ -340,29 +410,160 @@ TEST_F(SampleOfficeTest, TheFundsLedgersAgreeWithTheContractCardRuns) {
       if (QLatin1String(file) == QLatin1String("wexas_m.dbf")) {
         EXPECT_EQ(c.decimal(QStringLiteral("dcapital")), end.bcapital) << "the contract list's principal owed";
       }
+      for (const statements::LedgerRow* r : dayRun ? QList<const statements::LedgerRow*>{} : rows) {
+        if (r->mid != statements::DueEvent && r->mid != statements::YearEndEvent && !r->isPayment())
+          continue;
+        SCOPED_TRACE(
+            (r->mid + QLatin1Char(' ') + r->date.toString(Qt::ISODate) + QLatin1Char(' ') + r->rcpno).toStdString());
+        // The card's payment rows carry the card's own code.
+        const QString mid = r->isPayment() ? QStringLiteral("6") : r->mid;
+        const auto card = std::find_if(run.rows.begin(), run.rows.end(), [&](const ledger::CardRow& x) {
+          return x.date == r->date && x.mid == mid && (!r->isPayment() || x.rcpno.trimmed() == r->rcpno);
+        });
+        ASSERT_NE(card, run.rows.end()) << "the card has the ledger's event";
+        EXPECT_EQ(card->dcapital, r->dcapital);
+        EXPECT_EQ(card->bcapital, r->bcapital);
+        EXPECT_EQ(card->binterest, r->binterest);
+        EXPECT_EQ(card->bcharge, r->bcharge);
+        EXPECT_EQ(card->credit, r->credit);
+        EXPECT_EQ(card->pcapital, r->pcapital);
+        EXPECT_EQ(card->pinterest, r->pinterest);
+        EXPECT_EQ(card->pcharge, r->pcharge);
+        EXPECT_EQ(card->pcap0, r->pcap0);
+      }
     }
+
+    if (dayRun)
+      continue;
+    qsizetype payments = 0;
+    for (const statements::LedgerRow& p : ledger) {
+      if (!p.isPayment())
+        continue;
+      ++payments;
+      const auto r = std::find_if(receipts.begin(), receipts.end(), [&p](const data::Record& x) {
+        return x.text(QStringLiteral("rcpno")) == p.rcpno;
+      });
+      ASSERT_NE(r, receipts.end()) << p.rcpno.toStdString();
+      EXPECT_EQ(r->text(QStringLiteral("mindex")), p.mindex);
+      EXPECT_EQ(r->date(QStringLiteral("date")), p.date);
+      EXPECT_EQ(r->decimal(QStringLiteral("pay")), p.pcapital);
+      EXPECT_EQ(r->decimal(QStringLiteral("int")), p.pinterest);
+      EXPECT_EQ(r->decimal(QStringLiteral("charge")), p.pcharge);
+      EXPECT_EQ(r->decimal(QStringLiteral("payment")), p.payment);
+    }
+    EXPECT_EQ(payments, std::count_if(receipts.begin(), receipts.end(), [runDate](const data::Record& r) {
+                return r.date(QStringLiteral("date")) <= runDate;
+              }));
+  }
+}
+
+// The summary screen on the README's period of its reports, the budget year
+// that the year run closes, as a clerk checks it against the receipts: the
+// payment detail lists that year's receipts amount for amount, and each
+// contract's debt status received what its receipts paid and keeps the
+// principal that its card shows at the year end; the pages print them.
+TEST_F(SampleOfficeTest, TheSummaryReportsOfTheYearRunsBudgetYearAgreeWithTheReceipts) {
+  loadAsTheReadmeSays();
+  QWidget* screen = open(QStringLiteral("rep_summary"));
+  ASSERT_TRUE(screen);
+  const Period period = readmePeriod(QStringLiteral("rep_summary"));
+  prepare(screen, period);
+  const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp"))
+                                           .select(QStringLiteral("\"date\" >= ? and \"date\" <= ?"),
+                                                   {period.start, period.stop});
+  ASSERT_EQ(receipts.size(), 5);
+  const auto amount = [](const data::ResultTable& t, int row, const char* column) {
+    return data::asDecimal(t.value(row, QString::fromLatin1(column)));
+  };
+
+  press(screen, "Command4");
+  const ui::ReportJob payments = printer.jobs().last();
+  ASSERT_EQ(payments.layout, QStringLiteral("rep_rec2"));
+  const data::ResultTable& paid = payments.rows;
+  ASSERT_EQ(paid.rows.size(), receipts.size());
+  const QString paymentPages = support::printedText(prompter, payments, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+  for (const data::Record& r : receipts) {
+    const QString number = r.text(QStringLiteral("rcpno"));
+    SCOPED_TRACE(number.toStdString());
+    int row = 0;
+    while (row < paid.rows.size() && paid.value(row, QStringLiteral("rcpno")).toString().trimmed() != number)
+      ++row;
+    ASSERT_LT(row, paid.rows.size());
+    EXPECT_EQ(paid.value(row, QStringLiteral("mindex")).toString().trimmed(), r.text(QStringLiteral("mindex")));
+    EXPECT_EQ(amount(paid, row, "pcapital"), r.decimal(QStringLiteral("pay")));
+    EXPECT_EQ(amount(paid, row, "pint_1") + amount(paid, row, "pint_2"), r.decimal(QStringLiteral("int")));
+    EXPECT_EQ(amount(paid, row, "pcharge"), r.decimal(QStringLiteral("charge")));
+    EXPECT_EQ(amount(paid, row, "payment"), r.decimal(QStringLiteral("payment")));
+    EXPECT_TRUE(paymentPages.contains(r.text(QStringLiteral("rentno")) + QStringLiteral("  ")))
+        << paymentPages.toStdString();
+    EXPECT_TRUE(paymentPages.contains(grouped(r.decimal(QStringLiteral("int"))))) << paymentPages.toStdString();
   }
 
-  const QList<statements::LedgerRow> month =
-      statements::readLedger(QDir(installation.dataFolder()).filePath(QStringLiteral("wexas_m.dbf")));
-  const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp")).select();
-  qsizetype payments = 0;
-  for (const statements::LedgerRow& p : month) {
-    if (!p.isPayment())
-      continue;
-    ++payments;
-    const auto r = std::find_if(receipts.begin(), receipts.end(), [&p](const data::Record& x) {
-      return x.text(QStringLiteral("rcpno")) == p.rcpno;
-    });
-    ASSERT_NE(r, receipts.end()) << p.rcpno.toStdString();
-    EXPECT_EQ(r->text(QStringLiteral("mindex")), p.mindex);
-    EXPECT_EQ(r->date(QStringLiteral("date")), p.date);
-    EXPECT_EQ(r->decimal(QStringLiteral("pay")), p.pcapital);
-    EXPECT_EQ(r->decimal(QStringLiteral("int")), p.pinterest);
-    EXPECT_EQ(r->decimal(QStringLiteral("charge")), p.pcharge);
-    EXPECT_EQ(r->decimal(QStringLiteral("payment")), p.payment);
+  press(screen, "Command21");
+  const ui::ReportJob debts = printer.jobs().last();
+  ASSERT_EQ(debts.layout, QStringLiteral("rep_debt_total1"));
+  const data::ResultTable& status = debts.rows;
+  // Every contract lent before the year and owing principal at its start.
+  const QList<data::Record> lent = data::Table(*db, QStringLiteral("loan_rec"))
+                                       .select(QStringLiteral("loandate < ?"), {period.start});
+  ASSERT_EQ(status.rows.size(), lent.size());
+  const QString debtPages = support::printedText(prompter, debts, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
+  for (int row = 0; row < status.rows.size(); ++row) {
+    const QString key = status.value(row, QStringLiteral("mindex")).toString().trimmed();
+    SCOPED_TRACE(key.toStdString());
+    common::Decimal principal, interest;
+    for (const data::Record& r : receipts)
+      if (r.text(QStringLiteral("mindex")) == key) {
+        principal += r.decimal(QStringLiteral("pay"));
+        interest += r.decimal(QStringLiteral("int"));
+      }
+    EXPECT_EQ(amount(status, row, "pcapital"), principal);
+    EXPECT_EQ(amount(status, row, "pinterest"), interest);
+    ledger::CardEngine engine(*db);
+    const ledger::CardRunResult card = engine.compute(key, period.stop);
+    ASSERT_TRUE(card.ok() && !card.rows.isEmpty());
+    EXPECT_EQ(amount(status, row, "dcapital1"), card.rows.last().bcapital) << "the principal left at the year end";
+    EXPECT_EQ(amount(status, row, "dcapital") - principal, card.rows.last().bcapital);
+    EXPECT_TRUE(debtPages.contains(status.value(row, QStringLiteral("rentno")).toString().trimmed()))
+        << debtPages.toStdString();
   }
-  EXPECT_EQ(payments, receipts.size());
+  close(screen);
+}
+
+// The yearly statements the transfer builds from the sample's year run:
+// each contract's year received what its receipts of that year paid, and
+// brings forward the interest that its year before carried out.
+TEST_F(SampleOfficeTest, TheYearlyStatementsCarryTheSampleReceiptsYearByYear) {
+  loadAsTheReadmeSays();
+  const QList<data::Record> receipts = data::Table(*db, QStringLiteral("loan_rcp")).select();
+  const QList<data::Record> statements = statements::statementRows(
+      statements::readLedger(QDir(installation.dataFolder()).filePath(statements::YearLedgerFile)),
+      statements::Transfer::Plain, session.gcode);
+  ASSERT_FALSE(statements.isEmpty());
+  const QDate runDate{2026, 10, 31};
+  common::Decimal received;
+  for (qsizetype i = 0; i < statements.size(); ++i) {
+    const data::Record& year = statements[i];
+    const QString key = year.text(QStringLiteral("mindex"));
+    SCOPED_TRACE((key + QLatin1Char(' ') + year.text(QStringLiteral("yearno"))).toStdString());
+    common::Decimal principal, interest;
+    for (const data::Record& r : receipts) {
+      const QDate paid = r.date(QStringLiteral("date"));
+      if (r.text(QStringLiteral("mindex")) == key && paid <= runDate &&
+          QString::number(statements::fiscalYear(paid)) == year.text(QStringLiteral("yearno"))) {
+        principal += r.decimal(QStringLiteral("pay"));
+        interest += r.decimal(QStringLiteral("int"));
+      }
+    }
+    EXPECT_EQ(year.decimal(QStringLiteral("pcapital")), principal);
+    EXPECT_EQ(year.decimal(QStringLiteral("pinterest")), interest);
+    received += principal;
+    const bool first = i == 0 || statements[i - 1].text(QStringLiteral("mindex")) != key;
+    const common::Decimal broughtForward = first ? year.decimal(QStringLiteral("jinterest"))
+                                                 : statements[i - 1].decimal(QStringLiteral("binterest"));
+    EXPECT_EQ(year.decimal(QStringLiteral("dinterest")), broughtForward);
+  }
+  EXPECT_GT(received, common::Decimal()) << "the statements show the receipts";
 }
 
 TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) {
@@ -379,7 +580,7 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
     SCOPED_TRACE(e.name.toStdString());
     QPointer<QWidget> screen = open(e.name);
     ASSERT_TRUE(screen) << e.name.toStdString();
-    prepare(screen);
+    prepare(screen, readmePeriod(e.name));
     // A list shows its rows in its grid as it opens or after a button; a
     // statement screen's transfer shows them there, to be saved.
     int printed = 0;
@@ -402,11 +603,14 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
       QCoreApplication::processEvents();
       for (qsizetype j = jobs; j < printer.jobs().size(); ++j) {
         const ui::ReportJob& job = printer.jobs()[j];
+        const QString print = e.name + QLatin1Char('/') + b->objectName() + QStringLiteral(" \"") + b->text() +
+                              QStringLiteral("\" ") + job.layout;
         if (!holdsFigures(job))
-          empty << e.name + QLatin1Char('/') + b->objectName() + QStringLiteral(" \"") + b->text() +
-                       QStringLiteral("\" ") + job.layout;
+          empty << print;
         else
           ++printed;
+        if (const QStringList zero = zeroColumns(job); !zero.isEmpty())
+          empty << print + QStringLiteral(": all zero in ") + zero.join(QStringLiteral(", "));
       }
       for (qsizetype t = shown; t < rows.tables().size(); ++t)
         if (holdsFigures(rows.tables()[t]))
@@ -478,7 +682,7 @@ TEST_F(SampleOfficeTest, PicturesOfTheScreensOnTheSampleOffice) {
   take("frm_loan_cus1", [](QWidget*) {});
   take("f_loan_rec_ad", [](QWidget*) {});
   take("frm_pjname", [](QWidget*) {});
-  take("rep_loan_detail", [](QWidget* screen) { prepare(screen); });
+  take("rep_loan_detail", [](QWidget* screen) { prepare(screen, readmePeriod(QStringLiteral("rep_loan_detail"))); });
   take("ft_loan_stt", [](QWidget* screen) {
     press(screen, "cmdTran2");
     auto* grid = screen->findChild<QTableView*>(QStringLiteral("Grid1"));

@@ -48,8 +48,9 @@ TEST(StatementTransfer, GroupsByContractAndFiscalYearInKeyAndYearOrder) {
   EXPECT_EQ(field(rows, "pv_code"), (QStringList{"WXYZ", "WXYZ", "WXYZ", "WXYZ"}));
 }
 
-// One contract's year: a fiscal-year end, a payment with a correcting
-// negative interest payment, and the processing rows after them.
+// One contract's year: a reduction with a correcting negative interest
+// payment, a receipt's payment row, a fiscal-year end, and the processing-date
+// row after them.
 QList<LedgerRow> yearWithCorrection() {
   LedgerRow start = row("K1", "7", QDate(2024, 3, 1));
   start.payrec = baht("1000.00");
@@ -84,16 +85,23 @@ QList<LedgerRow> yearWithCorrection() {
   yearEnd.kInterest = baht("4.00");
   yearEnd.jCapital = baht("2.00");
   yearEnd.cCharge = baht("1.00");
-  // The latest rows are processing rows: they never count.
-  LedgerRow payment = row("K1", "9", LastDayOfYear2024);
+  // A receipt's row carries the processing code too: it counts.
+  LedgerRow payment = row("K1", "9", QDate(2024, 7, 1));
   payment.rcpno = QStringLiteral("R001");
-  payment.payment = baht("100.00");
+  payment.payment = baht("110.00");
   payment.pcapital = baht("100.00");
+  payment.pcap2 = baht("100.00");
+  payment.pinterest = baht("10.00");
+  payment.pint_2 = baht("10.00");
+  payment.minterest = baht("2.00");
   payment.bcapital = baht("1.00");
+  // The latest row is the processing-date row: it never counts.
   LedgerRow processed = row("K1", "9", LastDayOfYear2024);
   processed.rcpno = statements::MonthRunMarker + QLatin1Char(' ');
   processed.bcapital = baht("2.00");
-  return {start, paid, corrected, yearEnd, payment, processed};
+  processed.pcapital = baht("50.00");
+  processed.minterest = baht("7.00");
+  return {start, paid, corrected, payment, yearEnd, processed};
 }
 
 struct Expected {
@@ -116,11 +124,11 @@ TEST(StatementTransfer, TellsTheLedgerRowsItHasGroupedInOrder) {
 
 TEST(StatementTransfer, PlainAndSignedSumsOfOneYear) {
   const QList<Expected> cases{
-      {"dcapital", "5000.00", "5000.00"},  {"pcap_00", "600.00", "600.00"},    {"pcapital", "700.00", "700.00"},
-      {"pcap_01", "600.00", "600.00"},     {"pcap_02", "100.00", "100.00"},    {"bcapital", "4300.00", "4300.00"},
-      // 150 (negative counted as 0) - 90 accrued + 210 carried; signed: 100 - 90 + 210
-      {"dinterest", "270.00", "220.00"},   {"bintr_01", "90.00", "90.00"},     {"pinterest", "150.00", "100.00"},
-      {"pintr_01", "120.00", "80.00"},     {"pintr_02", "30.00", "20.00"},     {"binterest", "210.00", "210.00"},
+      {"dcapital", "5000.00", "5000.00"},  {"pcap_00", "600.00", "600.00"},    {"pcapital", "800.00", "800.00"},
+      {"pcap_01", "600.00", "600.00"},     {"pcap_02", "200.00", "200.00"},    {"bcapital", "4300.00", "4300.00"},
+      // 160 (negative counted as 0) - 92 accrued + 210 carried; signed: 110 - 92 + 210
+      {"dinterest", "278.00", "228.00"},   {"bintr_01", "92.00", "92.00"},     {"pinterest", "160.00", "110.00"},
+      {"pintr_01", "120.00", "80.00"},     {"pintr_02", "40.00", "30.00"},     {"binterest", "210.00", "210.00"},
       {"dcharge", "17.00", "17.00"},       {"pcharge", "5.00", "5.00"},        {"bcharge", "12.00", "12.00"},
       {"credit", "-300.00", "-300.00"},    {"acapital", "8.00", "8.00"},       {"kinterest", "4.00", "4.00"},
       {"jcapital", "2.00", "2.00"},        {"ccharge", "1.00", "1.00"},        {"pcharge_01", "0.00", "0.00"},
@@ -173,7 +181,7 @@ TEST(StatementTransfer, TransferWithContractsCountsProcessingRowsAndTakesTheCont
   // The processing-date row is the group's last: its balance stands, and
   // the payment row's principal counts.
   EXPECT_EQ(rows[2].decimal(QStringLiteral("bcapital")), baht("2.00"));
-  EXPECT_EQ(rows[2].decimal(QStringLiteral("pcapital")), baht("800.00"));
+  EXPECT_EQ(rows[2].decimal(QStringLiteral("pcapital")), baht("850.00"));
 }
 
 class LedgerFileTest : public ::testing::Test {

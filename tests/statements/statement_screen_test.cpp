@@ -103,7 +103,7 @@ protected:
   }
 
   // Two contracts in the yearly ledger, K1 over two fiscal years, with a
-  // processing row that never counts.
+  // processing-date row that never counts.
   void writeLedger() {
     const data::TableSchema& schema = statements::ledgerSchema();
     QList<data::Record> records;
@@ -114,6 +114,8 @@ protected:
       r.setValue(QStringLiteral("rentno"), QStringLiteral("R") + QString::fromLatin1(key));
       r.setValue(QStringLiteral("date"), date);
       r.setValue(QStringLiteral("bcapital"), QVariant::fromValue(baht(bcapital)));
+      if (QLatin1String(mid) == QLatin1String("9"))
+        r.setValue(QStringLiteral("rcpno"), statements::PeriodRunMarker);
       records << r;
     };
     add("K1", "7", QDate(2024, 9, 30), "900.00");
