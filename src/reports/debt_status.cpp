@@ -57,8 +57,7 @@ struct ContractFold {
   // The sums, kept apart from the named values until the end: a row adds to
   // a dozen of them, and the ledger has hundreds of thousands of rows.
   Decimal pcapital0 = Zero, pinterest0 = Zero, pcharge0 = Zero, mpay0 = Zero, cadit = Zero, pcapital = Zero,
-          pinterest = Zero, mpay = Zero, pcap0000 = Zero, pint0 = Zero, pcharge = Zero, dcapital1 = Zero,
-          dinterest1 = Zero;
+          pinterest = Zero, mpay = Zero, pcap0000 = Zero, pint0 = Zero, pcharge = Zero;
   ContractValues v;
   std::optional<LedgerRow> opening, period;
 
@@ -85,17 +84,13 @@ struct ContractFold {
       pcap0000 += r.pcap0;
     if (periodEnd) {
       if (r.pinterest > Zero)
-        pint0 += smaller(r.pinterest, r.pint0);
+        pint0 += splitsOf(r).pint1;
       if (r.mid == QLatin1String("9") && r.paycharge > Zero)
         pcharge += r.paycharge;
     } else {
       if (paid > Zero)
         pint0 += r.pint0;
       pcharge += r.pcharge;
-      if (r.date == request.stop) {
-        dcapital1 += r.dcapital;
-        dinterest1 += r.dinterest;
-      }
     }
   }
 
@@ -106,8 +101,7 @@ struct ContractFold {
     const std::pair<const char*, const Decimal*> sums[] = {
         {"pcapital0", &pcapital0}, {"pinterest0", &pinterest0}, {"pcharge0", &pcharge0}, {"mpay0", &mpay0},
         {"cadit", &cadit},         {"pcapital", &pcapital},     {"pinterest", &pinterest}, {"mpay", &mpay},
-        {"pcap0000", &pcap0000},   {"pint_0", &pint0},          {"pcharge", &pcharge},     {"dcapital1", &dcapital1},
-        {"dinterest1", &dinterest1}};
+        {"pcap0000", &pcap0000},   {"pint_0", &pint0},          {"pcharge", &pcharge}};
     for (const auto& [name, sum] : sums)
       v.set(QString::fromLatin1(name), *sum);
     v.mdate0 = opening->date;
@@ -122,12 +116,17 @@ struct ContractFold {
       v.mdate = period->date;
       takeLatest(v, *period, "kcapital", "kinterest", "kcharge");
       takeSplits(v, *period, "pc00", "pc10", "pc20", "pcap000");
-      if (request.shape == DebtStatusShape::PerCategory) {
+      // The balances at the end: the stop-date form takes them only from a
+      // row dated on the stop date. Several rows can share it (an instalment,
+      // the year end and the run's own row on 30 September), each holding the
+      // whole balance, so the last of them stands, as in the period-end form.
+      const bool periodEnd = request.shape == DebtStatusShape::PerCategory;
+      if (periodEnd || period->date == request.stop) {
         v.set(QStringLiteral("dcapital1"), period->dcapital);
         v.set(QStringLiteral("dinterest1"), period->dinterest);
-        if (period->mid == QLatin1String("8"))
-          v.set(QStringLiteral("pint_10"), period->pint0);
       }
+      if (periodEnd && period->mid == QLatin1String("8"))
+        v.set(QStringLiteral("pint_10"), period->pint0);
     }
     return std::move(v);
   }
@@ -168,6 +167,11 @@ RowSplits splitsOf(const LedgerRow& row) {
   s.pc1 = row.pcap0 > row.pcapital ? row.pcapital : row.pcap0;
   s.pc2 = row.pcapital > row.pcap0 ? row.pcapital - row.pcap0 : Zero;
   s.pcap1 = row.pcapital < row.scapital ? row.pcapital : row.scapital;
+  // pint_0 is what the row leaves unpaid of the year end's interest, so it
+  // cannot bound what the row paid of it: a payment that clears it would
+  // show nothing paid against it. The ledger's own pint_1 says that part.
+  s.pint1 = smaller(row.pinterest, row.pint1);
+  s.pint2 = row.pinterest - s.pint1;
   return s;
 }
 

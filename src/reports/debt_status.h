@@ -16,13 +16,16 @@
 // Amounts are baht with two decimals.
 namespace reports {
 
-// How one ledger row's principal payment splits against the principal
-// standing at the last fiscal-year end.
+// How one ledger row's payment splits against what stood at the last
+// fiscal-year end: its principal against the principal, its interest against
+// the interest then unpaid.
 struct RowSplits {
   common::Decimal pc0;   // paid ahead of the schedule: -credit when credit is below 0, else 0
   common::Decimal pc1;   // within pcap0: the smaller of pcapital and pcap0
   common::Decimal pc2;   // beyond pcap0: pcapital - pcap0 when pcapital is the greater, else 0
   common::Decimal pcap1; // the smaller of pcapital and scapital
+  common::Decimal pint1; // interest paid against the year end's: the row's pint_1, at most pinterest
+  common::Decimal pint2; // the rest of the interest paid: pinterest - pint1
 };
 [[nodiscard]] RowSplits splitsOf(const LedgerRow& row);
 

@@ -21,7 +21,8 @@ LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName) {
       QStringLiteral("rcpno"),     QStringLiteral("date"),      QStringLiteral("payrec"),   QStringLiteral("payment"),
       QStringLiteral("credit"),    QStringLiteral("dcapital"),  QStringLiteral("dinterest"), QStringLiteral("pcapital"),
       QStringLiteral("pinterest"), QStringLiteral("pcharge"),   QStringLiteral("sinterest"), QStringLiteral("pint_0"),
-      QStringLiteral("pcap0"),     QStringLiteral("scapital"),  QStringLiteral("paycharge"), QStringLiteral("a_capital")};
+      QStringLiteral("pcap0"),     QStringLiteral("scapital"),  QStringLiteral("paycharge"), QStringLiteral("a_capital"),
+      QStringLiteral("pint_1")};
   platform::tablefile::Scanner ledger(*path, fields);
   if (!ledger.missing().isEmpty())
     throw platform::FileError(QStringLiteral("แฟ้ม %1 ไม่มีช่อง %2").arg(QDir::toNativeSeparators(*path), ledger.missing().first()),
@@ -50,6 +51,7 @@ LedgerSource ledgerFile(const QString& dataFolder, const QString& fileName) {
     row.scapital = amount(17);
     row.paycharge = amount(18);
     row.aCapital = amount(19);
+    row.pint1 = amount(20);
     visit(row);
   }
   };

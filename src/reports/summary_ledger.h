@@ -34,6 +34,7 @@ struct LedgerRow {
   common::Decimal pcharge;     // penalty paid by the row
   common::Decimal sinterest;   // interest charged up to the row, cumulative
   common::Decimal pint0;       // interest of the last fiscal-year end still unpaid after the row
+  common::Decimal pint1;       // interest paid by the row against that interest
   common::Decimal pcap0;       // principal standing at the last fiscal-year end
   common::Decimal scapital;
   common::Decimal paycharge;   // penalty amount of the row

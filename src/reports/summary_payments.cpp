@@ -55,8 +55,8 @@ data::ResultTable paymentDetail(data::Database& db, const LedgerSource& ledger, 
     money(zero);
     money(r->payment);
     money(r->pcapital);
-    money(r->pinterest < r->pint0 ? r->pinterest : r->pint0);
-    money(r->pinterest > r->pint0 ? r->pinterest - r->pint0 : zero);
+    money(s.pint1);
+    money(s.pint2);
     money(r->pcharge);
     money(r->aCapital);
     money(s.pc0);

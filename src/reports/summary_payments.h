@@ -18,7 +18,7 @@ namespace reports {
 // prentno rentno farmer sex firstname lastname rentdate principle rcpno
 // ref_id date pay int charge payment pcapital pint_1 pint_2 pcharge pother
 // pc0 pc1 pc2 pcap0 pbank item finish_flag; pc1 + pc2 = pcapital and
-// pint_1 + pint_2 = pinterest, split against pcap0 and pint_0. Throws
+// pint_1 + pint_2 = pinterest, split as splitsOf() splits them. Throws
 // data::DataError when the database fails.
 [[nodiscard]] data::ResultTable paymentDetail(data::Database& db, const LedgerSource& ledger,
                                               const QString& project, const QDate& start, const QDate& stop);

@@ -494,9 +494,20 @@ TEST_F(SampleOfficeTest, TheSummaryReportsOfTheYearRunsBudgetYearAgreeWithTheRec
     EXPECT_EQ(amount(paid, row, "pint_1") + amount(paid, row, "pint_2"), r.decimal(QStringLiteral("int")));
     EXPECT_EQ(amount(paid, row, "pcharge"), r.decimal(QStringLiteral("charge")));
     EXPECT_EQ(amount(paid, row, "payment"), r.decimal(QStringLiteral("payment")));
+    // The interest splits as the contract's card splits the receipt: against
+    // the interest the year end left unpaid, and the rest.
+    ledger::CardEngine engine(*db);
+    const ledger::CardRunResult card = engine.compute(r.text(QStringLiteral("mindex")), period.stop);
+    const auto paidRow = std::find_if(card.rows.begin(), card.rows.end(), [&](const ledger::CardRow& x) {
+      return x.mid == QLatin1String("6") && x.rcpno.trimmed() == number;
+    });
+    ASSERT_NE(paidRow, card.rows.end()) << "the card has the receipt";
+    EXPECT_EQ(amount(paid, row, "pint_1"), paidRow->pint_1);
+    EXPECT_EQ(amount(paid, row, "pint_2"), paidRow->pint_2);
     EXPECT_TRUE(paymentPages.contains(r.text(QStringLiteral("rentno")) + QStringLiteral("  ")))
         << paymentPages.toStdString();
-    EXPECT_TRUE(paymentPages.contains(grouped(r.decimal(QStringLiteral("int"))))) << paymentPages.toStdString();
+    for (const char* part : {"pint_1", "pint_2"})
+      EXPECT_TRUE(paymentPages.contains(grouped(amount(paid, row, part)))) << part << paymentPages.toStdString();
   }
 
   press(screen, "Command21");

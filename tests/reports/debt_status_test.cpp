@@ -56,14 +56,14 @@ protected:
       row("K1", "P01", QDate(2023, 9, 30), "8", {{"dcapital", "8000"}, {"dinterest", "400"}, {"sinterest", "700"}, {"pint_0", "400"}, {"pcap0", "8000"}}),
       // ... and in it a due instalment, a payment ahead of it, the run's row and the year end on the stop date.
       row("K1", "P01", QDate(2023, 11, 15), "7", {{"payrec", "2000"}, {"credit", "2000"}, {"dcapital", "8000"}, {"dinterest", "450"}, {"sinterest", "750"}, {"pint_0", "400"}, {"pcap0", "8000"}}),
-      row("K1", "P01", QDate(2024, 2, 1), "9", {{"rcpno", "R-1"}, {"payrec", "2820"}, {"payment", "2820"}, {"pcapital", "2500"}, {"pinterest", "300"}, {"pcharge", "20"}, {"paycharge", "25"}, {"credit", "-500"}, {"dcapital", "8000"}, {"dinterest", "520"}, {"sinterest", "820"}, {"pint_0", "100"}, {"pcap0", "8000"}}),
+      row("K1", "P01", QDate(2024, 2, 1), "9", {{"rcpno", "R-1"}, {"payrec", "2820"}, {"payment", "2820"}, {"pcapital", "2500"}, {"pinterest", "300"}, {"pcharge", "20"}, {"paycharge", "25"}, {"credit", "-500"}, {"dcapital", "8000"}, {"dinterest", "520"}, {"sinterest", "820"}, {"pint_0", "100"}, {"pint_1", "300"}, {"pcap0", "8000"}}),
       row("K1", "P01", QDate(2024, 9, 30), "9", {{"rcpno", u("ประมวลผลสิ้นงวด ")}, {"credit", "-500"}, {"dcapital", "5500"}, {"dinterest", "200"}, {"sinterest", "1000"}, {"pint_0", "100"}, {"pcap0", "8000"}}),
       row("K1", "P01", QDate(2024, 9, 30), "8", {{"credit", "-500"}, {"dcapital", "5500"}, {"dinterest", "200"}, {"sinterest", "1000"}, {"pint_0", "200"}, {"pcap0", "5500"}}),
       // K2: its latest opening row is a payment; no row on the stop date.
       row("K2", "P01", QDate(2023, 3, 1), "7", {{"payrec", "1000"}, {"credit", "1000"}, {"dcapital", "5000"}, {"dinterest", "100"}, {"sinterest", "100"}}),
       row("K2", "P01", QDate(2023, 4, 1), "9", {{"payrec", "1105"}, {"pcapital", "1000"}, {"pinterest", "100"}, {"pcharge", "5"}, {"dcapital", "5000"}, {"dinterest", "100"}, {"sinterest", "100"}}),
       row("K2", "P01", QDate(2024, 3, 1), "7", {{"payrec", "1000"}, {"credit", "1000"}, {"dcapital", "4000"}, {"dinterest", "150"}, {"sinterest", "250"}}),
-      row("K2", "P01", QDate(2024, 6, 1), "9", {{"rcpno", "R-2"}, {"payrec", "1080"}, {"payment", "1080"}, {"pcapital", "1000"}, {"pinterest", "80"}, {"dcapital", "4000"}, {"dinterest", "150"}, {"sinterest", "250"}, {"pint_0", "120"}}),
+      row("K2", "P01", QDate(2024, 6, 1), "9", {{"rcpno", "R-2"}, {"payrec", "1080"}, {"payment", "1080"}, {"pcapital", "1000"}, {"pinterest", "80"}, {"dcapital", "4000"}, {"dinterest", "150"}, {"sinterest", "250"}, {"pint_0", "120"}, {"pint_1", "80"}}),
       row("K3", "P02", QDate(2023, 12, 1), "7", {{"payrec", "500"}, {"dcapital", "2000"}}),
       row("K4", "P02", QDate(2023, 5, 1), "9", {{"payrec", "1000"}, {"pcapital", "1000"}, {"dcapital", "1000"}}),
       row("K4", "P02", QDate(2023, 9, 30), "8", {}),
@@ -107,8 +107,8 @@ TEST_F(DebtStatusTest, PerContractListsTheContractsOpenAtTheStartWithTheirStopDa
       {"mpay0", "2300.00", "1100.00"},        {"kcapital0", "0.00", "0.00"},
       {"kcharge0", "0.00", "0.00"},           {"mdate", "2024-09-30", "2024-06-01"},
       {"cadit", "2000.00", "1000.00"},
-      // Both of K1's rows on the stop date add up; K2 has none there.
-      {"dcapital1", "11000.00", "0.00"},      {"dinterest1", "400.00", "0.00"},
+      // Of K1's two rows on the stop date the last stands; K2 has none there.
+      {"dcapital1", "5500.00", "0.00"},       {"dinterest1", "200.00", "0.00"},
       {"pcapital", "2500.00", "1000.00"},     {"pinterest", "300.00", "80.00"},
       {"pint_0", "100.00", "120.00"},         {"pcharge", "20.00", "0.00"},
       {"mpay", "2800.00", "1080.00"},         {"principle", "10000.00", "5000.00"},
@@ -130,7 +130,7 @@ TEST_F(DebtStatusTest, PerProjectTotalsTheContractsAndTakesTheHighestKeysDetails
     const char* column;
     const char* p01;
   } expected[] = {
-      {"mindex", "K2"},          {"principle", "5000.00"},  {"dcapital", "13000.00"}, {"dcapital1", "11000.00"},
+      {"mindex", "K2"},          {"principle", "5000.00"},  {"dcapital", "13000.00"}, {"dcapital1", "5500.00"},
       {"pcapital", "3500.00"},   {"pinterest", "380.00"},   {"pint_00", "400.00"},
       // K1 pays 300 of its 400 old interest; K2 has none, so its 80 is beyond it.
       {"pint_01", "300.00"},     {"pint", "80.00"},         {"pint_0", "400.00"},     {"pint_000", "220.00"},
@@ -160,8 +160,8 @@ TEST_F(DebtStatusTest, PerCategoryTakesThePeriodEndForm) {
       {"dcapital1", "9500.00"}, {"dinterest1", "350.00"},
       // The penalty amounts of the payment rows, not the penalty paid.
       {"pcharge", "25.00"},
-      // Per interest payment the smaller of it and the old interest: 100 + 80.
-      {"pint_000", "180.00"},
+      // Per interest payment what it paid of the old interest: 300 + 80.
+      {"pint_000", "380.00"},
       // K1: 200 of the year end less the 100 of old interest it left unpaid; K2 ends on a payment.
       {"pint_10", "100.00"},
   };
@@ -199,8 +199,8 @@ TEST_F(DebtStatusTest, PaymentDetailSplitsEachPaymentOfThePeriod) {
       {"pcapital", "50.00", "2500.00", "1000.00", "3000.00"},
       {"pc1", "50.00", "2500.00", "0.00", "3000.00"},
       {"pc2", "0.00", "0.00", "1000.00", "0.00"},
-      {"pint_1", "0.00", "100.00", "80.00", "0.00"},
-      {"pint_2", "0.00", "200.00", "0.00", "0.00"},
+      {"pint_1", "0.00", "300.00", "80.00", "0.00"},
+      {"pint_2", "0.00", "0.00", "0.00", "0.00"},
       {"pc0", "0.00", "500.00", "0.00", "3000.00"},
       {"payment", "0.00", "2820.00", "1080.00", "3000.00"},
       {"date", "2024-05-05", "2024-02-01", "2024-06-01", "2024-01-10"},
@@ -217,4 +217,58 @@ TEST_F(DebtStatusTest, PaymentDetailSplitsEachPaymentOfThePeriod) {
                                             QDate(2024, 6, 1)),
                      "rcpno"),
             QStringList{"R-5"});
+}
+
+// A period ending on 30 September, the day of the fiscal-year end, on which
+// an instalment falls due and the period-end run writes its own row: each of
+// the three rows holds the whole balance, and the report shows it once.
+TEST_F(DebtStatusTest, RowsSharingTheStopDateGiveTheBalanceOnce) {
+  writeLedger(QStringLiteral("wexas_y.dbf"), {
+    row("K1", "P01", QDate(2023, 9, 30), "8", {{"dcapital", "8000"}, {"dinterest", "400"}, {"pcap0", "8000"}}),
+    row("K1", "P01", QDate(2024, 9, 30), "7", {{"payrec", "2000"}, {"dcapital", "8000"}, {"dinterest", "640"}}),
+    row("K1", "P01", QDate(2024, 9, 30), "8", {{"dcapital", "8000"}, {"dinterest", "640"}}),
+    row("K1", "P01", QDate(2024, 9, 30), "9", {{"rcpno", u("ประมวลผลสิ้นงวด ")}, {"dcapital", "8000"}, {"dinterest", "640"}}),
+  });
+  for (DebtStatusShape shape : {DebtStatusShape::PerContract, DebtStatusShape::PerProjectPrint,
+                                DebtStatusShape::PerProjectFile, DebtStatusShape::PerCategory}) {
+    const data::ResultTable t = status(shape);
+    ASSERT_EQ(t.rows.size(), 1);
+    EXPECT_EQ(cell(t, 0, "dcapital1"), "8000.00") << int(shape);
+    EXPECT_EQ(cell(t, 0, "dinterest1"), "640.00") << int(shape);
+  }
+}
+
+// Payments, each on its own, against the 400.00 of interest that the year
+// end left unpaid (none in "none-due"), split as the ledger row splits
+// them; pint_0 is what stays unpaid after the payment.
+TEST_F(DebtStatusTest, PaymentDetailSplitsTheInterestAsTheLedgerRowDoes) {
+  const struct {
+    const char* rcpno;
+    const char* pinterest;
+    const char* pint0;  // left unpaid of the year end's interest after the payment
+    const char* pint1;  // paid against it, as the ledger row holds it
+    const char* expected1;
+    const char* expected2;
+  } cases[] = {
+      {"part", "150", "250", "150", "150.00", "0.00"},
+      {"clears", "400", "0", "400", "400.00", "0.00"},
+      {"beyond", "500", "0", "400", "400.00", "100.00"},
+      {"none-due", "90", "0", "0", "0.00", "90.00"},
+      // A surplus rule moved 20.00 of the interest settled into principal.
+      {"moved", "80", "0", "100", "80.00", "0.00"},
+  };
+  QList<Values> rows;
+  for (const auto& c : cases)
+    rows << row("K1", "P01", QDate(2024, 2, 1), "9",
+                {{"rcpno", c.rcpno}, {"payrec", "1"}, {"pinterest", c.pinterest}, {"pint_0", c.pint0},
+                 {"pint_1", c.pint1}});
+  writeLedger(QStringLiteral("wexas_y.dbf"), rows);
+  const data::ResultTable t = reports::paymentDetail(*db, yearLedger(), {}, Start, Stop);
+  ASSERT_EQ(t.rows.size(), int(std::size(cases)));
+  for (int i = 0; i < t.rows.size(); ++i) {
+    SCOPED_TRACE(cases[i].rcpno);
+    EXPECT_EQ(cell(t, i, "rcpno"), QString::fromLatin1(cases[i].rcpno));
+    EXPECT_EQ(cell(t, i, "pint_1"), QString::fromLatin1(cases[i].expected1));
+    EXPECT_EQ(cell(t, i, "pint_2"), QString::fromLatin1(cases[i].expected2));
+  }
 }
