@@ -39,7 +39,7 @@ void ProgressDisplay::show(const common::ProgressReport& report) {
     case Counter::Step: value = report.step; break;
     case Counter::Done: value = report.done; break;
     case Counter::Count: value = report.count; break;
-    case Counter::Counted: value = report.counted; break;
+    case Counter::Running: value = report.counting ? report.counted : report.done; break;
     }
     f.fields->setValue(f.control, value);
     if (QWidget* box = f.fields->control(f.control))
