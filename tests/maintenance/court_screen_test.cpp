@@ -308,6 +308,8 @@ TEST_F(CourtScreenTest, TheCourtTwinLeavesOutWhatOnlyTheWorkingScreenHas) {
   EXPECT_TRUE(w("txtBcapital")->isVisible());
   for (const char* hint : {"lblJ1", "lblJ8"})
     EXPECT_FALSE(w(hint)->isVisible()) << hint;
+  auto* due = screen->findChild<QTableView*>(QStringLiteral("Grid2"));
+  EXPECT_TRUE(due->isColumnHidden(0)) << "the contractual schedule shows no deletion mark";
   auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("pgfRows"));
   QStringList pages;
   for (int i = 0; i < tabs->count(); ++i)

@@ -242,7 +242,8 @@ void ContractEditScreen::buildGrids() {
   QList<Grid> grids{
       {"Grid2", "งวดชำระตามสัญญา (DUE)", &m_edit.due(),
        names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "reduce", "dueamount", "pv_code"}),
-       court() ? names({"mindex"}) : scheduleKeys, court()},
+       // Only the working court screen marks contractual instalments.
+       court() ? names({"mindex"}) : scheduleKeys, court() && !displayOnly()},
       {"Grid3", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUS)", &m_edit.dus(),
        names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
               "rcharge", "paycapital", "payintr", "paychrg", "rate", "rate_c", "reduce", "rate_n", "rate_nc"}),
