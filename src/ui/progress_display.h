@@ -22,9 +22,9 @@ class FieldSet;
 class ProgressDisplay {
 public:
   // What a counter box shows: the step under way, the rows of the step
-  // handled, the step's rows, or the step's running count (its own counter
-  // where it keeps one, the rows handled otherwise).
-  enum class Counter { Step, Done, Count, Running };
+  // handled, or the step's running count (its own counter where it keeps
+  // one, the rows handled otherwise).
+  enum class Counter { Step, Done, Running };
 
   explicit ProgressDisplay(QWidget* screen);
   ~ProgressDisplay();

@@ -48,7 +48,7 @@ ConversionScreen::ConversionScreen(ui::ScreenContext& context, QWidget* parent)
   setFields({chooser,
              ui::unbound("txtPvscode", "รหัสจังหวัด", ui::FieldKind::Text, true, 4),
              ui::beside(ui::unbound("txtPv_name", "", ui::FieldKind::Text, true, 50)),
-             ui::unbound("Text1", "ลำดับ", ui::FieldKind::Integer, true, 8),
+             ui::unbound("Text1", "จำนวน", ui::FieldKind::Integer, true, 8),
              ui::beside(ui::unbound("Text2", "ระเบียนที่", ui::FieldKind::Integer, true, 8)),
              ui::unbound("Text3", "วันที่คำนวณ", ui::FieldKind::Date)});
   m_province = qobject_cast<QComboBox*>(fields().control(QStringLiteral("cboProvince")));
