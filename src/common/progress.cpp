@@ -7,7 +7,7 @@ Progress::Progress(Callback report) : m_state(std::make_shared<State>(State{std:
 void Progress::step(int step, int steps, const QString& caption) const {
   if (!m_state)
     return;
-  m_state->now = ProgressReport{step, steps, caption, 0, 0, 0};
+  m_state->now = ProgressReport{step, steps, caption, 0, 0, 0, false};
   if (m_state->report)
     m_state->report(m_state->now);
 }
@@ -25,6 +25,7 @@ void Progress::counter(qint64 counted, qint64 done, qint64 count) const {
   if (!m_state)
     return;
   m_state->now.counted = counted;
+  m_state->now.counting = true;
   rows(done, count);
 }
 

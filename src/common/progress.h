@@ -15,7 +15,8 @@ struct ProgressReport {
   QString caption;  // the step's name
   qint64 done = 0;  // rows (records, contracts) of the step handled so far
   qint64 count = 0; // the step's rows; 0 while not known
-  qint64 counted = 0; // the step's own running counter, where it keeps one (members numbered); 0 otherwise
+  qint64 counted = 0; // the step's own running counter, where it keeps one (members numbered, items); 0 otherwise
+  bool counting = false; // the step keeps a counter of its own (counted)
 };
 
 // The line a long run reports on. An engine function takes one (the default
@@ -36,7 +37,7 @@ public:
   // `done` of `count` rows of the current step are handled.
   void rows(qint64 done, qint64 count) const;
   // The step's own counter stands at `counted`, with `done` of `count` rows
-  // handled; later rows() reports keep the counter where it stands.
+  // handled; later rows() reports of the step keep the counter where it stands.
   void counter(qint64 counted, qint64 done, qint64 count) const;
 
   // Where the run stands: the last report made.

@@ -235,7 +235,7 @@ void numberTable(data::Database& db, const common::Progress& progress, const QSt
   for (int i = 0; i < rows.size(); ++i)
     keys[size_t(i)] = contracts::dateOrderedKey(rows.text(i, 0), rows.values[size_t(i)][1].toDate());
   const std::vector<int> order = orderBy(rows, [&keys](int r) { return keys[size_t(r)]; });
-  const std::vector<qint64> items = itemsAlong(rows, order, 0);
+  const std::vector<qint64> items = itemsAlong(rows, order, 0, progress);
   QStringList fields{QStringLiteral("item")};
   if (storesKey)
     fields << QStringLiteral("mindex1");

@@ -175,7 +175,7 @@ void itemsInStep(OldDataPlace& p, const QString& table, const QString& tag, cons
     for (int i = 0; i < list.size(); ++i)
       listed.insert(key(list, i, 0));
     const std::vector<int> order = orderBy(rows, [&](int r) { return rows.text(r, 1).trimmed(); });
-    const std::vector<qint64> items = itemsAlong(rows, order, 0);
+    const std::vector<qint64> items = itemsAlong(rows, order, 0, p.progress);
     RowPatch patch(p.db, table, {QStringLiteral("item")});
     for (int i = 0; i < rows.size(); ++i)
       if (listed.contains(key(rows, i, 0)))
@@ -190,7 +190,7 @@ void itemsPerContract(OldDataPlace& p, const QString& table, const QString& date
     const TableRows rows = readRows(p.db, table, {QStringLiteral("mindex"), dateField});
     const std::vector<int> order =
         orderBy(rows, [&](int r) { return key(rows, r, 0) + QChar(1) + dateKey(dateOf(rows, r, 1)); });
-    const std::vector<qint64> items = itemsAlong(rows, order, 0);
+    const std::vector<qint64> items = itemsAlong(rows, order, 0, p.progress);
     RowPatch patch(p.db, table, {QStringLiteral("item")});
     for (int i = 0; i < rows.size(); ++i)
       patch.set(rows.rownos[size_t(i)], {items[size_t(i)]});

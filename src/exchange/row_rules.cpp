@@ -25,15 +25,20 @@ std::vector<int> orderBy(const TableRows& rows, const std::function<QString(int)
   return order;
 }
 
-std::vector<qint64> itemsAlong(const TableRows& rows, const std::vector<int>& order, int mindex) {
+std::vector<qint64> itemsAlong(const TableRows& rows, const std::vector<int>& order, int mindex,
+                               const common::Progress& progress) {
+  constexpr size_t ReportEvery = 1024;
   std::vector<qint64> items(size_t(rows.size()), 0);
   QString previous;
   qint64 item = 0;
+  const auto walked = qint64(order.size());
   for (size_t n = 0; n < order.size(); ++n) {
     const QString key = rows.text(order[n], mindex).trimmed();
     item = (n == 0 || key != previous) ? 1 : item + 1;
     previous = key;
     items[size_t(order[n])] = item;
+    if (n % ReportEvery == ReportEvery - 1 || n + 1 == order.size())
+      progress.counter(item, qint64(n + 1), walked);
   }
   return items;
 }

@@ -20,8 +20,10 @@ namespace exchange {
 [[nodiscard]] std::vector<int> orderBy(const TableRows& rows, const std::function<QString(int)>& key);
 
 // Items 1, 2, 3 … along `order`, starting again at every row whose trimmed
-// contract key (column `mindex`) differs from the previous row's.
-[[nodiscard]] std::vector<qint64> itemsAlong(const TableRows& rows, const std::vector<int>& order, int mindex);
+// contract key (column `mindex`) differs from the previous row's. The walk
+// tells `progress` its counter and the rows walked as it goes.
+[[nodiscard]] std::vector<qint64> itemsAlong(const TableRows& rows, const std::vector<int>& order, int mindex,
+                                             const common::Progress& progress = {});
 
 // Whether the table's rid is a unique tag.
 [[nodiscard]] bool uniqueNumbers(const QString& table);

@@ -34,12 +34,11 @@ void ProgressDisplay::show(const common::ProgressReport& report) {
   m_lastStep = report.step;
   m_shown.start();
   for (const Follower& f : m_followers) {
-    qint64 value = report.count;
+    qint64 value = report.done;
     switch (f.what) {
     case Counter::Step: value = report.step; break;
     case Counter::Done: value = report.done; break;
-    case Counter::Count: value = report.count; break;
-    case Counter::Counted: value = report.counted; break;
+    case Counter::Running: value = report.counting ? report.counted : report.done; break;
     }
     f.fields->setValue(f.control, value);
     if (QWidget* box = f.fields->control(f.control))

@@ -21,8 +21,10 @@ class FieldSet;
 // rows is not slowed by its painting.
 class ProgressDisplay {
 public:
-  // What a counter box shows.
-  enum class Counter { Step, Done, Count, Counted };
+  // What a counter box shows: the step under way, the rows of the step
+  // handled, or the step's running count (its own counter where it keeps
+  // one, the rows handled otherwise).
+  enum class Counter { Step, Done, Running };
 
   explicit ProgressDisplay(QWidget* screen);
   ~ProgressDisplay();

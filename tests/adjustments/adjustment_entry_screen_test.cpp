@@ -6,8 +6,11 @@
 #include "common/messages.h"
 #include "receipts/receipt_numbers.h"
 
+#include "support/clerk.h"
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRadioButton>
 
 using adjustments::AdjustmentEntryScreen;
 using common::Answer;
@@ -130,6 +133,38 @@ TEST_F(AdjustmentEntryScreenTest, TheRunsTotalSettlesTheWholeDebtAndTheSaveStore
   c = stored("loan_rec", contractRowno);
   EXPECT_EQ(c.value(QStringLiteral("tran_stu")).toLongLong(), 2);
   EXPECT_EQ(c.value(QStringLiteral("tran_capital")).value<common::Decimal>(), baht("-5000.00"));
+}
+
+// The kind is one of three option buttons, none chosen at first: a save
+// without one is refused with the cursor on the first, and the button the
+// clerk clicks is the kind stored on the contract.
+TEST_F(AdjustmentEntryScreenTest, TheKindIsChosenWithItsThreeOptionButtons) {
+  startDocument();
+  typeContract("00030/2559");
+  enter("txtRcp_no");
+  dated(AsOf);
+  click("cmdProcess");
+  QWidget* kinds = w("opt1");
+  const QList<QRadioButton*> options = kinds->findChildren<QRadioButton*>();
+  QStringList captions;
+  for (QRadioButton* o : options) {
+    captions << o->text();
+    EXPECT_FALSE(o->isChecked()) << o->text().toStdString();
+  }
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("คำสั่งศาล"), QStringLiteral("แปลงหนี้"), QStringLiteral("Zov.")}));
+
+  clerk::sitAt(screen.get());
+  prompter.script(Answer::Ok);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAdd")));
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("ไม่ได้เลือกสถานะการแปลงสัญญา")});
+  EXPECT_EQ(QApplication::focusWidget(), options.value(0)) << "the cursor goes to the first kind";
+  EXPECT_TRUE(documents().isEmpty());
+
+  clerk::click(options.value(2));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAdd")));
+  EXPECT_EQ(prompter.texts().size(), 1) << messages().toStdString();
+  ASSERT_EQ(documents().size(), 1);
+  EXPECT_EQ(stored("loan_rec", contractRowno).value(QStringLiteral("tran_stu")).toLongLong(), 3);
 }
 
 // The number is the machine date's month's, whatever the document date,

@@ -450,7 +450,10 @@ protected:
         {QStringLiteral("f_loan_rcp1_ad"), {{}, [=](const Entry& e, Values values) {
                                                typeDates(e, values);
                                                pickContract(e);
-                                               chooseCode(e, "opt1", QStringLiteral("1"));
+                                               // The kind: the first of its option buttons.
+                                               clerk::click(e.fields->control(QStringLiteral("opt1"))
+                                                                ->findChild<QAbstractButton*>(QStringLiteral("Option1")));
+                                               settle();
                                                process(e);
                                              }, {}, {}, {}}},
         {QStringLiteral("f_loan_req_jo"), {{}, findMember, {}, {}, {QStringLiteral("farmer")}}},

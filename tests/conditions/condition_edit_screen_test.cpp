@@ -355,12 +355,46 @@ TEST_F(ConditionEditScreenTest, TheGridsReadAWindowOfConditionsAndTheirTwins) {
   EXPECT_EQ(conditions->rowCount(), 200);
   EXPECT_EQ(currentRid(), QStringLiteral("12346701/00004"));
 
-  // The entry screen opens on the last 200 in number order; a contract typed brings its twins in.
-  open<conditions::ConditionEntryScreen>(conditions::ConditionEntryScreen::Mode::Conditions);
+  // The entry screen opens on the last 200 conditions in number order; its twins' grid lists
+  // every twin in contract-key order, 200 at a time, and follows the contract typed.
+  auto* entry = open<conditions::ConditionEntryScreen>(conditions::ConditionEntryScreen::Mode::Conditions);
+  entry->resize(1366, 768);
+  entry->show();
+  QCoreApplication::processEvents();
   ASSERT_EQ(grid("Grid1")->rowCount(), 200);
   EXPECT_EQ(grid("Grid1")->item(0, 0)->text(), QStringLiteral("12346702/00250"));
-  EXPECT_EQ(grid("Grid2")->rowCount(), 200);
-  type("txtRentno", QStringLiteral("00001/2567"));
-  EXPECT_EQ(grid("Grid2")->rowCount(), 203);
-  EXPECT_EQ(currentRid("Grid2"), QStringLiteral("12346701/00001"));
+  QTableWidget* twins = grid("Grid2");
+  ASSERT_EQ(twins->rowCount(), 200);
+  EXPECT_EQ(twins->item(0, 0)->text(), QStringLiteral("12346701/00001")) << "the first twin by contract key";
+  const int stored = int(data::Table(*db, QStringLiteral("loan_cnn")).count());
+  ASSERT_EQ(stored, 454);
+  // Scrolling to the end brings every twin in, in contract-key order, none twice.
+  const auto shownTwins = [twins] {
+    QStringList keys, rids;
+    for (int r = 0; r < twins->rowCount(); ++r) {
+      keys << twins->item(r, 2)->text();
+      rids << twins->item(r, 0)->text();
+    }
+    return std::pair{keys, rids};
+  };
+  for (int i = 0; i < 5 && twins->rowCount() < stored; ++i)
+    twins->scrollToBottom();
+  ASSERT_EQ(twins->rowCount(), stored);
+  const auto [keys, rids] = shownTwins();
+  QStringList sorted = keys;
+  std::stable_sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(keys, sorted);
+  EXPECT_EQ(QSet<QString>(rids.cbegin(), rids.cend()).size(), stored);
+
+  // A contract near the end: its first twin is current in the window around it, and the top comes back by scrolling.
+  conditiontest::storeLoan(*db, "10440/2567", today);
+  type("txtRentno", QStringLiteral("10440/2567"));
+  ASSERT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+  ASSERT_EQ(twins->rowCount(), 200);
+  EXPECT_EQ(currentRid("Grid2"), QStringLiteral("12346702/00440"));
+  for (int i = 0; i < 5 && twins->rowCount() < stored; ++i)
+    twins->scrollToTop();
+  EXPECT_EQ(twins->rowCount(), stored);
+  EXPECT_EQ(twins->item(0, 0)->text(), QStringLiteral("12346701/00001"));
+  EXPECT_EQ(currentRid("Grid2"), QStringLiteral("12346702/00440"));
 }

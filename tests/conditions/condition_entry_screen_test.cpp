@@ -349,3 +349,20 @@ TEST_F(ConditionEntryScreenTest, TheProposedNumberIsInViewAtOpeningAfterASaveAnd
   clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
   EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
 }
+
+// The type list shows each type's code, name and description.
+TEST_F(ConditionEntryScreenTest, TheTypeListShowsCodeNameAndDescription) {
+  data::Table types(*db, QStringLiteral("conditn"));
+  data::Record five = *types.first(QStringLiteral("cd_code = ?"), {QStringLiteral("5")});
+  five.setValue(QStringLiteral("cd_desc"), QStringLiteral("อัตราใหม่ตามมติคณะกรรมการ"));
+  types.update(five);
+  open<ConditionEntryScreen>(Mode::Conditions);
+  auto* list = qobject_cast<QComboBox*>(w("cboTypes"));
+  const int at = list->findData(QStringLiteral("5"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(list->itemText(at),
+            QStringLiteral("5 ") + five.text(QStringLiteral("cd_name")) + QStringLiteral("  อัตราใหม่ตามมติคณะกรรมการ"));
+  clerk::choose(list, QStringLiteral("5"));
+  EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
+  EXPECT_EQ(text("txtConditn"), five.text(QStringLiteral("cd_name"))) << "the name box takes the name alone";
+}

@@ -227,44 +227,61 @@ TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendin
   EXPECT_EQ(prompter.asked().size(), 1);
 }
 
-// A long run shows where it stands while it works: the old-data screen's
-// counters a button's rows and the one reached, the conversion's the chain
-// step by step and the rows a step writes; the status line's bar goes when
-// the run ends, and the status line tells what was done.
+// A long run shows where it stands while it works. Text1 is the running
+// count of what runs: a numbering's own counter as it walks (items restart
+// at each contract), the rows handled otherwise; Text2 the row reached.
+// The status line's bar goes when the run ends, and the status line tells
+// what was done.
 TEST_F(ExchangeScreensTest, TheCountersMoveAsTheRunsWork) {
   store("loan_rec", {{"rid", text("R1")}, {"rentdate", QDate(2004, 3, 12)}, {"loandate", QDate(2004, 3, 20)},
                      {"projcode", text("00001")}, {"rentno", text("00001/2547")}, {"mindex", text("K1")}});
+  store("loan_rec", {{"rid", text("R2")}, {"rentdate", QDate(2004, 4, 12)}, {"loandate", QDate(2004, 4, 20)},
+                     {"projcode", text("00001")}, {"rentno", text("00002/2547")}, {"mindex", text("K2")}});
   store("loan_dus", {{"mindex", text("K1")}, {"mindex1", text("K120050101")}});
+  store("loan_dus", {{"mindex", text("K2")}, {"mindex1", text("K220050101")}});
+  // Three instalments of the first contract and two of the second.
+  for (const auto& [rentno, month] : {std::pair{"00002/2547", 1}, std::pair{"00002/2547", 2}, std::pair{"00001/2547", 1},
+                                      std::pair{"00001/2547", 2}, std::pair{"00001/2547", 3}})
+    store("loan_due", {{"projcode", text("00001")}, {"rentno", text(rentno)}, {"duedate", QDate(2005, month, 1)}});
   auto ctx = context();
   QMainWindow window;
+  // Every value the two counters show, as "Text1/Text2".
+  const auto watch = [](QWidget& screen, QStringList& shown) {
+    auto* count = screen.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* row = screen.findChild<QLineEdit*>(QStringLiteral("Text2"));
+    ASSERT_TRUE(count && row);
+    const auto seen = [count, row, &shown] {
+      const QString pair = count->text() + QLatin1Char('/') + row->text();
+      if (shown.isEmpty() || shown.last() != pair)
+        shown << pair;
+    };
+    QObject::connect(count, &QLineEdit::textChanged, seen);
+    QObject::connect(row, &QLineEdit::textChanged, seen);
+  };
+
   auto* oldData = new exchange::OldDataScreen(ctx);
   window.setCentralWidget(oldData);
   window.show();
+  QStringList oldShown;
+  watch(*oldData, oldShown);
   button(*oldData, "Command29")->click();
-  EXPECT_EQ(oldData->fields().text(QStringLiteral("Text1")), QStringLiteral("1"));
-  EXPECT_EQ(oldData->fields().text(QStringLiteral("Text2")), QStringLiteral("1"));
+  // Each contract's one schedule row is its item 1: the counter stands at 1 with both rows reached.
+  EXPECT_EQ(oldShown.value(oldShown.size() - 1), QStringLiteral("1/2")) << oldShown.join(' ').toStdString();
+  EXPECT_FALSE(oldShown.contains(QStringLiteral("2/2"))) << "the driving list's size is no running count";
 
   auto* conversion = new exchange::ConversionScreen(ctx);
   window.setCentralWidget(conversion);
-  QStringList steps;
-  qint64 rowsReached = 0;
-  auto* step = conversion->findChild<QLineEdit*>(QStringLiteral("Text1"));
-  auto* row = conversion->findChild<QLineEdit*>(QStringLiteral("Text2"));
-  ASSERT_TRUE(step && row);
-  QObject::connect(step, &QLineEdit::textChanged, [&](const QString& t) { steps << t; });
-  QObject::connect(row, &QLineEdit::textChanged, [&](const QString& t) { rowsReached = std::max(rowsReached, t.toLongLong()); });
+  QStringList shown;
+  watch(*conversion, shown);
   button(*conversion, "cmd_projItms1")->click();
   EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
-  QStringList expected;
-  for (int i = 1; i <= exchange::chainSteps().size(); ++i)
-    expected << QString::number(i);
-  EXPECT_EQ(steps, expected);
-  EXPECT_GE(rowsReached, 1);
+  // The item walk of the five instalments ends on the second contract's second, all five reached.
+  EXPECT_TRUE(shown.contains(QStringLiteral("2/5"))) << shown.join(' ').toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("7/5"))) << "the step's number is no count";
   auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
   ASSERT_TRUE(bar);
   EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(ui::statusText(conversion), QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));
-
 }
 
 // The two member buttons count the members as they number them: Text1

@@ -3,6 +3,7 @@
 #include "contracts/screens/contract_list.h"
 #include "maintenance/screens/contract_edit_screen.h"
 #include "rekey_example.h"
+#include "support/clerk.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -159,8 +160,7 @@ TEST_F(CourtScreenTest, TheCourtTwinShowsTheContractAndStoresNothing) {
   EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_rec_ed1_sh"));
   EXPECT_EQ(text("txtRef_id"), oldKey);
   EXPECT_EQ(w("cmdadd"), nullptr);
-  for (const char* name : {"cmdDelete", "cmdAddgrid", "cmdDelgrid", "cmdDelgrid1"})
-    EXPECT_FALSE(w(name)->isVisibleTo(screen.get())) << name;
+  EXPECT_FALSE(w("cmdDelete")->isVisibleTo(screen.get()));
   EXPECT_TRUE(enabled("opt1"));
   EXPECT_FALSE(enabled("cmdExit"));
   EXPECT_TRUE(enabled("cmdCancel"));
@@ -274,4 +274,46 @@ TEST_F(CourtScreenTest, TheCourtTwinOpensInKeyOrderAndKeepsExitShutWhileAContrac
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(list->currentRow(), 2)).center());
   ASSERT_FALSE(enabled("cmdExit"));
   EXPECT_TRUE(screen->close());
+}
+
+// The court display has only what showing a court contract needs: the
+// working screen's receipt lists, the old contract's amounts, the
+// court-interest option, the boxes of the postal code, the secondary
+// project, the purpose and the borrower type, the instalment entry with its
+// buttons and the hidden card buttons are not there at all.
+TEST_F(CourtScreenTest, TheCourtTwinLeavesOutWhatOnlyTheWorkingScreenHas) {
+  const QStringList absent{"Grid4",      "Grid7",       "txt_mindex", "txt_rentdate", "txt_capital",   "txt_int",
+                           "txt_charge", "Opt2",        "txtPostal",  "txtProjcode1", "txtProjname1",  "txtObj_code",
+                           "txtObj_name", "cboObj",     "txtCus_code", "txtCus_name", "cboCus",        "txtitem",
+                           "txtDuedate", "txtPayrec",   "txtRtotal_paid", "cmdAddgrid", "cmdDelgrid", "cmdDelgrid1",
+                           "Command1",   "cmdProcess",  "Command2"};
+  open();
+  for (const QString& name : absent)
+    EXPECT_NE(screen->control(name), nullptr) << "the working screen has " << name.toStdString();
+
+  screen = std::make_unique<ContractEditScreen>(*context, HeaderMode::CourtDisplay);
+  controls = [this](const QString& n) { return screen->control(n); };
+  fieldSets = {&screen->fields()};
+  screen->resize(1366, 768);
+  clerk::sitAt(screen.get());
+  contracts::ContractList* list = screen->list();
+  clerk::clickRow(list, 0, 2);
+  ASSERT_EQ(text("txtRid"), QStringLiteral("123404701/00001")) << "the clerk's click loads the court contract";
+  for (const QString& name : absent) {
+    EXPECT_EQ(screen->control(name), nullptr) << name.toStdString();
+    EXPECT_EQ(screen->fields().label(name), nullptr) << name.toStdString();
+  }
+  // What stays: the old-contract box with its label, the court amounts, the hints out of sight.
+  EXPECT_TRUE(w("txtRef_id")->isVisible());
+  EXPECT_TRUE(w("txtBcapital")->isVisible());
+  for (const char* hint : {"lblJ1", "lblJ8"})
+    EXPECT_FALSE(w(hint)->isVisible()) << hint;
+  auto* due = screen->findChild<QTableView*>(QStringLiteral("Grid2"));
+  EXPECT_TRUE(due->isColumnHidden(0)) << "the contractual schedule shows no deletion mark";
+  auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("pgfRows"));
+  QStringList pages;
+  for (int i = 0; i < tabs->count(); ++i)
+    pages << tabs->tabText(i);
+  EXPECT_EQ(pages, (QStringList{QStringLiteral("งวดชำระตามสัญญา (DUE)"), QStringLiteral("งวดชำระจริงและปรับโครงสร้างหนี้ (DUS)"),
+                                QStringLiteral("งวดชำระจริงและปรับโครงสร้างหนี้ (DUC)"), QStringLiteral("loan_cnd (CND)")}));
 }

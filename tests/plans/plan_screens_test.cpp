@@ -3,9 +3,11 @@
 #include "../contracts/contract_screens_fixture.h"
 
 #include "plans/screens/plan_screens.h"
+#include "support/clerk.h"
 #include "ui/fields/field_behaviour.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -189,6 +191,71 @@ TEST_F(PlanScreensTest, TheAdjustmentListsServeEveryModeAndCancelShowsTheFirstAd
   EXPECT_TRUE(enabled("cmdAddnew"));
   EXPECT_TRUE(enabled("cboApprove"));
   EXPECT_EQ(stored("loan_plan_ed", QStringLiteral("1234165/00002")).text(QStringLiteral("num_app")), QStringLiteral("มติ 2"));
+}
+
+// Each mode shows every command button of the screen, the ones it does not
+// allow disabled: view mode starts a new row or leaves, adding saves it or
+// cancels, editing saves the edit, cancels or leaves (and deletes an
+// adjustment, never a plan).
+TEST_F(PlanScreensTest, EachModeShowsEveryButtonAndEnablesWhatItAllows) {
+  insert("loan_plan", {{"rid", QStringLiteral("123465/00001")}, {"plan_year", QStringLiteral("2565")}});
+  insert("loan_plan_ed", {{"rid", QStringLiteral("1234165/00001")}, {"plan_year", QStringLiteral("2565")}});
+  const QStringList names{"cmdAddnew", "cmdNewSave", "cmdSave", "cmdDelete", "cmdCancel", "cmdExit"};
+  for (const bool adjustments : {false, true}) {
+    SCOPED_TRACE(adjustments ? "f_loan_plan_ed" : "f_loan_plan");
+    plans::PlanRecordScreen* screen = adjustments ? static_cast<plans::PlanRecordScreen*>(open(new plans::AdjustmentScreen(*context)))
+                                                  : open(new plans::PlanScreen(*context, plans::PlanScreen::Mode::Entry));
+    screen->resize(1366, 768);
+    clerk::sitAt(screen);
+    const auto enabledButtons = [&] {
+      QStringList on;
+      for (const QString& name : names) {
+        auto* b = qobject_cast<QPushButton*>(screen->control(name));
+        EXPECT_TRUE(b->isVisible()) << name.toStdString();
+        if (b->isEnabled())
+          on << name;
+      }
+      return on;
+    };
+    const auto press = [&](const char* name) { clerk::click(qobject_cast<QPushButton*>(w(name))); };
+    EXPECT_EQ(enabledButtons(), (QStringList{"cmdAddnew", "cmdExit"})) << "view mode at opening";
+    press("cmdAddnew");
+    EXPECT_EQ(enabledButtons(), (QStringList{"cmdNewSave", "cmdCancel"})) << "add mode";
+    press("cmdCancel");
+    EXPECT_EQ(enabledButtons(), (QStringList{"cmdAddnew", "cmdExit"})) << "view mode after Cancel";
+    clerk::clickRow(screen->list(), 0, 1);
+    ASSERT_EQ(screen->state(), ui::RecordState::Editing);
+    EXPECT_EQ(enabledButtons(), adjustments ? (QStringList{"cmdSave", "cmdDelete", "cmdCancel", "cmdExit"})
+                                            : (QStringList{"cmdSave", "cmdCancel", "cmdExit"}))
+        << "edit mode";
+    press("cmdSave");
+    EXPECT_TRUE(prompter.texts().isEmpty()) << messages().toStdString();
+    EXPECT_EQ(enabledButtons(), (QStringList{"cmdAddnew", "cmdExit"})) << "view mode after the edit's save";
+  }
+}
+
+// The adjustment screen's province name is the office's, at opening, when
+// adding and over a stored row that holds another; the save stores it.
+TEST_F(PlanScreensTest, TheAdjustmentsProvinceNameIsTheOfficesInEveryMode) {
+  auto* screen = open(new plans::AdjustmentScreen(*context));
+  clerk::sitAt(screen);
+  const QString province = context->session.tprovince.trimmed();
+  ASSERT_FALSE(province.isEmpty());
+  EXPECT_EQ(text("txtpv_name"), province) << "at opening, over an empty table";
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAddnew")));
+  EXPECT_EQ(text("txtpv_name"), province) << "after Add";
+  EXPECT_TRUE(ui::isFieldReadOnly(w("txtpv_name")));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
+
+  insert("loan_plan_ed", {{"rid", QStringLiteral("1234165/00001")}, {"plan_year", QStringLiteral("2565")},
+                          {"pv_name", QStringLiteral("ลำพูน")}});
+  auto* again = open(new plans::AdjustmentScreen(*context));
+  clerk::sitAt(again);
+  EXPECT_EQ(text("txtpv_name"), province) << "the first row shown, which holds another name";
+  clerk::clickRow(again->list(), 0, 1);
+  EXPECT_EQ(text("txtpv_name"), province) << "the row chosen";
+  clerk::click(qobject_cast<QPushButton*>(w("cmdSave")));
+  EXPECT_EQ(stored("loan_plan_ed", QStringLiteral("1234165/00001")).text(QStringLiteral("pv_name")), province);
 }
 
 } // namespace

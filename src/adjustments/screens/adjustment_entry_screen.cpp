@@ -71,7 +71,7 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(ui::ScreenContext& context, QWidget
                                      QStringLiteral("จังหวัด") + context.session.tprovince.trimmed(),
                                      QDate::currentDate()));
 
-  FieldSpec kind = unbound("opt1", "สถานะการแปลงสัญญา", FieldKind::Combo);
+  FieldSpec kind = unbound("opt1", "สถานะการแปลงสัญญา", FieldKind::Option);
   kind.choices = [] {
     return QList<ui::Choice>{{QStringLiteral("1"), QStringLiteral("คำสั่งศาล")},
                              {QStringLiteral("2"), QStringLiteral("แปลงหนี้")},

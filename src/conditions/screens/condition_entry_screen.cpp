@@ -65,8 +65,11 @@ ConditionEntryScreen::ConditionEntryScreen(ui::ScreenContext& context, Mode mode
 
   loadRows(data::TableBuffer::NoRows);
   addRecord();
+  keepTwinWindow();
   readConditionIds();
   readWindowAround(-1);
+  readTwinIds();
+  readTwinWindowAround(-1);
   for (const FieldSpec& f : fields().specs())
     if (!f.alwaysReadOnly)
       m_open.insert(f.control);
@@ -233,7 +236,7 @@ void ConditionEntryScreen::contractLeft() {
   showContract(*contract, m_mode == Mode::Deferments);
   // The twins' grid follows the contract found: its first twin, or none.
   const QString key = contract->text(QStringLiteral("mindex"));
-  readTwins(QStringLiteral("mindex = ?"), {key});
+  readTwinWindowAround(firstTwinRowno(key));
   redrawGrids();
   int first = -1;
   for (int r = 0; r < m_grid2Rows.size() && first < 0; ++r)

@@ -124,7 +124,10 @@ ConditionScreen::ConditionScreen(ui::ScreenContext& context, const QString& name
 
 // The grid's scroll bar moves while the window's children are hidden in its
 // destruction, when this screen is no more than a widget.
-ConditionScreen::~ConditionScreen() { disconnect(m_gridScrolled); }
+ConditionScreen::~ConditionScreen() {
+  disconnect(m_gridScrolled);
+  disconnect(m_twinsScrolled);
+}
 
 void ConditionScreen::declareBoxes(const BoxOptions& o) {
   using ui::beside;
@@ -138,8 +141,9 @@ void ConditionScreen::declareBoxes(const BoxOptions& o) {
   FieldSpec types = unbound("cboTypes", "ประเภท", FieldKind::Combo);
   types.choices = [this] {
     QList<ui::Choice> choices;
+    // Code, name and description, the three columns of the list.
     for (const ConditionCode& c : conditionCodes(context().db))
-      choices << ui::Choice{c.code, c.name};
+      choices << ui::Choice{c.code, c.desc.isEmpty() ? c.name : c.name + QStringLiteral("  ") + c.desc};
     return choices;
   };
   types.width = 30;
@@ -303,7 +307,16 @@ void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& l
     grid->setVisible(true);
     fieldLayout()->addWidget(grid);
   }
-  m_gridScrolled = connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &ConditionScreen::gridScrolled);
+  m_gridScrolled = connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    extendAtEdge(m_grid1, value, m_grid1Rows, m_windowFrom, m_windowTo, m_conditionIds.size(),
+                 [this](int from, int to) { readWindow(from, to, false); });
+  });
+  if (m_grid2)
+    m_twinsScrolled = connect(m_grid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+      if (m_twinWindow)
+        extendAtEdge(m_grid2, value, m_grid2Rows, m_twinFrom, m_twinTo, m_twinIds.size(),
+                     [this](int from, int to) { readTwinWindow(from, to, false); });
+    });
 }
 
 QTableWidget* ConditionScreen::list(const char* name) const {
@@ -334,17 +347,35 @@ void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
                                   conditionRowAt(m_grid1->currentRow()) >= 0
                               ? m_buffers.conditions().row(conditionRowAt(m_grid1->currentRow())).text(QStringLiteral("rid"))
                               : QString();
+  // The twin in sight, by its stored row number: a window that moves or grows keeps it current.
+  const int twinShown = m_grid2 && m_grid2->currentRow() >= 0 ? m_grid2Rows.value(m_grid2->currentRow(), -1) : -1;
+  qint64 twinAt = twinShown >= 0 ? m_buffers.twins().row(twinShown).rowno() : -1;
+  if (m_twinWindow && !rid.isEmpty()) {
+    const auto twin = data::Table(context().db, m_buffers.twins().schema()).first(QStringLiteral("rid = ?"), {rid.trimmed()});
+    twinAt = twin ? twin->rowno() : -1;
+  }
   if (reload && !m_buffers.hasChanges()) {
     readConditionIds();
     readWindowAround(storedRowno(rid.isEmpty() ? current : rid));
+    // The twins' window moves to the twin of `rid`, or stays around the twin in sight.
+    if (m_twinWindow) {
+      readTwinIds();
+      readTwinWindowAround(twinAt);
+    }
   }
   fillBufferGrid(m_grid1, m_buffers.conditions(), m_conditionColumns, m_gridOrder, m_grid1Rows);
   if (m_grid2)
     fillBufferGrid(m_grid2, m_buffers.twins(), m_twinColumns, QStringLiteral("mindex"), m_grid2Rows);
   const int row1 = m_buffers.conditionRow(rid.isEmpty() ? current : rid);
-  const int row2 = rid.isEmpty() ? -1 : m_buffers.twinRow(rid);
   m_grid1->setCurrentCell(int(m_grid1Rows.indexOf(row1)), 0);
-  if (!rid.isEmpty() && m_grid2)
+  if (!m_grid2)
+    return;
+  int row2 = rid.isEmpty() ? -1 : m_buffers.twinRow(rid);
+  if (rid.isEmpty() && m_twinWindow && twinAt > 0)
+    for (int r = 0; r < m_buffers.twins().size() && row2 < 0; ++r)
+      if (m_buffers.twins().row(r).rowno() == twinAt)
+        row2 = r;
+  if (!rid.isEmpty() || row2 >= 0)
     m_grid2->setCurrentCell(int(m_grid2Rows.indexOf(row2)), 0);
 }
 
@@ -356,40 +387,78 @@ void ConditionScreen::readConditionIds() {
   m_windowTo = 0;
 }
 
-void ConditionScreen::readWindow(int from, int to, bool replace) {
-  const int size = int(m_conditionIds.size());
+QVariantList ConditionScreen::readInto(data::TableBuffer& buffer, const QList<qint64>& ids, int& windowFrom,
+                                       int& windowTo, int from, int to, bool replace) {
+  const int size = int(ids.size());
   from = std::clamp(from, 0, size);
   to = std::clamp(to, from, size);
-  data::TableBuffer& conditions = m_buffers.conditions();
-  if (replace && !m_buffers.hasChanges()) {
-    conditions.load(data::TableBuffer::NoRows);
-    if (m_grid2)
-      m_buffers.twins().load(data::TableBuffer::NoRows);
-    m_windowFrom = from;
-    m_windowTo = to;
+  if (replace) {
+    windowFrom = from;
+    windowTo = to;
   } else {
-    m_windowFrom = std::min(m_windowFrom, from);
-    m_windowTo = std::max(m_windowTo, to);
+    // A window only grows as one piece: the rows between it and the part asked for come in too.
+    if (windowFrom < windowTo) {
+      from = std::min(windowFrom, from);
+      to = std::max(windowTo, to);
+    }
+    windowFrom = from;
+    windowTo = to;
   }
   QSet<qint64> held;
-  for (int i = 0; i < conditions.size(); ++i)
-    held.insert(conditions.row(i).rowno());
+  for (int i = 0; i < buffer.size(); ++i)
+    held.insert(buffer.row(i).rowno());
   QList<qint64> wanted;
   for (int i = from; i < to; ++i)
-    if (!held.contains(m_conditionIds[i]))
-      wanted << m_conditionIds[i];
-  const QHash<qint64, data::Record> rows = data::Table(context().db, conditions.schema()).byRownos(wanted);
-  QStringList marks;
+    if (!held.contains(ids[i]))
+      wanted << ids[i];
+  const QHash<qint64, data::Record> rows = data::Table(context().db, buffer.schema()).byRownos(wanted);
   QVariantList rids;
   for (qint64 id : wanted)
     if (const auto r = rows.constFind(id); r != rows.constEnd()) {
-      conditions.adopt(*r);
-      marks << QStringLiteral("?");
+      buffer.adopt(*r);
       rids << r->text(QStringLiteral("rid"));
     }
-  // Only a screen that shows the twins reads them: those of the conditions read.
-  if (m_grid2 && !rids.isEmpty())
-    readTwins(QStringLiteral("rid IN (%1)").arg(marks.join(QStringLiteral(", "))), rids);
+  return rids;
+}
+
+void ConditionScreen::readWindow(int from, int to, bool replace) {
+  const bool replacing = replace && !m_buffers.hasChanges();
+  if (replacing) {
+    m_buffers.conditions().load(data::TableBuffer::NoRows);
+    if (m_grid2 && !m_twinWindow)
+      m_buffers.twins().load(data::TableBuffer::NoRows);
+  }
+  const QVariantList rids = readInto(m_buffers.conditions(), m_conditionIds, m_windowFrom, m_windowTo, from, to, replacing);
+  // Only a screen that shows the twins reads them: those of the conditions read, unless it keeps a window of its own.
+  if (m_grid2 && !m_twinWindow && !rids.isEmpty())
+    readTwins(QStringLiteral("rid IN (%1)").arg(QStringList(rids.size(), QStringLiteral("?")).join(QStringLiteral(", "))), rids);
+}
+
+void ConditionScreen::readTwinIds() {
+  m_twinIds = data::Table(context().db, m_buffers.twins().schema()).rownos({}, {}, {QStringLiteral("mindex"), QStringLiteral("rid")});
+  m_twinFrom = int(m_twinIds.size());
+  m_twinTo = 0;
+}
+
+void ConditionScreen::readTwinWindow(int from, int to, bool replace) {
+  const bool replacing = replace && !m_buffers.hasChanges();
+  if (replacing)
+    m_buffers.twins().load(data::TableBuffer::NoRows);
+  readInto(m_buffers.twins(), m_twinIds, m_twinFrom, m_twinTo, from, to, replacing);
+}
+
+void ConditionScreen::readTwinWindowAround(qint64 rowno) {
+  const qsizetype at = m_twinIds.indexOf(rowno);
+  const int last = std::max(0, int(m_twinIds.size()) - WindowRows);
+  const int from = at < 0 ? 0 : std::clamp(int(at) - WindowRows / 2, 0, last);
+  readTwinWindow(from, from + WindowRows, true);
+}
+
+qint64 ConditionScreen::firstTwinRowno(const QString& key) const {
+  const QList<qint64> first = data::Table(const_cast<ConditionScreen*>(this)->context().db, QStringLiteral("loan_cnn"))
+                                  .rownos(QStringLiteral("mindex = ?"), {key}, {QStringLiteral("mindex"), QStringLiteral("rid")},
+                                          false, 1);
+  return first.isEmpty() ? -1 : first.first();
 }
 
 void ConditionScreen::readTwins(const QString& where, const QVariantList& params) {
@@ -423,19 +492,20 @@ qint64 ConditionScreen::storedRowno(const QString& rid) const {
   return row ? row->rowno() : -1;
 }
 
-void ConditionScreen::gridScrolled(int value) {
-  QScrollBar* bar = m_grid1->verticalScrollBar();
-  const bool up = value == bar->minimum() && m_windowFrom > 0;
-  const bool down = value == bar->maximum() && m_windowTo < m_conditionIds.size();
-  if (m_extending || (!up && !down) || m_grid1Rows.isEmpty())
+void ConditionScreen::extendAtEdge(QTableWidget* grid, int value, const QList<int>& gridRows, int from, int to,
+                                   qsizetype size, const std::function<void(int, int)>& read) {
+  QScrollBar* bar = grid->verticalScrollBar();
+  const bool up = value == bar->minimum() && from > 0;
+  const bool down = value == bar->maximum() && to < size;
+  if (m_extending || (!up && !down) || gridRows.isEmpty())
     return;
   // The row at the edge stays where it is while the rows beyond it come in.
   m_extending = true;
-  const int edge = up ? m_grid1Rows.first() : m_grid1Rows.last();
-  readWindow(up ? m_windowFrom - WindowRows : m_windowTo, up ? m_windowFrom : m_windowTo + WindowRows, false);
+  const int edge = up ? gridRows.first() : gridRows.last();
+  read(up ? from - WindowRows : to, up ? from : to + WindowRows);
   redrawWindow();
-  if (QTableWidgetItem* item = m_grid1->item(gridRowOf(edge), 0))
-    m_grid1->scrollToItem(item, up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
+  if (QTableWidgetItem* item = grid->item(int(gridRows.indexOf(edge)), 0))
+    grid->scrollToItem(item, up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
   m_extending = false;
 }
 

@@ -94,6 +94,20 @@ protected:
   [[nodiscard]] qint64 storedRowno(const QString& rid) const;
   // Takes in the stored twins matching `where` that the twins' buffer does not hold.
   void readTwins(const QString& where, const QVariantList& params);
+
+  // A screen whose twins' grid lists every stored twin holds a window of
+  // its own over them, in contract-key order, instead of the twins of the
+  // conditions read; scrolling the twins' grid to either end brings the
+  // twins beyond in. Set before the first read.
+  void keepTwinWindow() { m_twinWindow = true; }
+  // Reads the numbers of every stored twin in the twins' grid's order.
+  void readTwinIds();
+  // Reads the twins from..to of those numbers, as readWindow() does the conditions.
+  void readTwinWindow(int from, int to, bool replace);
+  // Reads the twins' window around the twin `rowno` (the first ones for none).
+  void readTwinWindowAround(qint64 rowno);
+  // The stored row number of the first twin of contract `key` in the grid's order; -1 when none.
+  [[nodiscard]] qint64 firstTwinRowno(const QString& key) const;
   // Draws the grids again after rows beyond an end came in.
   virtual void redrawWindow() { redrawGrids(); }
   // Fills a grid with the unmarked rows of `buffer` in order of `order`
@@ -171,10 +185,21 @@ protected:
   QMetaObject::Connection m_gridScrolled; // Grid1's scroll bar to gridScrolled
 
 private:
-  // At either end of the conditions' grid the rows beyond come in.
-  void gridScrolled(int value);
+  // At either end of a grid whose window [from, to) of `size` rows has rows
+  // beyond it, `read` takes in the next ones there; the row at the edge stays in sight.
+  void extendAtEdge(QTableWidget* grid, int value, const QList<int>& gridRows, int from, int to, qsizetype size,
+                    const std::function<void(int, int)>& read);
+  // Reads the rows from..to of `ids` into `buffer` (the whole span of the
+  // window [from, to) when not replacing, so no row between is skipped);
+  // returns the rids of the rows taken in.
+  QVariantList readInto(data::TableBuffer& buffer, const QList<qint64>& ids, int& windowFrom, int& windowTo, int from,
+                        int to, bool replace);
 
-  bool m_extending = false; // rows beyond an end of the grid are coming in
+  bool m_extending = false; // rows beyond an end of a grid are coming in
+  bool m_twinWindow = false;
+  QList<qint64> m_twinIds;            // every stored twin, in the twins' grid's order
+  int m_twinFrom = 0, m_twinTo = 0;   // the part of m_twinIds read, end exclusive
+  QMetaObject::Connection m_twinsScrolled; // Grid2's scroll bar to the twins' window
 };
 
 // The grid columns of the conditions: the entry screens show the first 13.

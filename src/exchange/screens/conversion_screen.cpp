@@ -18,9 +18,10 @@ namespace {
 const QStringList DateButtons{QStringLiteral("cmdDel_loan_d"), QStringLiteral("cmdLoan_d1"), QStringLiteral("cmdLoan_d2"),
                               QStringLiteral("cmdLoan_d3")};
 
-// The screen's counters follow a run: the step under way, the row reached.
+// The screen's counters follow a run: the step's running count (the members
+// or items it numbers, where it numbers them), and the row reached.
 void followCounters(ui::ProgressDisplay& shown, ui::FieldSet& fields) {
-  shown.follow(fields, QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Step);
+  shown.follow(fields, QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Running);
   shown.follow(fields, QStringLiteral("Text2"), ui::ProgressDisplay::Counter::Done);
 }
 
@@ -47,7 +48,7 @@ ConversionScreen::ConversionScreen(ui::ScreenContext& context, QWidget* parent)
   setFields({chooser,
              ui::unbound("txtPvscode", "รหัสจังหวัด", ui::FieldKind::Text, true, 4),
              ui::beside(ui::unbound("txtPv_name", "", ui::FieldKind::Text, true, 50)),
-             ui::unbound("Text1", "ลำดับ", ui::FieldKind::Integer, true, 8),
+             ui::unbound("Text1", "จำนวน", ui::FieldKind::Integer, true, 8),
              ui::beside(ui::unbound("Text2", "ระเบียนที่", ui::FieldKind::Integer, true, 8)),
              ui::unbound("Text3", "วันที่คำนวณ", ui::FieldKind::Date)});
   m_province = qobject_cast<QComboBox*>(fields().control(QStringLiteral("cboProvince")));
@@ -173,9 +174,7 @@ void ConversionScreen::calculationDates(int kind) {
 
 void ConversionScreen::members(bool byContract) {
   ui::ProgressDisplay shown(this);
-  // The members counted as they are numbered, and the contract reached.
-  shown.follow(fields(), QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Counted);
-  shown.follow(fields(), QStringLiteral("Text2"), ui::ProgressDisplay::Counter::Done);
+  followCounters(shown, fields());
   shown.progress().step(1, 1, button(byContract ? QStringLiteral("cmdCus2") : QStringLiteral("cmdCus1"))->text());
   const bool done = run([&] {
     Conversion conversion(m_context.db, office());

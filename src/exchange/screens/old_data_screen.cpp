@@ -21,8 +21,8 @@ OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
   for (const OldDataButton& b : oldDataButtons())
     addButton(b.name, b.caption, [this, &b] {
       ui::ProgressDisplay shown(this);
-      // The button's rows: how many, and the one reached.
-      shown.follow(fields(), QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Count);
+      // The button's running count (its own counter where it keeps one), and the row reached.
+      shown.follow(fields(), QStringLiteral("Text1"), ui::ProgressDisplay::Counter::Running);
       shown.follow(fields(), QStringLiteral("Text2"), ui::ProgressDisplay::Counter::Done);
       run([&] {
         OldDataPlace place{m_context.db, m_context.root, shown.progress()};

@@ -242,7 +242,8 @@ void ContractEditScreen::buildGrids() {
   QList<Grid> grids{
       {"Grid2", "งวดชำระตามสัญญา (DUE)", &m_edit.due(),
        names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "reduce", "dueamount", "pv_code"}),
-       court() ? names({"mindex"}) : scheduleKeys, court()},
+       // Only the working court screen marks contractual instalments.
+       court() ? names({"mindex"}) : scheduleKeys, court() && !displayOnly()},
       {"Grid3", "งวดชำระจริงและปรับโครงสร้างหนี้ (DUS)", &m_edit.dus(),
        names({"item", "mindex", "projcode", "projname", "rentno", "duedate", "payrec", "rcpno", "rcapital", "rinterest",
               "rcharge", "paycapital", "payintr", "paychrg", "rate", "rate_c", "reduce", "rate_n", "rate_nc"}),
@@ -254,21 +255,20 @@ void ContractEditScreen::buildGrids() {
                         names({"item", "projname", "rentno", "cmdno", "cmddate", "startdate", "enddate", "types", "rate",
                                "amount", "rid", "mdate", "mindex", "projcode", "prentno", "pv_code", "date_e"}),
                         listKeys, false};
-  if (court()) {
+  if (courtTwin()) {
+    // The display lists the contract's conditions and none of its receipts.
+    Grid shown = conditions;
+    shown.title = "loan_cnd (CND)";
+    grids << shown;
+  } else if (court()) {
     m_receipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
     m_oldReceipts = std::make_unique<data::TableBuffer>(context().db, QStringLiteral("loan_rcp"));
     m_receipts->load(data::TableBuffer::NoRows);
     m_oldReceipts->load(data::TableBuffer::NoRows);
-    if (displayOnly()) {
-      Grid shown = conditions;
-      shown.title = "loan_cnd (CND)";
-      grids << shown;
-    } else {
-      grids << Grid{"Grid5", "loan_cnn (CNN)", &m_edit.conditionTwins(),
-                    names({"rid", "mdate", "mindex", "projcode", "projname", "rentno", "cmdno", "cmddate", "startdate",
-                           "enddate", "types", "amount", "mcapital", "minterest", "mcharge", "date"}),
-                    names({"mdate", "mindex"}), true};
-    }
+    grids << Grid{"Grid5", "loan_cnn (CNN)", &m_edit.conditionTwins(),
+                  names({"rid", "mdate", "mindex", "projcode", "projname", "rentno", "cmdno", "cmddate", "startdate",
+                         "enddate", "types", "amount", "mcapital", "minterest", "mcharge", "date"}),
+                  names({"mdate", "mindex"}), true};
     grids << Grid{"Grid4", "loan_rcp", m_receipts.get(),
                   names({"rid", "mdate", "mindex", "item", "projcode", "projname", "prentno", "rentno", "ldate", "date",
                          "rcpno", "rcpno1", "pay", "int", "charge"}),
@@ -412,7 +412,7 @@ void ContractEditScreen::showLoaded() {
   m_cancelled->setVisible(c.logical(QStringLiteral("trnf_flag")));
   m_list->setPicked(c.text(QStringLiteral("rid")));
   m_datesCopiedFrom = c.date(QStringLiteral("mdate"));
-  if (court())
+  if (court() && !displayOnly())
     loadReceipts();
   refreshGrids();
   if (court()) {
@@ -476,8 +476,8 @@ void ContractEditScreen::startEdit() {
     return;
   }
   m_editing = true;
-  if (court())
-    fields().control(QStringLiteral("Opt2"))->setEnabled(true);
+  if (QWidget* interest = fields().control(QStringLiteral("Opt2")))
+    interest->setEnabled(true);
   const int row = listRowOf(m_edit.contractRow().row(0).rowno());
   m_list->orderBy(QStringLiteral("rid"));
   m_list->setCurrentRow(row);

@@ -38,9 +38,26 @@ const struct {
     {"lblJ8", "ถ้า ศาลสั่งคิดดอกทั้ง ต้น และ ดอก  ไม่ต้องใส่ดอก", "txtBinterest"},
 };
 
+// The court amounts' hints, hidden until an amount box is entered.
+QVBoxLayout* hintLabels(QWidget* parent) {
+  auto* hints = new QVBoxLayout;
+  for (const auto& h : Hints) {
+    auto* label = new QLabel(QString::fromUtf8(h.text), parent);
+    label->setObjectName(QString::fromLatin1(h.name));
+    label->hide();
+    hints->addWidget(label);
+  }
+  return hints;
+}
+
 } // namespace
 
 void ContractEditScreen::buildCourtParts() {
+  if (displayOnly()) {
+    // The display has no entry and no card runs; its hints never show, the amounts taking no cursor.
+    fieldLayout()->addLayout(hintLabels(this));
+    return;
+  }
   auto* panel = new ui::RaisedPanel(this);
   auto* rows = new QVBoxLayout(panel);
   const QList<ui::FieldSpec> entry = ui::inGroup(QStringLiteral("งวดชำระใหม่"), {
@@ -64,7 +81,6 @@ void ContractEditScreen::buildCourtParts() {
   for (const auto& a : actions) {
     auto* b = new ui::mycommandbuttom(QString::fromLatin1(a.name), QString::fromUtf8(a.caption), panel);
     connect(b, &QPushButton::clicked, this, a.handler);
-    b->setVisible(!displayOnly());
     buttons->addWidget(b);
   }
 
@@ -101,14 +117,7 @@ void ContractEditScreen::buildCourtParts() {
   buttons->addStretch(1);
   rows->addLayout(buttons);
 
-  auto* hints = new QVBoxLayout;
-  for (const auto& h : Hints) {
-    auto* label = new QLabel(QString::fromUtf8(h.text), panel);
-    label->setObjectName(QString::fromLatin1(h.name));
-    label->hide();
-    hints->addWidget(label);
-  }
-  rows->addLayout(hints);
+  rows->addLayout(hintLabels(panel));
   fieldLayout()->addWidget(panel);
   connectCourtFields();
 }
@@ -167,7 +176,7 @@ void ContractEditScreen::loadReceipts() {
 }
 
 void ContractEditScreen::refreshScheduleEntry() {
-  if (!court())
+  if (!court() || displayOnly())
     return;
   const Decimal principal = fields().value(QStringLiteral("txtPrinciple")).value<Decimal>();
   m_entry.setValue(QStringLiteral("txtRtotal_paid"), QVariant::fromValue(m_rekey.total()));

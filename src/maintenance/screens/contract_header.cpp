@@ -89,33 +89,41 @@ QList<FieldSpec> ContractHeader::specs() const {
       bound("ck1", "สถานะจบ", "finish_flag", FieldKind::Check),
       bound("edtRemarks", "หมายเหตุ", "remarks", FieldKind::Memo),
   };
+  // The court display leaves out what only serves an edit or the old contract's figures: the
+  // court-interest option, the postal code, the secondary project, the loan purpose and the
+  // borrower type, and the old contract's amounts.
+  const bool courtDisplay = m_mode == HeaderMode::CourtDisplay;
   if (isCourt(m_mode)) {
     FieldSpec status = bound("opt1", "สถานะสัญญา", "stu", FieldKind::Option);
     status.choices = [] {
       return QList<ui::Choice>{{QStringLiteral("1"), QStringLiteral("คำสั่งศาล")},
                                {QStringLiteral("2"), QStringLiteral("เปลี่ยนสัญญา")}};
     };
-    contract << status << unbound("Opt2", "คำสั่งศาลคิดดอกเบี้ยตามเงินต้นตั้งสัญญา", FieldKind::Check);
+    contract << status;
+    if (!courtDisplay)
+      contract << unbound("Opt2", "คำสั่งศาลคิดดอกเบี้ยตามเงินต้นตั้งสัญญา", FieldKind::Check);
   }
   QList<FieldSpec> projectFields{
       project,
       bound("txtProjcode", "รหัสโครงการหลัก", "projcode", FieldKind::Text, true),
       bound("txtProjname", "ชื่อโครงการหลัก", "projname", FieldKind::Text, true),
-      bound("txtProjcode1", "รหัสโครงการรอง", "projcode1", FieldKind::Text, true),
-      beside(bound("txtProjname1", "ชื่อโครงการรอง", "projname1", FieldKind::Text, true)),
-      bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true),
   };
+  if (!courtDisplay)
+    projectFields << bound("txtProjcode1", "รหัสโครงการรอง", "projcode1", FieldKind::Text, true)
+                  << beside(bound("txtProjname1", "ชื่อโครงการรอง", "projname1", FieldKind::Text, true));
+  projectFields << bound("txtPlan", "ใช้เงินตามแผนปี", "plan", FieldKind::Text, true);
   projectFields << contracts::projectCodeFields("หมวดโครงการ", pickers.mid(0, 3));
-  projectFields << bound("txtObj_code", "วัตถุประสงค์การกู้ยืม", "obj_code", FieldKind::Text, true)
-                << beside(unbound("txtObj_name", "", FieldKind::Text, true, 100)) << pickers[3]
-                << bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true)
-                << beside(unbound("txtCus_name", "", FieldKind::Text, true, 100)) << pickers[4];
+  if (!courtDisplay)
+    projectFields << bound("txtObj_code", "วัตถุประสงค์การกู้ยืม", "obj_code", FieldKind::Text, true)
+                  << beside(unbound("txtObj_name", "", FieldKind::Text, true, 100)) << pickers[3]
+                  << bound("txtCus_code", "ประเภทผู้กู้", "cus_code", FieldKind::Text, true)
+                  << beside(unbound("txtCus_name", "", FieldKind::Text, true, 100)) << pickers[4];
   QList<FieldSpec> land{unbound("txtLstu", "ทีตั้งที่ดิน", FieldKind::Text, false, 2)};
   land << contracts::plotFields() << district << subDistrict << landType;
 
   QList<FieldSpec> all = inGroup(QStringLiteral("การบันทึก"), record) + inGroup(QStringLiteral("สัญญา"), contract) +
                          inGroup(QStringLiteral("โครงการ"), projectFields) +
-                         contracts::borrowerFields(farmer, true) + inGroup(QStringLiteral("ที่ดิน"), land);
+                         contracts::borrowerFields(farmer, !courtDisplay) + inGroup(QStringLiteral("ที่ดิน"), land);
   if (isCourt(m_mode)) {
     all += inGroup(QStringLiteral("จำนวนเงินตามคำสั่งศาล"), {
         bound("txtBcapital", "เงินต้น(ศาล)", "bcapital", FieldKind::Amount),
@@ -125,10 +133,10 @@ QList<FieldSpec> ContractHeader::specs() const {
         bound("txtBcharge", "ค่าปรับ(ศาล)", "bcharge", FieldKind::Amount),
     });
     // The display twin looks the old contract up by the number typed here.
-    FieldSpec oldContract = m_mode == HeaderMode::CourtDisplay ? bound("txtRef_id", "สัญญาเดิม", "ref_id")
-                                                               : bound("txtRef_id", "อ้างอิง", "ref_id", FieldKind::Text, true);
+    if (courtDisplay)
+      return all + inGroup(QStringLiteral("สัญญาเดิม"), {bound("txtRef_id", "สัญญาเดิม", "ref_id")});
     all += inGroup(QStringLiteral("สัญญาเดิม"), {
-        oldContract,
+        bound("txtRef_id", "อ้างอิง", "ref_id", FieldKind::Text, true),
         bound("txt_mindex", "สัญญาเดิม", "_mindex", FieldKind::Text, true),
         beside(bound("txt_rentdate", "วันที่", "_rentdate", FieldKind::Date, true)),
         bound("txt_capital", "เงินต้นค้างเดิม", "_capital", FieldKind::Amount, true),
@@ -176,7 +184,10 @@ void ContractHeader::show(const data::Record& contract) {
   f.fromRecord(contract);
   f.setValue(QStringLiteral("txtProvince"), codes::provinceNameOfOffice(m_db, contract.text(QStringLiteral("pv_code"))));
   for (const CodePicker& c : CodePickers) {
-    const QString field = f.declared(QString::fromLatin1(c.code))->field;
+    const ui::FieldSpec* declared = f.declared(QString::fromLatin1(c.code));
+    if (!declared)
+      continue;
+    const QString field = declared->field;
     const QString code = contract.text(field);
     // A blank code has no name, even where a code table holds a blank code.
     f.setValue(QString::fromLatin1(c.name), code.isEmpty() ? QString() : codes::nameOf(m_db, QString::fromLatin1(c.table), code));
@@ -184,7 +195,7 @@ void ContractHeader::show(const data::Record& contract) {
   }
   f.setValue(QStringLiteral("cboprojcode"), contract.text(QStringLiteral("projcode")));
   f.setValue(QStringLiteral("txtLstu"), QStringLiteral("1"));
-  if (isCourt(m_mode))
+  if (f.control(QStringLiteral("Opt2")))
     f.setValue(QStringLiteral("Opt2"), contract.text(QStringLiteral("pstu")) == QStringLiteral("1"));
   m_projectShown = contract.text(QStringLiteral("projcode"));
 }
@@ -192,7 +203,7 @@ void ContractHeader::show(const data::Record& contract) {
 data::Record ContractHeader::read(const data::Record& loaded) const {
   data::Record r = loaded;
   m_fields->toRecord(r);
-  if (isCourt(m_mode))
+  if (m_fields->control(QStringLiteral("Opt2")))
     r.setValue(QStringLiteral("pstu"), m_fields->value(QStringLiteral("Opt2")).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
   return r;
 }

@@ -60,12 +60,12 @@ ui::FieldSpec nameBox(const char* control) {
   return s;
 }
 
-// The office's values: shown, never read from a row.
-QList<ui::FieldSpec> officeBoxes(const char* provinceName, const char* provinceField) {
+// The office's values: shown, never read from a row; beside the province
+// the box of the province name the screen stores.
+QList<ui::FieldSpec> officeBoxes(ui::FieldSpec provinceName) {
   return {unbound("txtPv_code", "รหัสสำนักงาน", FieldKind::Text, true),
           ui::beside(unbound("txtRef_year", "ปีงบประมาณ", FieldKind::Text, true)),
-          unbound("txtProvince", "จังหวัด", FieldKind::Text, true),
-          ui::beside(bound(provinceName, "ชื่อจังหวัด", provinceField))};
+          unbound("txtProvince", "จังหวัด", FieldKind::Text, true), ui::beside(std::move(provinceName))};
 }
 
 } // namespace
@@ -142,6 +142,27 @@ void PlanRecordScreen::showOffice() {
   fields().setValue(n("txtPv_code"), s.gcode);
   fields().setValue(n("txtRef_year"), s.ref_year);
   fields().setValue(n("txtProvince"), s.tprovince);
+  if (const ui::FieldSpec* name = fields().declared(n("txtpv_name")); name && name->field.isEmpty())
+    fields().setValue(n("txtpv_name"), s.tprovince);
+}
+
+void PlanRecordScreen::modeButtons(RecordState state, bool deletes) {
+  const bool adding = state == RecordState::Adding;
+  const bool editing = state == RecordState::Editing;
+  // A button a mode does not allow stays in sight, disabled, so the bar keeps its place.
+  const struct {
+    const char* name;
+    bool enabled;
+  } buttons[] = {{"cmdAddnew", state == RecordState::ReadOnly}, {"cmdNewSave", adding},
+                 {"cmdSave", editing},                           {"cmdDelete", deletes && editing},
+                 {"cmdCancel", adding || editing},               {"cmdExit", !adding}};
+  for (const auto& b : buttons) {
+    QPushButton* button = this->button(n(b.name));
+    if (m_hiddenButtons.contains(n(b.name)))
+      continue;
+    button->setVisible(true);
+    button->setEnabled(b.enabled);
+  }
 }
 
 void PlanRecordScreen::showRow(int row) {
@@ -232,7 +253,7 @@ PlanScreen::PlanScreen(ui::ScreenContext& context, Mode mode, QWidget* parent)
       QStringLiteral("บันทึกความต้องการแผนสินเชื่อประจำปี"),
       QList<ui::FieldSpec>{bound("txtRid", "เลขที่บันทึก", "rid"), ui::beside(bound("txtMdate", "วันที่", "mdate", FieldKind::Date)),
                            bound("txtRef_id", "อ้างถึง", "ref_id"), ui::beside(bound("txtItem", "ลำดับ", "item", FieldKind::Text, true))} +
-          officeBoxes("txtPv_name", "pv_name") +
+          officeBoxes(bound("txtPv_name", "ชื่อจังหวัด", "pv_name")) +
           QList<ui::FieldSpec>{bound("txtPlan_year", "แผนสินเชื่อปี", "plan_year"),
                                ui::beside(bound("txtReq_date", "วันที่ตั้งแผน", "req_date", FieldKind::Date)),
                                bound("txtLoan_req1", "แจ้งแผนรายบุคคล (บาท)", "loan_req1", FieldKind::Amount),
@@ -251,8 +272,10 @@ PlanScreen::PlanScreen(ui::ScreenContext& context, Mode mode, QWidget* parent)
                           ui::beside(bound("txtLoan_app2", "อนุมัติแผนรายโครงการ (บาท)", "loan_app2", FieldKind::Amount))});
   declareFields(specs);
   if (approval) {
-    for (const char* hidden : {"cmdAddnew", "cmdNewSave", "cmdDelete"})
+    for (const char* hidden : {"cmdAddnew", "cmdNewSave", "cmdDelete"}) {
       button(n(hidden))->hide();
+      m_hiddenButtons << n(hidden);
+    }
     button(n("cmdSave"))->setText(QStringLiteral("บันทึกอนุมัติ"));
     attachApprovers(n("txtApp_code"), n("txtApp_name"));
     hooks().onEnter(control(n("txtApp_date")), [this] {
@@ -278,7 +301,6 @@ PlanScreen::PlanScreen(ui::ScreenContext& context, Mode mode, QWidget* parent)
     });
     todayOnEnterWhileAdding("txtMdate");
     todayOnEnterWhileAdding("txtReq_date");
-    button(n("cmdDelete"))->setEnabled(false);
   }
   buildList(planColumns());
   const auto printed = [this] { return printedRows(this->context().db, Series::Plans, fields().text(n("txtRid"))); };
@@ -290,12 +312,11 @@ PlanScreen::PlanScreen(ui::ScreenContext& context, Mode mode, QWidget* parent)
 
 void PlanScreen::stateEntered(RecordState state) {
   listState(state);
-  if (m_mode == Mode::Entry) {
-    // The plan's number and its reference are fixed once it is stored; no mode deletes a plan.
-    if (state == RecordState::Editing)
-      lock({n("txtRid"), n("txtMdate"), n("txtRef_id")}, true);
-    button(n("cmdDelete"))->setEnabled(false);
-  }
+  // No mode deletes a plan.
+  modeButtons(state, false);
+  // The plan's number and its reference are fixed once it is stored.
+  if (m_mode == Mode::Entry && state == RecordState::Editing)
+    lock({n("txtRid"), n("txtMdate"), n("txtRef_id")}, true);
 }
 
 std::optional<ui::CheckFailure> PlanScreen::check() {
@@ -354,7 +375,8 @@ AdjustmentScreen::AdjustmentScreen(ui::ScreenContext& context, QWidget* parent)
                                        ui::beside(bound("txtmdate", "วันที่", "mdate", FieldKind::Date)),
                                        bound("txtRef_id", "อ้างถึง", "ref_id"),
                                        ui::beside(bound("txtItem", "ลำดับ", "item", FieldKind::Text, true))} +
-                      officeBoxes("txtpv_name", "pv_name")) +
+                      // The adjustment stores the office's province name, whatever a row holds.
+                      officeBoxes(unbound("txtpv_name", "ชื่อจังหวัด", FieldKind::Text, true, 30))) +
       ui::inGroup(QStringLiteral("แผนสินเชื่อที่ปรับ"),
                   {planCombo(context), bound("txtPlan_year", "แผนสินเชื่อปี", "plan_year", FieldKind::Text, true),
                    ui::beside(bound("txtReq_date", "วันที่อนุมัติ", "req_date", FieldKind::Date, true)),
@@ -419,13 +441,12 @@ void AdjustmentScreen::stateEntered(RecordState state) {
   // a new adjustment is started only from view mode.
   for (const char* name : {"cboLoan_plan", "cboApprove", "Opt1", "Opt2"})
     ui::setFieldReadOnly(control(n(name)), false);
-  button(n("cmdAddnew"))->setEnabled(state == RecordState::ReadOnly);
+  modeButtons(state, true);
   if (state == RecordState::Adding) {
     lock({n("txtloan_app1"), n("txtloan_app2")}, true);
   } else if (state == RecordState::Editing) {
     lock({n("txtRid"), n("txtmdate"), n("txtRef_id"), n("txtApp_code"), n("txtloan_edt1"), n("txtloan_edt2")}, true);
   }
-  lock({n("txtpv_name")}, true);
 }
 
 void AdjustmentScreen::planChosen() {

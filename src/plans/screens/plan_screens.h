@@ -47,8 +47,12 @@ protected:
   void listState(ui::RecordState state);
   // Computes the item and reference of a new row into txtItem and txtRef_id.
   void proposeItem();
+  // The command buttons of a mode: every one the screen has in sight, each
+  // enabled as the mode allows (Delete only while editing, where `deletes`).
+  void modeButtons(ui::RecordState state, bool deletes);
 
   Series m_series;
+  QStringList m_hiddenButtons; // the record cycle's buttons this screen has not
 
 private:
   QTableView* m_list = nullptr;

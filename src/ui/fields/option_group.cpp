@@ -1,6 +1,7 @@
 #include "ui/fields/option_group.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QRadioButton>
 
@@ -38,6 +39,15 @@ void OptionGroup::setCode(const QString& code) {
   for (QAbstractButton* b : m_group->buttons())
     b->setChecked(false);
   m_group->setExclusive(true);
+}
+
+void OptionGroup::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  QAbstractButton* target = m_group->checkedButton();
+  if (!target && !m_group->buttons().isEmpty())
+    target = m_group->button(0);
+  if (target)
+    target->setFocus(event->reason());
 }
 
 QRadioButton* OptionGroup::button(const QString& code) const {

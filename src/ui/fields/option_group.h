@@ -25,6 +25,10 @@ signals:
   // A button pressed by the user (never by setCode).
   void chosen(const QString& code);
 
+protected:
+  // The cursor sent to the row goes on to its chosen button, or the first.
+  void focusInEvent(QFocusEvent* event) override;
+
 private:
   QButtonGroup* m_group;
   QStringList m_codes;
