@@ -273,11 +273,8 @@ void FollowUpScreen::cancelNote() {
 }
 
 bool FollowUpScreen::notesTyped() {
-  // An accepted number alone (the entry open, nothing else typed) is no work to lose.
-  for (const char* box : {"edtActivity", "txtRentno"})
-    if (!fields().value(QString::fromLatin1(box)).toString().trimmed().isEmpty())
-      return true;
-  return false;
+  // An accepted number, or a contract named, with no note typed is no work to lose.
+  return !fields().value(QStringLiteral("edtActivity")).toString().trimmed().isEmpty();
 }
 
 void FollowUpScreen::exitNotes() {
