@@ -36,6 +36,14 @@ qint64 detailsStage(qint64 qstu1, qint64 qstu2, qint64 qstu3) {
   return qstu1 != 0 && qstu2 != 0 && qstu3 != 0 ? Detailed : Received;
 }
 
+QStringList codesAwaited(const data::Record& request) {
+  QStringList awaited;
+  for (const char* field : {"typeplan", "obj_code", "cus_code"})
+    if (codeValue(request.text(QString::fromLatin1(field))) == 0)
+      awaited << QString::fromLatin1(field);
+  return awaited;
+}
+
 qint64 analysisStage(qint64 qstu7) { return qstu7 == 1 ? Passed : Detailed; }
 
 qint64 approvalStage(qint64 decision) { return decision == Waiting ? Passed : Decided; }

@@ -40,6 +40,11 @@ inline const QString ApprovalRows = QStringLiteral("pv_code = ? AND stu >= 2 AND
 // The stage the details save writes: Detailed when the borrowing type, the
 // purpose and the borrower type all have a value, else Received.
 [[nodiscard]] qint64 detailsStage(qint64 qstu1, qint64 qstu2, qint64 qstu3);
+// The code fields a request's details still lack before the analysis
+// lists it: of typeplan (borrowing type), obj_code (purpose) and cus_code
+// (borrower type), in that order, those whose code has no value; empty
+// when the details save makes the request Detailed.
+[[nodiscard]] QStringList codesAwaited(const data::Record& request);
 // The stage the analysis save writes: Passed for the result 1 ("ผ่าน"), else Detailed.
 [[nodiscard]] qint64 analysisStage(qint64 qstu7);
 // The stage the approval save writes: Passed while waiting, else Decided.

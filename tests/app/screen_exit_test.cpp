@@ -2,11 +2,15 @@
 // inside the main window, closes by its Exit (or its close box where it has
 // none) and takes nothing else with it; a screen holding typed, unsaved
 // work, in the record cycle or outside it, asks its exit question first,
-// No keeping it and what was typed.
+// No (the default) keeping it and what was typed, and ending the program
+// ("ออกจากโปรแกรม") asks once, naming it. An entry screen that has just
+// saved a new record holds nothing to lose: its Exit closes it at once.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
 #include "common/thai_calendar.h"
+#include "ui/fields/field_behaviour.h"
+#include "ui/status_line.h"
 #include "data/table.h"
 #include "shell_fixture.h"
 #include "support/clerk.h"
@@ -25,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace shelltest;
@@ -75,6 +80,56 @@ QLineEdit* firstTypingBox(ui::RecordScreen* screen) {
   return nullptr;
 }
 
+// A new member's national ID, and the registered member's that the request
+// screens name.
+const QString NewMemberId = QStringLiteral("1100000000011");
+const QString MemberId = QStringLiteral("3100500123457");
+
+// Fills each box of the record the clerk can type into with a value it
+// takes, as the clerk does: keys then Tab, a picker's second entry chosen
+// by keyboard, an option clicked.
+void fillRecord(ui::RecordScreen* screen) {
+  const data::TableSchema& schema = screen->table().schema();
+  for (const ui::FieldSpec& f : screen->fields().specs()) {
+    QWidget* box = screen->fields().control(f.control);
+    if (f.control == screen->numberControl() || f.filled || !box || !box->isVisible() || !box->isEnabled() ||
+        ui::isFieldReadOnly(box) || box->focusPolicy() == Qt::NoFocus)
+      continue;
+    if (auto* e = qobject_cast<QLineEdit*>(box); e && e->isReadOnly())
+      continue;
+    switch (f.kind) {
+    case ui::FieldKind::Text:
+    case ui::FieldKind::Memo:
+      clerk::typeAndTab(box, QStringLiteral("ทดสอบ1").left(std::max(1, f.width)));
+      break;
+    case ui::FieldKind::Masked:
+      clerk::typeAndTab(box, schema.name == QLatin1String("loan_cus") ? NewMemberId : MemberId);
+      break;
+    case ui::FieldKind::Amount:
+    case ui::FieldKind::Integer:
+      clerk::typeAndTab(box, QStringLiteral("1"));
+      break;
+    case ui::FieldKind::Date:
+      clerk::typeAndTab(box, common::typedDate(QDate(2025, 2, 3)));
+      break;
+    case ui::FieldKind::Combo:
+      if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->count() > 1) {
+        const QString caption = combo->itemText(1);
+        clerk::choose(combo, caption.left(std::max<qsizetype>(1, caption.indexOf(QLatin1Char(' ')))));
+        clerk::tab(screen);
+      }
+      break;
+    case ui::FieldKind::Option:
+      if (const QList<QRadioButton*> options = box->findChildren<QRadioButton*>(); !options.isEmpty())
+        clerk::click(options.first());
+      break;
+    case ui::FieldKind::Check:
+      break;
+    }
+    settle();
+  }
+}
+
 class ScreenExitTest : public MainWindowTest {
 protected:
   void SetUp() override {
@@ -116,11 +171,41 @@ protected:
     settle();
   }
 
+  // Ends the program while the screen holds typed work, answering No: one
+  // question, naming the screen, with No the default; No keeps the program,
+  // the screen and what `box` holds.
+  void endingAsksNamingIt(app::MainWindow& window, const QString& name, QWidget* screen, QLineEdit* box,
+                          QStringList& faults) {
+    const QString typed = box->text();
+    const app::ScreenEntry* entry = registry.find(name);
+    prompter.script(Answer::No);
+    const qsizetype asked = prompter.asked().size();
+    window.findChild<QAction*>(QStringLiteral("exit"))->trigger();
+    settle();
+    prompter.dropScript();
+    const QList<common::Message> questions = prompter.asked().mid(asked);
+    if (questions.size() != 1)
+      faults << name + QStringLiteral(": ending the program asked ") + QString::number(questions.size()) +
+                    QStringLiteral(" questions, not one");
+    else if (!questions[0].text.contains(QStringLiteral("- ") + entry->caption + QLatin1Char('\n')))
+      faults << name + QStringLiteral(": ending the program did not name the screen: ") + questions[0].text;
+    else if (questions[0].defaultAnswer != Answer::No)
+      faults << name + QStringLiteral(": ending the program's question does not have No as its default");
+    if (!window.isVisible() || window.openedScreen(name) != screen || box->text() != typed)
+      faults << name + QStringLiteral(": No did not keep the program, the screen and what was typed");
+    if (!window.isVisible()) {
+      window.show();
+      clerk::sitAt(&window);
+    }
+  }
+
   // Leaves a screen holding typed work, answering No, then Yes: it asks
-  // each time; No keeps the screen and what `box` holds, Yes closes it. A
-  // screen that refuses to close says why and keeps both.
+  // each time, with No the default; No keeps the screen and what `box`
+  // holds, Yes closes it. A screen that refuses to close says why and keeps
+  // both. Ending the program first asks about it too.
   void asksBeforeClosing(app::MainWindow& window, const QString& name, QWidget* screen, QLineEdit* box,
                          QStringList& faults) {
+    endingAsksNamingIt(window, name, screen, box, faults);
     const QString typed = box->text();
     for (const Answer answer : {Answer::No, Answer::Yes}) {
       prompter.script(answer);
@@ -134,6 +219,8 @@ protected:
           faults << name + QStringLiteral(": a refused close lost the screen or what was typed");
         break;
       }
+      if (prompter.asked().size() > asked && prompter.asked()[asked].defaultAnswer != Answer::No)
+        faults << name + QStringLiteral(": the exit question does not have No as its default");
       if (answer == Answer::No && (window.openedScreen(name) != screen || box->text() != typed)) {
         faults << name + QStringLiteral(": No did not keep the screen and what was typed");
         break;
@@ -324,6 +411,83 @@ TEST_F(ScreenExitTest, TypedWorkOutsideTheRecordCycleAsksBeforeClosing) {
   RecordProperty("screens", checked.join(QLatin1Char(' ')).toStdString());
   for (const char* entry : {"f_loan_cns2", "f_loan_cns", "f_loan_sanya"})
     EXPECT_TRUE(checked.contains(QString::fromLatin1(entry))) << entry;
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each entry screen, a new record saved with its own button (a stored
+// request picked where the screen completes one): the screen holds nothing
+// to lose, be it the next new record readied or the saved one shown, so its
+// Exit is there and closes it at once, asking nothing.
+TEST_F(ScreenExitTest, AfterASaveExitClosesAtOnce) {
+  auto store = [this](const char* table, const QList<QPair<const char*, QVariant>>& values) {
+    data::Record r(data::tableSchema(QString::fromLatin1(table)));
+    for (const auto& [field, value] : values)
+      r.setValue(QString::fromLatin1(field), value);
+    data::Table(*db, r.schema()).insert(r);
+  };
+  store("loan_cus", {{"rid", QStringLiteral("550167/00001")}, {"farmer", MemberId}, {"sex", QStringLiteral("นาย")},
+                     {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")}});
+  store("projitms", {{"pj_pv_code", QStringLiteral("5501")}, {"pj_code", QStringLiteral("00259")},
+                     {"pj_name", QStringLiteral("โครงการทดสอบ")}});
+  store("loan_req", {{"rid", QStringLiteral("550167/00001")}, {"ref_id", QStringLiteral("00001/2567")},
+                     {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
+                     {"stu", qint64(0)}});
+  app::MainWindow window(registry, context());
+  clerk::sitAt(&window);
+  QStringList faults, saved, unsaved;
+  for (const app::ScreenEntry& e : menuScreens()) {
+    SCOPED_TRACE(e.name.toStdString());
+    auto* screen = qobject_cast<ui::RecordScreen*>(window.openScreen(e.name));
+    settle();
+    if (!screen) {
+      closeLeft(window, e.name);
+      continue;
+    }
+    // The clerk goes on through whatever the screen says while the record is filled.
+    for (int i = 0; i < 40; ++i)
+      prompter.script(Answer::Yes);
+    if (auto* add = screen->findChild<QPushButton*>(QStringLiteral("cmdAddnew")); add && add->isVisible() && add->isEnabled())
+      clerk::click(add);
+    else if (QAbstractItemView* list = clerk::firstFilledList(screen))
+      clerk::pickFirstRow(list);
+    settle();
+    fillRecord(screen);
+    ui::tellStatus(screen, QString());
+    const qsizetype asked = prompter.asked().size();
+    QAbstractButton* save = screen->findChild<QPushButton*>(QStringLiteral("cmdNewSave"));
+    if (!save || !save->isVisible() || !save->isEnabled())
+      save = clerk::buttonStarting(screen, {QStringLiteral("บันทึก"), QStringLiteral("ยืนยัน")});
+    if (save)
+      clerk::click(save);
+    settle();
+    prompter.dropScript();
+    bool stopped = false;
+    for (const common::Message& m : prompter.asked().mid(asked))
+      stopped = stopped || m.icon == common::Icon::Stop;
+    if (!save || stopped || !ui::statusText(screen).startsWith(QStringLiteral("บันทึก"))) {
+      unsaved << e.name;
+      closeLeft(window, e.name);
+      continue;
+    }
+    saved << e.name;
+    const qsizetype before = prompter.asked().size();
+    if (QAbstractButton* exit = exitButton(screen)) {
+      clerk::click(exit);
+      settle();
+      if (prompter.asked().size() > before)
+        faults << e.name + QStringLiteral(": Exit after a save asked ") + prompter.texts().mid(before).join(QStringLiteral(" | "));
+      else if (window.openedScreen(e.name))
+        faults << e.name + QStringLiteral(": Exit after a save left the screen open");
+    } else {
+      faults << e.name + QStringLiteral(": after a save the screen offers no Exit");
+    }
+    closeLeft(window, e.name);
+  }
+  RecordProperty("saved", saved.join(QLatin1Char(' ')).toStdString());
+  RecordProperty("not saved by the filled boxes", unsaved.join(QLatin1Char(' ')).toStdString());
+  for (const char* entry : {"frm_loan_cus1", "f_loan_req_jo", "f_loan_req_j"})
+    EXPECT_TRUE(saved.contains(QString::fromLatin1(entry))) << entry << " saved; not saved: " << unsaved.join(QLatin1Char(' ')).toStdString();
+  EXPECT_GE(saved.size(), 8) << "saved: " << saved.join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -73,7 +73,7 @@ TEST_F(WindowTest, ExitAndTheCloseBoxLeaveNoWindowBehind) {
   } cases[] = {
       {"frm_pjtypes", {Answer::Yes}},   // a code table
       {"frm_app", {Answer::Yes}},       // a modal code table
-      {"f_loan_rec_ad", {Answer::Yes}}, // contract entry
+      {"f_loan_rec_ad", {}},            // contract entry, holding nothing typed, leaves at once
       {"rep_loan_detail", {}},          // the debtor statement leaves without asking
   };
   const app::ScreenRegistry registry = app::programScreens();

@@ -235,22 +235,16 @@ TEST_F(ConditionEntryScreenTest, AReductionTypedAndLeftWithTabIsWhatSaveStores) 
   EXPECT_EQ(row->decimal(QStringLiteral("amount")), baht("500"));
 }
 
-// After Cancel the cursor is in the record number; a click on Exit leaves it
-// (the proposal is taken and the cursor goes to the date), and the question,
-// a window of its own, takes the cursor from the date box for a while.
-TEST_F(ConditionEntryScreenTest, ExitAfterCancelAsksAndCloses) {
+// After Cancel the cursor is in the record number and the record holds
+// nothing typed: a click on Exit (the proposal taken as the cursor leaves
+// its box) closes the screen at once, asking nothing and storing nothing.
+TEST_F(ConditionEntryScreenTest, ExitAfterCancelClosesAtOnce) {
   auto* screen = open<ConditionEntryScreen>(Mode::Conditions);
   clerk::sitAt(screen);
   enterCondition("00001/2567", "5", {2024, 2, 1}, "3");
   click("cmdCancel");
-  prompter.takeFocusWhileAsking();
-  prompter.script({Answer::No, Answer::Yes});
   clerk::click(qobject_cast<QPushButton*>(w("cmdExit")));
-  EXPECT_TRUE(screen->isVisible());
-  EXPECT_TRUE(enabled("cmdExit")) << "No leaves everything as it was";
-  EXPECT_FALSE(enabled("cmdAdd"));
-  clerk::click(qobject_cast<QPushButton*>(w("cmdExit")));
-  EXPECT_EQ(prompter.texts(), (QStringList{common::messages::ExitWork, common::messages::ExitWork}));
+  EXPECT_EQ(prompter.texts(), QStringList());
   EXPECT_FALSE(screen->isVisible());
   EXPECT_EQ(rows("loan_cnd"), 0);
 }

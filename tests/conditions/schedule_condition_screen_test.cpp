@@ -382,9 +382,9 @@ TEST_F(ScheduleScreenTest, TheDisplayScreensWriteNothingWhateverIsTypedOrPressed
     for (QPushButton* b : screen->findChildren<QPushButton*>())
       if (!b->isHidden() && b->isEnabled() && b->objectName() != QLatin1String("cmdExit"))
         b->click();
-    prompter.script(Answer::No);
+    // A display screen holds nothing to lose: Exit closes it at once.
     click("cmdExit");
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("คุณต้องการออกจากการทำงานหรือ ?")});
+    EXPECT_EQ(prompter.texts(), QStringList());
     EXPECT_FALSE(screen->hasPendingChanges());
     EXPECT_EQ(db->transactionDepth(), 0);
     screens.clear();

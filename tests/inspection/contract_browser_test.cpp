@@ -183,13 +183,22 @@ TEST_F(ContractBrowserTest, CorrectionsAndMarksWaitForSaveAndCancelDropsThem) {
   EXPECT_FALSE(s->editing());
 }
 
-TEST_F(ContractBrowserTest, ExitDiscardsPendingRowsWithoutAQuestion) {
+// Pending corrections are work to lose: Exit asks first, No (the default)
+// keeps the screen and the correction, Yes discards it and closes.
+TEST_F(ContractBrowserTest, ExitWithPendingRowsAsksFirst) {
   auto s = open("ft_loan_rec");
   ASSERT_TRUE(type(*s, 0, "remarks", QStringLiteral("typed")));
   s->press(QStringLiteral("cmdEdit"));
+  prompter.script(common::Answer::No);
+  s->press(QStringLiteral("cmdExit"));
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked()[0].text, common::messages::ExitWork);
+  EXPECT_EQ(prompter.asked()[0].defaultAnswer, common::Answer::No);
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_TRUE(s->hasUnsavedWork());
+  prompter.script(common::Answer::Yes);
   s->press(QStringLiteral("cmdExit"));
   EXPECT_FALSE(s->isVisible());
-  EXPECT_TRUE(prompter.texts().isEmpty());
   EXPECT_EQ(QString(), stored(QStringLiteral("loan_rec"), a).text(QStringLiteral("remarks")));
 }
 

@@ -71,7 +71,12 @@ TEST_F(ScheduleBrowserTest, TheCourtCodeReachesEveryCourtRowOnlyThroughSave) {
       s->press(courtButton(*s));
       EXPECT_EQ((QStringList{"ปน.ศาล1/2545", "ปน.ศาล2/2545"}), shown(*s, "rentno")); // the order stays
       EXPECT_EQ((QStringList{"08", "08"}), shown(*s, "code"));
+      // Leaving with the change pending asks first; Yes drops it.
+      prompter.script(common::Answer::Yes);
       s->press(QStringLiteral("cmdExit"));
+      EXPECT_EQ(prompter.remaining(), 0);
+      EXPECT_FALSE(s->isVisible());
+      prompter = support::ScriptedPrompter();
     }
     EXPECT_EQ(QStringLiteral("01"), code(table, c1));
 

@@ -68,7 +68,7 @@ TEST_F(MainMemberScreenTest, AddProposesTheNextNumberOfTheFiscalYearAndSaveNewRe
   EXPECT_EQ(text(*s, "txtRid3"), todays(NumberRule::FiscalYear, 2)) << "the land pages repeat the number";
   EXPECT_EQ(text(*s, "txtRef_year"), members::registrationYear(QDate::currentDate()));
   EXPECT_TRUE(shown(*s, "cmdExit"));
-  EXPECT_FALSE(control(*s, "cmdExit")->isEnabled()) << "shown, but no leaving while adding";
+  EXPECT_TRUE(control(*s, "cmdExit")->isEnabled()) << "nothing typed yet: Exit leaves the untouched record";
   EXPECT_FALSE(shown(*s, "cmdFind"));
   EXPECT_FALSE(s->memberList()->isEnabled());
   EXPECT_FALSE(typeable(*s, "txtRentno")) << "contract entry fills the contract number";

@@ -162,7 +162,7 @@ TEST_F(OlderMemberScreensTest, ReducedAddNumbersByCalendarYearAndStaysOnTheSaved
   click(*s, "cmdAddnew");
   EXPECT_EQ(text(*s, "txtRid"), todays(NumberRule::CalendarYear, 126));
   EXPECT_EQ(text(*s, "txtRef_year"), members::registrationYear(QDate::currentDate())) << "the fiscal year";
-  EXPECT_FALSE(control(*s, "cmdExit")->isEnabled());
+  EXPECT_TRUE(control(*s, "cmdExit")->isEnabled()) << "nothing typed yet";
   leave(*s, "txtRid");
   typeAndLeave(*s, "txtFirstname", QStringLiteral("มาลี"));
   type(*s, "txtFarmer", QStringLiteral("3100100000001")); // an ID already registered is taken here

@@ -193,19 +193,16 @@ TEST_F(BankReceiptScreenTest, ListsTheBankReceiptsAndAPickShowsOneWithItsContrac
   EXPECT_EQ(prompter.asked().last().title, QStringLiteral("ใส่รหัสใหม่"));
 }
 
-// While a receipt is picked the close box does nothing, but Exit, answered
-// Yes, closes the screen.
+// While a receipt is picked the close box does nothing, but Exit closes
+// the screen; with nothing typed over the picked receipt it asks nothing.
 TEST_F(BankReceiptScreenTest, ExitClosesWhileAReceiptIsPicked) {
   clickReceipt("123405701/00001");
   clerk::sitAt(screen.get());
-  prompter.script({Answer::Ok, Answer::No, Answer::Yes});
+  prompter.script(Answer::Ok);
   screen->close();
   EXPECT_TRUE(screen->isVisible()) << "the close box refuses";
-  auto* exit = screen->findChild<QPushButton*>(QStringLiteral("cmdExit"));
-  clerk::click(exit);
-  EXPECT_TRUE(screen->isVisible());
-  clerk::click(exit);
-  EXPECT_EQ(prompter.texts(), (QStringList{msg::CloseRefused, msg::ExitWork, msg::ExitWork}));
+  clerk::click(screen->findChild<QPushButton*>(QStringLiteral("cmdExit")));
+  EXPECT_EQ(prompter.texts(), (QStringList{msg::CloseRefused}));
   EXPECT_FALSE(screen->isVisible());
 }
 

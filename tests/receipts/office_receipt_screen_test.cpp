@@ -144,14 +144,14 @@ TEST_F(OfficeReceiptScreenTest, SaveStoresTheReceiptAndStampsTheContractInOneTra
   EXPECT_EQ(c.text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
   EXPECT_EQ(c.text(QStringLiteral("cname")), QStringLiteral("สมศรี รักงาน"));
   EXPECT_TRUE(c.value(QStringLiteral("date_e")).toDateTime().isValid());
-  // The screen is ready for the next receipt, with the next number, and may close.
+  // The screen is ready for the next receipt, with the next number, and
+  // closes at once: the next receipt holds nothing typed yet.
   EXPECT_TRUE(text("txtMindex").isEmpty());
   EXPECT_TRUE(enabled("cmdExit"));
   enter("txtRid");
   EXPECT_EQ(text("txtRid"), rid.left(10) + QStringLiteral("00002"));
-  prompter.script(Answer::Yes);
   click("cmdExit");
-  EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+  EXPECT_TRUE(prompter.asked().isEmpty());
   EXPECT_FALSE(screen->isVisible());
 }
 

@@ -13,6 +13,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
+#include "ui/status_line.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -333,6 +335,59 @@ TEST_F(RequestScreensTest, ARefusedDetailsSaveKeepsWhatWasTypedAndTheRequestLoad
   EXPECT_TRUE(enabled("cmdEdit"));
   EXPECT_EQ(Table(*db, QStringLiteral("loan_reqc")).count(), 0);
   EXPECT_EQ(request(rid).decimal(QStringLiteral("loan0")), baht("0"));
+}
+
+// A details save that leaves the borrowing type, the purpose and the
+// borrower type empty (a project without those defaults) stores what was
+// typed, but the request is not yet for the analysis: the status line says
+// which of them it waits for, not only that it was saved. With them all
+// (the project's defaults) the save says it was saved and the analysis
+// lists the request.
+TEST_F(RequestScreensTest, ADetailsSaveWithoutTheCodesTheAnalysisNeedsSaysWhatTheRequestWaitsFor) {
+  insert("projitms", {{"pj_pv_code", Office}, {"pj_code", QStringLiteral("00260")},
+                      {"pj_name", QStringLiteral("โครงการไม่มีรหัส")}});
+  const struct {
+    const char* rid;
+    const char* refId;
+    const char* project;
+    const char* said; // %1: the request number
+    qint64 stage;
+  } cases[] = {
+      {"12346801/00011", "00011/68", "00260",
+       "คำขอ เลขที่ %1 เก็บไว้แล้ว รอป้อน ประเภทกู้ยืม, วัตถุประสงค์การกู้ยืม, ประเภทผู้กู้ จึงจะไปที่หน้าจอผลวิเคราะห์คำขอกู้ยืม",
+       requests::Received},
+      {"12346801/00012", "00012/68", "00259", "บันทึกแล้ว เลขที่ %1", requests::Detailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.project);
+    const QString rid = QString::fromLatin1(c.rid);
+    storeRequest(rid, QString::fromLatin1(c.refId), {{"stu", qint64(requests::Received)}});
+    QMainWindow window;
+    auto* details = open<requests::DetailsScreen>().release();
+    fieldSets << &details->financeFields();
+    window.setCentralWidget(details);
+    clerk::sitAt(&window);
+    int row = -1;
+    for (int i = 0; i < details->table().size(); ++i)
+      if (details->table().row(i).text(QStringLiteral("rid")) == rid)
+        row = i;
+    ASSERT_GE(row, 0);
+    clickRow(details->list(), row);
+    auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
+    clerk::choose(project, QString::fromLatin1(c.project));
+    clerk::tab(&window);
+    ASSERT_EQ(text("cboprojcode"), QString::fromLatin1(c.project));
+    clerk::type(w("txtPrinciple"), QStringLiteral("40000"));
+    clerk::tab(&window);
+    clerk::click(qobject_cast<QPushButton*>(w("cmdEdit")));
+    EXPECT_EQ(messages(), QString());
+    EXPECT_EQ(ui::statusText(details), QString::fromUtf8(c.said).arg(QString::fromLatin1(c.refId)));
+    EXPECT_EQ(request(rid).integer(QStringLiteral("stu")), c.stage);
+    EXPECT_EQ(request(rid).decimal(QStringLiteral("loan0")), baht("40000.00"));
+  }
+  auto analysis = open<requests::AnalysisScreen>();
+  ASSERT_EQ(analysis->table().size(), 1);
+  EXPECT_EQ(analysis->table().row(0).text(QStringLiteral("rid")), QStringLiteral("12346801/00012"));
 }
 
 TEST_F(RequestScreensTest, TheSearchPicksARequestByItsNumberForPrinting) {

@@ -1,3 +1,4 @@
+#include "common/messages.h"
 #include "common/session.h"
 #include "data/migrate.h"
 #include "data/table.h"
@@ -7,6 +8,7 @@
 #include "statements/statement_exports.h"
 #include "support/doubles.h"
 #include "support/test_database.h"
+#include "ui/status_line.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -181,6 +184,62 @@ TEST_F(StatementScreenTest, ATransferWithoutTheYearLedgerNamesTheMissingFile) {
   EXPECT_TRUE(prompter.texts()[0].startsWith(QStringLiteral("ไม่พบแฟ้ม "))) << prompter.texts()[0].toStdString();
   EXPECT_TRUE(prompter.texts()[0].endsWith(QStringLiteral("wexas_y.dbf"))) << prompter.texts()[0].toStdString();
   EXPECT_EQ(s->rows().size(), 0);
+}
+
+// The clerk's way through a transfer, by the screen's own buttons inside
+// the program's window: the status line says the rows wait for Save, Save
+// stores them at once, and leaving with them still pending asks first.
+TEST_F(StatementScreenTest, ATransferWaitsForSaveWhichStoresItAndLeavingBeforeAsks) {
+  writeLedger();
+  const auto click = [](BrowserScreen& s, const char* button) {
+    QPushButton* b = s.findChild<QPushButton*>(QString::fromLatin1(button));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+  };
+  // Left by Exit: No (the default) keeps the screen and its rows, Yes drops them.
+  {
+    auto s = open(*context);
+    click(*s, "cmdTran2");
+    ASSERT_EQ(s->rows().size(), 3);
+    EXPECT_TRUE(s->hasUnsavedWork());
+    prompter.script(common::Answer::No);
+    click(*s, "cmdExit");
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, common::messages::ExitWork);
+    EXPECT_EQ(prompter.asked()[0].defaultAnswer, common::Answer::No);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->rows().size(), 3);
+    prompter.script(common::Answer::Yes);
+    click(*s, "cmdExit");
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(storedStatements(), 0);
+  }
+  // Saved by the screen's own Save, with no Edit first.
+  {
+    QMainWindow window;
+    BrowserScreen* s = open(*context).release();
+    window.setCentralWidget(s);
+    window.show();
+    click(*s, "cmdTran2");
+    EXPECT_EQ(ui::statusText(s), QStringLiteral("โอนข้อมูล 3 รายการ จาก 4 รายการ รอการบันทึก: กด \"บันทึก\" เพื่อเก็บลง loan_stt"));
+    ASSERT_TRUE(enabled(*s, "cmdSave"));
+    click(*s, "cmdSave");
+    EXPECT_EQ(prompter.asked().size(), 2) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(s->hasUnsavedWork());
+    EXPECT_FALSE(enabled(*s, "cmdSave"));
+  }
+  const QList<data::Record> stored = data::Table(*db, QStringLiteral("loan_stt")).select({}, {}, QStringLiteral("_rowno"));
+  ASSERT_EQ(stored.size(), 3);
+  const struct {
+    const char* mindex;
+    const char* yearno;
+    const char* bcapital;
+  } expected[] = {{"K1", "2024", "900.00"}, {"K1", "2025", "800.00"}, {"K2", "2024", "500.00"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(stored[i].text(QStringLiteral("mindex")), QString::fromLatin1(expected[i].mindex));
+    EXPECT_EQ(stored[i].text(QStringLiteral("yearno")).trimmed(), QString::fromLatin1(expected[i].yearno));
+    EXPECT_EQ(stored[i].decimal(QStringLiteral("bcapital")), baht(expected[i].bcapital));
+    EXPECT_EQ(stored[i].text(QStringLiteral("pv_code")), QStringLiteral("WXYZ"));
+  }
 }
 
 TEST_F(StatementScreenTest, CancelAfterATransferDiscardsItsRows) {

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(RecordCycleTest, AddProposesTheNextNumberAndSavesTheRecord) {
   s->addRecord();
   EXPECT_TRUE(s->addnewflg());
   EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00003"));
-  EXPECT_FALSE(s->findChild<QPushButton*>(QStringLiteral("cmdExit"))->isEnabled());
+  EXPECT_TRUE(s->findChild<QPushButton*>(QStringLiteral("cmdExit"))->isEnabled()) << "nothing typed yet";
   EXPECT_TRUE(s->findChild<QPushButton*>(QStringLiteral("cmdNewSave"))->isVisibleTo(s.get()));
   EXPECT_TRUE(ui::isFieldReadOnly(s->fields().control(QStringLiteral("txtNote")))) << "always read-only";
 
@@ -438,26 +439,45 @@ TEST_F(RecordCycleTest, DeleteAsksHonoursTheGuardAndShowsTheNextRow) {
   EXPECT_TRUE(storedNames().isEmpty());
 }
 
-TEST_F(RecordCycleTest, LeavingIsRefusedWhileAddingAndAskedOtherwise) {
+// A new record nothing was typed into is no work to lose: Exit is there
+// and closes the screen at once, as does the close box of a screen whose
+// close box is off while adding. Once a key is typed, Exit goes (Save or
+// Cancel leaves the record), the close box is refused and says why; after
+// Cancel, Exit closes at once again.
+TEST_F(RecordCycleTest, AnUntouchedNewRecordIsLeftAtOnceAndATypedOneIsNot) {
   ui::CycleOptions options;
   options.closeBoxWhileAdding = false;
+  const auto exit = [](ui::RecordScreen& s) { return s.findChild<QPushButton*>(QStringLiteral("cmdExit")); };
+  {
+    auto s = open(options);
+    s->addRecord();
+    ASSERT_TRUE(exit(*s)->isVisibleTo(s.get()) && exit(*s)->isEnabled());
+    exit(*s)->click();
+    EXPECT_FALSE(s->isVisible());
+  }
+  {
+    auto s = open(options);
+    s->addRecord();
+    EXPECT_TRUE(s->close()) << "the close box of an untouched new record";
+  }
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(',').toStdString();
+
   auto s = open(options);
   s->addRecord();
+  QTest::keyClicks(s->findChild<QLineEdit*>(QStringLiteral("txtCname")), QStringLiteral("x"));
+  EXPECT_FALSE(exit(*s)->isVisibleTo(s.get()) && exit(*s)->isEnabled()) << "a typed record is left by Save or Cancel";
   s->exitScreen();
-  EXPECT_TRUE(prompter.asked().isEmpty());
+  EXPECT_TRUE(s->isVisible());
   prompter.script(Answer::Ok);
-  EXPECT_FALSE(s->close()) << "the close box is refused while adding";
+  EXPECT_FALSE(s->close()) << "the close box is refused while adding a typed record";
+  ASSERT_EQ(prompter.asked().size(), 1);
   EXPECT_EQ(prompter.asked().last().text, msg::CloseRefused) << "and says why";
   EXPECT_TRUE(s->isVisible());
 
   s->cancelRecord(); // the default cancel reloads, without a question
-  prompter.script(Answer::No);
-  s->exitScreen();
-  EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
-  EXPECT_TRUE(s->isVisible());
-  prompter.script(Answer::Yes);
-  s->exitScreen();
+  exit(*s)->click();
   EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(prompter.asked().size(), 1);
 }
 
 // Leaving a row being edited (default options: Save opens the screen's
@@ -494,6 +514,7 @@ TEST_F(RecordCycleTest, TheCloseBoxAsksOnlyWhenABoxWasTypedOverAndExitAsksOnce) 
     EXPECT_EQ(prompter.asked().size() - before, c.answers.size());
     if (!c.answers.isEmpty()) {
       EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+      EXPECT_EQ(prompter.asked().last().defaultAnswer, Answer::No) << "Enter keeps what was typed";
     }
     if (!c.closed) {
       EXPECT_EQ(s->fields().text(QStringLiteral("txtCname")), QString::fromUtf8(c.typed));

@@ -16,6 +16,7 @@
 #include "ui/fields/form_area.h"
 #include "ui/grid/side_list.h"
 #include "ui/screen_window.h"
+#include "ui/pending_work.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -345,7 +346,7 @@ void AdjustmentBrowser::clearDocument() {
 }
 
 void AdjustmentBrowser::exitBrowser() {
-  if (m_context.prompter.confirm(msg::ExitWork, msg::WarningTitle))
+  if (ui::confirmDropping(m_context.prompter, msg::ExitWork))
     close();
 }
 

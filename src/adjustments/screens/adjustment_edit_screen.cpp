@@ -477,8 +477,7 @@ void AdjustmentEditScreen::cancelDocument() {
 }
 
 void AdjustmentEditScreen::exitDocuments() {
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitWork);
 }
 
 } // namespace adjustments

@@ -513,8 +513,7 @@ void AdjustmentEntryScreen::cancelDocument() {
 }
 
 void AdjustmentEntryScreen::exitDocuments() {
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitWork);
 }
 
 void AdjustmentEntryScreen::emptyDocument() {
@@ -538,7 +537,7 @@ void AdjustmentEntryScreen::setEntering(bool entering) {
   for (const char* name : {"cmdAddnew", "cmdEdit", "cmdSave", "cmdDelete", "cmdNewSave"})
     button(QString::fromLatin1(name))->setVisible(false);
   button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdExit"))->setEnabled(true);
+  allowExit(true);
   button(QStringLiteral("cmdAdd"))->setEnabled(entering);
   button(QStringLiteral("cmdCancel"))->setEnabled(entering);
 }

@@ -304,7 +304,7 @@ void ClosingScreen::progress(int position, int handled) {
 }
 
 void ClosingScreen::closeEvent(QCloseEvent* event) {
-  if (m_set.isOpen() && !m_context.prompter.confirm(msg::ExitWork, msg::WarningTitle)) {
+  if (m_set.isOpen() && !ui::confirmDropping(m_context.prompter, msg::ExitWork)) {
     event->ignore();
     return;
   }

@@ -198,8 +198,7 @@ void MainWindow::showOnTop(QWidget* screen) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   const QStringList pending = screensWithPendingChanges();
-  if (!pending.isEmpty() &&
-      !m_context.prompter.confirm(pendingChangesQuestion(pending), common::messages::WarningTitle)) {
+  if (!pending.isEmpty() && !ui::confirmDropping(m_context.prompter, pendingChangesQuestion(pending))) {
     event->ignore();
     return;
   }

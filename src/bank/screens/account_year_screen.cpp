@@ -179,7 +179,7 @@ void AccountYearScreen::cancel() {
 }
 
 void AccountYearScreen::closeEvent(QCloseEvent* event) {
-  if (hasUnsavedWork() && !m_context.prompter.confirm(msg::ExitWork, msg::WarningTitle)) {
+  if (hasUnsavedWork() && !ui::confirmDropping(m_context.prompter, msg::ExitWork)) {
     event->ignore();
     return;
   }

@@ -107,7 +107,7 @@ void BankScreen::cancel() {
 }
 
 void BankScreen::closeEvent(QCloseEvent* event) {
-  if (m_run && !m_context.prompter.confirm(msg::ExitWork, msg::WarningTitle)) {
+  if (m_run && !ui::confirmDropping(m_context.prompter, msg::ExitWork)) {
     event->ignore();
     return;
   }

@@ -9,6 +9,7 @@
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/grid_size.h"
 #include "ui/grid/stgrid.h"
+#include "ui/pending_work.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -191,7 +192,7 @@ void CodeTableScreen::design() {
 }
 
 void CodeTableScreen::exitScreen() {
-  if (m_context.prompter.confirm(common::messages::ExitWork, common::messages::WarningTitle))
+  if (ui::confirmDropping(m_context.prompter, common::messages::ExitWork))
     close();
 }
 

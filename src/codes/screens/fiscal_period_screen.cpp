@@ -10,6 +10,7 @@
 
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
+#include "ui/pending_work.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -94,7 +95,7 @@ FiscalPeriodScreen::FiscalPeriodScreen(ui::ScreenContext& context, QWidget* pare
 }
 
 void FiscalPeriodScreen::exitScreen() {
-  if (m_context.prompter.confirm(common::messages::ExitWork, common::messages::WarningTitle))
+  if (ui::confirmDropping(m_context.prompter, common::messages::ExitWork))
     close();
 }
 

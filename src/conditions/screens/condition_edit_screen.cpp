@@ -452,7 +452,8 @@ void ConditionEditScreen::applyButtons() {
   showButton("cmdCancel", true, m_buttons.cancel);
   showButton("cmdDelete", edit, m_buttons.remove);
   showButton("cmdedit", edit, m_buttons.edit);
-  showButton("cmdExit", true, m_buttons.exit);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  allowExit(m_buttons.exit);
 }
 
 } // namespace conditions

@@ -360,7 +360,7 @@ void ConditionEntryScreen::applyButtons() {
   button(QStringLiteral("cmdCancel"))->setVisible(true);
   button(QStringLiteral("cmdCancel"))->setEnabled(m_entering);
   button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdExit"))->setEnabled(!m_entering);
+  allowExit(!m_entering);
 }
 
 std::optional<QString> ConditionEntryScreen::closeRefusal() const {

@@ -684,8 +684,7 @@ void ConditionScreen::showButton(const char* name, bool shown, bool enabled) {
 }
 
 void ConditionScreen::askToLeave() {
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitWork);
 }
 
 data::ConflictResolver ConditionScreen::conflictQuestion() {

@@ -700,7 +700,8 @@ void ScheduleConditionScreen::applyButtons() {
   showButton("cmdAdd", working, m_buttons.save);
   showButton("cmdedit", working, !m_edited);
   showButton("cmdCancel", true, m_buttons.cancel);
-  showButton("cmdExit", true, !working || m_buttons.exit);
+  button(QStringLiteral("cmdExit"))->setVisible(true);
+  allowExit(!working || m_buttons.exit);
 }
 
 } // namespace conditions

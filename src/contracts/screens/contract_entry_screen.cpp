@@ -702,8 +702,7 @@ void ContractEntryScreen::cancelContract() {
 void ContractEntryScreen::exitContract() {
   if (m_exitLocked)
     return;
-  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitEdit);
 }
 
 std::optional<QString> ContractEntryScreen::closeRefusal() const {
@@ -757,7 +756,7 @@ void ContractEntryScreen::applyLocks() {
     button(QString::fromLatin1(name))->setVisible(false);
   button(QStringLiteral("cmdCancel"))->setVisible(true);
   button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdExit"))->setEnabled(!m_exitLocked);
+  allowExit(!m_exitLocked);
 }
 
 } // namespace contracts

@@ -499,9 +499,10 @@ void ExtensionScreen::applyLocks() {
     button(QString::fromLatin1(name))->setVisible(false);
   for (const char* name : {"cmdCancel", "cmdExit"})
     button(QString::fromLatin1(name))->setVisible(true);
-  for (const char* name : {"cmdAdd", "cmdFind", "cmdCancel", "cmdExit", "cmdedit"})
+  for (const char* name : {"cmdAdd", "cmdFind", "cmdCancel", "cmdedit"})
     if (QWidget* w = control(QString::fromLatin1(name)))
       w->setEnabled(m_enabled.value(QString::fromLatin1(name)));
+  allowExit(m_enabled.value(QStringLiteral("cmdExit")));
   ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
   ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), !extending());
 }

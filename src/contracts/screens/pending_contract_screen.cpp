@@ -295,7 +295,7 @@ void PendingContractScreen::applyButtons() {
   button(QStringLiteral("cmdCancel"))->setVisible(true);
   button(QStringLiteral("cmdExit"))->setVisible(true);
   button(QStringLiteral("cmdCancel"))->setEnabled(m_picked);
-  button(QStringLiteral("cmdExit"))->setEnabled(!m_picked);
+  allowExit(!m_picked);
   control(QStringLiteral("cmdadd"))->setEnabled(m_picked && m_completion.totalsAgree());
   for (const char* name : {"txtItem", "txtDuedate", "txtPayrec", "txtItem1", "txtLoandate1", "txtPaid"})
     ui::setFieldReadOnly(m_schedule.control(QString::fromLatin1(name)), !m_picked);
@@ -402,8 +402,7 @@ void PendingContractScreen::cancelContract() {
 void PendingContractScreen::exitContract() {
   if (m_picked)
     return;
-  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitEdit);
 }
 
 std::optional<QString> PendingContractScreen::closeRefusal() const {

@@ -47,7 +47,7 @@ DefermentScreen::DefermentScreen(ui::ScreenContext& context, const QString& name
 }
 
 void DefermentScreen::exitPressed() {
-  if (!m_context.prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+  if (hasUnsavedWork() && !ui::confirmDropping(m_context.prompter, msg::ExitEdit))
     return;
   // The question is answered: closing asks nothing more.
   m_exitAnswered = true;
@@ -58,7 +58,7 @@ void DefermentScreen::exitPressed() {
 }
 
 void DefermentScreen::closeEvent(QCloseEvent* event) {
-  if (!m_exitAnswered && hasUnsavedWork() && !m_context.prompter.confirm(msg::ExitEdit, msg::WarningTitle)) {
+  if (!m_exitAnswered && hasUnsavedWork() && !ui::confirmDropping(m_context.prompter, msg::ExitEdit)) {
     event->ignore();
     return;
   }

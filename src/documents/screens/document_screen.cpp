@@ -511,7 +511,7 @@ void DocumentScreen::cancelDocument() {
 }
 
 void DocumentScreen::exitScreen() {
-  if (!m_context.prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+  if (hasUnsavedWork() && !ui::confirmDropping(m_context.prompter, msg::ExitEdit))
     return;
   m_leaving = true;
   m_documents.revertAll();
@@ -520,7 +520,7 @@ void DocumentScreen::exitScreen() {
 }
 
 void DocumentScreen::closeEvent(QCloseEvent* event) {
-  if (!m_leaving && m_state != State::Resting && !m_context.prompter.confirm(msg::ExitEdit, msg::WarningTitle)) {
+  if (!m_leaving && m_state != State::Resting && !ui::confirmDropping(m_context.prompter, msg::ExitEdit)) {
     event->ignore();
     return;
   }

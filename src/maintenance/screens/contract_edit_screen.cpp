@@ -560,8 +560,7 @@ void ContractEditScreen::cancelEdit() {
 void ContractEditScreen::exitEdit() {
   if (m_editing)
     return;
-  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitEdit);
 }
 
 void ContractEditScreen::cancelContract() {
@@ -616,7 +615,7 @@ void ContractEditScreen::setButtons(bool edit, bool confirm, bool cancelContract
     w->setEnabled(confirm);
   button(QStringLiteral("cmdDelete"))->setEnabled(cancelContract);
   button(QStringLiteral("cmdCancel"))->setEnabled(cancel);
-  button(QStringLiteral("cmdExit"))->setEnabled(exit);
+  allowExit(exit);
   for (const char* name : {"cmdFind", "Mycommandbuttom1"})
     control(QString::fromLatin1(name))->setEnabled(!m_editing);
   applyLocks();

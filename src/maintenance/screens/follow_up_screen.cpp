@@ -1,5 +1,6 @@
 #include "maintenance/screens/follow_up_screen.h"
 
+
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
@@ -13,6 +14,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
+#include "ui/pending_work.h"
 #include "ui/status_line.h"
 
 #include <QCloseEvent>
@@ -270,16 +272,20 @@ void FollowUpScreen::cancelNote() {
   setButtons(false, false, true);
 }
 
+bool FollowUpScreen::notesTyped() {
+  // An accepted number, or a contract named, with no note typed is no work to lose.
+  return !fields().value(QStringLiteral("edtActivity")).toString().trimmed().isEmpty();
+}
+
 void FollowUpScreen::exitNotes() {
-  if (!context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
+  if (notesTyped() && !ui::confirmDropping(context().prompter, msg::ExitEdit))
     return;
   m_leaving = true;
   leaveScreen();
 }
 
 void FollowUpScreen::closeEvent(QCloseEvent* event) {
-  const bool typed = m_open || !fields().value(QStringLiteral("edtActivity")).toString().trimmed().isEmpty();
-  if (!m_leaving && typed && !context().prompter.confirm(msg::ExitEdit, msg::WarningTitle)) {
+  if (!m_leaving && notesTyped() && !ui::confirmDropping(context().prompter, msg::ExitEdit)) {
     event->ignore();
     return;
   }
@@ -298,7 +304,7 @@ void FollowUpScreen::clearEntry() {
 void FollowUpScreen::setButtons(bool save, bool cancel, bool exit) {
   control(QStringLiteral("cmdadd"))->setEnabled(save);
   button(QStringLiteral("cmdCancel"))->setEnabled(cancel);
-  button(QStringLiteral("cmdExit"))->setEnabled(exit);
+  allowExit(exit);
 }
 
 void FollowUpScreen::focus(const QString& name) {

@@ -37,6 +37,8 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // Whether the screen holds notes being entered that Exit would lose.
+  [[nodiscard]] bool notesTyped();
   void proposeNumber();
   void numberLeft();
   void dateLeft();

@@ -359,7 +359,7 @@ void MemberScreen::applyAccess() {
     m_list->setEnabled(!adding);
   // Exit stays in sight while adding; whether it works is the screen's rule.
   button(QStringLiteral("cmdExit"))->setVisible(true);
-  button(QStringLiteral("cmdExit"))->setEnabled(!adding || m_options.exitWhileAdding);
+  allowExit(!adding || m_options.exitWhileAdding);
   accessApplied();
 }
 
@@ -503,9 +503,11 @@ void MemberScreen::deleteMember() {
 }
 
 void MemberScreen::exitMember() {
-  if (state() == RecordState::Adding && !m_options.exitWhileAdding)
+  if (!button(QStringLiteral("cmdExit"))->isEnabled())
     return;
-  if (!m_options.exitAsks || context().prompter.confirm(m_options.cycle.exitQuestion, msg::WarningTitle))
+  if (m_options.exitAsks)
+    leaveAsking(m_options.cycle.exitQuestion);
+  else
     leaveScreen();
 }
 

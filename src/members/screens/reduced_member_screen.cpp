@@ -101,9 +101,11 @@ ReducedMemberScreen::ReducedMemberScreen(ui::ScreenContext& context, QWidget* pa
   // Leaving through Exit hands the ID shown to the next screen, as pfarmer.
   button(QStringLiteral("cmdExit"))->disconnect(this);
   connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, [this] {
-    if (state() == RecordState::Adding)
+    if (!button(QStringLiteral("cmdExit"))->isEnabled())
       return;
-    this->context().session.pfarmer = farmerDigits();
+    // A new record nothing was typed into names no member.
+    if (state() != RecordState::Adding)
+      this->context().session.pfarmer = farmerDigits();
     exitMember();
   });
   applyAccess();

@@ -356,7 +356,7 @@ void BankReceiptScreen::connectHandlers() {
   m_hooks->onLeave(c("txtmdate"), [this] {
     m_entering = true;
     button(QStringLiteral("cmdCancel"))->setEnabled(true);
-    button(QStringLiteral("cmdExit"))->setEnabled(false);
+    allowExit(false);
   });
 }
 
@@ -704,12 +704,11 @@ void BankReceiptScreen::setPicked(bool picked) {
   button(QStringLiteral("cmdCancel"))->setEnabled(picked || m_entering);
   button(QStringLiteral("Mycommandbuttom3"))->setEnabled(picked);
   if (!picked && !m_entering)
-    button(QStringLiteral("cmdExit"))->setEnabled(true);
+    allowExit(true);
 }
 
 void BankReceiptScreen::exitReceipts() {
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitWork);
 }
 
 std::optional<QString> BankReceiptScreen::closeRefusal() const {

@@ -353,7 +353,7 @@ void ReceiptEditScreen::connectHandlers() {
   m_hooks->onLeave(c("txtMdate"), [this] {
     m_recordDateLeft = true;
     button(QStringLiteral("cmdCancel"))->setEnabled(true);
-    button(QStringLiteral("cmdExit"))->setEnabled(false);
+    allowExit(false);
   });
   m_hooks->onEnter(c("txtLdate"), [this] { fields().setValue(QStringLiteral("txtLdate"), QDate::currentDate()); });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
@@ -869,9 +869,7 @@ void ReceiptEditScreen::cancelReceipt() {
 void ReceiptEditScreen::exitReceipts() {
   if (!button(QStringLiteral("cmdExit"))->isEnabled())
     return;
-  if (!context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    return;
-  leaveScreen();
+  leaveAsking(msg::ExitWork);
 }
 
 void ReceiptEditScreen::setPhase(Phase phase) {
@@ -890,7 +888,7 @@ void ReceiptEditScreen::setPhase(Phase phase) {
   if (phase == Phase::Browsing || phase == Phase::Saved)
     m_recordDateLeft = false;
   enable("cmdCancel", phase != Phase::Browsing || m_recordDateLeft);
-  enable("cmdExit", !m_recordDateLeft);
+  allowExit(!m_recordDateLeft);
   enable("cmdFind", phase == Phase::Browsing);
   if (phase == Phase::Browsing || !editing()) {
     enable("cmdPay", false);

@@ -245,8 +245,7 @@ void ReceiptEntryScreen::exitReceipts() {
   // The screen is always ready for a receipt; only a receipt under way keeps it open.
   if (m_entering)
     return;
-  if (context().prompter.confirm(msg::ExitWork, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitWork);
 }
 
 void ReceiptEntryScreen::setEntering(bool entering) {
@@ -257,7 +256,7 @@ void ReceiptEntryScreen::setEntering(bool entering) {
   button(QStringLiteral("cmdExit"))->setVisible(true);
   button(QStringLiteral("cmdAdd"))->setEnabled(entering);
   button(QStringLiteral("cmdCancel"))->setEnabled(entering);
-  button(QStringLiteral("cmdExit"))->setEnabled(!entering);
+  allowExit(!entering);
 }
 
 void ReceiptEntryScreen::focus(const QString& name) {

@@ -52,7 +52,7 @@ void AnalysisScreen::applyButtons(bool loaded) {
   keepCycleButtons({n("cmdEdit"), n("cmdCancel"), n("cmdExit")});
   button(n("cmdEdit"))->setEnabled(loaded);
   button(n("cmdCancel"))->setEnabled(loaded);
-  button(n("cmdExit"))->setEnabled(!loaded);
+  allowExit(!loaded);
   for (const char* name : {"cmdprint", "cmdPrint1", "cmdPrint2"})
     control(n(name))->setEnabled(m_printOn);
 }

@@ -95,7 +95,7 @@ void ApprovalScreen::applyButtons() {
   keepCycleButtons({n("cmdSave"), n("cmdCancel"), n("cmdExit")});
   button(n("cmdSave"))->setEnabled(m_saveOn);
   button(n("cmdCancel"))->setEnabled(m_loaded >= 0);
-  button(n("cmdExit"))->setEnabled(m_loaded < 0);
+  allowExit(m_loaded < 0);
   control(n("cmdSanya"))->setEnabled(m_transferOn);
   list()->setEnabled(!m_locked);
 }

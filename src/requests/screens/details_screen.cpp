@@ -15,6 +15,7 @@
 #include "ui/fields/typed_chooser.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -320,7 +321,7 @@ void DetailsScreen::applyButtons(bool loaded) {
   keepCycleButtons({n("cmdEdit"), n("cmdCancel"), n("cmdExit")});
   button(n("cmdEdit"))->setEnabled(loaded && !m_transferred);
   button(n("cmdCancel"))->setEnabled(loaded);
-  button(n("cmdExit"))->setEnabled(!loaded);
+  allowExit(!loaded);
   setPickersEnabled(loaded);
 }
 
@@ -506,7 +507,19 @@ void DetailsScreen::save() {
     showRefusal(*refused);
     return;
   }
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + table().row(m_loaded).text(QStringLiteral("ref_id")));
+  const data::Record saved = table().row(m_loaded);
+  // A request the analysis does not list yet says what it waits for,
+  // rather than that it was saved and nothing more.
+  if (const QStringList awaited = codesAwaited(saved); !awaited.isEmpty()) {
+    const QHash<QString, QString> pickers{{n("typeplan"), n("cboBorw")}, {n("obj_code"), n("cboObj")}, {n("cus_code"), n("cboCus")}};
+    QStringList labels;
+    for (const QString& field : awaited)
+      labels << fields().declared(pickers.value(field))->label;
+    ui::tellStatus(this, QStringLiteral("คำขอ เลขที่ %1 เก็บไว้แล้ว รอป้อน %2 จึงจะไปที่หน้าจอผลวิเคราะห์คำขอกู้ยืม")
+                             .arg(saved.text(n("ref_id")), labels.join(QStringLiteral(", "))));
+  } else {
+    ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + saved.text(n("ref_id")));
+  }
   reloadList(QStringLiteral("ref_id"));
   m_loaded = -1;
   idle();

@@ -165,7 +165,7 @@ void IntakeScreen::applyButtons() {
   keepCycleButtons({QStringLiteral("cmdAddnew"), QStringLiteral("cmdCancel"), QStringLiteral("cmdExit")});
   button(QStringLiteral("cmdAddnew"))->setEnabled(!m_entry && !m_proposing && m_loaded < 0);
   button(QStringLiteral("cmdCancel"))->setEnabled(m_entry || m_loaded >= 0 || (m_proposing && m_proposalLeft));
-  button(QStringLiteral("cmdExit"))->setEnabled(!m_entry);
+  allowExit(!m_entry);
   control(QStringLiteral("cmdadd"))->setEnabled(m_saveOn);
   for (const char* name : {"cmdPrint1", "cmdPrint", "cmdPrint2"})
     control(QString::fromLatin1(name))->setEnabled(m_printOn);

@@ -59,8 +59,7 @@ RequestScreen::RequestScreen(ui::ScreenContext& context, const QString& name, QW
 }
 
 void RequestScreen::exitPressed() {
-  if (context().prompter.confirm(msg::ExitEdit, msg::WarningTitle))
-    leaveScreen();
+  leaveAsking(msg::ExitEdit);
 }
 
 void RequestScreen::buildList(const QString& listFilter, QList<ui::GridColumn> columns, int pickColumns, int tinted,

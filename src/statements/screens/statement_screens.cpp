@@ -149,7 +149,10 @@ void transfer(BrowserScreen& s, Transfer kind) {
     writeWorkTable(s.context().root, rows);
     shown.progress().step(3, 3, QStringLiteral("แสดงรายการ"));
     s.appendRows(rows);
-    ui::tellStatus(&s, QStringLiteral("โอนข้อมูลแล้ว %1 รายการ จาก %2 รายการ").arg(rows.size()).arg(ledger->size()));
+    // The rows are pending until Save: the line says so, not that they are stored.
+    ui::tellStatus(&s, QStringLiteral("โอนข้อมูล %1 รายการ จาก %2 รายการ รอการบันทึก: กด \"บันทึก\" เพื่อเก็บลง loan_stt")
+                           .arg(rows.size())
+                           .arg(ledger->size()));
   } catch (const platform::FileError& e) {
     s.context().prompter.stop(e.message());
   } catch (const data::DataError& e) {

@@ -9,6 +9,7 @@
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -512,6 +513,23 @@ void BrowserScreen::setState(bool editing) {
   }
 }
 
+void BrowserScreen::actionPending() {
+  if (m_spec.editable && !m_editing)
+    setState(true);
+}
+
+bool BrowserScreen::hasUnsavedWork() const {
+  return m_rows->pending().hasChanges() || (m_second && m_spec.second->buffered && m_second->pending().hasChanges());
+}
+
+void BrowserScreen::closeEvent(QCloseEvent* event) {
+  if (hasUnsavedWork() && !confirmDropping(m_context.prompter, msg::ExitWork)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
 void BrowserScreen::edit() {
   if (!m_spec.editable)
     return;
@@ -586,12 +604,15 @@ void BrowserScreen::changeShownRows(const std::function<void(data::Record&)>& ch
   }
   m_model->reset();
   setCurrentRow(m_current);
+  if (hasUnsavedWork())
+    actionPending();
 }
 
 int BrowserScreen::appendRow(const data::Record& record) {
   const int row = m_rows->append(record);
   m_model->reset();
   setCurrentRow(row);
+  actionPending();
   return row;
 }
 
@@ -601,6 +622,7 @@ void BrowserScreen::appendRows(const QList<data::Record>& records) {
   const int first = m_rows->appendAll(records);
   m_model->reset();
   setCurrentRow(first);
+  actionPending();
 }
 
 void BrowserScreen::followSecond(int row) {

@@ -4,6 +4,7 @@
 #include "ui/browser/browser_rows.h"
 #include "ui/browser/browser_spec.h"
 #include "ui/fields/field_set.h"
+#include "ui/pending_work.h"
 #include "ui/screen_context.h"
 
 #include <QWidget>
@@ -22,9 +23,11 @@ namespace ui::browser {
 // click with its highlight, maintenance actions and an optional second
 // grid, all as its BrowserSpec declares (docs/browser.md). It holds no
 // transaction while the user works: Edit is a state of the screen, Save
-// writes the pending rows in one short transaction, Cancel and closing the
-// screen discard them without a question.
-class BrowserScreen : public QWidget {
+// writes the pending rows in one short transaction, Cancel discards them.
+// Rows an action appended or rewrote put the screen in that state, so Save
+// takes them at once; closing the screen while rows are pending asks the
+// exit question first (No keeps the screen and its rows).
+class BrowserScreen : public QWidget, public PendingWork {
   Q_OBJECT
 public:
   BrowserScreen(ScreenContext& context, BrowserSpec spec, QWidget* parent = nullptr);
@@ -45,6 +48,8 @@ public:
   [[nodiscard]] QString year() const { return m_year; }
   [[nodiscard]] bool editing() const { return m_editing; }
   [[nodiscard]] bool clicked() const { return m_clicked; }
+  // Rows changed, marked or appended and not yet saved.
+  [[nodiscard]] bool hasUnsavedWork() const override;
 
   // The current row's position among the shown rows; -1 when none is current.
   [[nodiscard]] int currentRow() const { return m_current; }
@@ -82,12 +87,15 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   void build();
   void applyButton(const BrowserButton& button);
   void requery(bool keepCurrent);
   void setState(bool editing);
+  // An action made rows pending: Save and Cancel take them from now on.
+  void actionPending();
   void showSecondFor(int row);
   void followSecond(int row);
   void stampRow(BrowserRows& rows, int row, const MarkStamp& stamp);

@@ -5,6 +5,7 @@
 #include "platform/file_error.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/form_area.h"
+#include "ui/pending_work.h"
 #include "ui/status_line.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace ui {
 
@@ -122,8 +125,11 @@ bool RecordScreen::hasPendingChanges() const {
 }
 
 bool RecordScreen::hasUnsavedWork() const {
-  if (hasPendingChanges() || (m_state == RecordState::Adding && m_typed))
-    return true;
+  for (data::TableBuffer* b : const_cast<RecordScreen*>(this)->savedBuffers())
+    if (b->hasChanges())
+      return true;
+  if (m_state == RecordState::Adding)
+    return m_typed;
   if (m_state != RecordState::Editing || m_nrec < 0 || m_nrec >= m_table.size())
     return false;
   const data::Record shown = m_table.row(m_nrec);
@@ -167,9 +173,37 @@ void RecordScreen::setState(RecordState state) {
   button(QStringLiteral("cmdCancel"))->setEnabled(
       !(adding && m_options.pending == PendingFrom::NumberAccepted) &&
       !(state == RecordState::ReadOnly && m_options.cancel == CancelKind::Discarding));
-  button(QStringLiteral("cmdExit"))->setEnabled(!adding);
   button(QStringLiteral("cmdDelete"))->setEnabled(!adding && m_nrec >= 0);
+  m_exitRule = !adding;
+  m_exitShownUntouched = false;
+  refreshExit();
   stateEntered(state);
+  refreshExit();
+}
+
+void RecordScreen::allowExit(bool byScreenRule) {
+  m_exitRule = byScreenRule;
+  refreshExit();
+}
+
+void RecordScreen::refreshExit() {
+  // A new record nothing was typed into is no work to lose: Exit leaves
+  // it, whatever the screen's rule for a record being entered.
+  QPushButton* exit = button(QStringLiteral("cmdExit"));
+  const bool untouched = m_state == RecordState::Adding && !hasUnsavedWork() && !closeRefusal();
+  if (untouched && !exit->isVisibleTo(this)) {
+    exit->setVisible(true);
+    m_exitShownUntouched = true;
+  } else if (!untouched && std::exchange(m_exitShownUntouched, false)) {
+    exit->setVisible(false);
+  }
+  exit->setEnabled(m_exitRule || untouched);
+}
+
+void RecordScreen::noteTyped() {
+  if (std::exchange(m_typed, true))
+    return;
+  refreshExit();
 }
 
 void RecordScreen::showRow(int row) { m_fields.fromRecord(m_table.row(row)); }
@@ -426,10 +460,14 @@ void RecordScreen::deleteRecord() {
 }
 
 void RecordScreen::exitScreen() {
-  if (m_state == RecordState::Adding)
+  if (button(QStringLiteral("cmdExit"))->isEnabled())
+    leaveAsking(m_options.exitQuestion);
+}
+
+void RecordScreen::leaveAsking(const QString& question) {
+  if (hasUnsavedWork() && !confirmDropping(m_context.prompter, question))
     return;
-  if (m_context.prompter.confirm(m_options.exitQuestion, msg::WarningTitle))
-    leaveScreen();
+  leaveScreen();
 }
 
 void RecordScreen::leaveScreen() {
@@ -446,7 +484,7 @@ void RecordScreen::showEvent(QShowEvent* event) {
     return;
   m_watchingInput = true;
   // Only what the user does counts; values the screen fills in do not.
-  const auto typed = [this] { m_typed = true; };
+  const auto typed = [this] { noteTyped(); };
   for (auto* e : findChildren<QLineEdit*>())
     connect(e, &QLineEdit::textEdited, this, typed);
   for (auto* c : findChildren<QComboBox*>())
@@ -457,12 +495,12 @@ void RecordScreen::showEvent(QShowEvent* event) {
   for (auto* p : findChildren<QPlainTextEdit*>())
     connect(p, &QPlainTextEdit::textChanged, this, [this, p] {
       if (p->hasFocus())
-        m_typed = true;
+        noteTyped();
     });
 }
 
 std::optional<QString> RecordScreen::closeRefusal() const {
-  if (m_state == RecordState::Adding && !m_options.closeBoxWhileAdding)
+  if (m_state == RecordState::Adding && !m_options.closeBoxWhileAdding && hasUnsavedWork())
     return msg::CloseRefused;
   return std::nullopt;
 }
@@ -474,7 +512,7 @@ void RecordScreen::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!m_leaving && hasUnsavedWork() && !m_context.prompter.confirm(m_options.exitQuestion, msg::WarningTitle)) {
+  if (!m_leaving && hasUnsavedWork() && !confirmDropping(m_context.prompter, m_options.exitQuestion)) {
     event->ignore();
     return;
   }

@@ -79,9 +79,10 @@ public:
   // The buffer row shown (edits go there); -1 while adding or with none.
   [[nodiscard]] int nrec() const { return m_nrec; }
   [[nodiscard]] bool hasPendingChanges() const;
-  // Whether closing now would lose work: pending changes, a record being
-  // added that the user typed into, or boxes typed over since the shown
-  // row was read.
+  // Whether closing now would lose work: rows changed in the screen's
+  // buffers, a record being added that the user typed or chose into, or
+  // boxes typed over since the shown row was read. An open "transaction"
+  // alone (a number accepted, Edit pressed) holds nothing to lose.
   [[nodiscard]] bool hasUnsavedWork() const;
 
   [[nodiscard]] FieldSet& fields() { return m_fields; }
@@ -103,7 +104,8 @@ public slots:
   void saveEdit();       // cmdSave
   void cancelRecord();   // cmdCancel
   void deleteRecord();   // cmdDelete
-  void exitScreen();     // cmdExit
+  // cmdExit, while it is enabled: leaveAsking() with the screen's exit question.
+  void exitScreen();
   void pickRow(int row); // a row picked from the screen's list
 
 protected:
@@ -160,12 +162,18 @@ protected:
   void showEvent(QShowEvent* event) override;
   // Why the screen's close box (or the shell) cannot close it now, or
   // nothing; by default a screen whose close box is off while adding
-  // refuses while adding. Exit, through leaveScreen(), is never refused.
+  // refuses while a record being added holds typed work. Exit, through
+  // leaveScreen(), is never refused.
   [[nodiscard]] virtual std::optional<QString> closeRefusal() const;
   // Closes the screen as its Exit button does, after the exit question was
   // answered (or where Exit asks none): pending changes go without a
   // second question.
   void leaveScreen();
+  // Exit as every entry screen's ออก leaves: at once when the screen holds
+  // no unsaved work (a new record nothing was typed into included), else
+  // after `question` was answered Yes; No, the default, keeps the screen
+  // and what was typed.
+  void leaveAsking(const QString& question);
 
   [[nodiscard]] ScreenContext& context() { return m_context; }
   // Runs an action of the screen: nothing may leave an event handler, so a
@@ -176,6 +184,13 @@ protected:
   // The column of the scrolling area: the laid out fields, then whatever
   // the screen adds (grids, panels).
   [[nodiscard]] QVBoxLayout* fieldLayout() const { return m_form; }
+
+  // The screen's own rule for its Exit (cmdExit) now: whether it works,
+  // e.g. not while a record is being entered. The cycle applies it, and
+  // lets Exit work besides on a new record nothing was typed into, which
+  // holds no work to lose. Screens set their Exit through this, never on
+  // the button. The cycle's own rule: not while adding.
+  void allowExit(bool byScreenRule);
 
   // Puts nextProposal() into the number field.
   void proposeNumber();
@@ -190,6 +205,8 @@ private:
   void discardPending();
   void focusControl(const QString& name);
   void setState(RecordState state);
+  void noteTyped();
+  void refreshExit();
   [[nodiscard]] bool numberStored(const QString& number) const;
 
   ScreenContext& m_context;
@@ -207,6 +224,8 @@ private:
   QString m_proposal;        // the number proposed to the record being added
   bool m_drawAtSave = false;
   bool m_watchingInput = false;
+  bool m_exitRule = true;           // the screen's own rule for its Exit now
+  bool m_exitShownUntouched = false; // the cycle showed Exit for an untouched new record
 };
 
 } // namespace ui
