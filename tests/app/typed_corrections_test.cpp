@@ -4,7 +4,8 @@
 // stored record picked as a clerk picks it (the keyboard moves the list to
 // it, a click takes it), its correction started with the screen's own
 // button, a new value typed into each box the clerk can type into (the
-// widest its field takes, then a typical one; leaving the boxes by Tab, by
+// widest its field takes, then a typical one; a one-line box entered by a
+// mouse click at each of its edges in turn; leaving the boxes by Tab, by
 // a click into the next box and by Return), and is saved with its own
 // button; the stored row then holds every typed field. A field the screen
 // computes or fills itself is declared so on the screen (filledByScreen)

@@ -1,7 +1,9 @@
 // The typed round trip: every registered screen that adds a record through
 // the record cycle, and the deferment petition screen, opened in the main
-// window, gets a value typed into each box the clerk can type into (keys,
-// then Tab; a picker chosen by keyboard; a date in its Thai typed form), is
+// window, gets a value typed into each box the clerk can type into (a
+// one-line box entered by a mouse click at its left edge, typed and left
+// by Tab, then entered by a click at its right edge and typed again; a
+// picker chosen by keyboard; a date in its Thai typed form), is
 // saved with its own button, and the stored row is read back: each field
 // holds what was typed (the digits of a masked box, an amount at its
 // field's scale), and each box the screen filled from the contract the
@@ -29,6 +31,7 @@
 
 #include <utility>
 #include "support/clerk.h"
+#include "support/typed_boxes.h"
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
 #include "ui/fields/field_behaviour.h"
@@ -85,11 +88,7 @@ private:
 
 enum class Values { Widest, Typical };
 
-// The value typed into a box of `field`: its keys and what the field stores.
-struct Typed {
-  QString keys;
-  QVariant stored;
-};
+using typed::Typed;
 
 Typed textValue(const data::Field& field, int width, Values values) {
   const int n = std::max(1, std::min(width > 0 ? width : field.width, field.width > 0 ? field.width : 10));
@@ -328,7 +327,13 @@ protected:
       }
       }
       // The click into this box leaves the one before it, when that is how the clerk goes.
-      clerk::type(box, value->keys);
+      if (typed::takesTypingByMouse(box)) {
+        const Typed first = namesStoredRow ? *value : typed::valueFor(f, *field, typed::Values::Typical).value_or(*value);
+        if (const std::optional<QString> fault = typed::typeByMouse(screen, fields, f.control, first, value->keys))
+          faults << *fault;
+      } else {
+        clerk::type(box, value->keys);
+      }
       if (!leaveByMouse)
         clerk::tab(screen);
       settle();

@@ -22,10 +22,18 @@ inline void sitAt(QWidget* widget) {
   QApplication::processEvents();
 }
 
-// Clicks into a box (the cursor moves there as the mouse puts it).
-inline void clickInto(QWidget* box) {
-  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 2, box->height() / 2));
+// Where a click falls across a box: at its left or its right edge (where
+// a right-aligned amount shows its text), or in its middle.
+enum class Edge { Left, Middle, Right };
+
+// Clicks into a box at one of its edges, halfway down.
+inline void clickAt(QWidget* box, Edge edge) {
+  const int x = edge == Edge::Left ? 2 : edge == Edge::Right ? box->width() - 3 : box->width() / 2;
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(x, box->height() / 2));
 }
+
+// Clicks into a box (the cursor moves there as the mouse puts it).
+inline void clickInto(QWidget* box) { clickAt(box, Edge::Middle); }
 
 // The box the cursor is in, or the window when none has it.
 inline QWidget* cursor(QWidget* window) {

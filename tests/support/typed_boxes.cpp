@@ -118,6 +118,24 @@ std::optional<Typed> valueFor(const ui::FieldSpec& f, const data::Field& field, 
   return std::nullopt;
 }
 
+bool takesTypingByMouse(const QWidget* box) { return qobject_cast<const QLineEdit*>(box) != nullptr; }
+
+std::optional<QString> typeByMouse(QWidget* screen, const ui::FieldSet& fields, const QString& control,
+                                   const Typed& first, const QString& keys) {
+  QWidget* box = fields.control(control);
+  clerk::clickAt(box, clerk::Edge::Left);
+  clerk::keys(box, first.keys);
+  clerk::tab(screen);
+  settle();
+  const QString held = shown(fields.value(control));
+  clerk::clickAt(box, clerk::Edge::Right);
+  clerk::keys(box, keys);
+  if (held == shown(first.stored))
+    return std::nullopt;
+  return screen->objectName() + QStringLiteral(" %1: typed \"%2\" after a click at its left edge, left by Tab, the box holds \"%3\"")
+                                    .arg(control, shown(first.stored), held);
+}
+
 void typeBoxes(Typing& t) {
   QWidget* screen = t.screen;
   const ui::FieldSet& fields = *t.fields;
@@ -178,7 +196,13 @@ void typeBoxes(Typing& t) {
       continue;
     // An empty key value: the clerk passes through the box and takes what the screen proposes there.
     const bool passing = value->keys.isEmpty();
-    clerk::type(box, value->keys);
+    if (!passing && takesTypingByMouse(box)) {
+      const std::optional<Typed> first = key ? value : valueFor(f, *field, Values::Typical);
+      if (const std::optional<QString> fault = typeByMouse(screen, fields, f.control, *first, value->keys))
+        t.faults << *fault;
+    } else {
+      clerk::type(box, value->keys);
+    }
     const Leave leave = Leave(left++ % 3);
     if (leave == Leave::Tab)
       clerk::tab(screen);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class QWidget;
 
 // What a clerk types into a screen's declared boxes and what each field
@@ -52,6 +54,18 @@ struct Typed {
 // option).
 [[nodiscard]] std::optional<Typed> valueFor(const ui::FieldSpec& box, const data::Field& field, Values values);
 
+// Whether a clerk enters the box by a mouse click and types over what it
+// shows: every one-line box (a note takes typing where the click falls).
+[[nodiscard]] bool takesTypingByMouse(const QWidget* box);
+
+// Types into a box as a clerk who enters it by mouse does, twice: a click
+// at its left edge, the keys of `first`, Tab; then a click at its right
+// edge and `keys`, the box left to the caller. Wherever the click falls,
+// what is typed replaces what the box showed. The fault when the box, left
+// by Tab, does not hold `first` ("screen control: typed …, the box holds …").
+[[nodiscard]] std::optional<QString> typeByMouse(QWidget* screen, const ui::FieldSet& fields, const QString& control,
+                                                 const Typed& first, const QString& keys);
+
 // What the typing of a record is given and gives back.
 struct Typing {
   QWidget* screen = nullptr;
@@ -71,7 +85,8 @@ struct Typing {
 // Types into every box of `typing.fields` that the clerk can type into
 // now (shown, enabled, not read-only, bound to a field of the schema or an
 // amount of the screen's own, not declared filled by the screen), in
-// declaration order, a picker chosen by keyboard; the boxes are left by
+// declaration order, a picker chosen by keyboard, a one-line box entered
+// by mouse at both its edges (typeByMouse); the boxes are left by
 // Tab, by a click into the next box and by Return in turn, the last one by
 // Return. An amount of the screen's own is typed and checked in its box,
 // not compared with a stored field.

@@ -1,5 +1,6 @@
 #include "common/messages.h"
 #include "common/thai_calendar.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
 #include "support/qt_printers.h"
 #include "ui/fields/amount_edit.h"
@@ -338,6 +339,123 @@ TEST_F(DateBoxTest, ANumberIsNotMadeFromAnEmptyDate) {
   fields.setValue(QStringLiteral("txtPay_date"), Today);
   EXPECT_TRUE(ui::dateForNumber(box("txtPay_date"), prompter));
   EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+namespace {
+
+// A window of one box of each kind that takes typing, each showing a value,
+// between a first and a last box that Tab moves from and to.
+class EnteringTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const data::TableSchema schema{QStringLiteral("t"),
+                                   {data::number(QStringLiteral("pay"), 14, 2), data::number(QStringLiteral("rate"), 5, 2),
+                                    data::integer(QStringLiteral("item")), data::date(QStringLiteral("mdate")),
+                                    data::text(QStringLiteral("firstname"), 20), data::text(QStringLiteral("farmer"), 13)},
+                                   {}};
+    fields.build({textBox("txtFirst", "ก่อน", 5),
+                  {QStringLiteral("txtPay"), QStringLiteral("เงินต้น"), QStringLiteral("pay"), ui::FieldKind::Amount},
+                  {QStringLiteral("txtRate"), QStringLiteral("อัตรา"), QStringLiteral("rate"), ui::FieldKind::Amount},
+                  {QStringLiteral("txtItem"), QStringLiteral("งวด"), QStringLiteral("item"), ui::FieldKind::Integer},
+                  {QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate"), ui::FieldKind::Date},
+                  {QStringLiteral("txtFirstname"), QStringLiteral("ชื่อ"), QStringLiteral("firstname")},
+                  {QStringLiteral("txtFarmer"), QStringLiteral("เลขประจำตัวประชาชน"), QStringLiteral("farmer"),
+                   ui::FieldKind::Masked, QStringLiteral("9-9999-99999-99-9")},
+                  textBox("txtLast", "หลัง", 5)},
+                 &schema);
+    fields.layOut(fields.specs())->setParent(&window);
+    window.resize(900, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  void show() {
+    fields.setValue(QStringLiteral("txtPay"), QVariant::fromValue(Decimal()));
+    fields.setValue(QStringLiteral("txtRate"), QVariant::fromValue(Decimal::fromString(u"4.00")));
+    fields.setValue(QStringLiteral("txtItem"), qint64(0));
+    fields.setValue(QStringLiteral("txtMdate"), QDate(2026, 12, 27));
+    fields.setValue(QStringLiteral("txtFirstname"), QStringLiteral("สมชาย"));
+    fields.setValue(QStringLiteral("txtFarmer"), QStringLiteral("3100500123457"));
+  }
+
+  QLineEdit* box(const QString& name) { return qobject_cast<QLineEdit*>(fields.control(name)); }
+
+  // Enters the box by Tab from the box declared before it.
+  void tabInto(const QString& name) {
+    const QList<ui::FieldSpec>& specs = fields.specs();
+    for (int i = 1; i < specs.size(); ++i)
+      if (specs[i].control == name) {
+        box(specs[i - 1].control)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box(specs[i - 1].control), Qt::Key_Tab);
+      }
+  }
+
+  QWidget window;
+  ui::FieldSet fields;
+};
+
+} // namespace
+
+TEST_F(EnteringTest, TypingReplacesWhatABoxShowsWhereverTheClickThatEntersItFalls) {
+  struct Box {
+    const char* control;
+    const char* keys;
+    QVariant stored;
+  } const boxes[] = {
+      {"txtPay", "1500", QVariant::fromValue(Decimal::fromString(u"1500.00"))},
+      {"txtRate", "2.5", QVariant::fromValue(Decimal::fromString(u"2.50"))},
+      {"txtItem", "12", qint64(12)},
+      {"txtMdate", "01/11/2569", QDate(2026, 11, 1)},
+      {"txtFirstname", "สมศรี", QStringLiteral("สมศรี")},
+      {"txtFarmer", "1100000000011", QStringLiteral("1100000000011")},
+  };
+  enum class Way { ClickLeft, ClickRight, TabThenClickLeft, TabThenClickRight, DoubleClick };
+  const QList<QPair<Way, const char*>> ways{{Way::ClickLeft, "a click at the left edge"},
+                                           {Way::ClickRight, "a click at the right edge"},
+                                           {Way::TabThenClickLeft, "Tab, then a click at the left edge"},
+                                           {Way::TabThenClickRight, "Tab, then a click at the right edge"},
+                                           {Way::DoubleClick, "a double click"}};
+  for (const Box& b : boxes)
+    for (const auto& [way, name] : ways) {
+      const QString control = QString::fromLatin1(b.control);
+      SCOPED_TRACE(std::string(b.control) + ", entered by " + name);
+      show();
+      box(QStringLiteral("txtLast"))->setFocus(Qt::OtherFocusReason);
+      QLineEdit* e = box(control);
+      if (way == Way::TabThenClickLeft || way == Way::TabThenClickRight) {
+        tabInto(control);
+        ASSERT_TRUE(e->hasFocus());
+      }
+      if (way == Way::DoubleClick) // as the window system sends it: press, release, press, release
+        QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, e->mapTo(&window, QPoint(2, e->height() / 2)));
+      else
+        clerk::clickAt(e, way == Way::ClickRight || way == Way::TabThenClickRight ? clerk::Edge::Right : clerk::Edge::Left);
+      ASSERT_TRUE(e->hasFocus());
+      clerk::keys(e, QString::fromUtf8(b.keys));
+      QTest::keyClick(e, Qt::Key_Tab);
+      EXPECT_EQ(fields.value(control), b.stored) << "the box shows " << e->text().toStdString();
+    }
+}
+
+TEST_F(EnteringTest, OnceEditedAClickPlacesTheCursor) {
+  show();
+  QLineEdit* pay = box(QStringLiteral("txtPay"));
+  clerk::clickAt(pay, clerk::Edge::Left);
+  QTest::keyClicks(pay, QStringLiteral("250"));
+  clerk::clickAt(pay, clerk::Edge::Left);
+  QTest::keyClicks(pay, QStringLiteral("1"));
+  QTest::keyClick(pay, Qt::Key_Tab);
+  EXPECT_EQ(fields.value(QStringLiteral("txtPay")).value<Decimal>(), Decimal::fromString(u"1250.00"));
+
+  // A name entered by a click is selected once; the next click places the cursor to mend it.
+  QLineEdit* name = box(QStringLiteral("txtFirstname"));
+  clerk::clickAt(name, clerk::Edge::Right);
+  EXPECT_EQ(name->selectedText(), QStringLiteral("สมชาย"));
+  clerk::clickAt(name, clerk::Edge::Right);
+  EXPECT_FALSE(name->hasSelectedText());
+  clerk::keys(name, QStringLiteral("ศรี"));
+  EXPECT_EQ(name->text(), QStringLiteral("สมชายศรี"));
 }
 
 // A pick list the screen opens under a long form comes into view.

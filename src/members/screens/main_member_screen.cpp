@@ -269,7 +269,7 @@ void MainMemberScreen::left(const QString& control) {
   if (addressParts.contains(control)) {
     composeAddress(true);
   } else if (control == QStringLiteral("cboSex")) {
-    focusOn(QStringLiteral("txtFirstname"));
+    goOnTo(QStringLiteral("txtFirstname"));
   } else if (control == QStringLiteral("cboTbone")) {
     // Passing through without choosing keeps the stored address; choosing
     // the empty entry clears the sub-district.

@@ -225,6 +225,11 @@ void MemberScreen::focusOn(const QString& control) {
     w->setFocus(Qt::OtherFocusReason);
 }
 
+void MemberScreen::goOnTo(const QString& control) {
+  if (!m_leftByClick)
+    focusOn(control);
+}
+
 bool MemberScreen::missing(const QString& control) const {
   const QString text = raw(control);
   return text.isEmpty() || text.startsWith(QLatin1Char(' '));
@@ -628,7 +633,9 @@ bool MemberScreen::eventFilter(QObject* watched, QEvent* event) {
       m_touched.remove(name);
       guarded([&] { entered(name); });
     } else {
+      m_leftByClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
       guarded([&] { left(name); });
+      m_leftByClick = false;
     }
     return true;
   }

@@ -118,6 +118,9 @@ protected:
   [[nodiscard]] common::Decimal amount(const QString& control) const;
   void set(const QString& control, const QVariant& value);
   void focusOn(const QString& control);
+  // Once a control is left, the cursor goes on to `control`, unless the
+  // clerk left it by a click into another box: the click says where they go.
+  void goOnTo(const QString& control);
   // Empty, or beginning with a blank; a national ID box's value is empty
   // when no digit was typed.
   [[nodiscard]] bool missing(const QString& control) const;
@@ -197,6 +200,7 @@ private:
   QSet<QString> m_touched;
   QSet<QString> m_watched;
   bool m_delivering = false;
+  bool m_leftByClick = false; // the control being left was left by a click elsewhere
   bool m_loaded = false;
   bool m_searchOpen = true;
   bool m_saved = false;

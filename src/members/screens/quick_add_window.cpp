@@ -131,13 +131,13 @@ void QuickAddWindow::chosen(const QString& control, int index) {
 void QuickAddWindow::left(const QString& control) {
   MemberScreen::left(control);
   if (control == QStringLiteral("cboSex")) {
-    focusOn(QStringLiteral("txtFirstname"));
+    goOnTo(QStringLiteral("txtFirstname"));
   } else if (control == QStringLiteral("txtNo") || control == QStringLiteral("txtMoo") ||
              control == QStringLiteral("txtPostal")) {
     composeAddress(true);
   } else if (control == QStringLiteral("cboJwat") || control == QStringLiteral("cboAphur")) {
     composeAddress(true);
-    focusOn(QStringLiteral("txtPostal"));
+    goOnTo(QStringLiteral("txtPostal"));
   } else if (control == QStringLiteral("cboTbone")) {
     if (!touched(control))
       return;
@@ -145,7 +145,7 @@ void QuickAddWindow::left(const QString& control) {
       fillFromSubDistrict(*row);
       choosePickerRow(QStringLiteral("cboAphur"), QStringLiteral("am_code"), row->text(QStringLiteral("am_code")));
       composeAddress(true);
-      focusOn(QStringLiteral("txtPostal"));
+      goOnTo(QStringLiteral("txtPostal"));
     } else {
       set(QStringLiteral("txtTbone"), QString());
     }

@@ -1,5 +1,7 @@
 #include "ui/fields/amount_edit.h"
 
+#include "ui/fields/field_behaviour.h"
+
 #include <QRegularExpressionValidator>
 
 namespace ui {
@@ -13,6 +15,7 @@ AmountEdit::AmountEdit(int wholeDigits, int decimals, QWidget* parent) : QLineEd
   setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("^-?(,*[0-9]){0,%1},*%2$").arg(wholeDigits).arg(fraction)), this));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  selectOnEntry(this, Entry::Value);
 }
 
 Decimal AmountEdit::value() const {
@@ -24,8 +27,13 @@ Decimal AmountEdit::value() const {
 }
 
 void AmountEdit::setValue(const Decimal& value) {
-  setText(hasFocus() ? value.rounded(m_decimals, Round::Exact).toString()
-                     : value.formatted(m_decimals, Round::Exact));
+  if (!hasFocus()) {
+    setText(value.formatted(m_decimals, Round::Exact));
+    return;
+  }
+  // Put into the box the clerk is in (a proposal on entry): typing replaces it.
+  setText(value.rounded(m_decimals, Round::Exact).toString());
+  selectAll();
 }
 
 QString AmountEdit::widestText() const {
@@ -42,8 +50,12 @@ QString AmountEdit::widestText() const {
 
 void AmountEdit::focusInEvent(QFocusEvent* event) {
   // Typing over separators is awkward; they come back when the box is left.
-  if (!isReadOnly())
+  if (!isReadOnly()) {
+    // Still edited when the cursor comes back from a message box.
+    const bool edited = isModified();
     setText(value().toString());
+    setModified(edited);
+  }
   QLineEdit::focusInEvent(event);
 }
 

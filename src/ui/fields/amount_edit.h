@@ -9,7 +9,9 @@ namespace ui {
 // A box for an amount, rate or area: typed with digits, an optional point
 // and sign, shown right-aligned with thousands separators. It accepts every
 // value its field can hold (whole digits and decimals of the field), so a
-// stored amount is never cut when the row is saved again.
+// stored amount is never cut when the row is saved again. Entering it
+// selects its whole text, and a click keeps it selected until the clerk
+// edits it (selectOnEntry): what is typed replaces the value shown.
 class AmountEdit : public QLineEdit {
   Q_OBJECT
 public:

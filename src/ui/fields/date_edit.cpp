@@ -1,13 +1,14 @@
 #include "ui/fields/date_edit.h"
 
 #include "common/thai_calendar.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QFocusEvent>
-#include <QMouseEvent>
 
 namespace ui {
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
+  selectOnEntry(this, Entry::Value);
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
     m_date = parse(text);
     m_invalid = !text.trimmed().isEmpty() && !m_date.isValid();
@@ -29,18 +30,14 @@ void DateEdit::setDate(const QDate& date) {
 void DateEdit::showLong() { setText(m_date.isValid() ? common::datethai(m_date) : (m_invalid ? text() : QString())); }
 
 void DateEdit::focusInEvent(QFocusEvent* event) {
-  if (!isReadOnly() && !m_invalid)
+  if (!isReadOnly() && !m_invalid) {
+    // Still edited when the cursor comes back from a message box.
+    const bool edited = isModified();
     setText(common::typedDate(m_date));
+    setModified(edited);
+  }
   QLineEdit::focusInEvent(event);
   selectAll();
-  m_selectOnPress = event->reason() == Qt::MouseFocusReason;
-}
-
-void DateEdit::mousePressEvent(QMouseEvent* event) {
-  QLineEdit::mousePressEvent(event);
-  if (m_selectOnPress)
-    selectAll();
-  m_selectOnPress = false;
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {

@@ -8,9 +8,10 @@ namespace ui {
 // A date box: typed day/month/year (a year from 2400 on is read as a
 // Buddhist year, an earlier one as a Christian year) and shown as a long
 // Thai date when it does not have the cursor. An empty box holds no date.
-// Entering the box (Tab or a click) selects its whole text, so that what
-// is typed replaces it; a text that is no date stays as typed, for the
-// date box guard to refuse.
+// Entering the box selects its whole text, and a click keeps it selected
+// until the clerk edits it (selectOnEntry), so that what is typed replaces
+// it; a text that is no date stays as typed, for the date box guard to
+// refuse.
 class DateEdit : public QLineEdit {
   Q_OBJECT
 public:
@@ -28,13 +29,11 @@ public:
 protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
 
 private:
   void showLong();
   QDate m_date;
   bool m_invalid = false;
-  bool m_selectOnPress = false; // the click that brought the focus selects all, not places the cursor
 };
 
 } // namespace ui

@@ -4,7 +4,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -44,7 +46,55 @@ public:
   }
 };
 
+// Qt gives the focus before it delivers the press of the click that gave
+// it, and the press places the cursor where it fell (at the start of a
+// right-aligned amount): the selection is made again on that click's
+// release, once the press has placed the cursor. The first click into a
+// box entered by Tab keeps the selection the same way.
+class EntrySelection : public QObject {
+public:
+  EntrySelection(QLineEdit* box, Entry entry) : QObject(box), m_box(box), m_entry(entry) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+      // A message box or a popup going again is no entering: the clerk goes on where they were.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        break;
+      m_box->setModified(false);
+      m_entered = true;
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        break;
+      if (!m_box->isModified() && !m_box->isReadOnly() && (m_entered || m_entry == Entry::Value))
+        m_box->selectAll();
+      m_entered = false;
+      break;
+    case QEvent::FocusOut:
+      m_entered = false;
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  QLineEdit* m_box;
+  Entry m_entry;
+  bool m_entered = false; // entered, and no click has come since
+};
+
 } // namespace
+
+void selectOnEntry(QLineEdit* box, Entry entry) {
+  if (box->property("loanEntrySelection").toBool())
+    return;
+  box->setProperty("loanEntrySelection", true);
+  box->installEventFilter(new EntrySelection(box, entry));
+}
 
 void guardWheel(QWidget* control) {
   if (control->property("loanWheelGuard").toBool())
@@ -63,6 +113,8 @@ void installFieldBehaviour(QWidget* field) {
   field->installEventFilter(new FocusTint(field));
   if (qobject_cast<QComboBox*>(field) || qobject_cast<QAbstractSpinBox*>(field))
     guardWheel(field);
+  if (auto* line = qobject_cast<QLineEdit*>(field))
+    selectOnEntry(line, Entry::Text);
 }
 
 void setFieldReadOnly(QWidget* field, bool readOnly) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 
+class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -13,8 +14,21 @@ inline const QColor FieldColor{255, 255, 255};
 
 // Gives an editable control the shared field behaviour: light green while
 // it has the focus, white otherwise; a chooser or number box takes the
-// mouse wheel only while it has the focus. Safe to call more than once.
+// mouse wheel only while it has the focus; a one-line box selects what it
+// shows when entered (selectOnEntry, as text unless it was made a box of
+// one value). Safe to call more than once.
 void installFieldBehaviour(QWidget* field);
+
+// What entering a one-line box does with the text it shows. Either way
+// the clerk entering it (Tab, Shift+Tab, a click wherever it falls)
+// selects the whole text, and the first click after entering keeps it
+// selected, so that what is typed replaces it. A box of one value (an
+// amount, a rate, a count, a date) keeps that selection at every later
+// click too, until the clerk edits it: typed digits never join a value the
+// box already shows. Once the box is edited, a click places the cursor.
+enum class Entry { Text, Value };
+// Gives the box that behaviour; a box that has one keeps it.
+void selectOnEntry(QLineEdit* box, Entry entry);
 
 // Lets the mouse wheel change the control only while it has the focus;
 // without it the wheel scrolls the page the control sits on.

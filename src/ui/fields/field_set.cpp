@@ -59,6 +59,7 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]{0,%1}$").arg(digits)), e));
     e->setMaxLength(digits + 1);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    selectOnEntry(e, Entry::Value);
     return e;
   }
   case FieldKind::Masked: {
