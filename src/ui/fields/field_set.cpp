@@ -249,6 +249,15 @@ QLabel* FieldSet::label(const QString& control) const {
   return nullptr;
 }
 
+QString FieldSet::captionOf(const QString& field) const {
+  const QString named = QStringLiteral("txt") + field;
+  for (const FieldSpec& spec : m_specs)
+    if (!spec.label.trimmed().isEmpty() && (spec.field.compare(field, Qt::CaseInsensitive) == 0 ||
+                                             spec.control.compare(named, Qt::CaseInsensitive) == 0))
+      return spec.label.trimmed();
+  return {};
+}
+
 QWidget* FieldSet::layOut(const QList<FieldSpec>& specs, FieldLayout options) const {
   auto* area = new QWidget;
   auto* stack = new QVBoxLayout(area);
