@@ -386,6 +386,8 @@ TEST_F(BankScreensTest, TheMergeScreenListsTheRowsItRefused) {
   button(screen, "Command4")->click();
   EXPECT_TRUE(prompter.asked().isEmpty());
   ASSERT_EQ(shown.titles().size(), 1);
+  EXPECT_EQ(shown.tables()[0].headings,
+            (QStringList{QStringLiteral("ตาราง"), QStringLiteral("รหัสรายการ"), QStringLiteral("สาเหตุ")}));
   EXPECT_TRUE(rows("loan_rcp").isEmpty());
   prompter.script(common::Answer::No);
   button(screen, "Command7")->click();

@@ -74,6 +74,8 @@ const QHash<QString, QString>& bankListNames() {
       {QStringLiteral("column5"), QStringLiteral("ตำแหน่ง 145 ถึงท้ายบรรทัด")},
       {QStringLiteral("line"), QStringLiteral("บรรทัดที่")},
       {QStringLiteral("reason"), QStringLiteral("สาเหตุ")},
+      {QStringLiteral("table"), QStringLiteral("ตาราง")},
+      {QStringLiteral("key"), QStringLiteral("รหัสรายการ")},
       {QStringLiteral("pindex"), QStringLiteral("ใบแจ้งหนี้")},
       {QStringLiteral("mindex"), QStringLiteral("รหัสสัญญา")},
       {QStringLiteral("ref_id"), QStringLiteral("เลขที่ใบแจ้งหนี้")},
