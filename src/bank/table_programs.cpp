@@ -61,17 +61,35 @@ QStringList restoreTargetsHoldingRows(data::Database& db) {
   return holding;
 }
 
+namespace {
+
+QList<exchange::ExportTable> backupFiles(const QStringList& tables) {
+  QList<exchange::ExportTable> files;
+  for (const QString& t : tables)
+    files << exchange::ExportTable{t, t};
+  return files;
+}
+
+QString backupFolder(const QString& root) { return QDir(root).filePath(QStringLiteral("backup/loan")); }
+
+} // namespace
+
+QList<common::Removal> programChanges(data::Database& db, const QString& root, TableProgram program) {
+  const QStringList tables = programTables(program);
+  switch (program) {
+  case TableProgram::PackReindex: return data::markedRowCounts(db, tables);
+  case TableProgram::RestoreLoans: return exchange::exportRowCounts(backupFolder(root), backupFiles(tables));
+  default: return data::rowCounts(db, tables);
+  }
+}
+
 qint64 runTableProgram(data::Database& db, const QString& root, TableProgram program) {
   const QStringList tables = programTables(program);
   if (tables.isEmpty())
     return 0;
   QList<exchange::ExportContents> backup;
-  if (program == TableProgram::RestoreLoans) {
-    QList<exchange::ExportTable> files;
-    for (const QString& t : tables)
-      files << exchange::ExportTable{t, t};
-    backup = exchange::readExport(QDir(root).filePath(QStringLiteral("backup/loan")), files);
-  }
+  if (program == TableProgram::RestoreLoans)
+    backup = exchange::readExport(backupFolder(root), backupFiles(tables));
   const exchange::LargeCache pages(db);
   data::ExclusiveUse use(db, tables);
   qint64 rows = 0;

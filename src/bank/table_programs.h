@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/prompter.h"
 #include "data/database.h"
 
 #include <QString>
@@ -27,6 +28,12 @@ enum class TableProgram {
 
 // Of the restore's tables, those that hold rows now.
 [[nodiscard]] QStringList restoreTargetsHoldingRows(data::Database& db);
+
+// What the program changes, table by table, for the question before it:
+// the rows an emptying removes, the marked rows a pack removes, the records
+// of each backup copy the restore adds (throws platform::FileError naming a
+// copy that is missing or damaged).
+[[nodiscard]] QList<common::Removal> programChanges(data::Database& db, const QString& root, TableProgram program);
 
 // Runs the program. The restore reads every backup copy (rows the copy
 // marks deleted left out) before anything is written, and appends each

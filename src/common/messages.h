@@ -23,6 +23,8 @@ inline const QString CloseRefused = QStringLiteral("กรุณาบันท�
 inline const QString NotADate = QStringLiteral("%1: วันที่ไม่ถูกต้อง กรุณาป้อนวัน/เดือน/ปี พ.ศ.");
 // A number whose year comes from a date, asked for while that date is empty.
 inline const QString DateForNumber = QStringLiteral("กรุณาป้อน%1 ก่อนออกเลขที่");
+// A run that needs a date started while that date's box is empty; %1 is the field's name.
+inline const QString DateNotEntered = QStringLiteral("%1ไม่ได้ป้อน กรุณาป้อน%1");
 inline const QString MissingCode = QStringLiteral("รหัสไม่ได้ป้อน กรุณาป้อนรหัส");
 
 } // namespace common::messages

@@ -27,9 +27,15 @@ struct Removal {
   qint64 rows = 0;
 };
 
-// The question as given, then a line naming what goes and how many rows:
+// What a question before a change of stored data announces: rows that go,
+// rows replaced, rows added, marked rows packed away, or rows a table holds
+// already (before an addition to it).
+enum class Change { Remove, Replace, Add, Pack, Held };
+
+// The question as given, then a line naming what changes and how many rows:
 // "ต้องการลบ…หรือไม่" + "\nจะลบ loan_cnn 7 รายการ, loan_rcp 12 รายการ".
-[[nodiscard]] QString removalQuestion(const QString& question, const QList<Removal>& removed);
+[[nodiscard]] QString removalQuestion(const QString& question, const QList<Removal>& removed,
+                                      Change change = Change::Remove);
 
 // The Thai caption of the button that gives the answer: "ใช่", "ไม่ใช่",
 // "ตกลง", "ยกเลิก".
@@ -49,8 +55,9 @@ public:
   void stop(const QString& text, const QString& title = QStringLiteral("การตรวจสอบ"));
   // A Yes/No question; true on Yes.
   bool confirm(const QString& text, const QString& title, Icon icon = Icon::Question);
-  // The Yes/No question before a deletion or an emptying: No is the default
-  // button, so Enter keeps the data; true on Yes.
+  // The Yes/No question before a deletion, an emptying, a replacement, an
+  // addition to stored tables or a pack: No is the default button, so Enter
+  // keeps the data as it is; true on Yes.
   bool confirmRemoval(const QString& text, const QString& title, Icon icon = Icon::Question);
   void inform(const QString& text, const QString& title);
 };

@@ -14,6 +14,12 @@ int ResultTable::column(const QString& name) const {
   return -1;
 }
 
+QString ResultTable::heading(int c) const {
+  if (c < headings.size() && !headings[c].isEmpty())
+    return headings[c];
+  return c < columns.size() ? columns[c] : QString();
+}
+
 QVariant ResultTable::value(int row, const QString& name) const {
   const int c = column(name);
   return c < 0 ? QVariant() : rows[row][c];

@@ -14,6 +14,12 @@ class Database;
 struct ResultTable {
   QStringList columns;
   QList<QVariantList> rows;
+  // What a row window heads each column with where it is not the column's
+  // name; a column past its end, or with an empty heading, is headed by its name.
+  QStringList headings{};
+
+  // The heading of a column, as a row window shows it.
+  [[nodiscard]] QString heading(int column) const;
 
   // Position of a column by name, case-insensitively; -1 if absent.
   [[nodiscard]] int column(const QString& name) const;

@@ -216,6 +216,15 @@ QList<common::Removal> rowCounts(Database& db, const QStringList& tables) {
   return counts;
 }
 
+QList<common::Removal> markedRowCounts(Database& db, const QStringList& tables) {
+  QList<common::Removal> counts;
+  for (const QString& name : tables) {
+    const Table table(db, name);
+    counts << common::Removal{name, table.count({}, {}, Marks::Included) - table.count()};
+  }
+  return counts;
+}
+
 qint64 Table::insert(const Record& record) {
   checkWritable(m_db->engine(), record);
   QStringList cols{QStringLiteral("_deleted")};

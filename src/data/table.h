@@ -107,6 +107,8 @@ private:
 // Each named table with the unmarked rows it holds, in the given order: what
 // a deletion or an emptying of them removes.
 [[nodiscard]] QList<common::Removal> rowCounts(Database& db, const QStringList& tables);
+// Each named table with the rows marked deleted it holds: what a pack removes.
+[[nodiscard]] QList<common::Removal> markedRowCounts(Database& db, const QStringList& tables);
 
 // Quotes a declared identifier for generated SQL.
 [[nodiscard]] QString quoted(const QString& identifier);

@@ -146,6 +146,18 @@ QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>
   return readTables(files);
 }
 
+QList<common::Removal> exportRowCounts(const QString& folder, const QList<ExportTable>& tables) {
+  QList<common::Removal> counts;
+  for (const ExportTable& table : tables) {
+    platform::tablefile::Scanner records(exportPath(folder, table), {});
+    qint64 rows = 0;
+    while (records.next())
+      ++rows;
+    counts << common::Removal{table.target, rows};
+  }
+  return counts;
+}
+
 QList<ExportContents> ExportCache::read(const QString& folder, const QList<ExportTable>& tables, bool keep) {
   QList<std::optional<ExportContents>> found;
   QList<QPair<QString, ExportTable>> toRead;

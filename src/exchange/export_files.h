@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/prompter.h"
 #include "data/record.h"
 #include "data/schema.h"
 #include "platform/tablefile/table_file.h"
@@ -49,6 +50,12 @@ struct ExportContents {
 // one field with its target; other fields are ignored. Throws platform::FileError naming
 // the file when one is missing, damaged, or fails that check.
 [[nodiscard]] QList<ExportContents> readExport(const QString& folder, const QList<ExportTable>& tables);
+
+// Each listed table file of the folder with the records it holds, those
+// marked deleted left out, counted without reading them into records: what
+// an append of them adds. Throws platform::FileError naming a file that is
+// missing or damaged.
+[[nodiscard]] QList<common::Removal> exportRowCounts(const QString& folder, const QList<ExportTable>& tables);
 
 // Export tables read by one step and kept for the next, so that a check
 // before emptying and the append after it read each file once. A kept table

@@ -1,5 +1,7 @@
 #include "ui/row_window.h"
 
+#include "ui/fields/field_set.h"
+
 #include "ui/grid/cell_text.h"
 
 #include <QDate>
@@ -42,7 +44,7 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
   if (role != Qt::DisplayRole)
     return {};
   if (orientation == Qt::Horizontal)
-    return section < m_rows.columns.size() ? m_rows.columns[section] : QVariant();
+    return section < m_rows.columns.size() ? m_rows.heading(section) : QVariant();
   return section + 1;
 }
 
@@ -80,6 +82,28 @@ void RowWindow::setParent(QWidget* parent) { m_parent = parent; }
 void RowWindow::show(const QString& title, const data::ResultTable& rows) {
   RowDialog dialog(title, rows, m_parent);
   dialog.exec();
+}
+
+QStringList screenHeadings(const data::ResultTable& rows, const FieldSet* form, const QHash<QString, QString>& names) {
+  QStringList headings;
+  for (int c = 0; c < rows.columns.size(); ++c) {
+    const QString column = rows.columns[c];
+    QString heading = c < rows.headings.size() ? rows.headings[c] : QString();
+    if (heading.isEmpty() && form)
+      heading = form->captionOf(column);
+    if (heading.isEmpty())
+      heading = names.value(column.toLower());
+    headings << (heading.isEmpty() ? column : heading);
+  }
+  return headings;
+}
+
+void showScreenRows(RowPresenter* presenter, const QWidget& screen, const QString& title, data::ResultTable rows,
+                    const FieldSet* form, const QHash<QString, QString>& names) {
+  if (!presenter)
+    return;
+  rows.headings = screenHeadings(rows, form, names);
+  presenter->show(title.isEmpty() ? screen.windowTitle() : title, rows);
 }
 
 } // namespace ui

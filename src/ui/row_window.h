@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 
 class QTableView;
@@ -58,5 +59,20 @@ public:
 private:
   QPointer<QWidget> m_parent;
 };
+
+class FieldSet;
+
+// The headings of a screen's list of rows: each column as rows.headings
+// gives it, else the caption of the box of that field on the screen's form
+// (`form`), else the Thai name of the field in `names` (by lower-case
+// field name), else the field's name.
+[[nodiscard]] QStringList screenHeadings(const data::ResultTable& rows, const FieldSet* form,
+                                         const QHash<QString, QString>& names = {});
+
+// Shows a screen's list of rows through the presenter (nothing without
+// one): under `title`, or the screen's caption (its window title) where the
+// list has no title of its own, its columns headed by screenHeadings().
+void showScreenRows(RowPresenter* presenter, const QWidget& screen, const QString& title, data::ResultTable rows,
+                    const FieldSet* form = nullptr, const QHash<QString, QString>& names = {});
 
 } // namespace ui

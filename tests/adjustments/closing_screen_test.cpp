@@ -83,6 +83,8 @@ TEST_F(ClosingScreenTest, TheWorkCopyChainOffersOneButtonAtATime) {
     EXPECT_FALSE(button(b.toLatin1())->isEnabled());
   ASSERT_EQ(lists.tables().size(), 1);
   EXPECT_EQ(lists.tables()[0].rows.size(), 2);
+  // The work copy's list is titled by the screen, not by the table's name.
+  EXPECT_EQ(lists.titles(), QStringList{screen->windowTitle()});
 }
 
 TEST_F(ClosingScreenTest, LeavingWithPendingStepsAsksFirst) {

@@ -1,11 +1,15 @@
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
+#include "bank/table_programs.h"
+#include "platform/tablefile/table_file.h"
 #include "data/table.h"
 #include "shell_fixture.h"
 #include "ui/record/record_screen.h"
+#include "ui/status_line.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -43,8 +47,9 @@ bool isRemovalQuestion(const common::Message& m) { return m.buttons != common::B
 } // namespace
 
 // Every deletion and every emptying of the program, from every screen's
-// delete buttons and every program of the menus, asks first with No as the
-// button Enter presses; answered No, no table of the office loses a row.
+// delete buttons and every program of the menus, and every replacement,
+// addition or pack a menu program makes, asks first with No as the button
+// Enter presses; answered No, no table of the office loses a row.
 TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
   storeOffice(session);
   for (const data::TableSchema& t : data::allTables()) {
@@ -66,6 +71,13 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
     return names;
   }());
 
+  // Copies of the loan tables in backup/loan, as the restore from that folder reads them.
+  const QDir copies(QDir(installation.root()).filePath(QStringLiteral("backup/loan")));
+  QDir().mkpath(copies.path());
+  for (const QString& t : bank::programTables(bank::TableProgram::RestoreLoans))
+    platform::tablefile::write(copies.filePath(t + QStringLiteral(".dbf")), data::tableSchema(t),
+                               data::Table(*db, t).select());
+
   DecliningPrompter declining;
   const app::ScreenRegistry registry = app::programScreens();
   app::MainWindow window(registry, {*db, session, declining, &printer, &rows, &files, installation.root()});
@@ -80,19 +92,31 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
 
   QStringList unasked;
   QStringList clicked;
+  QStringList programsAsking;
   for (const app::ScreenEntry& e : registry.entries()) {
     if (e.name == QLatin1String("exit") || e.name == QLatin1String("frm_about"))
       continue;
     SCOPED_TRACE(e.name.toStdString());
-    // A program that first asks for a file (the restore of a backup) is cancelled there.
+    // The restore of a backup is given an archive, so that it asks.
     if (e.name == QLatin1String("restore_backup"))
-      files.script(std::nullopt);
+      files.script(QDir(installation.root()).filePath(QStringLiteral("BAK1227.zip")));
     const qsizetype askedBefore = declining.asked.size();
     QWidget* screen = window.openScreen(e.name);
-    if (e.runsWithoutWindow && e.name.startsWith(QLatin1String("dele_"))) {
-      const bool asked = std::any_of(declining.asked.begin() + askedBefore, declining.asked.end(),
-                                     [](const common::Message& m) { return m.buttons == common::Buttons::YesNo; });
-      if (!asked)
+    if (e.runsWithoutWindow) {
+      // Every question of a program run from the menu comes before it changes
+      // stored rows: No by default, naming what changes with its rows.
+      bool asked = false;
+      for (qsizetype i = askedBefore; i < declining.asked.size(); ++i) {
+        const common::Message& m = declining.asked[i];
+        if (m.buttons == common::Buttons::Ok)
+          continue;
+        asked = true;
+        EXPECT_EQ(m.defaultAnswer, std::optional<Answer>(Answer::No)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("รายการ"))) << "names what changes and how many: " << m.text.toStdString();
+      }
+      if (asked)
+        programsAsking << e.name;
+      else if (e.name.startsWith(QLatin1String("dele_")))
         unasked << e.name;
     }
     if (auto* record = qobject_cast<ui::RecordScreen*>(screen); record && record->table().size() > 0) {
@@ -115,6 +139,8 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_TRUE(unasked.isEmpty()) << "emptied without a question: " << unasked.join(QStringLiteral(", ")).toStdString();
+  for (const char* replacing : {"restore_backup", "appe_loan", "pack_reindex"})
+    EXPECT_TRUE(programsAsking.contains(QLatin1String(replacing))) << replacing << " asked nothing";
   EXPECT_FALSE(clicked.isEmpty());
 
   QStringList questions;
@@ -135,4 +161,56 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
   }());
   for (int i = 0; i < before.size(); ++i)
     EXPECT_GE(after[i].rows, before[i].rows) << before[i].what.toStdString() << " lost rows while every answer was No";
+}
+
+// Every program run from the menu, let go on (Yes to every question), ends
+// by saying what it did: a line on the status line or a message of its own,
+// with the rows it counted.
+TEST_F(MainWindowTest, EveryMenuProgramSaysWhatItDid) {
+  storeOffice(session);
+  data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
+  contract.setValue(QStringLiteral("mindex"), QStringLiteral("5501P001000001/2567"));
+  (void)data::Table(*db, QStringLiteral("loan_rec")).insert(contract);
+  const QDir copies(QDir(installation.root()).filePath(QStringLiteral("backup/loan")));
+  QDir().mkpath(copies.path());
+  for (const QString& t : bank::programTables(bank::TableProgram::RestoreLoans))
+    platform::tablefile::write(copies.filePath(t + QStringLiteral(".dbf")), data::tableSchema(t),
+                               data::Table(*db, t).select());
+
+  // Yes to every question, OK to every message, each one kept.
+  class AgreeingPrompter : public common::Prompter {
+  public:
+    Answer ask(const common::Message& message) override {
+      asked << message;
+      return message.buttons == common::Buttons::Ok ? Answer::Ok : Answer::Yes;
+    }
+    QList<common::Message> asked;
+  } agreeing;
+  const app::ScreenRegistry registry = app::programScreens();
+  app::MainWindow window(registry, {*db, session, agreeing, &printer, &rows, &files, installation.root()});
+  window.show();
+  QStringList silent;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (!e.runsWithoutWindow || e.name == QLatin1String("exit"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    if (e.name == QLatin1String("restore_backup"))
+      files.script(std::nullopt);
+    ui::tellStatus(&window, {});
+    const qsizetype before = agreeing.asked.size();
+    (void)window.openScreen(e.name);
+    QStringList said{ui::statusText(&window)};
+    bool failed = false;
+    for (qsizetype i = before; i < agreeing.asked.size(); ++i)
+      if (agreeing.asked[i].buttons == common::Buttons::Ok) {
+        said << agreeing.asked[i].text;
+        // A program whose files this office lacks says so, naming the file or folder.
+        failed = failed || agreeing.asked[i].text.startsWith(QStringLiteral("ไม่พบ"));
+      }
+    static const QRegularExpression counted(QStringLiteral("[0-9]+ (รายการ|ตาราง|สัญญา|ใบ)"));
+    const bool cancelled = e.name == QLatin1String("restore_backup");
+    if (!cancelled && !failed && !said.join(QLatin1Char(' ')).contains(counted))
+      silent << e.name + QStringLiteral(": ") + said.join(QStringLiteral(" | "));
+  }
+  EXPECT_TRUE(silent.isEmpty()) << silent.join(QStringLiteral("\n")).toStdString();
 }

@@ -3,13 +3,20 @@
 #include "bank/screens/merge_screen.h"
 #include "bank/screens/register_screens.h"
 #include "bank/screens/transfer_file_screen.h"
+#include "bank/table_programs.h"
+#include "data/table.h"
+#include "platform/tablefile/table_file.h"
 #include "data/schema/tables.h"
 #include "bank_fixture.h"
 #include "ui/screen_window.h"
 #include "support/doubles.h"
 #include "ui/status_line.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -102,6 +109,44 @@ TEST_F(BankScreensTest, TheFourStepsPostTheFileAndStoreItsReceipts) {
   EXPECT_EQ(receipts[0].decimal(QStringLiteral("pay")), baht("110.00"));
   EXPECT_EQ(receipts[0].text(QStringLiteral("cname")), QStringLiteral("นางสาวเสมียน"));
   EXPECT_EQ(receipts[1].text(QStringLiteral("bank_file")), QStringLiteral("qd296048.dat"));
+}
+
+// The lists the import shows are titled by the screen and head each column
+// by its caption, as is the window in which the clerk corrects the payments.
+TEST_F(BankScreensTest, TheListsAreTitledByTheScreenAndHeadedByCaptions) {
+  auto ctx = context();
+  QStringList paymentHeadings;
+  QString paymentTitle;
+  bank::BankFileScreen screen(ctx, [&](QWidget* parent, QList<bank::Payment>& payments) {
+    QTimer::singleShot(0, [&] {
+      auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      paymentTitle = window->windowTitle();
+      auto* grid = window->findChild<QTableWidget*>(QStringLiteral("grdPayments"));
+      ASSERT_NE(grid, nullptr);
+      for (int c = 0; c < grid->columnCount(); ++c)
+        paymentHeadings << grid->horizontalHeaderItem(c)->text();
+      window->accept();
+    });
+    bank::editPaymentsInWindow(parent, payments);
+  });
+  typePath(screen, QStringLiteral("upload/qd296048.dat"));
+  button(screen, "cmdCheck")->click();
+  button(screen, "cmdUpload")->click();
+  ASSERT_EQ(shown.titles().size(), 2);
+  for (const QString& title : shown.titles())
+    EXPECT_EQ(title, screen.windowTitle());
+  EXPECT_EQ(shown.tables()[0].heading(0), QStringLiteral("ตำแหน่ง 1-84"));
+  EXPECT_EQ(paymentTitle, screen.windowTitle());
+  EXPECT_EQ(paymentHeadings, (QStringList{QStringLiteral("วันที่รับเงินจากธนาคาร และวันที่ออกใบเสร็จ"),
+                                           QStringLiteral("ชื่อผู้ชำระ"), QStringLiteral("ใบแจ้งหนี้"),
+                                           QStringLiteral("จำนวนเงินที่ชำระ")}));
+  button(screen, "cmdTranfer")->click();
+  ASSERT_EQ(shown.tables().size(), 3);
+  // No column of any list is headed by its bare field name.
+  for (const data::ResultTable& t : shown.tables())
+    for (int c = 0; c < t.columns.size(); ++c)
+      EXPECT_NE(t.heading(c), t.columns[c]) << t.columns[c].toStdString();
 }
 
 // The import shows each of its steps and the lines it posts on the status
@@ -228,10 +273,21 @@ TEST_F(BankScreensTest, TheTableProgramsAreTheAdministratorsAndAskFirst) {
   EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("ต้องการลบข้อมูลสัญญา ใบเสร็จ และสมาชิกทั้งหมดหรือไม่\nจะลบ ")));
   EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("loan_adv 2 รายการ"))) << "names what goes, with its rows";
   EXPECT_EQ(prompter.asked()[0].defaultAnswer, std::optional<common::Answer>(common::Answer::No)) << "Enter keeps the office";
+  // Copies of the loan tables as they stand: the restore would add them again.
+  const QDir copies(QDir(root()).filePath(QStringLiteral("backup/loan")));
+  QDir().mkpath(copies.path());
+  for (const QString& t : bank::programTables(bank::TableProgram::RestoreLoans))
+    platform::tablefile::write(copies.filePath(t + QStringLiteral(".dbf")), data::tableSchema(t),
+                               data::Table(*db, t).select());
   prompter.script({common::Answer::Yes, common::Answer::No});
   (void)entries.value(QStringLiteral("appe_loan")).open(ctx);
   ASSERT_EQ(prompter.asked().size(), 3);
-  EXPECT_TRUE(prompter.asked()[2].text.contains(QStringLiteral("loan_adv"))) << "a restore into rows asks again";
+  EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("\nจะเพิ่ม "))) << prompter.asked()[1].text.toStdString();
+  EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("loan_adv 2 รายการ"))) << "names what the copies add";
+  EXPECT_TRUE(prompter.asked()[2].text.contains(QStringLiteral("loan_adv 2 รายการ"))) << "a restore into rows asks again";
+  for (int i : {1, 2})
+    EXPECT_EQ(prompter.asked()[i].defaultAnswer, std::optional<common::Answer>(common::Answer::No));
+  EXPECT_EQ(rows("loan_adv").size(), 2) << "a No adds nothing";
   prompter.script(common::Answer::Yes);
   (void)entries.value(QStringLiteral("dele_loan")).open(ctx);
   EXPECT_TRUE(rows("loan_adv").isEmpty());
@@ -330,6 +386,8 @@ TEST_F(BankScreensTest, TheMergeScreenListsTheRowsItRefused) {
   button(screen, "Command4")->click();
   EXPECT_TRUE(prompter.asked().isEmpty());
   ASSERT_EQ(shown.titles().size(), 1);
+  EXPECT_EQ(shown.tables()[0].headings,
+            (QStringList{QStringLiteral("ตาราง"), QStringLiteral("รหัสรายการ"), QStringLiteral("สาเหตุ")}));
   EXPECT_TRUE(rows("loan_rcp").isEmpty());
   prompter.script(common::Answer::No);
   button(screen, "Command7")->click();

@@ -4,6 +4,7 @@
 #include "platform/file_error.h"
 #include "support/table_digest.h"
 
+#include <QFile>
 #include <QProcess>
 
 using bank::TableProgram;
@@ -75,6 +76,16 @@ TEST_F(TablePrograms, EmptyingTheLoansAndRestoringLeaveTheBackupsRowsWithoutTheD
     EXPECT_EQ(rowsIn(t), 2) << t.toStdString();
 }
 
+TEST_F(TablePrograms, TheRestoreNamesTheRecordsEachCopyAddsAndAMissingCopyBeforeAsking) {
+  writeBackup(2);
+  const QList<common::Removal> added = bank::programChanges(*db, root(), TableProgram::RestoreLoans);
+  ASSERT_EQ(added.size(), bank::programTables(TableProgram::RestoreLoans).size());
+  for (const common::Removal& r : added)
+    EXPECT_EQ(r.rows, 2) << r.what.toStdString() << ": the marked record is not added";
+  QFile::remove(QDir(root()).filePath(QStringLiteral("backup/loan/loan_rcp.dbf")));
+  EXPECT_THROW((void)bank::programChanges(*db, root(), TableProgram::RestoreLoans), platform::FileError);
+}
+
 TEST_F(TablePrograms, ARestoreWithAMissingCopyChangesNothing) {
   writeBackup(1, QStringLiteral("loan_cus"));
   EXPECT_THROW((void)bank::runTableProgram(*db, root(), TableProgram::RestoreLoans), platform::FileError);
@@ -87,6 +98,16 @@ TEST_F(TablePrograms, PackingRemovesTheMarkedRowsOfItsTablesOnly) {
   const qint64 member = store("loan_cus", {{"rentno", QStringLiteral("1/2557")}});
   data::Table(*db, QStringLiteral("loan_rec")).mark(rec);
   data::Table(*db, QStringLiteral("loan_cus")).mark(member);
+  // The question before the pack names the marked rows it removes.
+  const QList<common::Removal> changes = bank::programChanges(*db, root(), TableProgram::PackReindex);
+  const auto rowsOf = [&changes](const char* table) {
+    for (const common::Removal& r : changes)
+      if (r.what == QLatin1String(table))
+        return r.rows;
+    return qint64(-1);
+  };
+  EXPECT_EQ(rowsOf("loan_rec"), 1);
+  EXPECT_EQ(rowsOf("loan_cus"), -1) << "not a table the pack works on";
 
   EXPECT_EQ(bank::runTableProgram(*db, root(), TableProgram::PackReindex), 1);
   EXPECT_EQ(markedIn(QStringLiteral("loan_rec")), 0);

@@ -5,6 +5,7 @@
 #include "exchange/screens/register_screens.h"
 #include "exchange/screens/upload_screen.h"
 #include "exchange_fixture.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
 #include "ui/status_line.h"
 
@@ -177,6 +178,34 @@ TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAn
   EXPECT_EQ(prompter.asked()[1].icon, common::Icon::Stop);
   button(screen, "cmdunzip")->click();
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// The clerk types the backup name into the box: the drive letter, the
+// colon the box fills in (typed or not), the name in capitals; what is
+// typed is the archive's name, without a doubled colon.
+TEST_F(ExchangeScreensTest, ATypedBackupNameKeepsTheCharactersTyped) {
+  auto ctx = context();
+  exchange::BackupScreen screen(ctx);
+  clerk::sitAt(&screen);
+  QWidget* name = screen.findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(name, nullptr);
+  struct Case {
+    const char* typed;
+    const char* shown;
+    const char* archive;
+  };
+  for (const Case& c : {Case{"A:BAK1227", "A:BAK1227", "BAK1227.zip"}, Case{"ABAK1228", "A:BAK1228", "BAK1228.zip"},
+                        Case{"b:bak1229", "b:BAK1229", "BAK1229.zip"}}) {
+    SCOPED_TRACE(c.typed);
+    clerk::typeAndTab(name, QString::fromLatin1(c.typed));
+    EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QString::fromLatin1(c.shown));
+    const qsizetype asked = prompter.asked().size();
+    prompter.script(common::Answer::Ok);
+    button(screen, "cmdzip")->click();
+    ASSERT_EQ(prompter.asked().size(), asked + 1);
+    EXPECT_NE(prompter.asked().last().icon, common::Icon::Stop) << prompter.asked().last().text.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(root()).filePath(QString::fromLatin1(c.archive))));
+  }
 }
 
 TEST_F(ExchangeScreensTest, TheRestoreProgramTakesTheChosenArchiveOnlyAfterAYes) {

@@ -1,3 +1,4 @@
+#include "common/messages.h"
 #include "ledger/screens/debtor_statement_screen.h"
 #include "ledger/screens/register_screens.h"
 #include "ledger_fixture.h"
@@ -160,6 +161,21 @@ TEST_F(DebtorStatementTest, ReceiptListTakesTheContractsReceiptsOfTheRangeInNumb
   ASSERT_EQ(printer.jobs().size(), 2);
   EXPECT_EQ(printer.jobs().last().rows.rows.size(), 1);
   EXPECT_EQ(printer.jobs().last().layout, QStringLiteral("rep_recieve02"));
+}
+
+// A list of a period printed with one of its dates empty names that date and prints nothing.
+TEST_F(DebtorStatementTest, AReceiptListWithoutADateOfItsPeriodNamesIt) {
+  pick(0, "00001/2548");
+  for (const auto& [empty, named] : {std::pair{"txtDate_start", "วันที่"}, std::pair{"txtDate_stop", "ถึงวันที่"}}) {
+    SCOPED_TRACE(empty);
+    screen->fields().setValue(QStringLiteral("txtDate_start"), QDate(2005, 1, 1));
+    screen->fields().setValue(QStringLiteral("txtDate_stop"), QDate(2005, 4, 30));
+    screen->fields().setValue(QString::fromLatin1(empty), QDate());
+    prompter.script(common::Answer::Ok);
+    control<QPushButton>("Command3")->click();
+    EXPECT_EQ(prompter.texts().last(), common::messages::DateNotEntered.arg(QString::fromUtf8(named)));
+  }
+  EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
 TEST_F(DebtorStatementTest, PrintedStatementHoldsTheCardAndADecodableBarcode) {

@@ -443,6 +443,10 @@ TEST_F(MainMemberScreenTest, RebuildIsForAnAdministratorWhoAnswersYes) {
   auto s = open();
   prompter.script(Answer::No);
   s->rebuild();
+  // Every member's name and address are written again: No by default, the members counted.
+  EXPECT_EQ(prompter.asked().last().defaultAnswer, std::optional<Answer>(Answer::No));
+  EXPECT_TRUE(prompter.asked().last().text.endsWith(QStringLiteral("\nจะแทนที่ loan_cus 1 รายการ")))
+      << prompter.asked().last().text.toStdString();
   EXPECT_EQ(memberNumbered(QStringLiteral("123468/00001"))->text(QStringLiteral("name")), QStringLiteral("เก่า"));
   prompter.script({Answer::Yes, Answer::Ok});
   s->rebuild();

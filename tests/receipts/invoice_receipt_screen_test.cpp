@@ -236,6 +236,12 @@ TEST_F(InvoiceReceiptScreenTest, AnEmptiedRecordDateIsNamedBeforeAnyNumberAndAtS
   EXPECT_EQ(rows("loan_rcp", Key), 0);
 }
 
+TEST_F(InvoiceReceiptScreenTest, AnEmptiedDateOfTheRunIsNamedAndNothingRuns) {
+  startReceipt();
+  pickLine(Line);
+  emptiedCardDatesAreNamed(screen.get());
+}
+
 TEST_F(InvoiceReceiptScreenTest, SaveRefusesWithoutARunOrAnAmountAndWithoutACardRowNothingSplits) {
   startReceipt();
   pickLine(Line);

@@ -215,6 +215,12 @@ TEST_F(OfficeReceiptScreenTest, AnEmptiedRecordDateIsNamedBeforeAnyNumberAndAtSa
   EXPECT_TRUE(contract().text(QStringLiteral("cuserid")).isEmpty());
 }
 
+TEST_F(OfficeReceiptScreenTest, AnEmptiedDateOfTheRunIsNamedAndNothingRuns) {
+  startReceipt();
+  pickByName("สมชาย");
+  emptiedCardDatesAreNamed(screen.get());
+}
+
 TEST_F(OfficeReceiptScreenTest, WithoutACardRowOnTheReceiptDateTheBoxesStayEmptyAndNothingSplits) {
   startReceipt();
   pickByName("สมชาย");

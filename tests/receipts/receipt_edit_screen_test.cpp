@@ -257,12 +257,13 @@ TEST_F(ReceiptEditScreenTest, ProcessWithoutAContractOrACardRowSaysSoAndLeavesTh
   click("cmdProcess");
   EXPECT_EQ(prompter.texts().last(), ledger::refusals::noContract);
   EXPECT_TRUE(text("txt_principle").isEmpty());
-  // A contract found by its number but no payment date to run to.
+  // A contract found by its number but no dates to run to: the empty box is named.
   set("txtRentno", QStringLiteral("00021/2557"));
   leave("txtRentno");
   EXPECT_EQ(text("txtMindex"), OtherKey);
+  set("txtRcp_date", ReceiptDate);
   click("cmdProcess");
-  EXPECT_EQ(prompter.texts().last(), ledger::refusals::noDate);
+  EXPECT_EQ(prompter.texts().last(), common::messages::DateNotEntered.arg(QStringLiteral("วันที่ชำระ")));
   enter("txtPamount");
   EXPECT_FALSE(enabled("cmdPay"));
 }

@@ -63,13 +63,36 @@ public:
     set("txtPamount", money(received));
     click("cmdpay");
   }
-  // Empties the record date by keys (click, select all, Backspace, Tab).
-  void emptyRecordDate(QWidget* window) {
-    clerk::clickInto(w("txtmdate"));
-    QTest::keyClick(w("txtmdate"), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w("txtmdate"), Qt::Key_Backspace);
+  // Empties a date box by keys (click, select all, Backspace, Tab).
+  void emptyDate(QWidget* window, const char* box) {
+    clerk::clickInto(w(box));
+    QTest::keyClick(w(box), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w(box), Qt::Key_Backspace);
     clerk::tab(window);
-    ASSERT_FALSE(value("txtmdate").toDate().isValid());
+    ASSERT_FALSE(value(box).toDate().isValid());
+  }
+  void emptyRecordDate(QWidget* window) { emptyDate(window, "txtmdate"); }
+  // With the balances of a run on AsOf shown, each date the card run needs
+  // emptied by keys and the button pressed: the refusal names the box, the
+  // cursor goes into it, and nothing runs (the balances stay as shown).
+  void emptiedCardDatesAreNamed(QWidget* window, const QStringList& dates = {QStringLiteral("txtRcp_date"),
+                                                                              QStringLiteral("txtPay_date")}) {
+    clerk::sitAt(window);
+    const QHash<QString, QString> names{{QStringLiteral("txtRcp_date"), QStringLiteral("วันที่ใบเสร็จ")},
+                                        {QStringLiteral("txtPay_date"), QStringLiteral("วันที่ชำระ")}};
+    for (const QString& box : dates) {
+      SCOPED_TRACE(box.toStdString());
+      const qsizetype before = prompter.texts().size();
+      process(AsOf);
+      ASSERT_EQ(prompter.texts().size(), before);
+      ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+      prompter.script({common::Answer::Ok});
+      emptyDate(window, box.toLatin1().constData());
+      click("cmdProcess");
+      EXPECT_EQ(prompter.texts().mid(before), QStringList{common::messages::DateNotEntered.arg(names.value(box))});
+      EXPECT_EQ(QApplication::focusWidget(), w(box.toLatin1().constData()));
+      EXPECT_EQ(amount("txt_totint"), baht("40.00"));
+    }
   }
   // The record date emptied by keys before the contract lookup (`lookUp`),
   // before entering the receipt-number box and before Save: each time the

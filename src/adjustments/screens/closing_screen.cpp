@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "platform/file_error.h"
+#include "ui/row_window.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
 
@@ -157,7 +158,7 @@ ClosingScreen::ClosingScreen(ui::ScreenContext& context, QWidget* parent)
   on("cmdF", [this] {
     workCopyStep(QString(), [this] {
       progress(markWorkCopy(m_context.db, workCopy()));
-      show(QStringLiteral("loan_date"), workCopyContents(workCopy()));
+      show({}, workCopyContents(workCopy()));
     });
   });
   on("Command57", [this] { fixUpMemberRows(); });
@@ -224,7 +225,7 @@ void ClosingScreen::paymentSplits() {
   for (const ClosingPayment& p : ledger.payments)
     rows.rows << QVariantList{p.mindex, p.rcpno, p.payrec.toString(), p.pcapital.toString(), p.pint1.toString(),
                               p.pint2.toString(), p.pcharge.toString()};
-  show(QStringLiteral("wexas_y"), rows);
+  show({}, rows);
   if (!ledger.unnumbered.isEmpty()) {
     data::ResultTable skipped;
     skipped.columns = QStringList{QStringLiteral("mindex"), QStringLiteral("payrec"), QStringLiteral("pcapital")};
@@ -237,25 +238,25 @@ void ClosingScreen::paymentSplits() {
 
 void ClosingScreen::principalRepaid() {
   const data::ResultTable totals = m_set.takePrincipalRepaid();
-  show(QStringLiteral("loan_rcp"), totals);
+  show({}, totals);
   progress(int(totals.rows.size()), int(totals.rows.size()));
 }
 
 void ClosingScreen::closeContracts() {
   progress(m_set.closeRepaidContracts());
-  show(QStringLiteral("loan_rec"), m_set.contents(QStringLiteral("loan_rec")));
+  show({}, m_set.contents(QStringLiteral("loan_rec")));
 }
 
 void ClosingScreen::markRows(const QString& table) {
-  show(QStringLiteral("loan_rec"), storedClosedContracts(m_context.db));
+  show({}, storedClosedContracts(m_context.db));
   progress(m_set.markClosedRows(table));
-  show(table, m_set.contents(table));
+  show({}, m_set.contents(table));
 }
 
 void ClosingScreen::markWorkCopyRows() {
-  show(QStringLiteral("loan_rec"), storedClosedContracts(m_context.db));
+  show({}, storedClosedContracts(m_context.db));
   progress(markWorkCopy(m_context.db, workCopy()));
-  show(QStringLiteral("loan_date"), workCopyContents(workCopy()));
+  show({}, workCopyContents(workCopy()));
 }
 
 void ClosingScreen::fixUpMemberRows() {
@@ -293,8 +294,7 @@ void ClosingScreen::cancel() {
 }
 
 void ClosingScreen::show(const QString& title, const data::ResultTable& rows) {
-  if (m_context.rows)
-    m_context.rows->show(title, rows);
+  ui::showScreenRows(m_context.rows, *this, title, rows);
 }
 
 void ClosingScreen::progress(int position, int handled) {

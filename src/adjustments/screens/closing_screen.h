@@ -49,6 +49,7 @@ private:
   void fixUpMemberRows();
   void save();
   void cancel();
+  // Shows rows in the row window, under `title` or the screen's caption.
   void show(const QString& title, const data::ResultTable& rows);
   void progress(int position, int handled = -1);
   [[nodiscard]] QString dataFolder() const;

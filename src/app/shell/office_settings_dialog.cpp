@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/schema.h"
 
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/form_area.h"
 
@@ -160,7 +161,8 @@ std::optional<data::Record> OfficeSettingsDialog::enteredProfile() {
     if (f.type == data::FieldType::Date) {
       const auto date = parseDate(edit->text());
       if (!date) {
-        m_prompter.stop(QStringLiteral("วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วัน/เดือน/ปี พ.ศ. เช่น 01/10/2567"));
+        m_prompter.stop(QStringLiteral("%1: วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วัน/เดือน/ปี พ.ศ. เช่น 01/10/2567")
+                            .arg(ui::fieldName(edit)));
         edit->setFocus();
         return std::nullopt;
       }

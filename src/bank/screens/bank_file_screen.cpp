@@ -6,6 +6,7 @@
 #include "platform/file_error.h"
 #include "ui/fields/field_builders.h"
 #include "ui/progress_display.h"
+#include "ui/row_window.h"
 #include "ui/status_line.h"
 
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ void BankFileScreen::check() {
     const BankFile file = readBankFile(typedPath(QStringLiteral("txtF_up")));
     writeLines(m_context.root, file);
     writePayments(m_context.root, {});
-    showRows(QStringLiteral("H"), recordList(recordsOfType(file, 'H')));
+    showRows({}, recordList(recordsOfType(file, 'H')));
     if (importedBefore(m_context.db, fileStamp(typed), file.digest)) {
       m_context.prompter.ask({QStringLiteral("ข้อมูลที่โอนเคยโอนแล้ว โอนอีกไม่ได้"), QStringLiteral("กรุณาตรวจสอบด้วย"),
                               common::Icon::Stop, common::Buttons::Ok});
@@ -84,7 +85,7 @@ void BankFileScreen::upload() {
       throw platform::FileError(QStringLiteral("file %1 เปลี่ยนไปหลังการตรวจสอบ กรุณาเปิดหน้าจอใหม่").arg(m_path.trimmed()));
     progress.step(2, 3, QStringLiteral("แยกรายการชำระ"));
     writeLines(m_context.root, file);
-    showRows(QStringLiteral("D"), recordList(recordsOfType(file, 'D')));
+    showRows({}, recordList(recordsOfType(file, 'D')));
     ParsedPayments parsed = parsePayments(file, m_context.session.gcode);
     if (!parsed.refused.isEmpty())
       showRows(QStringLiteral("รายการที่อ่านไม่ได้ ไม่ได้โอน"), refusedList(parsed.refused));
@@ -109,11 +110,15 @@ void BankFileScreen::upload() {
 void editPaymentsInWindow(QWidget* parent, QList<Payment>& payments) {
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("p_up"));
-  dialog.setWindowTitle(QStringLiteral("p_up"));
+  // Titled and headed as the screen's other lists.
+  const auto* screen = dynamic_cast<const BankScreen*>(parent);
+  dialog.setWindowTitle(parent ? parent->windowTitle() : QString());
+  data::ResultTable columns;
+  columns.columns = {QStringLiteral("mdate"), QStringLiteral("name"), QStringLiteral("pindex"), QStringLiteral("mpay")};
   auto* layout = new QVBoxLayout(&dialog);
   auto* grid = new QTableWidget(int(payments.size()), 4, &dialog);
-  grid->setHorizontalHeaderLabels({QStringLiteral("mdate"), QStringLiteral("name"), QStringLiteral("pindex"),
-                                   QStringLiteral("mpay")});
+  grid->setObjectName(QStringLiteral("grdPayments"));
+  grid->setHorizontalHeaderLabels(ui::screenHeadings(columns, screen ? &screen->fields() : nullptr, bankListNames()));
   for (int i = 0; i < payments.size(); ++i) {
     const Payment& p = payments[i];
     grid->setItem(i, 0, new QTableWidgetItem(common::typedDate(p.date)));

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "ui/fields/field_builders.h"
 #include "ui/progress_display.h"
+#include "ui/row_window.h"
 #include "ui/status_line.h"
 
 #include <QCloseEvent>
@@ -62,9 +63,35 @@ QString BankScreen::typedPath(const QString& control) const {
   return QDir::isAbsolutePath(typed) ? typed : QDir::cleanPath(QDir(m_context.root).filePath(typed));
 }
 
+const QHash<QString, QString>& bankListNames() {
+  // Where the screen's form names none of these fields: what they hold, as
+  // the bank file and the invoice lines give it.
+  static const QHash<QString, QString> names{
+      {QStringLiteral("column1"), QStringLiteral("ตำแหน่ง 1-84")},
+      {QStringLiteral("column2"), QStringLiteral("ตำแหน่ง 85-104")},
+      {QStringLiteral("column3"), QStringLiteral("ตำแหน่ง 105-124")},
+      {QStringLiteral("column4"), QStringLiteral("ตำแหน่ง 125-144")},
+      {QStringLiteral("column5"), QStringLiteral("ตำแหน่ง 145 ถึงท้ายบรรทัด")},
+      {QStringLiteral("line"), QStringLiteral("บรรทัดที่")},
+      {QStringLiteral("reason"), QStringLiteral("สาเหตุ")},
+      {QStringLiteral("table"), QStringLiteral("ตาราง")},
+      {QStringLiteral("key"), QStringLiteral("รหัสรายการ")},
+      {QStringLiteral("pindex"), QStringLiteral("ใบแจ้งหนี้")},
+      {QStringLiteral("mindex"), QStringLiteral("รหัสสัญญา")},
+      {QStringLiteral("ref_id"), QStringLiteral("เลขที่ใบแจ้งหนี้")},
+      {QStringLiteral("rentno"), QStringLiteral("สัญญาเลขที่")},
+      {QStringLiteral("name"), QStringLiteral("ชื่อผู้ชำระ")},
+      {QStringLiteral("mpay"), QStringLiteral("จำนวนเงินที่ชำระ")},
+      {QStringLiteral("r_pay"), QStringLiteral("จำนวนเงินที่ชำระ")},
+      {QStringLiteral("dcapital"), QStringLiteral("เงินต้นคงเหลือ")},
+      {QStringLiteral("dinterest"), QStringLiteral("ดอกเบี้ย")},
+      {QStringLiteral("pint_0"), QStringLiteral("ดอกเบี้ยค้างชำระ")},
+      {QStringLiteral("date"), QStringLiteral("วันที่ใบเสร็จล่าสุด")}};
+  return names;
+}
+
 void BankScreen::showRows(const QString& title, const data::ResultTable& rows) {
-  if (m_context.rows)
-    m_context.rows->show(title, rows);
+  ui::showScreenRows(m_context.rows, *this, title, rows, &fields(), bankListNames());
 }
 
 bool BankScreen::transfer(const QString& stamp, const QString& digest) {

@@ -5,6 +5,8 @@
 #include "exchange/screens/exchange_screen.h"
 #include "ui/pending_work.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace bank {
@@ -33,6 +35,8 @@ protected:
   // Called after a Save that stored or a Cancel.
   virtual void receiptsEnded() {}
 
+  // Shows rows in the row window: under `title`, or the screen's caption
+  // without one, each column headed by its caption.
   void showRows(const QString& title, const data::ResultTable& rows);
   [[nodiscard]] QString typedPath(const QString& control) const;
   [[nodiscard]] DayLedger dayLedger() const;
@@ -50,5 +54,8 @@ private:
 [[nodiscard]] data::ResultTable recordList(const QList<QByteArray>& records);
 [[nodiscard]] data::ResultTable refusedList(const QList<RefusedRecord>& refused);
 [[nodiscard]] data::ResultTable leftOutList(const QList<LeftOutLine>& lines);
+// The Thai names of the fields the bank screens list, for the columns their
+// forms name none of.
+[[nodiscard]] const QHash<QString, QString>& bankListNames();
 
 } // namespace bank

@@ -1,7 +1,9 @@
 #include "bank/screens/merge_screen.h"
 
 #include "data/table.h"
+#include "bank/screens/bank_screen.h"
 #include "ui/fields/field_builders.h"
+#include "ui/row_window.h"
 #include "ui/screen_window.h"
 #include "ui/status_line.h"
 
@@ -67,8 +69,9 @@ void MergeScreen::merge(MergeGroup group) {
                              .arg(out.updated)
                              .arg(out.appended)
                              .arg(out.refused.rows.size()));
-    if (!out.refused.rows.isEmpty() && m_context.rows)
-      m_context.rows->show(QStringLiteral("รายการที่ไม่ได้โอน"), out.refused);
+    if (!out.refused.rows.isEmpty())
+      ui::showScreenRows(m_context.rows, *this, QStringLiteral("รายการที่ไม่ได้โอน"), out.refused, &fields(),
+                         bankListNames());
   });
 }
 

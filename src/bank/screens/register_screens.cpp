@@ -8,6 +8,7 @@
 #include "data/office_settings.h"
 #include "data/table.h"
 #include "platform/file_error.h"
+#include "ui/status_line.h"
 
 namespace bank {
 
@@ -16,25 +17,44 @@ namespace {
 const QString Menu = QStringLiteral("แลกเปลี่ยนข้อมูล");
 const QString ConfirmTitle = QStringLiteral("การยืนยัน");
 
-// Asks first, then runs the program; only its failure is shown. The restore
-// asks once more where its tables already hold rows.
-void runAsked(ui::ScreenContext& context, TableProgram program, const QString& question) {
-  const bool removes = program != TableProgram::RestoreLoans && program != TableProgram::PackReindex;
-  if (removes ? !context.prompter.confirmRemoval(
-                    common::removalQuestion(question, data::rowCounts(context.db, programTables(program))),
-                    ConfirmTitle)
-              : !context.prompter.confirm(question, ConfirmTitle))
-    return;
-  if (program == TableProgram::RestoreLoans) {
-    const QStringList holding = restoreTargetsHoldingRows(context.db);
-    if (!holding.isEmpty() &&
-        !context.prompter.confirm(QStringLiteral("ตาราง %1 มีข้อมูลอยู่แล้ว ต้องการเพิ่มข้อมูลซ้ำหรือไม่")
-                                      .arg(holding.join(QStringLiteral(", "))),
-                                  ConfirmTitle, common::Icon::Exclamation))
-      return;
+// What the program did, for the status line.
+QString done(TableProgram program, qint64 rows) {
+  switch (program) {
+  case TableProgram::PackReindex:
+    return QStringLiteral("pack และ reindex แฟ้มข้อมูลแล้ว ล้างรายการที่ลบไว้ %1 รายการ").arg(rows);
+  case TableProgram::RestoreLoans: return QStringLiteral("เพิ่มข้อมูลจาก backup\\loan แล้ว %1 รายการ").arg(rows);
+  default: return QStringLiteral("ลบข้อมูลแล้ว %1 รายการ").arg(rows);
   }
+}
+
+common::Change changeOf(TableProgram program) {
+  switch (program) {
+  case TableProgram::PackReindex: return common::Change::Pack;
+  case TableProgram::RestoreLoans: return common::Change::Add;
+  default: return common::Change::Remove;
+  }
+}
+
+// Asks first, naming what changes with its rows, then runs the program and
+// says on the status line what it did; a failure is shown. The restore asks
+// once more where its tables already hold rows.
+void runAsked(ui::ScreenContext& context, TableProgram program, const QString& question) {
   try {
-    (void)runTableProgram(context.db, context.root, program);
+    if (!context.prompter.confirmRemoval(
+            common::removalQuestion(question, programChanges(context.db, context.root, program), changeOf(program)),
+            ConfirmTitle))
+      return;
+    if (program == TableProgram::RestoreLoans) {
+      const QStringList holding = restoreTargetsHoldingRows(context.db);
+      if (!holding.isEmpty() &&
+          !context.prompter.confirmRemoval(
+              common::removalQuestion(QStringLiteral("ตาราง %1 มีข้อมูลอยู่แล้ว ต้องการเพิ่มข้อมูลซ้ำหรือไม่")
+                                          .arg(holding.join(QStringLiteral(", "))),
+                                      data::rowCounts(context.db, holding), common::Change::Held),
+              ConfirmTitle, common::Icon::Exclamation))
+        return;
+    }
+    ui::tellStatus(context.window, done(program, runTableProgram(context.db, context.root, program)));
   } catch (const platform::FileError& e) {
     context.prompter.stop(e.message());
   } catch (const data::DataError& e) {

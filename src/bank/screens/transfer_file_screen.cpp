@@ -45,7 +45,7 @@ void TransferFileScreen::upload() {
     list.columns = {QStringLiteral("pindex"), QStringLiteral("mdate"), QStringLiteral("mpay")};
     for (const Payment& p : payments)
       list.rows << QVariantList{p.key, p.date, QVariant::fromValue(p.amount)};
-    showRows(QStringLiteral("p_up"), list);
+    showRows({}, list);
     const QList<Payment> sums = sumByKey(payments);
     shown.progress().step(2, 2, QStringLiteral("บันทึกการชำระลงใบแจ้งหนี้"));
     const Posting posting = postPayments(m_context.db, sums, shown.progress());
@@ -64,7 +64,7 @@ void TransferFileScreen::lastReceiptDates() {
       return;
     }
     const data::ResultTable dates = bank::lastReceiptDates(m_context.db, receiptDate());
-    showRows(QStringLiteral("loan_rcp"), dates);
+    showRows({}, dates);
     const int stamped = stampLastReceiptDates(m_context.db, dates, refId);
     fields().setValue(QStringLiteral("Text1"), qint64(dates.rows.size()));
     fields().setValue(QStringLiteral("Text2"), qint64(stamped));
@@ -75,7 +75,7 @@ void TransferFileScreen::lastReceiptDates() {
 void TransferFileScreen::importFixedFile() {
   run([this] {
     writeLines(m_context.root, readBankFile(QDir(m_context.root).filePath(QStringLiteral("qd296048.dat"))));
-    showRows(QStringLiteral("aldat"), readLines(m_context.root));
+    showRows({}, readLines(m_context.root));
   });
 }
 

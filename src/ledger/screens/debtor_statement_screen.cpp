@@ -1,4 +1,5 @@
 #include "ledger/screens/debtor_statement_screen.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/focus_hooks.h"
 
 #include "common/screen_title.h"
@@ -32,7 +33,6 @@ namespace {
 
 const QString Title = QStringLiteral("รายงานรายละเอียดลูกหนี้รายตัว");
 const QString NoPrinter = QStringLiteral("ยังไม่ได้ติดตั้งการพิมพ์รายงาน");
-const QString NoDates = QStringLiteral("วันที่ไม่ได้ป้อน กรุณาป้อนวันที่ให้ครบ");
 
 QList<ui::FieldSpec> fieldSpecs() {
   using ui::FieldKind;
@@ -296,13 +296,16 @@ void DebtorStatementScreen::printProjectCards(const QString& layout) {
   }
 }
 
+bool DebtorStatementScreen::periodEntered() {
+  return ui::datesEntered({m_fields.control(QStringLiteral("txtDate_start")), m_fields.control(QStringLiteral("txtDate_stop"))},
+                          m_context.prompter);
+}
+
 void DebtorStatementScreen::printReceipts(ReceiptList kind, const QString& layout) {
+  if (!periodEntered())
+    return;
   const QDate from = m_fields.value(QStringLiteral("txtDate_start")).toDate();
   const QDate to = m_fields.value(QStringLiteral("txtDate_stop")).toDate();
-  if (!from.isValid() || !to.isValid()) {
-    m_context.prompter.stop(NoDates);
-    return;
-  }
   try {
     ui::ReportJob list = job(layout, receiptList(m_context.db, kind, m_fields.text(QStringLiteral("txtProjcode")),
                                                  m_fields.text(QStringLiteral("txtRentno")), from, to));
@@ -315,12 +318,10 @@ void DebtorStatementScreen::printReceipts(ReceiptList kind, const QString& layou
 }
 
 void DebtorStatementScreen::printMonthlySummary() {
+  if (!periodEntered())
+    return;
   const QDate from = m_fields.value(QStringLiteral("txtDate_start")).toDate();
   const QDate to = m_fields.value(QStringLiteral("txtDate_stop")).toDate();
-  if (!from.isValid() || !to.isValid()) {
-    m_context.prompter.stop(NoDates);
-    return;
-  }
   try {
     ui::ReportJob summary = job(QStringLiteral("rep_sum_rec"),
                                 monthlyReceiptSummary(m_context.db, m_fields.text(QStringLiteral("txtProjcode")), from, to));

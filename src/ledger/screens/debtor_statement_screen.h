@@ -50,6 +50,8 @@ private:
   void leaveContractNumber();
   void printCard();
   void printProjectCards(const QString& layout);
+  // Whether both dates of the period are typed; otherwise the empty one is named.
+  bool periodEntered();
   void printReceipts(ReceiptList kind, const QString& layout);
   void printMonthlySummary();
   void openDesigner(const QString& layout);

@@ -689,7 +689,10 @@ void MemberScreen::rebuildMembers(bool idCardToo) {
   }
   if (state() == RecordState::Adding)
     return;
-  if (!context().prompter.confirm(QStringLiteral("ต้องการสร้างชื่อและที่อยู่ของสมาชิกทุกรายใหม่ หรือไม่"), msg::WarningTitle))
+  if (!context().prompter.confirmRemoval(
+          common::removalQuestion(QStringLiteral("ต้องการสร้างชื่อและที่อยู่ของสมาชิกทุกรายใหม่ หรือไม่"),
+                                  data::rowCounts(context().db, {QStringLiteral("loan_cus")}), common::Change::Replace),
+          msg::WarningTitle))
     return;
   int changed = 0;
   try {

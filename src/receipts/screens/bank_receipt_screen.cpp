@@ -514,7 +514,8 @@ void BankReceiptScreen::processExtendedCard() {
         if (!row)
           return std::nullopt;
         return ledger::bankScreenBoxes(row);
-      });
+      },
+      {}, {QStringLiteral("txtPay_date")});
   cardRan(shown && shown->hasRow);
 }
 

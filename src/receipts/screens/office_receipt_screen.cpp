@@ -290,12 +290,12 @@ void OfficeReceiptScreen::processHiddenCard() {
     if (!read)
       return std::nullopt;
     return boxesFrom(*read);
-  });
+  }, {QStringLiteral("txtPay_date")});
 }
 
-void OfficeReceiptScreen::runCard(const CardReader& read) {
+void OfficeReceiptScreen::runCard(const CardReader& read, const QStringList& dates) {
   m_card.clear();
-  showRun(runCardIntoBoxes(fields(), context().prompter, read));
+  showRun(runCardIntoBoxes(fields(), context().prompter, read, {}, dates));
   officeProjects();
 }
 

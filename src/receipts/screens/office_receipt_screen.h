@@ -39,7 +39,7 @@ private:
   using Boxes = ledger::BalanceBoxes;
   // Runs `read` and fills the balance boxes; with no card row, a message,
   // empty boxes and no split.
-  void runCard(const CardReader& read);
+  void runCard(const CardReader& read, const QStringList& dates = cardRunDates());
   void buildLists();
   void connectHandlers();
   // The office's projects of projitms, shown in the project list.

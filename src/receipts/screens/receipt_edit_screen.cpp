@@ -1,5 +1,7 @@
 #include "receipts/screens/receipt_edit_screen.h"
 
+#include "ui/fields/date_guard.h"
+
 #include "common/messages.h"
 #include "common/screen_title.h"
 #include "common/thai_calendar.h"
@@ -13,6 +15,7 @@
 #include "receipts/receipt_row.h"
 #include "receipts/screens/receipt_screen_parts.h"
 #include "ui/controls/controls.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
@@ -701,6 +704,11 @@ void ReceiptEditScreen::processCard() {
   const QDate payDate = fields().value(QStringLiteral("txtPay_date")).toDate();
   const QDate receiptDate = fields().value(QStringLiteral("txtRcp_date")).toDate();
   const QString rcpno = fields().text(QStringLiteral("txtRcp_no"));
+  // Without a contract the run itself refuses, naming the contract.
+  if (!key.isEmpty() &&
+      !ui::datesEntered({control(QStringLiteral("txtRcp_date")), control(QStringLiteral("txtPay_date"))},
+                        context().prompter))
+    return;
   m_shown.reset();
   button(QStringLiteral("cmdPay"))->setEnabled(false);
   button(QStringLiteral("cmdCapital"))->setEnabled(false);

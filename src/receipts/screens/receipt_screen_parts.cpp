@@ -119,9 +119,17 @@ bool runReporting(common::Prompter& prompter, const std::function<void()>& run, 
   return false;
 }
 
+QStringList cardRunDates() { return {QStringLiteral("txtRcp_date"), QStringLiteral("txtPay_date")}; }
+
 std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter, const CardReader& read,
-                                         const QStringList& untouched) {
+                                         const QStringList& untouched, const QStringList& needed) {
   const QString key = fields.text(QStringLiteral("txtMindex"));
+  // Without a contract the run itself refuses, naming the contract.
+  QList<QWidget*> dateBoxes;
+  for (const QString& name : needed)
+    dateBoxes << fields.control(name);
+  if (!key.isEmpty() && !ui::datesEntered(dateBoxes, prompter))
+    return std::nullopt;
   const QDate payDate = fields.value(QStringLiteral("txtPay_date")).toDate();
   const QDate receiptDate = fields.value(QStringLiteral("txtRcp_date")).toDate();
   std::optional<ledger::BalanceBoxes> boxes;

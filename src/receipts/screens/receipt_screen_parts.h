@@ -71,12 +71,19 @@ struct ShownRun {
 using CardReader = std::function<std::optional<ledger::BalanceBoxes>(const QString& mindex, const QDate& payDate,
                                                                      const QDate& receiptDate)>;
 
+// The date boxes a card run before a payment needs: the receipt date whose
+// row it reads and the payment date it runs to.
+[[nodiscard]] QStringList cardRunDates();
+
 // Runs `read` for the screen's txtMindex, txtPay_date and txtRcp_date and
-// fills the balance boxes, except those named in `untouched`. A refusal or a
-// database failure shows its message, empties the boxes and gives none;
-// with no card row the boxes are emptied and noCardRowMessage() is shown.
+// fills the balance boxes, except those named in `untouched`. With a
+// contract, a date box of `needed` left empty is named in a refusal and
+// nothing runs (none is given, the boxes keep what they show). A refusal or a database failure
+// shows its message, empties the boxes and gives none; with no card row the
+// boxes are emptied and noCardRowMessage() is shown.
 [[nodiscard]] std::optional<ShownRun> runCardIntoBoxes(ui::FieldSet& fields, common::Prompter& prompter,
-                                                       const CardReader& read, const QStringList& untouched = {});
+                                                       const CardReader& read, const QStringList& untouched = {},
+                                                       const QStringList& needed = cardRunDates());
 
 // Fills the balance boxes from `boxes`, or empties them, except those named
 // in `untouched`.

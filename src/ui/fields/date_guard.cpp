@@ -45,14 +45,31 @@ void DateBoxGuard::refuse(DateEdit* box) {
   box->selectAll();
 }
 
-bool dateForNumber(QWidget* box, common::Prompter& prompter) {
+namespace {
+
+// Whether the box is a date box left without a date; if so, the prompter
+// says `message` with the box's name and the cursor goes into it.
+bool refusedEmpty(QWidget* box, common::Prompter& prompter, const QString& message) {
   auto* date = qobject_cast<DateEdit*>(box);
   if (!date || date->date().isValid())
-    return true;
-  prompter.stop(common::messages::DateForNumber.arg(fieldName(box)));
+    return false;
+  prompter.stop(message.arg(fieldName(box)), common::messages::CheckTitle);
   if (box->isVisible())
     box->setFocus(Qt::OtherFocusReason);
-  return false;
+  return true;
+}
+
+} // namespace
+
+bool dateForNumber(QWidget* box, common::Prompter& prompter) {
+  return !refusedEmpty(box, prompter, common::messages::DateForNumber);
+}
+
+bool datesEntered(const QList<QWidget*>& boxes, common::Prompter& prompter) {
+  for (QWidget* box : boxes)
+    if (refusedEmpty(box, prompter, common::messages::DateNotEntered))
+      return false;
+  return true;
 }
 
 QString fieldName(const QWidget* box) {

@@ -36,6 +36,12 @@ private:
 // goes into it and nothing may be numbered.
 [[nodiscard]] bool dateForNumber(QWidget* box, common::Prompter& prompter);
 
+// Before a run that needs the dates of these boxes: true when every one
+// holds a date; otherwise the prompter names the first empty box
+// ("วันที่ใบเสร็จไม่ได้ป้อน กรุณาป้อนวันที่ใบเสร็จ"), the cursor goes into
+// it and nothing may run.
+[[nodiscard]] bool datesEntered(const QList<QWidget*>& boxes, common::Prompter& prompter);
+
 // The name a date box is known by: its label's text without the closing
 // colon, the box's objectName when it has no label.
 [[nodiscard]] QString fieldName(const QWidget* box);

@@ -17,12 +17,60 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace ui {
 
 namespace {
+
+// For each character a masked box shows, whether it is typed (true) or one
+// of the mask's separators (false).
+QList<bool> maskEntries(QString mask) {
+  if (mask.size() >= 2 && mask.at(mask.size() - 2) == QLatin1Char(';'))
+    mask.chop(2);
+  QList<bool> entries;
+  bool escaped = false;
+  for (const QChar m : std::as_const(mask)) {
+    if (!escaped && m == QLatin1Char('\\')) {
+      escaped = true;
+      continue;
+    }
+    if (!escaped && (m == QLatin1Char('>') || m == QLatin1Char('<') || m == QLatin1Char('!')))
+      continue;
+    entries << (!escaped && QStringLiteral("AaNnXx90Dd#HhBb").contains(m));
+    escaped = false;
+  }
+  return entries;
+}
+
+// A masked box fills its separators in itself and moves past them; the
+// same separator typed by the clerk right after is taken as that one, not
+// as a character of the next entry ("A:" typed gives "A:", not "A::").
+class TypedSeparators : public QObject {
+public:
+  explicit TypedSeparators(QLineEdit* box) : QObject(box) { box->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    auto* box = static_cast<QLineEdit*>(watched);
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    const int at = box->cursorPosition();
+    if (typed.size() != 1 || box->hasSelectedText())
+      return false;
+    const QList<bool> entries = maskEntries(box->inputMask());
+    const QString shown = box->displayText();
+    const auto separator = [&](int i) { return i >= 0 && i < entries.size() && !entries[i] && i < shown.size() && shown[i] == typed[0]; };
+    if (separator(at)) {
+      box->setCursorPosition(at + 1);
+      return true;
+    }
+    return separator(at - 1);
+  }
+};
 
 QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   const int width = declared.width > 0 ? declared.width : (field ? field->width : 0);
@@ -65,6 +113,7 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   case FieldKind::Masked: {
     auto* e = new QLineEdit;
     e->setInputMask(declared.mask);
+    new TypedSeparators(e);
     return e;
   }
   case FieldKind::Text: {
@@ -82,31 +131,15 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
 // "1-1000-00000-01-1"), for a box with no field or a field with no room
 // for the separators.
 QString maskedEntry(const QLineEdit& box) {
-  QString mask = box.inputMask();
-  QChar blank = QLatin1Char(' ');
-  if (mask.size() >= 2 && mask.at(mask.size() - 2) == QLatin1Char(';')) {
-    blank = mask.back();
-    mask.chop(2);
-  }
+  const QString mask = box.inputMask();
+  const QChar blank =
+      mask.size() >= 2 && mask.at(mask.size() - 2) == QLatin1Char(';') ? mask.back() : QLatin1Char(' ');
+  const QList<bool> entries = maskEntries(mask);
   const QString shown = box.displayText();
   QString entry;
-  qsizetype at = 0;
-  bool escaped = false;
-  for (const QChar m : std::as_const(mask)) {
-    if (!escaped && m == QLatin1Char('\\')) {
-      escaped = true;
-      continue;
-    }
-    if (!escaped && (m == QLatin1Char('>') || m == QLatin1Char('<') || m == QLatin1Char('!')))
-      continue;
-    const bool input = !escaped && QStringLiteral("AaNnXx90Dd#HhBb").contains(m);
-    escaped = false;
-    if (at >= shown.size())
-      break;
-    const QChar c = shown.at(at++);
-    if (input && c != blank)
-      entry += c;
-  }
+  for (qsizetype at = 0; at < entries.size() && at < shown.size(); ++at)
+    if (entries[at] && shown.at(at) != blank)
+      entry += shown.at(at);
   return entry;
 }
 
@@ -215,6 +248,15 @@ QLabel* FieldSet::label(const QString& control) const {
     if (m_specs[i].control == control)
       return m_labels[i];
   return nullptr;
+}
+
+QString FieldSet::captionOf(const QString& field) const {
+  const QString named = QStringLiteral("txt") + field;
+  for (const FieldSpec& spec : m_specs)
+    if (!spec.label.trimmed().isEmpty() && (spec.field.compare(field, Qt::CaseInsensitive) == 0 ||
+                                             spec.control.compare(named, Qt::CaseInsensitive) == 0))
+      return spec.label.trimmed();
+  return {};
 }
 
 QWidget* FieldSet::layOut(const QList<FieldSpec>& specs, FieldLayout options) const {

@@ -93,6 +93,10 @@ public:
   void addBeside(const QString& control, QWidget* widget) const;
   // The label built beside a control, or null.
   [[nodiscard]] QLabel* label(const QString& control) const;
+  // The caption a field carries on this form: the label of the box bound to
+  // it, or of the box named after it ("txtMdate" for mdate), matched in any
+  // case; empty when no box with a label names it.
+  [[nodiscard]] QString captionOf(const QString& field) const;
 
   [[nodiscard]] QWidget* control(const QString& name) const;
   [[nodiscard]] const QList<FieldSpec>& specs() const { return m_specs; }
