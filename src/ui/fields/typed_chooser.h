@@ -2,6 +2,8 @@
 
 #include "ui/fields/field_set.h"
 
+#include <functional>
+
 class QComboBox;
 
 namespace ui {
@@ -16,5 +18,15 @@ inline constexpr int ChooserRows = 50;
 // combo's choice and emits activated(), as a pick from a filled list does.
 // A value set by the screen is kept as its own choice.
 void queryAsTyped(QComboBox* combo, ChoiceLookup lookup);
+
+// Makes a combo box a picker over a long code list that reads its list when
+// the clerk first enters it (the cursor comes to it, or a press on it), not
+// when the screen is built: `fill` fills it then, once. Until then it shows
+// no empty note, since its table may hold rows (see noteOnceEntered).
+void fillOnEntering(QComboBox* combo, std::function<void()> fill);
+
+// Fills a combo box with `choices` after its empty first entry, keeping its
+// choice: a code it held that the choices lack stays as its own entry.
+void offerChoices(QComboBox* combo, const QList<Choice>& choices);
 
 } // namespace ui
