@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QPushButton>
+#include <QToolTip>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -465,6 +466,7 @@ TEST_F(RequestScreensTest, AGuarantorIsChosenAmongTheMembersBeginningWithWhatWas
   EXPECT_EQ(chooser->itemData(1).toString(), QStringLiteral("3100400000001"));
   QTest::keyClicks(chooser->lineEdit(), QStringLiteral("9"));
   EXPECT_EQ(chooser->count(), 1) << "no member begins so";
+  EXPECT_EQ(QToolTip::text(), ui::EmptyChoices) << "and the chooser says so";
   QTest::keyClick(chooser->lineEdit(), Qt::Key_Backspace);
   QTest::keyClicks(chooser->lineEdit(), QStringLiteral("0000"));
   ASSERT_EQ(chooser->count(), 2);

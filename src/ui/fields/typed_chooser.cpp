@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 namespace ui {
 
@@ -35,8 +36,14 @@ void queryAsTyped(QComboBox* combo, ChoiceLookup lookup) {
       box->setCursorPosition(cursor);
     }
     if (combo->count() > 1) {
+      QToolTip::hideText();
       combo->completer()->setCompletionPrefix(typed);
       combo->completer()->complete();
+    } else if (!text.isEmpty()) {
+      // What was typed finds nothing: the note shows under the box.
+      QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), EmptyChoices, box);
+    } else {
+      QToolTip::hideText();
     }
   });
 }
