@@ -4,6 +4,10 @@
 // row each; and the merge of an exchange set of 5,000 contracts (a
 // disbursement and four receipts each) into an office holding half of them.
 // LOAN_BENCH_CONTRACTS makes both smaller for a quick look.
+//
+// It leaves out the shipped address list, code tables and layouts: the import
+// and the merge read only the contract, invoice, receipt and processing rows
+// generated here.
 
 #include "bank/bank_file.h"
 #include "bank/exchange_merge.h"

@@ -4,6 +4,9 @@
 //
 // Measured: the first screen (the browser opened and its window drawn) and
 // a filter on it (the court-case filter pressed and the grid drawn again).
+//
+// It leaves out the shipped address list, code tables and layouts: the
+// browser reads only the calendar and contract rows generated here.
 
 #include "bench_appender.h"
 #include "common/prompter.h"

@@ -18,6 +18,10 @@
 // issueCardRun, and the project day run over the 5,000 contracts of one
 // project as projectDayRun (cards streamed) and projectDayRunStored (cards
 // written to rcp_m as they come; on PostgreSQL too, over its office).
+//
+// It leaves out the shipped address list, code tables and layouts: the card
+// run reads only the contract, schedule, receipt and condition rows generated
+// here.
 
 #include "bench_appender.h"
 #include "card_office.h"

@@ -8,6 +8,9 @@
 // repaid principal, closing, Save, then the marks on the four tables of the
 // closed contracts' rows and Save again), and the rebuild of the
 // calculation-date work copy (empty, two appends, marks).
+//
+// It leaves out the shipped address list, code tables and layouts: the
+// closing reads only the ledger and contract rows generated here.
 
 #include "adjustments/closing.h"
 #include "bench_appender.h"

@@ -20,6 +20,11 @@
 // hour: chain 18.4-24.4 s (cmdRid_it 2.8-3.7 s, cmdRec 2.4-2.9 s),
 // together 22.5-29.3 s. Counted instructions (callgrind, 500 contracts)
 // fell 8% over the whole run, 29% in cmdRid_it and 41% in cmdRec.
+//
+// It leaves out the shipped address list, code tables and layouts: the
+// generated export carries no conditions, so the condition types the
+// conversion looks up take no part, and without the office's province row
+// the projects keep the province the export gives them (the same writes).
 
 #include "data/database.h"
 #include "data/migrate.h"

@@ -8,6 +8,10 @@
 // Measured, from the ledger table file on disk each time: reading the
 // ledger, the per-contract figures, the counted rows, the office rows and
 // their totals, as the summary's print button builds them.
+//
+// It leaves out the shipped address list, code tables and layouts: the
+// summary reads only the ledger and contract rows generated here, and the
+// project categories only for their names.
 
 #include "bench_appender.h"
 #include "data/migrate.h"

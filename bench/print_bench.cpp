@@ -18,6 +18,10 @@
 // (LOAN_BENCH_OFFICE, --benchmark_filter=projectPrint/streamed,
 // .../wholeList): memory the whole-list print gave back may stay resident
 // and count in the next.
+//
+// It leaves out the shipped address list, code tables and layouts: the print
+// reads only the generated contracts' cards and the shipped layout
+// rep_detail24, from the source tree.
 
 #include "card_office.h"
 #include "data/migrate.h"

@@ -10,6 +10,10 @@
 // payment detail of a year, the contract balance lists A and E, the ledger
 // sums by contract and fiscal year of both ledgers. Peak memory is reported
 // as the counter maxRssMiB (the process's high-water mark so far).
+//
+// It leaves out the shipped address list, code tables and layouts: the
+// reports are given their periods and read the generated rows; the fiscal
+// periods name one report's months, a table of twelve rows.
 
 #include "bench_appender.h"
 #include "data/migrate.h"

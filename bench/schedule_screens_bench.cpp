@@ -4,13 +4,17 @@
 // their twins), a current and a contractual schedule of 20 rows,
 // a calculation calendar of 260 rows (2.6 M in all) and 40 receipts.
 // LOAN_BENCH_CONTRACTS makes the office smaller for a quick look;
-// LOAN_BENCH_OFFICE keeps it in a file for the next run.
+// LOAN_BENCH_OFFICE keeps it in a file for the next run. The installation
+// is the shipped one: its address list, code tables and layouts
+// (shipped_installation.h).
 //
 // Measured: each screen opened and its window drawn (to the first paint),
 // and on the schedule screens a condition picked from the conditions grid
 // (its contract's rows read and drawn).
 
 #include "bench_appender.h"
+#include "codes/installation_data.h"
+#include "shipped_installation.h"
 #include "common/prompter.h"
 #include "common/session.h"
 #include "conditions/screens/condition_edit_screen.h"
@@ -21,6 +25,7 @@
 #include "receipts/screens/receipt_edit_screen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTableWidget>
@@ -72,10 +77,12 @@ struct Office {
     settings.engine = data::Engine::Sqlite;
     settings.sqliteFile = kept.isEmpty() ? dir.filePath(QStringLiteral("loan.db")) : kept;
     const bool reused = !kept.isEmpty() && QFileInfo::exists(kept);
+    bench::copyShippedFiles(QStringLiteral(LOAN_SOURCE_ROOT), dir.path());
     db = data::openOfficeDatabase(settings);
     if (!reused) {
       QElapsedTimer timer;
       timer.start();
+      codes::loadInstallationData(*db, QDir(dir.path()).filePath(QStringLiteral("data")));
       generate();
       std::fprintf(stderr, "office of %d contracts generated in %.1f s\n", contracts, double(timer.elapsed()) / 1000);
     }

@@ -1,7 +1,9 @@
 // Every registered screen opened inside the main window, offscreen, on a
 // generated office of 10,000 contracts (260 calendar rows, 40 receipts and 3
 // conditions each: 2.6 M calendar rows) and 10,000 members, timed from the
-// menu's open to the first paint of the screen's window. Three opens a
+// menu's open to the first paint of the screen's window. The installation is
+// the shipped one: its address list of 7,475 sub-districts, its code tables
+// and its layouts (shipped_installation.h). Three opens a
 // screen; a table of each screen's min and median follows the benchmark's
 // own report, the screens of 100 ms or more marked, then the time to fill
 // the lists some screens fill on entering a box. LOAN_BENCH_CONTRACTS
@@ -20,6 +22,7 @@
 #include "data/migrate.h"
 #include "data/office_settings.h"
 #include "card_office.h"
+#include "shipped_installation.h"
 #include "support/doubles.h"
 #include "support/test_database.h"
 
@@ -100,6 +103,7 @@ struct Office {
     if (const int n = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS"); n > 0)
       contracts = std::min(n, Contracts);
     // LOAN_TEST_ENGINE=postgres with LOAN_TEST_PG: the office on that server.
+    bench::copyShippedFiles(QStringLiteral(LOAN_SOURCE_ROOT), installation.root());
     db = data::openOfficeDatabase(support::freshDatabase(installation));
     app::UserStore(*db).createUser(QStringLiteral("boss"), QStringLiteral("สมศรี ผู้ดูแล"),
                                    QStringLiteral("admin-pass1"), common::Role::Administrator);
@@ -272,8 +276,11 @@ int main(int argc, char** argv) {
     timed(benchmark::RegisterBenchmark(qPrintable(QStringLiteral("open/") + e.name),
                                        [name = e.name](benchmark::State& st) { openScreen(st, name); }));
   }
-  // The member list the contract-entry screen fills on entering the ID box.
-  for (const auto& [screen, control] : {std::pair{"f_loan_rec_ad", "txtFarmer"}}) {
+  // The member list the contract-entry screen fills on entering the ID box,
+  // and the sub-district pickers of the member register and the request
+  // details.
+  for (const auto& [screen, control] : {std::pair{"f_loan_rec_ad", "txtFarmer"}, std::pair{"frm_loan_cus", "cboTbone"},
+                                        std::pair{"f_loan_req_j", "cbotbone"}}) {
     const QString name = QString::fromLatin1(screen), field = QString::fromLatin1(control);
     timed(benchmark::RegisterBenchmark(qPrintable(QStringLiteral("enter/%1/%2").arg(name, field)),
                                        [name, field](benchmark::State& st) { enterControl(st, name, field); }));

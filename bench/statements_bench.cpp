@@ -12,6 +12,9 @@
 // vl.dbf 0.26 to 0.35 s, pending rows 0.37 to 0.49 s. Read in one part:
 // 3.1 to 3.7 s. Before the streamed, typed reader and the writer's single
 // buffer: 8.0 s on a quiet machine.
+//
+// It leaves out the shipped address list, code tables and layouts: the
+// transfer reads only the generated ledger file.
 
 #include "data/migrate.h"
 #include "platform/tablefile/table_file.h"

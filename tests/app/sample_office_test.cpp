@@ -14,6 +14,7 @@
 #include "statements/statement_builder.h"
 #include "statements/statement_ledger.h"
 #include "ui/fields/date_edit.h"
+#include "ui/fields/field_set.h"
 #include "ui/thai_font.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -642,6 +644,85 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
   const QString text = support::printedText(prompter, *card, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
   EXPECT_TRUE(text.contains(QStringLiteral("00001/2567"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("30,000.00"))) << text.toStdString();
+}
+
+// Whether a picker says that it has nothing to choose: in its empty first
+// entry, as the text of a list emptied of every entry, or, in a box that
+// takes typing, as the box's placeholder.
+bool showsEmptyNote(const QComboBox* combo) {
+  if (combo->count() > 0 && combo->itemText(0) == ui::EmptyChoices)
+    return true;
+  if (combo->count() == 0 && combo->placeholderText() == ui::EmptyChoices)
+    return true;
+  return combo->isEditable() && combo->lineEdit()->placeholderText() == ui::EmptyChoices;
+}
+
+// The entries a picker offers: all but an empty first entry (or the note in its place).
+int offered(const QComboBox* combo) {
+  int n = 0;
+  for (int i = 0; i < combo->count(); ++i)
+    if (i > 0 || !combo->itemData(0).toString().isEmpty() ||
+        (!combo->itemText(0).isEmpty() && combo->itemText(0) != ui::EmptyChoices))
+      ++n;
+  return n;
+}
+
+// Every picker of every screen on the sample office, entered as a clerk
+// enters it: a picker that says it has nothing to choose offers nothing
+// once entered, and one that offers nothing then says so; a list shows the
+// note exactly while it has no row.
+TEST_F(SampleOfficeTest, EveryPickersEmptyNoteAgreesWithItsRows) {
+  loadAsTheReadmeSays();
+  QStringList faults;
+  int pickers = 0, filled = 0;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.runsWithoutWindow || e.name == QLatin1String("exit"))
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    QPointer<QWidget> screen = open(e.name);
+    if (!screen)
+      continue;
+    QList<QPointer<QComboBox>> combos;
+    for (QComboBox* c : screen->findChildren<QComboBox*>())
+      combos << c;
+    for (const QPointer<QComboBox>& combo : combos) {
+      if (!screen || !combo)
+        break;
+      const QString name = e.name + QLatin1Char('/') + combo->objectName();
+      const bool noteBefore = showsEmptyNote(combo);
+      if (combo->isEditable() && combo->currentText() == ui::EmptyChoices)
+        faults << name + QStringLiteral(": holds the note as its typed text");
+      focus(combo, QEvent::FocusIn);
+      QCoreApplication::processEvents();
+      if (!combo)
+        continue;
+      ++pickers;
+      const int rowsOffered = offered(combo);
+      if (rowsOffered > 0)
+        ++filled;
+      if (noteBefore && rowsOffered > 0)
+        faults << name + QStringLiteral(": says it has nothing to choose, then offers %1").arg(rowsOffered);
+      // A box that takes typing offers what the typing finds, not a list on entering.
+      if (!combo->isEditable() && showsEmptyNote(combo) != (rowsOffered == 0))
+        faults << name + QStringLiteral(": offers %1 and %2 the note").arg(rowsOffered).arg(
+                             showsEmptyNote(combo) ? QStringLiteral("shows") : QStringLiteral("lacks"));
+      focus(combo, QEvent::FocusOut);
+      QCoreApplication::processEvents();
+    }
+    if (screen)
+      for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>()) {
+        const auto* note = list->viewport()->findChild<QLabel*>(QStringLiteral("emptyNote"));
+        if (note && list->model() && note->isVisibleTo(list) != (list->model()->rowCount() == 0))
+          faults << e.name + QLatin1Char('/') + list->objectName() +
+                        QStringLiteral(": %1 rows and the note %2")
+                            .arg(list->model()->rowCount())
+                            .arg(note->isVisibleTo(list) ? QStringLiteral("shown") : QStringLiteral("hidden"));
+      }
+    close(screen);
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+  // The sample fills the pickers of its projects, members and code tables.
+  EXPECT_GT(filled, pickers / 3) << filled << " of " << pickers;
 }
 
 // The sample's bank file pays two of its invoices on the day of its day

@@ -2,6 +2,8 @@
 #include "members/screens/register_screens.h"
 #include "members/screens/reduced_member_screen.h"
 #include "screen_fixture.h"
+#include "support/clerk.h"
+#include "ui/fields/field_set.h"
 
 using common::Answer;
 using members::NumberRule;
@@ -82,6 +84,50 @@ TEST_F(OlderMemberScreensTest, OnePageAddNumbersByCalendarYearAndNeedsAContractN
   EXPECT_TRUE(memberNumbered(todays(NumberRule::CalendarYear, 8)));
   EXPECT_EQ(s->state(), RecordState::Editing) << "no next member is started";
   EXPECT_EQ(text(*s, "txtFirstname"), QStringLiteral("มาลี"));
+}
+
+// The one-page register reads its sub-districts when the clerk enters the
+// picker, not when it opens: until then the picker holds only its empty
+// entry and says nothing of an empty list. A clerk Tabs in, types the code,
+// leaves by Tab; the picked sub-district fills the address, and the save
+// stores it.
+TEST_F(OlderMemberScreensTest, OnePageSubDistrictPickerReadsItsListWhenEnteredAndStoresThePick) {
+  auto s = open<members::OnePageMemberScreen>();
+  clerk::sitAt(s.get());
+  auto* picker = qobject_cast<QComboBox*>(control(*s, "cboTbone"));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->count(), 1) << "nothing read before the clerk enters it";
+  EXPECT_NE(picker->itemText(0), ui::EmptyChoices);
+
+  click(*s, "cmdAddnew");
+  const QString rid = text(*s, "txtRid");
+  leave(*s, "txtRid");
+  typeAndLeave(*s, "txtFirstname", QStringLiteral("มาลี"));
+  type(*s, "txtFarmer", QStringLiteral("3100100000002"));
+  typeAndLeave(*s, "txtRentno", QStringLiteral("00009/2568"));
+  typeAndLeave(*s, "txtNo", QStringLiteral("7"));
+  clerk::choose(picker, QStringLiteral("520102"));
+  EXPECT_EQ(picker->count(), 4) << "the empty entry and the three sub-districts";
+  EXPECT_TRUE(picker->currentText().startsWith(QStringLiteral("520102 หัวเวียง")));
+  clerk::tab(s.get());
+  EXPECT_FALSE(picker->hasFocus()) << "Tab leaves the picker";
+  EXPECT_EQ(text(*s, "txtTbone"), QStringLiteral("หัวเวียง"));
+  EXPECT_EQ(text(*s, "txtAphur"), QStringLiteral("เมืองลำปาง"));
+  EXPECT_EQ(text(*s, "txtJwat"), QStringLiteral("ลำปาง"));
+  // Entering again keeps the pick.
+  picker->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(picker->currentText().startsWith(QStringLiteral("520102")));
+  clerk::tab(s.get());
+  prompter.script(Answer::Ok);
+  click(*s, "cmdNewSave");
+  for (const common::Message& m : prompter.asked())
+    EXPECT_NE(m.icon, common::Icon::Stop) << m.text.toStdString();
+  const std::optional<data::Record> stored = memberNumbered(rid);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->text(QStringLiteral("tbone")), QStringLiteral("หัวเวียง"));
+  EXPECT_EQ(stored->text(QStringLiteral("aphur")), QStringLiteral("เมืองลำปาง"));
+  EXPECT_EQ(stored->text(QStringLiteral("jwat")), QStringLiteral("ลำปาง"));
+  EXPECT_TRUE(stored->text(QStringLiteral("address")).contains(QStringLiteral("หัวเวียง")));
 }
 
 TEST_F(OlderMemberScreensTest, OnePagePrintsTheMemberListsAndTheThreeRequestForms) {

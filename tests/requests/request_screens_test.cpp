@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QPushButton>
+#include <QToolTip>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -520,6 +521,7 @@ TEST_F(RequestScreensTest, AGuarantorIsChosenAmongTheMembersBeginningWithWhatWas
   EXPECT_EQ(chooser->itemData(1).toString(), QStringLiteral("3100400000001"));
   QTest::keyClicks(chooser->lineEdit(), QStringLiteral("9"));
   EXPECT_EQ(chooser->count(), 1) << "no member begins so";
+  EXPECT_EQ(QToolTip::text(), ui::EmptyChoices) << "and the chooser says so";
   QTest::keyClick(chooser->lineEdit(), Qt::Key_Backspace);
   QTest::keyClicks(chooser->lineEdit(), QStringLiteral("0000"));
   ASSERT_EQ(chooser->count(), 2);
@@ -532,6 +534,31 @@ TEST_F(RequestScreensTest, AGuarantorIsChosenAmongTheMembersBeginningWithWhatWas
   EXPECT_EQ(text("txtLastname1"), QStringLiteral("รักดี"));
   clerk::keys(qobject_cast<QComboBox*>(w("cboCard_id2"))->lineEdit(), QStringLiteral("สมช"));
   EXPECT_EQ(qobject_cast<QComboBox*>(w("cboCard_id2"))->itemData(1).toString(), MemberId) << "by first name";
+}
+
+// Page two's sub-district picker reads the list when the clerk enters it,
+// not when the screen is built; a code typed into it picks the sub-district,
+// whose names fill the land's place.
+TEST_F(RequestScreensTest, TheLandsSubDistrictIsPickedFromAListReadOnEntering) {
+  insert("tumbones", {{"tb_code", QStringLiteral("990102")}, {"tb_name", QStringLiteral("หนองทดลอง")},
+                      {"tb_amphur", QStringLiteral("เมืองทดลอง")}, {"tb_pv_name", QStringLiteral("ทดลอง")}});
+  receive();
+  auto details = open<requests::DetailsScreen>();
+  clerk::sitAt(details.get());
+  clickRow(details->list(), 0);
+  auto* picker = qobject_cast<QComboBox*>(w("cbotbone"));
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->count(), 1) << "nothing read before the clerk enters it";
+  EXPECT_TRUE(picker->itemText(0).isEmpty()) << "no empty note before it is read";
+  clerk::choose(picker, QStringLiteral("990102"));
+  EXPECT_GT(picker->count(), 1);
+  EXPECT_EQ(picker->currentData().toString(), QStringLiteral("990102"));
+  EXPECT_EQ(text("txtLtbone"), QStringLiteral("หนองทดลอง"));
+  EXPECT_EQ(text("txtLamphur"), QStringLiteral("เมืองทดลอง"));
+  EXPECT_EQ(text("txtLjwat"), QStringLiteral("ทดลอง"));
+  clerk::tab(details.get());
+  EXPECT_FALSE(picker->hasFocus());
+  EXPECT_EQ(picker->currentData().toString(), QStringLiteral("990102")) << "the pick stays after leaving";
 }
 
 TEST_F(RequestScreensTest, AfterANewRequestIsSavedTheIntakeProposesTheNextNumberAndCancelThenAddStartsIt) {

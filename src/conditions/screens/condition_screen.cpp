@@ -168,7 +168,7 @@ void ConditionScreen::declareBoxes(const BoxOptions& o) {
     contract << bound("txtProjcode", "รหัสโครงการ", "projcode", FieldKind::Text, true)
              << beside(narrowed(bound("txtProjname", "โครงการ", "projname", FieldKind::Text, true), 50));
   } else {
-    FieldSpec project = unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo);
+    FieldSpec project = ui::filledOnEntering(unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo));
     project.width = 40;
     contract << project << beside(bound("txtProjcode", "", "projcode", FieldKind::Text, true))
              << narrowed(bound("txtProjname", "โครงการ", "projname", FieldKind::Text, true), 50);

@@ -72,7 +72,7 @@ QList<ui::FieldSpec> memberPage() {
       beside(t("txtMoo", "หมู่", "moo")),
       f::chooser(QStringLiteral("cboJwat"), QStringLiteral("เลือกจังหวัด")),
       t("txtJwat", "จังหวัด", "jwat"),
-      f::chooser(QStringLiteral("cboTbone"), QStringLiteral("เลือกตำบล")),
+      f::longChooser(QStringLiteral("cboTbone"), QStringLiteral("เลือกตำบล"), f::SubDistrictWidth),
       t("txtTbone", "ตำบล", "tbone"),
       t("txtAphur", "อำเภอ", "aphur"),
       t("txtPostal", "รหัสไปรษณีย์", "postal"),

@@ -34,6 +34,13 @@ ui::FieldSpec chooser(const QString& control, const QString& label, std::functio
   return {control, label, {}, ui::FieldKind::Combo, {}, 0, false, std::move(choices)};
 }
 
+ui::FieldSpec longChooser(const QString& control, const QString& label, int width) {
+  ui::FieldSpec s = chooser(control, label);
+  s.width = width;
+  s.longList = true;
+  return s;
+}
+
 ui::FieldSpec display(const QString& control, const QString& label, int width) {
   return {control, label, {}, ui::FieldKind::Text, {}, width, true, {}};
 }
@@ -55,7 +62,7 @@ QList<ui::FieldSpec> plotPage(data::Database& db, int plot, Variant variant) {
   QList<ui::FieldSpec> where{
       numberCopy(plot + 1),
       text(n("txtLmoo", plot), QStringLiteral("ทีตั้งที่ดิน หมู่"), n("lmoo", plot)),
-      chooser(n("cbotbone", plot), QStringLiteral("เลือกตำบล")),
+      longChooser(n("cbotbone", plot), QStringLiteral("เลือกตำบล"), SubDistrictWidth),
       text(n("txtLtbone", plot), QStringLiteral("ตำบล"), n("ltbone", plot)),
       text(n("txtLamphur", plot), QStringLiteral("อำเภอ"), n("lamphur", plot)),
   };

@@ -28,6 +28,12 @@ inline const QString NumberMask = QStringLiteral(">NNNN99/99999");
                                    const QString& mask);
 [[nodiscard]] ui::FieldSpec chooser(const QString& control, const QString& label = {},
                                     std::function<QList<ui::Choice>()> choices = {});
+// A chooser over a long address list (sub-districts, districts), filled by
+// the screen when the clerk enters it, `width` characters wide.
+[[nodiscard]] ui::FieldSpec longChooser(const QString& control, const QString& label, int width);
+// The widths of those choosers: a code and its names.
+inline constexpr int SubDistrictWidth = 40;
+inline constexpr int DistrictWidth = 32;
 // A box that shows a value and stores none.
 [[nodiscard]] ui::FieldSpec display(const QString& control, const QString& label, int width = 0);
 

@@ -1,4 +1,6 @@
 #include "members/screens/member_screen.h"
+
+#include "ui/fields/typed_chooser.h"
 #include "ui/fields/focus_hooks.h"
 
 #include "common/paths.h"
@@ -315,6 +317,16 @@ void MemberScreen::fillPicker(const QString& control, const QList<data::Record>&
     combo->addItem(texts.join(QLatin1Char(' ')), QString::number(i));
   }
   m_pickRows.insert(control, rows);
+}
+
+void MemberScreen::fillPickerOnEntering(const QString& control, std::function<QList<data::Record>()> read,
+                                        const QStringList& shown) {
+  auto* combo = qobject_cast<QComboBox*>(fields().control(control));
+  if (!combo)
+    return;
+  ui::fillOnEntering(combo, [this, control, read = std::move(read), shown] {
+    guarded([&] { fillPicker(control, read(), shown); });
+  });
 }
 
 std::optional<data::Record> MemberScreen::pickedRow(const QString& control) const {

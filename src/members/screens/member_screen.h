@@ -142,6 +142,9 @@ protected:
   // Fills a chooser with rows, showing the given fields of each one blank
   // apart after an empty first entry.
   void fillPicker(const QString& control, const QList<data::Record>& rows, const QStringList& shown);
+  // The same with the rows `read` gives, read when the clerk first enters
+  // the chooser rather than now: for a long code list.
+  void fillPickerOnEntering(const QString& control, std::function<QList<data::Record>()> read, const QStringList& shown);
   // The row chosen in a chooser, or nothing.
   [[nodiscard]] std::optional<data::Record> pickedRow(const QString& control) const;
   // Whether the user chose in the chooser since it took the cursor.

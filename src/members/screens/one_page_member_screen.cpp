@@ -52,12 +52,12 @@ QList<ui::FieldSpec> onePageFields() {
   specs << inGroup(QStringLiteral("ที่อยู่"), {
       f::text(QStringLiteral("txtNo"), QStringLiteral("เลขที่"), QStringLiteral("no")),
       beside(f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo"))),
-      f::chooser(QStringLiteral("cboTbone"), QStringLiteral("ตำบล (รหัส)")),
+      f::longChooser(QStringLiteral("cboTbone"), QStringLiteral("ตำบล (รหัส)"), f::SubDistrictWidth),
       f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone")),
       f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur")),
       f::text(QStringLiteral("txtJwat"), QStringLiteral("จังหวัด"), QStringLiteral("jwat")),
       f::chooser(QStringLiteral("cboJwat"), QStringLiteral("จังหวัด")),
-      f::chooser(QStringLiteral("cboAphur"), QStringLiteral("อำเภอ")),
+      f::longChooser(QStringLiteral("cboAphur"), QStringLiteral("อำเภอ"), f::DistrictWidth),
       f::text(QStringLiteral("txtPostal"), QStringLiteral("รหัสไปรษณีย์"), QStringLiteral("postal")),
       f::text(QStringLiteral("txtAddress"), QStringLiteral("ที่อยู่"), QStringLiteral("address"), 0, true),
   });
@@ -96,12 +96,12 @@ QList<ui::FieldSpec> onePageFields() {
 OnePageMemberScreen::OnePageMemberScreen(ui::ScreenContext& context, QWidget* parent)
     : MemberScreen(context, onePageOptions(), parent), m_contracts(context.db, QStringLiteral("loan_rec")) {
   build({{QString(), onePageFields(), {}}});
-  fillPicker(QStringLiteral("cboTbone"), allSubDistricts(context.db),
-             {QStringLiteral("tb_code"), QStringLiteral("tb_name"), QStringLiteral("tb_amphur"), QStringLiteral("tb_pv_name")});
+  fillPickerOnEntering(QStringLiteral("cboTbone"), [&db = context.db] { return allSubDistricts(db); },
+                       {QStringLiteral("tb_code"), QStringLiteral("tb_name"), QStringLiteral("tb_amphur"), QStringLiteral("tb_pv_name")});
   fillPicker(QStringLiteral("cboJwat"), codes::provinces(context.db),
              {QStringLiteral("pv_name"), QStringLiteral("pv_code"), QStringLiteral("pvscode"), QStringLiteral("pv_region")});
-  fillPicker(QStringLiteral("cboAphur"), codes::districts(context.db),
-             {QStringLiteral("am_code"), QStringLiteral("am_name"), QStringLiteral("am_pv_name")});
+  fillPickerOnEntering(QStringLiteral("cboAphur"), [&db = context.db] { return codes::districts(db); },
+                       {QStringLiteral("am_code"), QStringLiteral("am_name"), QStringLiteral("am_pv_name")});
 
   const bool admin = context.session.isAdministrator();
   addCommand(QStringLiteral("Command1"), QStringLiteral("เรียงข้อมูลตามปี"), [this] { memberList()->setOrder(QStringLiteral("ref_year")); });

@@ -48,7 +48,7 @@ QList<ui::FieldSpec> quickAddFields() {
       f::text(QStringLiteral("txtNo"), QStringLiteral("เลขที่"), QStringLiteral("no")),
       f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo")),
       f::chooser(QStringLiteral("cboJwat"), QStringLiteral("จังหวัด")),
-      f::chooser(QStringLiteral("cboTbone"), QStringLiteral("ตำบล")),
+      f::longChooser(QStringLiteral("cboTbone"), QStringLiteral("ตำบล"), f::SubDistrictWidth),
       f::chooser(QStringLiteral("cboAphur"), QStringLiteral("อำเภอ")),
       f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone"), 0, true),
       f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur"), 0, true),
@@ -65,6 +65,7 @@ QuickAddWindow::QuickAddWindow(ui::ScreenContext& context, QWidget* parent) : Me
   build({{QString(), quickAddFields(), {QStringLiteral("txtPv_code")}}});
   fillPicker(QStringLiteral("cboJwat"), codes::provinces(context.db),
              {QStringLiteral("pv_code"), QStringLiteral("pvscode"), QStringLiteral("pv_name")});
+  // The district is chosen by the sub-district picked, so its list is read now.
   fillPicker(QStringLiteral("cboAphur"), codes::districts(context.db),
              {QStringLiteral("am_code"), QStringLiteral("am_name"), QStringLiteral("am_pv_name")});
   addMember();

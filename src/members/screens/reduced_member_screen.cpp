@@ -53,9 +53,9 @@ QList<ui::FieldSpec> memberPage() {
       beside(f::text(QStringLiteral("txtMoo"), QStringLiteral("หมู่"), QStringLiteral("moo"))),
       f::chooser(QStringLiteral("cboJwat"), QStringLiteral("เลือกจังหวัด")),
       f::text(QStringLiteral("txtJwat"), QStringLiteral("จังหวัด"), QStringLiteral("jwat")),
-      f::chooser(QStringLiteral("cboAphur"), QStringLiteral("เลือกอำเภอ")),
+      f::longChooser(QStringLiteral("cboAphur"), QStringLiteral("เลือกอำเภอ"), f::DistrictWidth),
       f::text(QStringLiteral("txtAphur"), QStringLiteral("อำเภอ"), QStringLiteral("aphur")),
-      f::chooser(QStringLiteral("cboTbone"), QStringLiteral("เลือกตำบล")),
+      f::longChooser(QStringLiteral("cboTbone"), QStringLiteral("เลือกตำบล"), f::SubDistrictWidth),
       f::text(QStringLiteral("txtTbone"), QStringLiteral("ตำบล"), QStringLiteral("tbone")),
       f::text(QStringLiteral("txtPostal"), QStringLiteral("รหัสไปรษณีย์"), QStringLiteral("postal")),
       f::text(QStringLiteral("txtAddress"), QStringLiteral("ที่อยู่"), QStringLiteral("address"), 0, true),
@@ -86,8 +86,8 @@ ReducedMemberScreen::ReducedMemberScreen(ui::ScreenContext& context, QWidget* pa
   build(pages);
   fillPicker(QStringLiteral("cboJwat"), codes::provinces(context.db),
              {QStringLiteral("pv_name"), QStringLiteral("pv_code"), QStringLiteral("pvscode"), QStringLiteral("pv_region")});
-  fillPicker(QStringLiteral("cboAphur"), codes::districts(context.db),
-             {QStringLiteral("am_code"), QStringLiteral("am_name"), QStringLiteral("am_pv_name")});
+  fillPickerOnEntering(QStringLiteral("cboAphur"), [&db = context.db] { return codes::districts(db); },
+                       {QStringLiteral("am_code"), QStringLiteral("am_name"), QStringLiteral("am_pv_name")});
   connect(qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtIncome1"))), &QLineEdit::textChanged, this,
           [this](const QString& income) { set(QStringLiteral("txtIncome1Shown"), income); });
 

@@ -46,7 +46,7 @@ QList<ui::FieldSpec> fieldSpecs() {
                                   unbound("txtmdate", " วันที่ รายงาน", FieldKind::Date),
                                   unbound("txtDate_start", "วันที่", FieldKind::Date),
                                   ui::beside(unbound("txtDate_stop", "ถึงวันที่", FieldKind::Date)),
-                                  unbound("cboprojcode", "โครงการ", FieldKind::Combo, false, 5),
+                                  ui::filledOnEntering(unbound("cboprojcode", "โครงการ", FieldKind::Combo, false, 5)),
                                   ui::beside(unbound("txtProjcode", "", FieldKind::Text, true, 5)),
                                   ui::beside(unbound("txtProjname", "", FieldKind::Text, true, 50)),
                               });

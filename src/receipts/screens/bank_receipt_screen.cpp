@@ -169,7 +169,7 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
           beside(unbound("txtrate_nc", "", FieldKind::Amount, true, 6)),
       }) +
       inGroup(QStringLiteral("สัญญา"), {
-          unbound("cboprojcode", "โครงการ", FieldKind::Combo),
+          ui::filledOnEntering(unbound("cboprojcode", "โครงการ", FieldKind::Combo)),
           beside(unbound("txtProjcode", "", FieldKind::Text, false, 5)),
           beside(unbound("txtProjname", "", FieldKind::Text, false, 50)),
           unbound("txtP_code", "รหัสจังหวัด", FieldKind::Text, true, 4),

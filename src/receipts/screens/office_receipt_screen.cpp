@@ -69,7 +69,7 @@ OfficeReceiptScreen::OfficeReceiptScreen(ui::ScreenContext& context, QWidget* pa
   declareFields(
       contractSearchGroup() +
       inGroup(QStringLiteral("การบันทึก"), recordNumberFields() +
-                                            QList<FieldSpec>{unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo)} +
+                                            QList<FieldSpec>{ui::filledOnEntering(unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo))} +
                                             projectFields()) +
       inGroup(QStringLiteral("สัญญา"), contractNumberFields(false)) +
       inGroup(QStringLiteral("สัญญา"), contractDetailFields("โครงการหลัก")) +

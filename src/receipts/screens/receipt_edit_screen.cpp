@@ -207,7 +207,7 @@ void ReceiptEditScreen::declare() {
       search +
           inGroup(QStringLiteral("การบันทึก"),
                   {rid, beside(bound("txtMdate", "วันที่บันทึก", "mdate", FieldKind::Date)),
-                   unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo),
+                   ui::filledOnEntering(unbound("cboprojcode", "เลือกโครงการ", FieldKind::Combo)),
                    bound("txtProjname", "โครงการ", "projname"), beside(bound("txtProjcode", "", "projcode")),
                    unbound("txtPv_code", "รหัสจังหวัด", FieldKind::Text, true, 4),
                    beside(unbound("txtP_code", "", FieldKind::Text, true, 4)),

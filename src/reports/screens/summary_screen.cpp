@@ -40,7 +40,7 @@ QList<ui::FieldSpec> fieldSpecs() {
   return ui::inGroup(QStringLiteral("สำนักงาน"), {
              spec("txtPv_code", "รหัสจังหวัด", FieldKind::Text, 4, true),
              beside(spec("txtPv_name", "", FieldKind::Text, 50, true)),
-             spec("cboprojcode", "โครงการ", FieldKind::Combo, 5, false),
+             ui::filledOnEntering(spec("cboprojcode", "โครงการ", FieldKind::Combo, 5, false)),
              beside(spec("txtProjcode", "", FieldKind::Text, 5, true)),
              beside(spec("txtProjname", "", FieldKind::Text, 50, true)),
          }) +

@@ -43,6 +43,14 @@ FieldSpec picker(const char* control, const char* label, std::function<QList<ui:
   return s;
 }
 
+// A picker over a long address list, read when the clerk enters it.
+FieldSpec longPicker(const char* control, const char* label, std::function<QList<ui::Choice>()> choices, int width) {
+  FieldSpec s = picker(control, label, std::move(choices));
+  s.longList = true;
+  s.width = width;
+  return s;
+}
+
 // The identity of the loaded request, above the pages so that every page shows it.
 QList<FieldSpec> identityHeader() {
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
@@ -158,8 +166,8 @@ QList<FieldSpec> pageTwo(data::Database& db) {
       beside(bound("txtNgan", "งาน", "ngan", FieldKind::Amount)),
       beside(bound("txtWa", "วา", "wa", FieldKind::Amount)),
       bound("txtLmoo", "ทีตั้งที่ดิน หมู่", "lmoo"),
-      picker("cbotbone", "ตำบล", subDistricts),
-      beside(picker("cboAphur", "อำเภอ", districts)),
+      longPicker("cbotbone", "ตำบล", subDistricts, 30),
+      beside(longPicker("cboAphur", "อำเภอ", districts, 30)),
       bound("txtLtbone", "ตำบล", "ltbone", FieldKind::Text, true),
       beside(bound("txtLamphur", "อำเภอ", "lamphur", FieldKind::Text, true)),
       beside(bound("txtLjwat", "จังหวัด", "ljwat", FieldKind::Text, true)),

@@ -87,13 +87,17 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   case FieldKind::Combo: {
     auto* combo = new QComboBox;
     combo->addItem(QString(), QString());
-    if (declared.choices)
-      for (const Choice& c : declared.choices())
-        combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
+    const bool onEntering = declared.readOnEntering || declared.longList;
+    if (declared.choices && !onEntering)
+      offerChoices(combo, declared.choices());
     if (declared.lookup)
       queryAsTyped(combo, declared.lookup);
     // A list whose table holds no row says so in its place, not as an empty box.
     noteWhenEmpty(combo);
+    if (onEntering && declared.choices)
+      fillOnEntering(combo, [combo, choices = declared.choices] { offerChoices(combo, choices()); });
+    else if (onEntering)
+      noteOnceEntered(combo);
     return combo;
   }
   case FieldKind::Option:
@@ -154,7 +158,10 @@ constexpr int PickerMostWidth = 650;
 // Gives a control the width of its widest value, and no more.
 void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field) {
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A long list's entries are not measured (shaping thousands of Thai
+    // texts takes longer than the rest of a screen).
+    combo->setSizeAdjustPolicy(declared.longList ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                 : QComboBox::AdjustToContents);
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // A picker filled only when it takes the cursor keeps its width meanwhile.
     combo->setMinimumContentsLength(declared.width > 0 ? declared.width : PickerCharacters);
@@ -197,6 +204,11 @@ FieldSpec beside(FieldSpec field) {
 
 FieldSpec filledByScreen(FieldSpec field) {
   field.filled = true;
+  return field;
+}
+
+FieldSpec filledOnEntering(FieldSpec field) {
+  field.readOnEntering = true;
   return field;
 }
 

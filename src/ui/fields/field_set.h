@@ -47,6 +47,14 @@ struct FieldSpec {
   bool sameLine = false;        // beside the field declared before it, on that field's line
   bool filled = false;          // the screen computes or fills it: it stores that, not what was typed
   ChoiceLookup lookup{};        // a Combo over a big table: queried as the clerk types (see queryAsTyped), no choices
+  // A Combo whose list is read when the clerk enters it, not when the screen
+  // is built: its `choices` when it is first entered (see fillOnEntering),
+  // or, without them, by the screen each time; until it is first entered it
+  // shows no empty note (see noteOnceEntered).
+  bool readOnEntering = false;
+  // A Combo over a long code list (thousands of entries): read on entering,
+  // and as wide as its declared width, not its widest entry.
+  bool longList = false;
 };
 
 // What a chooser shows when its list has nothing to choose.
@@ -57,6 +65,8 @@ inline const QString EmptyChoices = QStringLiteral("(ไม่มีรายก
 // The field, which the screen computes or fills itself (a total, a copy of
 // a looked-up row): what it stores is the screen's value, not one typed.
 [[nodiscard]] FieldSpec filledByScreen(FieldSpec field);
+// The picker, whose list the screen reads each time the clerk enters it.
+[[nodiscard]] FieldSpec filledOnEntering(FieldSpec field);
 // The specs, all in the titled frame `title`.
 [[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
 

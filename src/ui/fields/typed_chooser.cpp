@@ -1,10 +1,14 @@
 #include "ui/fields/typed_chooser.h"
 
+#include "ui/grid/empty_note.h"
+
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 namespace ui {
 
@@ -32,10 +36,61 @@ void queryAsTyped(QComboBox* combo, ChoiceLookup lookup) {
       box->setCursorPosition(cursor);
     }
     if (combo->count() > 1) {
+      QToolTip::hideText();
       combo->completer()->setCompletionPrefix(typed);
       combo->completer()->complete();
+    } else if (!text.isEmpty()) {
+      // What was typed finds nothing: the note shows under the box.
+      QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), EmptyChoices, box);
+    } else {
+      QToolTip::hideText();
     }
   });
+}
+
+namespace {
+
+// Fills its combo box the first time the clerk enters it.
+class FillOnEntering : public QObject {
+public:
+  FillOnEntering(QComboBox* combo, std::function<void()> fill) : QObject(combo), m_fill(std::move(fill)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (m_fill && entersPicker(event)) {
+      // Taken out first: a fill that moves the cursor must not fill again.
+      const std::function<void()> fill = std::move(m_fill);
+      m_fill = nullptr;
+      fill();
+      watched->removeEventFilter(this);
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> m_fill;
+};
+
+} // namespace
+
+void fillOnEntering(QComboBox* combo, std::function<void()> fill) {
+  noteOnceEntered(combo);
+  combo->installEventFilter(new FillOnEntering(combo, std::move(fill)));
+}
+
+void offerChoices(QComboBox* combo, const QList<Choice>& choices) {
+  const QString chosen = combo->currentData().toString();
+  const QString chosenText = combo->currentText();
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  combo->addItem(QString(), QString());
+  for (const Choice& c : choices)
+    combo->addItem(c.second.isEmpty() ? c.first : c.first + QStringLiteral(" ") + c.second, c.first);
+  int at = chosen.isEmpty() ? 0 : combo->findData(chosen);
+  if (at < 0) {
+    combo->addItem(chosenText, chosen);
+    at = combo->count() - 1;
+  }
+  combo->setCurrentIndex(at);
 }
 
 } // namespace ui
