@@ -195,7 +195,7 @@ TEST_F(PlanScreensTest, TheAdjustmentListsServeEveryModeAndCancelShowsTheFirstAd
 
 // Each mode shows every command button of the screen, the ones it does not
 // allow disabled: view mode starts a new row or leaves, adding saves it or
-// cancels, editing saves the edit, cancels or leaves (and deletes an
+// cancels (or leaves while nothing is typed), editing saves the edit, cancels or leaves (and deletes an
 // adjustment, never a plan).
 TEST_F(PlanScreensTest, EachModeShowsEveryButtonAndEnablesWhatItAllows) {
   insert("loan_plan", {{"rid", QStringLiteral("123465/00001")}, {"plan_year", QStringLiteral("2565")}});
@@ -220,7 +220,8 @@ TEST_F(PlanScreensTest, EachModeShowsEveryButtonAndEnablesWhatItAllows) {
     const auto press = [&](const char* name) { clerk::click(qobject_cast<QPushButton*>(w(name))); };
     EXPECT_EQ(enabledButtons(), (QStringList{"cmdAddnew", "cmdExit"})) << "view mode at opening";
     press("cmdAddnew");
-    EXPECT_EQ(enabledButtons(), (QStringList{"cmdNewSave", "cmdCancel"})) << "add mode";
+    // A new row with nothing typed yet holds nothing to lose, so Exit stays.
+    EXPECT_EQ(enabledButtons(), (QStringList{"cmdNewSave", "cmdCancel", "cmdExit"})) << "add mode";
     press("cmdCancel");
     EXPECT_EQ(enabledButtons(), (QStringList{"cmdAddnew", "cmdExit"})) << "view mode after Cancel";
     clerk::clickRow(screen->list(), 0, 1);
