@@ -411,9 +411,9 @@ TEST_F(ScreenExitTest, TypedFinancesOfARequestAskBeforeClosing) {
     }
     clerk::typeAndTab(debt, QStringLiteral("1500"));
     settle();
-    ASSERT_EQ(qobject_cast<QLineEdit*>(screen->findChild<QLineEdit*>(QStringLiteral("txtDebt")))->text().remove(QLatin1Char(',')),
-              QStringLiteral("1500.00"))
-        << "the total follows the typed debt";
+    auto* total = screen->findChild<QLineEdit*>(QStringLiteral("txtDebt"));
+    ASSERT_TRUE(total);
+    ASSERT_EQ(total->text().remove(QLatin1Char(',')), QStringLiteral("1500.00")) << "the total follows the typed debt";
     EXPECT_TRUE(screen->hasUnsavedWork());
     asksBeforeClosing(window, name, screen, debt, faults);
     closeLeft(window, name);
