@@ -30,6 +30,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace shelltest;
@@ -243,6 +246,23 @@ protected:
     }
   }
 
+  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
+    data::Record r(data::tableSchema(QString::fromLatin1(table)));
+    for (const auto& [field, value] : values)
+      r.setValue(QString::fromLatin1(field), value);
+    data::Table(*db, r.schema()).insert(r);
+  }
+
+  // The registered member สมชาย ใจดี and the request he made at the counter,
+  // received and waiting for its details.
+  void storeRequest() {
+    store("loan_cus", {{"rid", QStringLiteral("550167/00001")}, {"farmer", MemberId}, {"sex", QStringLiteral("นาย")},
+                       {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")}});
+    store("loan_req", {{"rid", QStringLiteral("550167/00001")}, {"ref_id", QStringLiteral("00001/2567")},
+                       {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
+                       {"stu", qint64(0)}});
+  }
+
   const app::ScreenRegistry registry = app::programScreens();
 };
 
@@ -347,6 +367,60 @@ TEST_F(ScreenExitTest, TypedUnsavedWorkAsksItsQuestionBeforeClosing) {
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The request details with a stored request picked from its list: its
+// fourth page, the applicant's finances, holds the boxes of another table's
+// row, and typing there alone is typed work like any other box's. Untouched,
+// the page's ออก closes the screen at once; with a lender's debt typed, it
+// asks first, No keeping the screen and what was typed, and ending the
+// program names the screen.
+TEST_F(ScreenExitTest, TypedFinancesOfARequestAskBeforeClosing) {
+  storeRequest();
+  const QString name = QStringLiteral("f_loan_req_j");
+  app::MainWindow window(registry, context());
+  clerk::sitAt(&window);
+  QStringList faults;
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "typed" : "untouched");
+    auto* screen = qobject_cast<ui::RecordScreen*>(window.openScreen(name));
+    ASSERT_TRUE(screen);
+    settle();
+    QAbstractItemView* list = clerk::firstFilledList(screen);
+    ASSERT_TRUE(list);
+    clerk::pickFirstRow(list);
+    settle();
+    ASSERT_EQ(screen->state(), ui::RecordState::Editing) << "the request is loaded";
+    auto* pages = screen->findChild<QTabWidget*>(QStringLiteral("pgfRequest"));
+    ASSERT_TRUE(pages);
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(3).center());
+    settle();
+    ASSERT_EQ(pages->currentIndex(), 3);
+    auto* debt = screen->findChild<QLineEdit*>(QStringLiteral("txtDebt1"));
+    ASSERT_TRUE(debt && pages->widget(3)->isAncestorOf(debt));
+    QAbstractButton* exit = exitButton(screen);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->objectName(), QStringLiteral("cmdexit4")) << "the page's own ออก";
+    if (!typing) {
+      EXPECT_FALSE(screen->hasUnsavedWork());
+      const qsizetype asked = prompter.asked().size();
+      clerk::click(exit);
+      settle();
+      EXPECT_EQ(prompter.asked().size(), asked) << prompter.texts().mid(asked).join(QStringLiteral(" | ")).toStdString();
+      EXPECT_FALSE(window.openedScreen(name)) << "an untouched request closes at once";
+      closeLeft(window, name);
+      continue;
+    }
+    clerk::typeAndTab(debt, QStringLiteral("1500"));
+    settle();
+    auto* total = screen->findChild<QLineEdit*>(QStringLiteral("txtDebt"));
+    ASSERT_TRUE(total);
+    ASSERT_EQ(total->text().remove(QLatin1Char(',')), QStringLiteral("1500.00")) << "the total follows the typed debt";
+    EXPECT_TRUE(screen->hasUnsavedWork());
+    asksBeforeClosing(window, name, screen, debt, faults);
+    closeLeft(window, name);
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 // Each screen outside the record cycle that takes typed work with a save of
 // its own ("บันทึก…"): its record begun with its Add, or a stored one picked
 // from its list and opened with its Edit, and its boxes typed into until it
@@ -419,19 +493,9 @@ TEST_F(ScreenExitTest, TypedWorkOutsideTheRecordCycleAsksBeforeClosing) {
 // to lose, be it the next new record readied or the saved one shown, so its
 // Exit is there and closes it at once, asking nothing.
 TEST_F(ScreenExitTest, AfterASaveExitClosesAtOnce) {
-  auto store = [this](const char* table, const QList<QPair<const char*, QVariant>>& values) {
-    data::Record r(data::tableSchema(QString::fromLatin1(table)));
-    for (const auto& [field, value] : values)
-      r.setValue(QString::fromLatin1(field), value);
-    data::Table(*db, r.schema()).insert(r);
-  };
-  store("loan_cus", {{"rid", QStringLiteral("550167/00001")}, {"farmer", MemberId}, {"sex", QStringLiteral("นาย")},
-                     {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")}});
+  storeRequest();
   store("projitms", {{"pj_pv_code", QStringLiteral("5501")}, {"pj_code", QStringLiteral("00259")},
                      {"pj_name", QStringLiteral("โครงการทดสอบ")}});
-  store("loan_req", {{"rid", QStringLiteral("550167/00001")}, {"ref_id", QStringLiteral("00001/2567")},
-                     {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
-                     {"stu", qint64(0)}});
   app::MainWindow window(registry, context());
   clerk::sitAt(&window);
   QStringList faults, saved, unsaved;

@@ -225,6 +225,30 @@ TEST_F(RequestScreensTest, ARequestGoesFromTheCounterToACompletedContract) {
   EXPECT_EQ(Table(*db, QStringLiteral("loan_sanya")).count(), 1);
 }
 
+// A completed request opened again with its stored finances row: shown as
+// stored it holds no typed work, a debt typed over on the finances page
+// alone is typed work, and Cancel drops it.
+TEST_F(RequestScreensTest, TypingOnTheFinancesPageAloneIsUnsavedWork) {
+  receive();
+  complete();
+  ASSERT_EQ(Table(*db, QStringLiteral("loan_reqc")).count(), 1) << messages().toStdString();
+  QMainWindow window;
+  auto* details = open<requests::DetailsScreen>().release();
+  window.setCentralWidget(details);
+  clerk::sitAt(&window);
+  clickRow(details->list(), 0);
+  ASSERT_EQ(details->loaded(), 0);
+  EXPECT_FALSE(details->hasUnsavedWork()) << "the stored finances, untouched";
+  details->pages()->setCurrentIndex(3);
+  auto* unpaid = qobject_cast<QLineEdit*>(details->financeFields().control(QStringLiteral("txtUnpaid2")));
+  ASSERT_TRUE(unpaid);
+  clerk::typeAndTab(unpaid, QStringLiteral("75"));
+  EXPECT_TRUE(details->hasUnsavedWork());
+  prompter.script(Answer::Yes);
+  click("cmdCancel");
+  EXPECT_FALSE(details->hasUnsavedWork()) << "Cancel dropped it";
+}
+
 TEST_F(RequestScreensTest, EachPrintHandsItsLayoutsTheLoadedRequestOnly) {
   storeRequest(QStringLiteral("12346802/00009"), QStringLiteral("68/00009"),
                {{"farmer", QStringLiteral("3100500999999")}, {"stu", qint64(1)}, {"qstu7", qint64(1)},

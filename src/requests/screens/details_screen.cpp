@@ -258,6 +258,7 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
   const QList<FieldSpec> header = identityHeader();
   declareControls(header + one + two + three);
   m_finance.build(four, &data::tableSchema(QStringLiteral("loan_reqc")));
+  watchFields(m_finance, [this] { return shownFinances(); });
 
   auto* outer = qobject_cast<QVBoxLayout*>(layout());
   if (QWidget* unused = findChild<ui::FormArea*>(QStringLiteral("formArea")))
@@ -281,9 +282,10 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(page);
     column->addWidget(p.content);
     if (first) {
-      // Pages 2 to 4 close the screen at once, without a question.
+      // Pages 2 to 4 close the screen at once, unless it holds typed work:
+      // then they ask the exit question of page 1 first.
       auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(m_pages->count() + 1), QStringLiteral("ออก"), page);
-      connect(exit, &QPushButton::clicked, this, [this] { leaveScreen(); });
+      connect(exit, &QPushButton::clicked, this, &DetailsScreen::exitPressed);
       auto* row = new QHBoxLayout;
       row->addWidget(exit);
       row->addStretch(1);
@@ -487,6 +489,10 @@ void DetailsScreen::recomputeFinances() {
   }
 }
 
+data::Record DetailsScreen::shownFinances() const {
+  return m_finances.size() > 0 ? m_finances.row(0) : data::Record(m_finances.schema());
+}
+
 void DetailsScreen::loadRequest(int row) {
   if (row < 0 || row >= table().size())
     return;
@@ -496,7 +502,7 @@ void DetailsScreen::loadRequest(int row) {
   fields().setValue(n("txtFarmer"), r.text(n("farmer")));
   m_transferred = isTransferred(r);
   m_finances.load(n("ref_id = ?"), {r.text(n("ref_id")).trimmed()});
-  m_finance.fromRecord(m_finances.size() > 0 ? m_finances.row(0) : data::Record(m_finances.schema()));
+  m_finance.fromRecord(shownFinances());
   list()->setLoaded(r.text(n("rid")));
   fields().setReadOnly(false);
   applyButtons(true);

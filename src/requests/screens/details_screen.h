@@ -36,6 +36,8 @@ private:
   void recomputeYear(int year);
   void recomputeUses();
   void recomputeFinances();
+  // The loaded request's finances row as stored (an empty row when it has none).
+  [[nodiscard]] data::Record shownFinances() const;
 
   ui::FieldSet m_finance;
   QTabWidget* m_pages = nullptr;

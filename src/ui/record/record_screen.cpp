@@ -124,6 +124,28 @@ bool RecordScreen::hasPendingChanges() const {
   return false;
 }
 
+namespace {
+
+// Whether the boxes hold other values than the row they show.
+bool typedOver(const FieldSet& boxes, const data::Record& shown) {
+  data::Record typed = shown;
+  try {
+    boxes.toRecord(typed);
+  } catch (const std::exception&) {
+    return true; // a box holds what the row cannot take: it was typed over
+  }
+  for (int i = 0; i < shown.schema().fields.size(); ++i)
+    if (typed.value(i) != shown.value(i))
+      return true;
+  return false;
+}
+
+} // namespace
+
+void RecordScreen::watchFields(const FieldSet& boxes, std::function<data::Record()> shown) {
+  m_watched << WatchedFields{&boxes, std::move(shown)};
+}
+
 bool RecordScreen::hasUnsavedWork() const {
   for (data::TableBuffer* b : const_cast<RecordScreen*>(this)->savedBuffers())
     if (b->hasChanges())
@@ -132,15 +154,10 @@ bool RecordScreen::hasUnsavedWork() const {
     return m_typed;
   if (m_state != RecordState::Editing || m_nrec < 0 || m_nrec >= m_table.size())
     return false;
-  const data::Record shown = m_table.row(m_nrec);
-  data::Record typed = shown;
-  try {
-    m_fields.toRecord(typed);
-  } catch (const std::exception&) {
-    return true; // a box holds what the row cannot take: it was typed over
-  }
-  for (int i = 0; i < shown.schema().fields.size(); ++i)
-    if (typed.value(i) != shown.value(i))
+  if (typedOver(m_fields, m_table.row(m_nrec)))
+    return true;
+  for (const WatchedFields& w : m_watched)
+    if (typedOver(*w.boxes, w.shown()))
       return true;
   return false;
 }

@@ -81,7 +81,8 @@ public:
   [[nodiscard]] bool hasPendingChanges() const;
   // Whether closing now would lose work: rows changed in the screen's
   // buffers, a record being added that the user typed or chose into, or
-  // boxes typed over since the shown row was read. An open "transaction"
+  // boxes typed over since the shown row was read (the watched boxes of
+  // another table's row included). An open "transaction"
   // alone (a number accepted, Edit pressed) holds nothing to lose.
   [[nodiscard]] bool hasUnsavedWork() const;
 
@@ -117,6 +118,11 @@ protected:
   // itself (on pages) with fields().layOut().
   void declareControls(const QList<FieldSpec>& specs);
   void declareNumber(NumberOptions numbering);
+  // Boxes shown beside the record but bound to a row of another table (a
+  // page of the child row the screen saves with its record): typing over
+  // them is unsaved work, as typing over the record's own boxes is.
+  // `shown` gives the row they show now.
+  void watchFields(const FieldSet& boxes, std::function<data::Record()> shown);
   // Reads the table's rows into the buffer and shows the first.
   void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
 
@@ -209,8 +215,14 @@ private:
   void refreshExit();
   [[nodiscard]] bool numberStored(const QString& number) const;
 
+  struct WatchedFields {
+    const FieldSet* boxes;
+    std::function<data::Record()> shown;
+  };
+
   ScreenContext& m_context;
   data::TableBuffer m_table;
+  QList<WatchedFields> m_watched;
   CycleOptions m_options;
   std::optional<NumberOptions> m_numbering;
   FieldSet m_fields;
