@@ -2,8 +2,8 @@
 // LOAN_TEST_PG names a server ("host=… port=… user=…", as scripts/pg-test-server
 // prints it), on PostgreSQL too, measured by the same code in one run. Each
 // contract has 20 years of monthly instalments, fiscal-year ends, two
-// receipts a year and a few conditions: 306 events. The SQLite office has
-// 10,000 contracts, the PostgreSQL one the first 2,000 of them.
+// receipts a year and a few conditions: 306 events. Both offices have
+// 10,000 contracts.
 //
 // Measured: the run end to end with the card in memory and with the card
 // also written to rcp_m, reading alone, writing alone, the replay alone,
@@ -15,9 +15,12 @@
 // The extended card run (the profile of the adjustment and issue screens) is
 // measured the same way under the names ".../extended/...", and the issue
 // screens' card run (extended card kept and written to rcp_m) as
-// issueCardRun, and the project day run over the 5,000 contracts of one
+// issueCardRun, and the project day run over the 10,000 contracts of one
 // project as projectDayRun (cards streamed) and projectDayRunStored (cards
-// written to rcp_m as they come; on PostgreSQL too, over its office).
+// written to rcp_m as they come), on both engines with a worker a core. A
+// stored run also reports its time against the median of the streamed runs
+// of the same engine and threads before it in this process
+// (times_streamed).
 //
 // It leaves out the shipped address list, code tables and layouts: the card
 // run reads only the contract, schedule, receipt and condition rows generated
@@ -50,6 +53,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <variant>
@@ -63,7 +67,7 @@ using namespace bench::cards;
 namespace {
 
 constexpr int SqliteContracts = 10000;
-constexpr int PostgresContracts = 2000;
+constexpr int PostgresContracts = 10000;
 // The contracts every per-contract measurement walks, on both engines.
 constexpr int Walked = 2000;
 // The smallest office LOAN_BENCH_CONTRACTS may ask for; a smaller one walks
@@ -265,6 +269,9 @@ void thousandRuns(benchmark::State& state, data::Engine engine, ProfileOf profil
 // with its own connection (threads 0). Time per contract, and the resident
 // memory after the first 500 contracts, after all of them and its growth
 // over the run.
+// The seconds of the streamed project runs so far, by engine and threads.
+std::map<std::pair<data::Engine, int>, std::vector<double>> streamedSeconds;
+
 void projectDayRun(benchmark::State& state, bool stored, int threads, data::Engine engine = data::Engine::Sqlite) {
   Office& o = office(engine);
   for (auto _ : state) {
@@ -291,6 +298,14 @@ void projectDayRun(benchmark::State& state, bool stored, int threads, data::Engi
     }
     state.counters["contracts"] = double(contracts);
     state.counters["seconds"] = ms / 1000;
+    std::vector<double>& streamed = streamedSeconds[{engine, threads}];
+    if (!stored) {
+      streamed.push_back(ms / 1000);
+    } else if (!streamed.empty()) {
+      std::vector<double> sorted = streamed;
+      std::sort(sorted.begin(), sorted.end());
+      state.counters["times_streamed"] = ms / 1000 / sorted[sorted.size() / 2];
+    }
     state.counters["ms_per_contract"] = ms / double(contracts);
     state.counters["card_rows"] = double(rows);
     if (!stored)
@@ -376,26 +391,23 @@ void registerAll() {
           ->Iterations(1);
     }
   }
-  for (const int threads : {1, 0})
-    for (const bool stored : {false, true})
-      benchmark::RegisterBenchmark(
-          (std::string(stored ? "projectDayRunStored" : "projectDayRun") + (threads == 1 ? "/1thread" : "/allcores") +
-           "/sqlite")
-              .c_str(),
-          [stored, threads](benchmark::State& s) { projectDayRun(s, stored, threads); })
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(3);
-  // The stored run on the server, over its office's contracts (all of
-  // project P0001): its time a contract against SQLite's above.
-  if (engines.size() > 1)
-    benchmark::RegisterBenchmark("projectDayRunStored/allcores/postgres",
-                                 [](benchmark::State& s) { projectDayRun(s, true, 0, data::Engine::Postgres); })
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(3);
+  // The project runs; on the server with a worker a core only.
+  for (const auto& [engine, name] : engines)
+    for (const int threads : {1, 0}) {
+      if (threads == 1 && engine != data::Engine::Sqlite)
+        continue;
+      for (const bool stored : {false, true}) {
+        const data::Engine e = engine;
+        benchmark::RegisterBenchmark((std::string(stored ? "projectDayRunStored" : "projectDayRun") +
+                                      (threads == 1 ? "/1thread/" : "/allcores/") + name)
+                                         .c_str(),
+                                     [stored, threads, e](benchmark::State& s) { projectDayRun(s, stored, threads, e); })
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(3);
+      }
+    }
   for (const auto& [engine, name] : engines) {
     const data::Engine e = engine;
     benchmark::RegisterBenchmark((std::string("bulkAppend250000CalendarRows/") + name).c_str(),

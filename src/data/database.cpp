@@ -271,6 +271,8 @@ void Database::startSession() {
     // megabytes) lie in a file whose cache is bounded, not in memory kept
     // until the connection closes.
     exec(QStringLiteral("PRAGMA temp_store = FILE"));
+    // Before the temporary database is first written, which fixes its pages.
+    exec(QStringLiteral("PRAGMA temp.page_size = %1").arg(SessionPageBytes));
     // Before any session table is made: the temporary database can then
     // give the pages a large card leaves free back (returnTemporaryStore()).
     exec(QStringLiteral("PRAGMA temp.auto_vacuum = INCREMENTAL"));
@@ -292,7 +294,7 @@ void Database::returnTemporaryStore() {
     return;
   // A few free pages are left for the next card to fill: giving them back
   // after every card would cost each run its cache.
-  constexpr qint64 KeptFreePages = 1024;
+  constexpr qint64 KeptFreePages = 4 * 1024 * 1024 / SessionPageBytes;
   QSqlQuery free = exec(QStringLiteral("PRAGMA temp.freelist_count"));
   const qint64 pages = free.next() ? free.value(0).toLongLong() : 0;
   free.finish();

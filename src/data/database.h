@@ -41,6 +41,12 @@ private:
 
 enum class Engine { Sqlite, Postgres };
 
+// On SQLite, the page size in bytes of the session's temporary database and
+// of the scratch files a stored card run's parts are written in: a project's
+// card is millions of rows copied from the one into the other, and large
+// pages take a fraction of the reads and writes of the default ones.
+inline constexpr int SessionPageBytes = 32768;
+
 // Where the database is. For PostgreSQL the password is never given here:
 // the client library takes it from the user's password file or service.
 struct ConnectionSettings {

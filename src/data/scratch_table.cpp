@@ -67,6 +67,7 @@ ScratchTable::ScratchTable(Database& worker, const QString& place, const TableSc
     // that the run would not make again.
     m_db->exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     m_db->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    m_db->exec(QStringLiteral("PRAGMA page_size = %1").arg(SessionPageBytes));
   }
   createScratchStorage(*m_db, m_schema, rowsAfter);
 }

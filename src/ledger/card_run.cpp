@@ -14,6 +14,13 @@
 #include <vector>
 
 #include <QThread>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <utility>
 
 namespace ledger {
@@ -155,6 +162,20 @@ void endWorkers(std::mutex& mutex, Flag& stop, std::condition_variable& wake, st
   for (std::thread& t : threads)
     t.join();
   threads.clear();
+}
+
+// Lowers the calling worker thread's share of the processor below the
+// session's thread: a stored run's copy into the session table is its one
+// serial step, and a worker that takes the copy's processor only makes the
+// run longer. Nothing where the system cannot.
+void runBehindTheSession() {
+#ifdef Q_OS_LINUX
+  constexpr int Behind = 5; // nice steps; each gives about a quarter less of a contended core
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, 0);
+  if (errno == 0)
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), std::min(now + Behind, 19));
+#endif
 }
 
 // Contracts a worker of a project run may be ahead of the card being handed:
@@ -491,6 +512,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
   const CardProfile& profile = m_profile;
 
   const auto work = [&] {
+    runBehindTheSession();
     const WorkerSource own(settings);
     // The scratch tables this worker wrote, each let go of (a PostgreSQL
     // table dropped on this worker's connection, beside the others) once the

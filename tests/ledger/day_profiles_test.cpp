@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "data/result.h"
+#include "data/statement_hook.h"
 #include "ledger/card_run.h"
 #include "ledger/card_table.h"
 #include "ledger/day_profiles.h"
@@ -11,6 +12,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <type_traits>
 
 namespace {
@@ -30,6 +32,17 @@ protected:
     insert(into, "loan_iss", with({{"item", "1"}, {"loandate", "2005-01-01"}, {"paid", "1000"}}));
   }
 
+  // Contracts 00001/2548 to count/2548 of project P0001; their keys in order.
+  QStringList storeProjectContracts(int count) {
+    QStringList keys;
+    for (int i = 1; i <= count; ++i) {
+      const QString rentno = QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0'));
+      storeContract(*db, QStringLiteral("P0001"), rentno);
+      keys << QStringLiteral("1234P0001") + rentno;
+    }
+    return keys;
+  }
+
   // The project day profile whose replay fails at the contract of rentno.
   static ledger::CardProfile failingAt(const QString& rentno) {
     ledger::CardProfile failing = ledger::projectDayCardProfile();
@@ -41,6 +54,34 @@ protected:
     return failing;
   }
 
+  // Points the temporary folder, where a stored run's scratch files lie on
+  // SQLite, at a folder of the test's own until the test ends.
+  void redirectTemporaryFolder() {
+    m_tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+    m_redirected = true;
+  }
+  void TearDown() override {
+    if (m_redirected && m_tmpdir.isNull())
+      qunsetenv("TMPDIR");
+    else if (m_redirected)
+      qputenv("TMPDIR", m_tmpdir);
+    LedgerTest::TearDown();
+  }
+
+  // What stored runs left in the redirected temporary folder and, on
+  // PostgreSQL, the scratch tables of the office database.
+  QStringList scratchLeft() {
+    QStringList left = QDir(m_temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    if (db->engine() == data::Engine::Postgres)
+      for (const QVariantList& row :
+           data::query(*db, QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
+                                           "starts_with(relname, 'rcp_m_part_') ORDER BY relname"))
+               .rows)
+        left << row.value(0).toString();
+    return left;
+  }
+
   static QStringList keysOf(const QList<data::Record>& rows) {
     QStringList keys;
     for (const data::Record& r : rows)
@@ -48,6 +89,11 @@ protected:
         keys << r.value(QStringLiteral("mindex")).toString().trimmed();
     return keys;
   }
+
+private:
+  QTemporaryDir m_temp;
+  QByteArray m_tmpdir;
+  bool m_redirected = false;
 };
 
 TEST_F(ProjectRunTest, RefusesWithoutAProjectOrDateAndKeepsThePreviousCard) {
@@ -156,12 +202,7 @@ TEST_F(ProjectRunTest, AStoredProjectRunWritesTheCardsContractByContractWithoutK
 // on either side still ends the run with the failure, every card before it
 // handed whole and in key order, none after it.
 TEST_F(ProjectRunTest, AFailureInTheMiddleOfAProjectRunEndsItAfterTheCardsBeforeIt) {
-  QStringList keys;
-  for (int i = 1; i <= 12; ++i) {
-    const QString rentno = QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0'));
-    storeContract(*db, QStringLiteral("P0001"), rentno);
-    keys << QStringLiteral("1234P0001") + rentno;
-  }
+  const QStringList keys = storeProjectContracts(12);
 
   {
     // The replay of the third contract fails.
@@ -306,26 +347,7 @@ TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCar
   const bool pg = db->engine() == data::Engine::Postgres;
   for (int i = 1; i <= 40; ++i)
     storeContract(*db, QStringLiteral("P0001"), QStringLiteral("%1/2548").arg(i, 5, 10, QLatin1Char('0')));
-  QTemporaryDir temp;
-  const QByteArray tmpdir = qgetenv("TMPDIR");
-  qputenv("TMPDIR", temp.path().toLocal8Bit());
-  const auto restore = qScopeGuard([&] {
-    if (tmpdir.isNull())
-      qunsetenv("TMPDIR");
-    else
-      qputenv("TMPDIR", tmpdir);
-  });
-  const auto leftInTemp = [&] {
-    QStringList left = QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    if (pg)
-      for (const QVariantList& row :
-           data::query(*db, QStringLiteral("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
-                                           "starts_with(relname, 'rcp_m_part_') ORDER BY relname"))
-               .rows)
-        left << row.value(0).toString();
-    return left;
-  };
-
+  redirectTemporaryFolder();
   ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
   engine.setMaxWorkers(4);
   const std::unique_ptr<data::Database> other = secondUser();
@@ -352,18 +374,61 @@ TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCar
   EXPECT_TRUE(saved);
   const qsizetype stored = cardRows(*db).size();
   EXPECT_GT(stored, 40);
-  EXPECT_EQ(leftInTemp(), kept);
+  EXPECT_EQ(scratchLeft(), kept);
 
   const ledger::CardProfile failing = failingAt(QStringLiteral("00031/2548"));
   ledger::CardEngine broken(*db, failing);
   broken.setMaxWorkers(4);
   EXPECT_THROW(broken.storeProject(QStringLiteral("P0001"), {2005, 6, 30}), common::DecimalError);
   EXPECT_EQ(cardRows(*db).size(), 0);
-  EXPECT_EQ(leftInTemp(), kept);
+  EXPECT_EQ(scratchLeft(), kept);
 
   // The session's card table works on as before.
   ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
   EXPECT_EQ(cardRows(*db).size(), stored);
+}
+
+// The session takes each part into rcp_m while the workers still write the
+// parts after it. A copy that fails half-way (here the third part's) ends
+// the run with that failure: no scratch part is left, rcp_m holds no half
+// card, and the next run numbers its rows in key order beyond every row the
+// failed run took.
+TEST_F(ProjectRunTest, AStoredRunWhoseCopyFailsHalfWayLeavesNoPartAndNoHalfCard) {
+  const QStringList keys = storeProjectContracts(40);
+  redirectTemporaryFolder();
+  ledger::CardEngine engine(*db, ledger::projectDayCardProfile());
+  engine.setMaxWorkers(4);
+  ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  const QStringList expected = storedText(*db);
+
+  std::atomic<int> copies = 0;
+  data::statementHook = [&copies](const QString& statement) {
+    const bool copy = statement.startsWith(QLatin1String("INSERT INTO")) && statement.contains(QLatin1String("rcp_m__all")) &&
+                      (statement.contains(QLatin1String(" scratch.")) || statement.contains(QLatin1String("rcp_m_part_")));
+    if (copy && ++copies == 3)
+      throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("บันทึกข้อมูลไม่สำเร็จ"), QStringLiteral("copy failed"));
+  };
+  const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
+  EXPECT_THROW(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}), data::DataError);
+  data::statementHook = nullptr;
+  EXPECT_EQ(copies, 3);
+  EXPECT_EQ(cardRows(*db).size(), 0);
+  EXPECT_EQ(scratchLeft(), QStringList());
+
+  const qint64 taken = data::query(*db, QStringLiteral("SELECT coalesce(max(_rowno), 0) FROM rcp_m__all")).rows.value(0).value(0).toLongLong();
+  ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
+  EXPECT_EQ(storedText(*db), expected);
+  EXPECT_EQ(scratchLeft(), QStringList());
+  // Row numbers rise with the key and the event, beyond the failed run's.
+  const data::ResultTable numbered =
+      data::query(*db, QStringLiteral("SELECT _rowno, mindex FROM rcp_m ORDER BY _rowno"));
+  ASSERT_EQ(numbered.rows.size(), expected.size());
+  EXPECT_GT(numbered.rows.first().value(0).toLongLong(), taken);
+  QStringList inOrder;
+  for (const QVariantList& row : numbered.rows)
+    if (inOrder.isEmpty() || inOrder.last() != row.value(1).toString().trimmed())
+      inOrder << row.value(1).toString().trimmed();
+  EXPECT_EQ(inOrder, keys);
 }
 
 // A PostgreSQL login that may not create tables in the office's schema
