@@ -151,6 +151,11 @@ void projectPrint(benchmark::State& state, bool streamed) {
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const long peak = statusKiB("VmHWM");
+    // LOAN_BENCH_PDF keeps a copy of the file printed, to look at.
+    if (const QString keep = qEnvironmentVariable("LOAN_BENCH_PDF"); !keep.isEmpty()) {
+      QFile::remove(keep);
+      QFile::copy(pdf, keep);
+    }
     state.counters["contracts"] = o.contracts;
     state.counters["card_rows"] = double(rows);
     state.counters["seconds"] = seconds;

@@ -107,6 +107,7 @@ public:
 
 private:
   class Columns;
+  class TextCache;
   enum class Slot { Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
   struct Placement {
     Slot slot;
@@ -153,8 +154,9 @@ private:
   // The height a band takes for the row it prints: its own, or, where it
   // grows, enough for the whole text of each wrapped item.
   [[nodiscard]] double heightFor(const ReportBand& band, const Cell& cell) const;
+  // grows: the item wraps in a growing band.
   void paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect, const QPointF& dotsPerMm,
-                 const Cell& cell) const;
+                 const Cell& cell, bool grows) const;
   void paint(QPainter& painter, const Page& page, QPointF offset) const;
   // Throws ReportError when a painting read other rows than were counted.
   void checkSameRows(const Totals& painted) const;
@@ -168,6 +170,7 @@ private:
   Totals m_totals;
   int m_pageCount = 0;
   mutable QHash<QString, QImage> m_images; // image items' files, read once
+  std::unique_ptr<TextCache> m_texts;     // texts laid out, for every painting
 };
 
 // Renders the layout filled with data as a PDF file written through a
