@@ -9,7 +9,8 @@
 // statement rows, then the pages), with the peak resident memory of the
 // print alone (VmHWM from /proc/self/status, reset before the print, less
 // the resident memory then: the counters peak_MiB and resident_before_MiB),
-// the time, the card rows printed and the PDF's size.
+// the time, the card rows printed, the pages (as the progress told them)
+// and the PDF's size.
 //
 // Each measurement is one print; --benchmark_repetitions=3 gives the min and
 // median of three. The process's own peak is reported as well
@@ -134,6 +135,9 @@ void projectPrint(benchmark::State& state, bool streamed) {
     data.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
     data.header.rows << QVariantList{QStringLiteral("สำนักงานทดสอบความเร็ว"), QStringLiteral("ทดสอบ"), QStringLiteral("1234")};
     data.values = {{QStringLiteral("rdate"), AsOf}, {QStringLiteral("x_date"), AsOf}};
+    // The pages are told as they go, as the status line's bar shows them.
+    common::ProgressReport told;
+    data.progress = common::Progress([&told](const common::ProgressReport& r) { told = r; });
     qint64 rows = 0;
     if (streamed) {
       const auto counted = std::make_shared<CountedRows>(
@@ -158,6 +162,9 @@ void projectPrint(benchmark::State& state, bool streamed) {
     }
     state.counters["contracts"] = o.contracts;
     state.counters["card_rows"] = double(rows);
+    state.counters["pages"] = double(told.pages);
+    if (told.pages != told.pageCount)
+      state.SkipWithError("the pages told are not the pages printed");
     state.counters["seconds"] = seconds;
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1 << 20);
     state.counters["resident_before_MiB"] = double(before) / 1024;

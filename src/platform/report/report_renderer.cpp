@@ -174,11 +174,11 @@ struct LaidText {
     const int shown = shownLines(limit);
     if (shown == 0)
       return;
-    const QTextLine last = layout->lineAt(shown - 1);
+    const qsizetype start = layout->lineAt(shown - 1).textStart();
     const QString text = layout->text();
-    qsizetype end = last.textStart() + last.textLength();
-    for (int tries = 0; tries < 8 && end > last.textStart(); ++tries) {
-      while (end > last.textStart() && (text.at(end - 1).isSpace() || text.at(end - 1).isLowSurrogate()))
+    qsizetype end = start + layout->lineAt(shown - 1).textLength();
+    for (int tries = 0; tries < 8 && end > start; ++tries) {
+      while (end > start && (text.at(end - 1).isSpace() || text.at(end - 1).isLowSurrogate()))
         --end;
       auto marked = std::make_unique<QTextLayout>(text.left(end) + QChar(0x2026), layout->font(), device);
       layLines(*marked, item, width, limit);
@@ -186,7 +186,7 @@ struct LaidText {
       layout = std::move(marked);
       if (fits)
         return;
-      end -= std::max<qsizetype>(1, (end - last.textStart()) / 8);
+      end -= std::max<qsizetype>(1, (end - start) / 8);
     }
   }
 
@@ -623,7 +623,7 @@ ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString lay
     : m_layout(std::move(layout)),
       m_rows(data.source ? std::move(data.source) : std::make_shared<const ReportRowList>(std::move(data.rows))),
       m_header(std::move(data.header)), m_values(std::move(data.values)), m_folder(std::move(layoutFolder)),
-      m_printDate(QDate::currentDate()), m_texts(std::make_unique<TextCache>()) {
+      m_progress(std::move(data.progress)), m_printDate(QDate::currentDate()), m_texts(std::make_unique<TextCache>()) {
   bool totalsInHeights = false;
   auto collect = [&](const ReportBand& band) {
     for (const ReportItem& item : band.items) {
@@ -649,7 +649,7 @@ ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString lay
   // painted, so a printout never stops half-way on a value that is no
   // number.
   int pages = 0;
-  const PageDone counted = [&pages](const Page&) { ++pages; };
+  const PageDone counted = [this, &pages](const Page&) { m_progress.pages(++pages, 0); };
   if (totalsInHeights) {
     layOut({}, &m_totals);
     layOut(counted, nullptr);
@@ -852,15 +852,28 @@ void ReportRenderer::paint(QPainter& painter, const Page& page, QPointF offset) 
   painter.restore();
 }
 
+void ReportRenderer::layOutUpTo(int last, const PageDone& done) const {
+  // Thrown from the page after the last, to stop reading the rows there.
+  struct PastLast {};
+  try {
+    layOut(
+        [&](const Page& p) {
+          done(p);
+          if (p.number >= last)
+            throw PastLast{};
+        },
+        nullptr);
+  } catch (const PastLast&) {
+  }
+}
+
 void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) const {
   if (page < 0 || page >= m_pageCount)
     return;
-  layOut(
-      [&](const Page& p) {
-        if (p.number == page)
-          paint(painter, p, offset);
-      },
-      nullptr);
+  layOutUpTo(page, [&](const Page& p) {
+    if (p.number == page)
+      paint(painter, p, offset);
+  });
 }
 
 void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void()>& lastPagePainted) const {
@@ -884,7 +897,7 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
           if (p.number > 0 && !device.newPage())
             throw ReportError(QStringLiteral("ขึ้นหน้าใหม่ของรายงานไม่ได้"));
           paint(painter, p, offset);
-          ++pages;
+          m_progress.pages(++pages, m_pageCount);
         },
         &painted);
     if (pages != m_pageCount)
@@ -900,18 +913,36 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
 }
 
 QImage ReportRenderer::pageImage(int page, int dpi) const {
-  const QSizeF paper = m_layout.paperSize();
-  QImage image(qRound(paper.width() * dpi / MmPerInch), qRound(paper.height() * dpi / MmPerInch),
-               QImage::Format_RGB32);
-  const int dotsPerMeter = qRound(dpi / 0.0254);
-  image.setDotsPerMeterX(dotsPerMeter);
-  image.setDotsPerMeterY(dotsPerMeter);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  paintPage(painter, page);
+  QImage image;
+  if (page >= 0 && page < m_pageCount)
+    pageImages(page, page, dpi, [&image](int, QImage&& painted) { image = std::move(painted); });
   return image;
+}
+
+void ReportRenderer::pageImages(int first, int last, int dpi,
+                                const std::function<void(int page, QImage&& image)>& take) const {
+  first = std::max(first, 0);
+  last = std::min(last, m_pageCount - 1);
+  if (first > last)
+    return;
+  const QSizeF paper = m_layout.paperSize();
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  layOutUpTo(last, [&](const Page& p) {
+    if (p.number < first)
+      return;
+    QImage image(qRound(paper.width() * dpi / MmPerInch), qRound(paper.height() * dpi / MmPerInch),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      paint(painter, p, {});
+    }
+    take(p.number, std::move(image));
+  });
 }
 
 void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& layoutFolder,
