@@ -569,7 +569,7 @@ private:
 // The texts a renderer lays out, kept while it prints: a layout's fixed
 // texts and the values that repeat (labels, dates, nil amounts, a
 // contract's header) are shaped and broken into lines once, not on every
-// page. Holds at most MaxTexts texts; when full it starts over, so a
+// page, and once for every item of the same font, width and alignment. Holds at most MaxTexts texts; when full it starts over, so a
 // print of any length holds about as much.
 class ReportRenderer::TextCache {
 public:
@@ -579,21 +579,28 @@ public:
   // (device units), as LaidText lays it out.
   const LaidText& text(const ReportItem& item, const ReportFont& layoutFont, const QString& text,
                        const QPaintDevice* device, double width, double limit, double reach, bool mark) {
-    Key key{&item, text, device->logicalDpiX(), device->logicalDpiY(), qRound64(width * 64), qRound64(limit * 64), mark};
+    const Style& style = styleOf(item, layoutFont);
+    Key key{style.id, text, device->logicalDpiX(), device->logicalDpiY(), qRound64(width * 64), qRound64(limit * 64), mark};
     const auto known = m_texts.find(key);
     if (known != m_texts.end())
       return known->second;
     if (m_texts.size() >= MaxTexts)
       m_texts.clear();
-    LaidText laid(text, font(item, layoutFont), device, item, width, limit, reach, mark);
+    LaidText laid(text, style.font, device, item, width, limit, reach, mark);
     return m_texts.emplace(std::move(key), std::move(laid)).first->second;
   }
 
   [[nodiscard]] size_t size() const { return m_texts.size(); }
 
 private:
+  // Items that lay a text out alike: the same font, width, horizontal
+  // alignment and wrapping.
+  struct Style {
+    int id;
+    QFont font;
+  };
   struct Key {
-    const ReportItem* item;
+    int style;
     QString text;
     int dpiX;
     int dpiY;
@@ -604,19 +611,27 @@ private:
   };
   struct KeyHash {
     size_t operator()(const Key& k) const noexcept {
-      return qHashMulti(0, quintptr(k.item), k.text, k.dpiX, k.dpiY, k.width, k.limit, k.mark);
+      return qHashMulti(0, k.style, k.text, k.dpiX, k.dpiY, k.width, k.limit, k.mark);
     }
   };
 
-  const QFont& font(const ReportItem& item, const ReportFont& layoutFont) {
-    auto known = m_fonts.constFind(&item);
-    if (known == m_fonts.constEnd())
-      known = m_fonts.insert(&item, reportFont(item.font.over(layoutFont)));
+  const Style& styleOf(const ReportItem& item, const ReportFont& layoutFont) {
+    auto known = m_itemStyles.constFind(&item);
+    if (known == m_itemStyles.constEnd()) {
+      const QFont font = reportFont(item.font.over(layoutFont));
+      const QString name = QStringLiteral("%1|%2|%3|%4|%5").arg(font.key()).arg(item.width, 0, 'g', 17)
+                               .arg(int(item.alignment & Qt::AlignHorizontal_Mask)).arg(item.wrap).arg(font.family());
+      auto style = m_styles.constFind(name);
+      if (style == m_styles.constEnd())
+        style = m_styles.insert(name, Style{int(m_styles.size()), font});
+      known = m_itemStyles.insert(&item, style.value());
+    }
     return known.value();
   }
 
   std::unordered_map<Key, LaidText, KeyHash> m_texts;
-  QHash<const ReportItem*, QFont> m_fonts;
+  QHash<QString, Style> m_styles;                 // by font, width, alignment and wrapping
+  QHash<const ReportItem*, Style> m_itemStyles;
 };
 
 ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder)
