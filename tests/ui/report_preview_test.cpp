@@ -4,8 +4,10 @@
 #include "ui/report/report_preview.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +98,20 @@ TEST(ReportPreviewTest, HoldsAFewPagesAndPaintsEachAsItIsShown) {
   EXPECT_TRUE(pages.holds(Pages - 1));
   EXPECT_LE(pages.held(), pages.cap());
   EXPECT_TRUE(preview.failure().isEmpty());
-  EXPECT_EQ(printed, 0);
+
+  // Pages painted larger are fewer held, within the same memory.
+  for (int i = 0; i < 8; ++i)
+    preview.findChild<QToolButton*>(QStringLiteral("cmdZoomIn"))->click();
+  EXPECT_EQ(pages.dpi(), 3 * 96);
+  for (int page = 30; page < 40; ++page)
+    shownAt(page);
+  const QSize large = pages.pixelSize();
+  EXPECT_LE(qint64(pages.held()) * large.width() * large.height() * 4, std::max(ui::PreviewPages::MaxBytes,
+                                                                              qint64(2) * large.width() * large.height() * 4));
+  EXPECT_EQ(pages.page(35), renderer.pageImage(35, 3 * 96));
+
+  preview.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
+  EXPECT_EQ(printed, 1);
 }
 
 // A page whose rows cannot be read ends the preview with the message.

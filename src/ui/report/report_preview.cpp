@@ -28,6 +28,12 @@ constexpr int Gap = 12; // pixels around each page
 PreviewPages::PreviewPages(const platform::ReportRenderer& renderer, int dpi, int cap)
     : m_renderer(renderer), m_dpi(dpi), m_cap(std::max(cap, 1)) {}
 
+int PreviewPages::cap() const {
+  const QSize size = pixelSize();
+  const qint64 bytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
+  return int(std::min<qint64>(m_cap, std::max<qint64>(2, MaxBytes / bytes)));
+}
+
 bool PreviewPages::holds(int page) const {
   return std::any_of(m_held.cbegin(), m_held.cend(), [page](const Held& h) { return h.page == page; });
 }
@@ -38,7 +44,7 @@ const QImage& PreviewPages::page(int page) {
   auto keep = [this](int number, QImage&& image) {
     m_held.removeIf([number](const Held& h) { return h.page == number; });
     m_held.append({number, std::move(image)});
-    if (m_held.size() > m_cap)
+    while (m_held.size() > cap())
       m_held.removeFirst();
   };
   qsizetype at = -1;
@@ -50,7 +56,7 @@ const QImage& PreviewPages::page(int page) {
   } else {
     // The next pages are painted in the same reading: a clerk scrolls on.
     // The page asked for is kept last, to go last.
-    const int batch = std::max(1, std::min(Batch, m_cap / 2));
+    const int batch = std::max(1, std::min(Batch, cap() / 2));
     QImage asked;
     m_renderer.pageImages(page, page + batch - 1, m_dpi, [&](int number, QImage&& image) {
       if (number == page)
@@ -101,7 +107,7 @@ void PreviewView::showPage(int page) {
 
 void PreviewView::zoom(double factor) {
   const int page = currentPage();
-  m_pages.setDpi(std::clamp(qRound(m_pages.dpi() * factor), ScreenDpi / 4, ScreenDpi * 4));
+  m_pages.setDpi(std::clamp(qRound(m_pages.dpi() * factor), ScreenDpi / 4, ScreenDpi * 3));
   updateRange();
   showPage(page);
 }

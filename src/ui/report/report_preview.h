@@ -22,12 +22,16 @@ namespace ui {
 class PreviewPages {
 public:
   static constexpr int DefaultCap = 12;
+  // The pages kept take no more than this, however large they are painted
+  // (two pages at least).
+  static constexpr qint64 MaxBytes = qint64(64) << 20;
   static constexpr int Batch = 4; // pages painted in one reading, at most
 
   PreviewPages(const platform::ReportRenderer& renderer, int dpi, int cap = DefaultCap);
 
   [[nodiscard]] int count() const { return m_renderer.pageCount(); }
-  [[nodiscard]] int cap() const { return m_cap; }
+  // The pages kept at most at the resolution now.
+  [[nodiscard]] int cap() const;
   [[nodiscard]] int dpi() const { return m_dpi; }
   // The pages kept now, at most cap().
   [[nodiscard]] int held() const { return int(m_held.size()); }
