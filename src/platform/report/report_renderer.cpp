@@ -178,8 +178,10 @@ struct LaidText {
     const QString text = layout->text();
     qsizetype end = start + layout->lineAt(shown - 1).textLength();
     for (int tries = 0; tries < 8 && end > start; ++tries) {
-      while (end > start && (text.at(end - 1).isSpace() || text.at(end - 1).isLowSurrogate()))
+      while (end > start && text.at(end - 1).isSpace())
         --end;
+      if (end - 1 > start && text.at(end - 1).isLowSurrogate())
+        end -= 2;
       auto marked = std::make_unique<QTextLayout>(text.left(end) + QChar(0x2026), layout->font(), device);
       layLines(*marked, item, width, limit);
       const bool fits = marked->lineCount() == shown;
@@ -589,8 +591,6 @@ public:
     LaidText laid(text, style.font, device, item, width, limit, reach, mark);
     return m_texts.emplace(std::move(key), std::move(laid)).first->second;
   }
-
-  [[nodiscard]] size_t size() const { return m_texts.size(); }
 
 private:
   // Items that lay a text out alike: the same font, width, horizontal
