@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,11 +34,15 @@ public:
       part.columns = {QStringLiteral("rentno")};
       part.rows << QVariantList{QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'))};
       ++handed;
+      if (during)
+        during();
       take(part);
     }
   }
   mutable int handed = 0;
   int failAt = 0;
+  std::function<void()> during; // called at each contract read, as a progress display would
+
 };
 
 platform::ReportLayout contractPages() {
@@ -74,9 +79,11 @@ TEST(ReportPreviewTest, HoldsAFewPagesAndPaintsEachAsItIsShown) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   ui::PreviewPages& pages = preview.pages();
   ui::PreviewView& view = preview.view();
+  // The view shows the page, asks for the pages it misses, and paints them.
   auto shownAt = [&](int page) {
     view.showPage(page);
     view.viewport()->repaint();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(pages.holds(page)) << page;
     EXPECT_LE(pages.held(), pages.cap()) << page;
   };
@@ -92,9 +99,19 @@ TEST(ReportPreviewTest, HoldsAFewPagesAndPaintsEachAsItIsShown) {
   for (int page = Pages - 1; page >= 0; page -= 7)
     shownAt(page);
 
+  // A reading that lets painting through, as the progress display does,
+  // paints the page once.
+  rows->during = [&view] {
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
+  };
+  shownAt(60);
+  rows->during = {};
+
   // The scroll bar reaches the last page.
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
   view.viewport()->repaint();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(pages.holds(Pages - 1));
   EXPECT_LE(pages.held(), pages.cap());
   EXPECT_TRUE(preview.failure().isEmpty());
@@ -126,9 +143,11 @@ TEST(ReportPreviewTest, APageThatCannotBePaintedEndsThePreview) {
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   preview.view().viewport()->repaint();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(preview.failure().isEmpty());
   preview.view().showPage(80);
   preview.view().viewport()->repaint();
+  QCoreApplication::processEvents();
   EXPECT_EQ(preview.failure(), QStringLiteral("อ่านสัญญาไม่ได้"));
 }
 

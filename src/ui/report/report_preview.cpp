@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -127,22 +128,48 @@ void PreviewView::resizeEvent(QResizeEvent* event) {
   updateRange();
 }
 
+QList<int> PreviewView::shownPages() const {
+  QList<int> shown;
+  const int y0 = verticalScrollBar()->value();
+  for (int page = y0 / pitch(); page < m_pages.count() && page * pitch() - y0 < viewport()->height(); ++page)
+    shown << page;
+  return shown;
+}
+
 void PreviewView::paintEvent(QPaintEvent* event) {
-  if (!m_failure.isEmpty())
-    return;
   QPainter painter(viewport());
   const QSize size = pageSize();
   const int y0 = verticalScrollBar()->value();
   const int left = std::max(Gap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
-  for (int page = y0 / pitch(); page < m_pages.count(); ++page) {
-    const int top = page * pitch() + Gap - y0;
-    if (top >= event->rect().bottom())
-      break;
-    const QRect target(QPoint(left, top), size);
+  bool missing = false;
+  for (const int page : shownPages()) {
+    const QRect target(QPoint(left, page * pitch() + Gap - y0), size);
     if (!target.intersects(event->rect()))
       continue;
-    try {
+    if (m_pages.holds(page)) {
       painter.drawImage(target, m_pages.page(page));
+    } else {
+      painter.fillRect(target, Qt::white);
+      missing = true;
+    }
+  }
+  // Pages are painted after the view's painting, which they may take long
+  // for, and whose progress lets painting through.
+  if (missing && !m_paintQueued && m_failure.isEmpty()) {
+    m_paintQueued = true;
+    QTimer::singleShot(0, this, [this] { paintShownPages(); });
+  }
+}
+
+void PreviewView::paintShownPages() {
+  m_paintQueued = false;
+  if (m_paintingPages || !m_failure.isEmpty())
+    return;
+  m_paintingPages = true;
+  const auto done = qScopeGuard([this] { m_paintingPages = false; });
+  for (const int page : shownPages()) {
+    try {
+      (void)m_pages.page(page);
     } catch (const platform::ReportError& e) {
       m_failure = e.message();
     } catch (const data::DataError& e) {
@@ -154,6 +181,7 @@ void PreviewView::paintEvent(QPaintEvent* event) {
       return;
     }
   }
+  viewport()->update();
 }
 
 ReportPreview::ReportPreview(const platform::ReportRenderer& renderer, std::function<void()> print, QWidget* parent)

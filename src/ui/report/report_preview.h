@@ -67,7 +67,10 @@ public:
   void showPage(int page);
   // The page size on screen changes by factor; the pages are painted anew.
   void zoom(double factor);
-  // What painting a page threw, when it did; the view then paints nothing.
+  // Paints the pages shown that are not held, then the view; a painting
+  // shown missing pages asks for it.
+  void paintShownPages();
+  // What painting a page threw, when it did; the view then paints no more.
   [[nodiscard]] const QString& failure() const { return m_failure; }
   std::function<void()> failed;  // called once when painting fails
   std::function<void()> scrolled; // called when the page at the top changes
@@ -78,11 +81,15 @@ protected:
 
 private:
   [[nodiscard]] QSize pageSize() const;
+  // The pages the view shows now, from the top.
+  [[nodiscard]] QList<int> shownPages() const;
   [[nodiscard]] int pitch() const;
   void updateRange();
 
   PreviewPages& m_pages;
   QString m_failure;
+  bool m_paintQueued = false;   // paintShownPages is to run
+  bool m_paintingPages = false; // paintShownPages runs
 };
 
 // The print preview: the pages with their number, zoom and the print
