@@ -9,7 +9,11 @@
 // statement rows, then the pages), with the peak resident memory of the
 // print alone (VmHWM from /proc/self/status, reset before the print, less
 // the resident memory then: the counters peak_MiB and resident_before_MiB),
-// the time, the card rows printed and the PDF's size.
+// the time, the card rows printed, the pages (as the progress told them)
+// and the PDF's size.
+//
+// projectPreview/streamed: the same print previewed, a far page painted on
+// demand (see there).
 //
 // Each measurement is one print; --benchmark_repetitions=3 gives the min and
 // median of three. The process's own peak is reported as well
@@ -31,6 +35,7 @@
 #include "ledger/status_profiles.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_renderer.h"
+#include "ui/report/report_preview.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -138,6 +143,9 @@ void projectPrint(benchmark::State& state, bool streamed) {
     data.header.columns = QStringList{QStringLiteral("tcompany"), QStringLiteral("tprovince"), QStringLiteral("gcode")};
     data.header.rows << QVariantList{QStringLiteral("สำนักงานทดสอบความเร็ว"), QStringLiteral("ทดสอบ"), QStringLiteral("1234")};
     data.values = {{QStringLiteral("rdate"), AsOf}, {QStringLiteral("x_date"), AsOf}};
+    // The pages are told as they go, as the status line's bar shows them.
+    common::ProgressReport told;
+    data.progress = common::Progress([&told](const common::ProgressReport& r) { told = r; });
     qint64 rows = 0;
     if (streamed) {
       const auto counted = std::make_shared<CountedRows>(
@@ -155,11 +163,54 @@ void projectPrint(benchmark::State& state, bool streamed) {
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const long peak = statusKiB("VmHWM");
+    // LOAN_BENCH_PDF keeps a copy of the file printed, to look at.
+    if (const QString keep = qEnvironmentVariable("LOAN_BENCH_PDF"); !keep.isEmpty()) {
+      QFile::remove(keep);
+      QFile::copy(pdf, keep);
+    }
     state.counters["contracts"] = o.contracts;
     state.counters["card_rows"] = double(rows);
+    state.counters["pages"] = double(told.pages);
+    if (told.pages != told.pageCount)
+      state.SkipWithError("the pages told are not the pages printed");
     state.counters["seconds"] = seconds;
     state.counters["pdf_MiB"] = double(QFileInfo(pdf).size()) / (1 << 20);
     state.counters["resident_before_MiB"] = double(before) / 1024;
+    state.counters["peak_MiB"] = double(peak - before) / 1024;
+    state.counters["process_peak_MiB"] = double(peak) / 1024;
+  }
+}
+
+// The preview of the streamed print as a clerk looks through it: the pages
+// counted (the renderer made), then the first page, the last and the middle
+// one painted as the preview paints them, holding a few pages at most: the
+// time to count, the time to each page, the pages held and the peak
+// resident memory of it all.
+void projectPreview(benchmark::State& state) {
+  Office& o = office();
+  const QString layoutFile = QDir(QStringLiteral(LOAN_SOURCE_ROOT)).filePath(QStringLiteral("report_loan/rep_detail24.json"));
+  const platform::ReportLayout layout = platform::loadReportLayout(layoutFile);
+  for (auto _ : state) {
+    const long before = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    platform::ReportData data;
+    data.values = {{QStringLiteral("rdate"), AsOf}, {QStringLiteral("x_date"), AsOf}};
+    data.source = std::make_shared<ledger::ProjectCardRows>(*o.db, ledger::documentProjectCardProfile(), Project, AsOf);
+    const platform::ReportRenderer renderer(layout, data, QFileInfo(layoutFile).absolutePath());
+    state.counters["seconds_count"] = double(timer.nsecsElapsed()) / 1e9;
+    ui::PreviewPages pages(renderer, 96);
+    for (const auto& [name, page] : {std::pair{"first", 0}, std::pair{"last", renderer.pageCount() - 1},
+                                     std::pair{"middle", renderer.pageCount() / 2}}) {
+      timer.restart();
+      if (pages.page(page).isNull())
+        state.SkipWithError("a page was not painted");
+      state.counters[std::string("seconds_") + name] = double(timer.nsecsElapsed()) / 1e9;
+    }
+    const long peak = statusKiB("VmHWM");
+    state.counters["pages"] = renderer.pageCount();
+    state.counters["held"] = pages.held();
     state.counters["peak_MiB"] = double(peak - before) / 1024;
     state.counters["process_peak_MiB"] = double(peak) / 1024;
   }
@@ -217,6 +268,11 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Iterations(1)
         ->ComputeStatistics("min", minimum);
+  benchmark::RegisterBenchmark("projectPreview/streamed", projectPreview)
+      ->Unit(benchmark::kSecond)
+      ->UseRealTime()
+      ->Iterations(1)
+      ->ComputeStatistics("min", minimum);
   benchmark::RegisterBenchmark("storedProjectRun", storedProjectRun)
       ->Unit(benchmark::kSecond)
       ->UseRealTime()

@@ -7,7 +7,7 @@ Progress::Progress(Callback report) : m_state(std::make_shared<State>(State{std:
 void Progress::step(int step, int steps, const QString& caption) const {
   if (!m_state)
     return;
-  m_state->now = ProgressReport{step, steps, caption, 0, 0, 0, false};
+  m_state->now = ProgressReport{step, steps, caption, 0, 0, 0, false, 0, 0};
   if (m_state->report)
     m_state->report(m_state->now);
 }
@@ -27,6 +27,14 @@ void Progress::counter(qint64 counted, qint64 done, qint64 count) const {
   m_state->now.counted = counted;
   m_state->now.counting = true;
   rows(done, count);
+}
+
+void Progress::pages(qint64 printed, qint64 count) const {
+  if (!m_state)
+    return;
+  m_state->now.pages = printed;
+  m_state->now.pageCount = count;
+  rows(m_state->now.done, m_state->now.count);
 }
 
 ProgressReport Progress::current() const { return m_state ? m_state->now : ProgressReport{}; }

@@ -17,6 +17,8 @@ struct ProgressReport {
   qint64 count = 0; // the step's rows; 0 while not known
   qint64 counted = 0; // the step's own running counter, where it keeps one (members numbered, items); 0 otherwise
   bool counting = false; // the step keeps a counter of its own (counted)
+  qint64 pages = 0;     // pages printed so far, where the run prints; 0 otherwise
+  qint64 pageCount = 0; // the pages the print has; 0 while not known
 };
 
 // The line a long run reports on. An engine function takes one (the default
@@ -39,6 +41,10 @@ public:
   // The step's own counter stands at `counted`, with `done` of `count` rows
   // handled; later rows() reports of the step keep the counter where it stands.
   void counter(qint64 counted, qint64 done, qint64 count) const;
+
+  // `printed` of `count` pages (0 while not known) are printed; the rows
+  // stay where they stand.
+  void pages(qint64 printed, qint64 count) const;
 
   // Where the run stands: the last report made.
   [[nodiscard]] ProgressReport current() const;

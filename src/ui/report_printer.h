@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/result.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct ReportJob {
   QVariantMap values;                   // scalars printed beside the rows
   enum class Mode { Preview, Printer, Pdf } mode = Mode::Preview;
   QString pdfFile;                      // the file written in Pdf mode
+  common::Progress progress = {};       // told the pages as they are counted and printed
 };
 
 // Prints report layouts; screens get one from their context.

@@ -48,6 +48,9 @@ void tellProgress(QWidget* from, const common::ProgressReport& report) {
   QString text = QStringLiteral("ขั้นที่ %1/%2 %3").arg(report.step).arg(report.steps).arg(report.caption);
   if (report.count > 0)
     text += QStringLiteral(" %1/%2").arg(report.done).arg(report.count);
+  if (report.pages > 0)
+    text += report.pageCount > 0 ? QStringLiteral(" หน้า %1/%2").arg(report.pages).arg(report.pageCount)
+                                 : QStringLiteral(" หน้า %1").arg(report.pages);
   progress->setFormat(text.trimmed());
   if (report.count > 0) {
     // A bar counts in int: a step of more rows than that moves in larger units.

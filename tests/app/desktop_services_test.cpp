@@ -147,8 +147,8 @@ TEST(PrintToFileTest, ThePreviewsOwnPrintDialogProposesTheRootToo) {
   job.layout = QStringLiteral("frm_pjtypes");
   QString proposed;
   QTimer::singleShot(0, [&] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    if (!preview)
+    auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!preview || preview->objectName() != QLatin1String("frm_report_preview"))
       return;
     QTimer::singleShot(0, [&] {
       if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
@@ -157,12 +157,8 @@ TEST(PrintToFileTest, ThePreviewsOwnPrintDialogProposesTheRootToo) {
         dialog->reject();
       }
     });
-    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : preview->findChildren<QAction*>())
-      if (action->text() == print) {
-        action->trigger();
-        break;
-      }
+    if (auto* print = preview->findChild<QPushButton*>(QStringLiteral("cmdPrint")))
+      print->click();
     preview->reject();
   });
   EXPECT_TRUE(reports.print(job)) << prompter.texts().join(QLatin1Char('|')).toStdString();

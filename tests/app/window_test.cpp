@@ -17,7 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
-#include <QPrintPreviewDialog>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -275,8 +275,8 @@ TEST_F(WindowTest, AmountAndRateBoxesKeepTheirValuesWhileAPreviewIsOpen) {
   QStringList during;
   bool previewed = false;
   QTimer::singleShot(0, [&] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    if (!preview)
+    auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!preview || preview->objectName() != QLatin1String("frm_report_preview"))
       return;
     previewed = true;
     during = shown();

@@ -5,11 +5,13 @@
 #include "support/qt_printers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -372,6 +374,61 @@ TEST(ReportPdf, AGrowingDetailTakesTheLinesOfItsRowsTextAndNoMore) {
   EXPECT_TRUE(first.simplified().remove(QLatin1Char(' ')).contains(normal(QStringLiteral("จังหวัดเชียงใหม่")))) << first.toStdString();
   EXPECT_FALSE(first.contains(QStringLiteral("10")));
   EXPECT_TRUE(pdfPage(pdf, 2).contains(QStringLiteral("10")));
+}
+
+// A cell of 100,000 Thai letters without a space is laid out only as far as
+// its item shows it: a fixed item down to its bottom, a growing band down to
+// a page, cut there and marked; painting it takes about as long as a short
+// one. The rows around it print as ever.
+TEST(ReportPdf, AVeryLongThaiCellPrintsWhatItsItemShowsInBoundedTime) {
+  // Words, and letters that make none, as a pasted text may hold them.
+  const QString word = QStringLiteral("สวัสดีครับ");
+  const QString letters = QStringLiteral("กขคงจฉชซญดตถทธนบปผพฟมยรลวสหอะาิีึืุูเแโใไ่้๊๋ั");
+  QString longText;
+  for (quint32 n = 1; longText.size() < 100000; n = n * 1103515245 + 12345)
+    longText += (n >> 16) % 4 ? word : QString(letters.at(int((n >> 8) % letters.size())));
+  struct Case {
+    const char* name;
+    bool wrap;
+    bool grow;
+    bool marked; // the text ends in an ellipsis
+  };
+  const QList<Case> cases{
+      {"a fixed item wrapping", true, false, false},
+      {"a fixed item on one line", false, false, false},
+      {"a growing band", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportLayout layout;
+    layout.font.family = ReadableFont;
+    layout.font.size = 10;
+    ReportItem cell = fieldItem(QStringLiteral("remarks"), 0, 150);
+    cell.wrap = c.wrap;
+    cell.alignment = Qt::AlignLeft | Qt::AlignTop;
+    cell.height = 12;
+    layout.detail = bandOf(14, {fieldItem(QStringLiteral("n"), 160, 20), cell});
+    layout.detail.grow = c.grow;
+    ReportData data;
+    data.rows.columns = {QStringLiteral("n"), QStringLiteral("remarks")};
+    data.rows.rows = {{QStringLiteral("ก่อน"), QStringLiteral("สั้น")}, {QStringLiteral("ยาว"), longText},
+                      {QStringLiteral("หลัง"), QStringLiteral("สั้น")}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QElapsedTimer timer;
+    timer.start();
+    platform::writeReportPdf(layout, data, dir.path(), pdf);
+    // A generous bound: it takes a small part of a second.
+    EXPECT_LT(timer.elapsed(), 3000);
+    const QString text = pdfText(pdf);
+    for (const char* n : {"ก่อน", "ยาว", "หลัง"})
+      EXPECT_TRUE(text.contains(normal(QString::fromUtf8(n)))) << n;
+    const QString compact = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(compact.contains(normal(longText.left(40))));
+    EXPECT_EQ(compact.contains(QChar(0x2026)) || compact.contains(QLatin1String("...")), c.marked) << compact.right(40).toStdString();
+    // Far less than the whole cell is printed.
+    EXPECT_LT(compact.size(), longText.size() / 4);
+  }
 }
 
 TEST(ReportRenderer, EmptyResultPrintsOnePageWithBlankTotals) {

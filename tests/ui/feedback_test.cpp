@@ -45,6 +45,13 @@ TEST(StatusLineTest, ALongRunShowsItsStepAndCountAndGoesWhenDone) {
   EXPECT_EQ(bar->value(), 120);
   EXPECT_EQ(bar->maximum(), 500);
 
+  // A print tells its pages as it goes, with their number once it is known.
+  ui::tellProgress(screen, {1, 1, QStringLiteral("บัตรลูกหนี้"), 12, 50, 0, 340, 0});
+  EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 1/1 บัตรลูกหนี้ 12/50 หน้า 340"));
+  ui::tellProgress(screen, {1, 1, QStringLiteral("บัตรลูกหนี้"), 12, 50, 0, 340, 1900});
+  EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 1/1 บัตรลูกหนี้ 12/50 หน้า 340/1900"));
+  EXPECT_EQ(bar->value(), 12) << "the bar follows the rows";
+
   ui::endProgress(screen);
   EXPECT_FALSE(bar->isVisible());
   ui::tellStatus(screen, QStringLiteral("แปลงข้อมูลแล้ว 14 ขั้น"));

@@ -232,7 +232,8 @@ protected:
     printer.setOutputFileName(output);
     return accept;
   }
-  void showPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+  void showPreview(const platform::ReportRenderer&, QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                   QString&) override {
     ++previews;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(output);

@@ -75,7 +75,9 @@ std::optional<ui::ReportJob> CardPrints::printProjectCards(const QString& layout
     // rows reports to nobody.
     rows->setProgress(shown.progress());
     const auto forget = qScopeGuard([&rows] { rows->setProgress({}); });
+    job.progress = shown.progress();
     m_context.printer->print(job);
+    job.progress = {};
     return job;
   } catch (const data::DataError& e) {
     m_context.prompter.stop(e.message());

@@ -16,6 +16,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -64,35 +66,165 @@ const QLatin1String HeaderPrefix("header.");
 const QLatin1String ValuePrefix("value.");
 const QLatin1String PagePrefix("report.");
 
-// Lays a text or field item's text out inside rect (device units): lines
-// break where the item wraps, at word boundaries, and inside a word only
-// where one word alone is wider than the item, so no wrapped text runs
-// past its item's side. Returns the rectangle the lines cover.
-QRectF layOutText(QTextLayout& layout, const ReportItem& item, const QRectF& rect) {
+QString layoutText(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
+
+// The characters laid out at first when a text may be cut: a few lines of
+// the widest item. Each further try lays out four times as many.
+constexpr qsizetype FirstCut = 1024;
+// Characters a cut keeps past the last line laid out, so that the breaks
+// found up to that line are those of the whole text.
+constexpr qsizetype CutMargin = 64;
+
+// Lays one try out: lines from y 0 while a line starts no lower than
+// limit (no limit when limit is 0 or less). Returns whether the lines
+// stopped at the limit before the text ended.
+bool layLines(QTextLayout& layout, const ReportItem& item, double width, double limit) {
   QTextOption option(item.alignment & Qt::AlignHorizontal_Mask);
   option.setWrapMode(item.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
   layout.setTextOption(option);
   double height = 0;
+  bool stopped = false;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(rect.width());
+    line.setLineWidth(width);
     line.setPosition(QPointF(0, height));
     height += line.height();
+    if (limit > 0 && height > limit + Epsilon) {
+      stopped = line.textStart() + line.textLength() < layout.text().size();
+      break;
+    }
   }
   layout.endLayout();
-  double top = rect.top();
-  if (item.alignment & Qt::AlignVCenter)
-    top += (rect.height() - height) / 2;
-  else if (item.alignment & Qt::AlignBottom)
-    top += rect.height() - height;
-  layout.setPosition(QPointF(rect.left(), top));
-  QRectF bounds;
-  for (int i = 0; i < layout.lineCount(); ++i)
-    bounds |= layout.lineAt(i).naturalTextRect();
-  return bounds.translated(layout.position());
+  return stopped;
 }
 
-QString layoutText(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
+// A text or field item's text laid out with lines from its top-left corner:
+// lines break where the item wraps, at word boundaries, and inside a word
+// only where one word alone is wider than the item, so no wrapped text runs
+// past its item's side. Lines are laid out only down to a limit, the first
+// line that reaches past it included (so a text that does not fit shows
+// that it does not), and only as much of the text as those lines and the
+// paper's width can show: a text of any length is laid out in about the
+// time its shown lines take.
+struct LaidText {
+  std::unique_ptr<QTextLayout> layout;
+  double height = 0; // of the lines laid out
+  bool cut = false;  // lines or characters of the text were left out
+  QRectF bounds;     // the lines' rectangle, from the corner
+
+  // reach: the widest line, in device units, that can show (the paper's
+  // width); mark: a cut text ends in an ellipsis on its last line inside
+  // the limit.
+  LaidText(const QString& text, const QFont& font, const QPaintDevice* device, const ReportItem& item, double width,
+           double limit, double reach, bool mark) {
+    const QString whole = layoutText(text);
+    qsizetype take = whole.size();
+    if (limit > 0)
+      take = std::min(take, FirstCut);
+    for (;;) {
+      if (take < whole.size() && whole.at(take - 1).isHighSurrogate())
+        --take;
+      layout = std::make_unique<QTextLayout>(whole.left(take), font, device);
+      const bool stopped = layLines(*layout, item, width, limit);
+      if (take >= whole.size()) {
+        cut = stopped;
+        break;
+      }
+      const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+      const bool beforeCut = stopped && last.textStart() + last.textLength() + CutMargin <= take;
+      const bool pastPaper = !item.wrap && last.naturalTextWidth() > reach;
+      if (beforeCut || pastPaper) {
+        cut = true;
+        break;
+      }
+      take = std::min(whole.size(), take * 4);
+    }
+    if (cut && mark)
+      markCut(device, item, width, limit);
+    measure();
+  }
+
+  // The lines that lie more than half inside the limit (at least one).
+  [[nodiscard]] int shownLines(double limit) const {
+    int shown = 0;
+    while (shown < layout->lineCount()) {
+      const QTextLine line = layout->lineAt(shown);
+      if (limit > 0 && line.position().y() + line.height() / 2 >= limit)
+        break;
+      ++shown;
+    }
+    return std::max(shown, std::min(1, layout->lineCount()));
+  }
+
+  // The height of the lines that end inside the limit (at least one).
+  [[nodiscard]] double fittedHeight(double limit) const {
+    double fitted = 0;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const double next = fitted + layout->lineAt(i).height();
+      if (i > 0 && limit > 0 && next > limit + Epsilon)
+        break;
+      fitted = next;
+    }
+    return fitted;
+  }
+
+  // The text is laid out again up to its last line inside the limit, ending
+  // there in an ellipsis, shortened until the ellipsis fits on that line.
+  void markCut(const QPaintDevice* device, const ReportItem& item, double width, double limit) {
+    const int shown = shownLines(limit);
+    if (shown == 0)
+      return;
+    const qsizetype start = layout->lineAt(shown - 1).textStart();
+    const QString text = layout->text();
+    qsizetype end = start + layout->lineAt(shown - 1).textLength();
+    for (int tries = 0; tries < 8 && end > start; ++tries) {
+      while (end > start && text.at(end - 1).isSpace())
+        --end;
+      if (end - 1 > start && text.at(end - 1).isLowSurrogate())
+        end -= 2;
+      auto marked = std::make_unique<QTextLayout>(text.left(end) + QChar(0x2026), layout->font(), device);
+      layLines(*marked, item, width, limit);
+      const bool fits = marked->lineCount() == shown;
+      layout = std::move(marked);
+      if (fits)
+        return;
+      end -= std::max<qsizetype>(1, (end - start) / 8);
+    }
+  }
+
+  void measure() {
+    height = 0;
+    bounds = QRectF();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      height += layout->lineAt(i).height();
+      bounds |= layout->lineAt(i).naturalTextRect();
+    }
+  }
+
+  // Where the lines start for the item's rect: its top, middle or bottom.
+  [[nodiscard]] QPointF origin(const ReportItem& item, const QRectF& rect) const {
+    double top = rect.top();
+    if (item.alignment & Qt::AlignVCenter)
+      top += (rect.height() - height) / 2;
+    else if (item.alignment & Qt::AlignBottom)
+      top += rect.height() - height;
+    return QPointF(rect.left(), top);
+  }
+};
+
+// Texts are measured, to size a growing band and for reportTextBounds, as
+// they print on a PDF page.
+constexpr int MeasuringDpi = 600;
+
+const QImage& measuringDevice() {
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(MeasuringDpi / 0.0254));
+    image.setDotsPerMeterY(qRound(MeasuringDpi / 0.0254));
+    return image;
+  }();
+  return device;
+}
 
 // Passes what is written on to a file, keeping a copy of it from a point on.
 class TailKeeper : public QIODevice {
@@ -134,17 +266,13 @@ private:
 } // namespace
 
 QRectF reportTextBounds(const ReportItem& item, const ReportFont& layoutFont, const QString& text) {
-  constexpr int Dpi = 600;
-  static const QImage device = [] {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(Dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(Dpi / 0.0254));
-    return image;
-  }();
-  const double dotsPerMm = Dpi / MmPerInch;
-  QTextLayout layout(layoutText(text), reportFont(item.font.over(layoutFont)), &device);
+  const double dotsPerMm = MeasuringDpi / MmPerInch;
   const QRectF rect(item.x * dotsPerMm, item.y * dotsPerMm, item.width * dotsPerMm, item.height * dotsPerMm);
-  const QRectF bounds = layOutText(layout, item, rect);
+  // Every line, however far below the item: a layout's check sees how far
+  // a text reaches.
+  const LaidText laid(text, reportFont(item.font.over(layoutFont)), &measuringDevice(), item, rect.width(), 0,
+                      std::numeric_limits<double>::max(), false);
+  const QRectF bounds = laid.bounds.translated(laid.origin(item, rect));
   return QRectF(bounds.x() / dotsPerMm, bounds.y() / dotsPerMm, bounds.width() / dotsPerMm,
                 bounds.height() / dotsPerMm);
 }
@@ -440,11 +568,77 @@ private:
   std::vector<Sums> m_sums; // the report's, then each open group level's
 };
 
+// The texts a renderer lays out, kept while it prints: a layout's fixed
+// texts and the values that repeat (labels, dates, nil amounts, a
+// contract's header) are shaped and broken into lines once, not on every
+// page, and once for every item of the same font, width and alignment. Holds at most MaxTexts texts; when full it starts over, so a
+// print of any length holds about as much.
+class ReportRenderer::TextCache {
+public:
+  static constexpr size_t MaxTexts = 4096;
+
+  // The item's text laid out on device in a box width wide, down to limit
+  // (device units), as LaidText lays it out.
+  const LaidText& text(const ReportItem& item, const ReportFont& layoutFont, const QString& text,
+                       const QPaintDevice* device, double width, double limit, double reach, bool mark) {
+    const Style& style = styleOf(item, layoutFont);
+    Key key{style.id, text, device->logicalDpiX(), device->logicalDpiY(), qRound64(width * 64), qRound64(limit * 64), mark};
+    const auto known = m_texts.find(key);
+    if (known != m_texts.end())
+      return known->second;
+    if (m_texts.size() >= MaxTexts)
+      m_texts.clear();
+    LaidText laid(text, style.font, device, item, width, limit, reach, mark);
+    return m_texts.emplace(std::move(key), std::move(laid)).first->second;
+  }
+
+private:
+  // Items that lay a text out alike: the same font, width, horizontal
+  // alignment and wrapping.
+  struct Style {
+    int id;
+    QFont font;
+  };
+  struct Key {
+    int style;
+    QString text;
+    int dpiX;
+    int dpiY;
+    qint64 width;
+    qint64 limit;
+    bool mark;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const noexcept {
+      return qHashMulti(0, k.style, k.text, k.dpiX, k.dpiY, k.width, k.limit, k.mark);
+    }
+  };
+
+  const Style& styleOf(const ReportItem& item, const ReportFont& layoutFont) {
+    auto known = m_itemStyles.constFind(&item);
+    if (known == m_itemStyles.constEnd()) {
+      const QFont font = reportFont(item.font.over(layoutFont));
+      const QString name = QStringLiteral("%1|%2|%3|%4|%5").arg(font.key()).arg(item.width, 0, 'g', 17)
+                               .arg(int(item.alignment & Qt::AlignHorizontal_Mask)).arg(item.wrap).arg(font.family());
+      auto style = m_styles.constFind(name);
+      if (style == m_styles.constEnd())
+        style = m_styles.insert(name, Style{int(m_styles.size()), font});
+      known = m_itemStyles.insert(&item, style.value());
+    }
+    return known.value();
+  }
+
+  std::unordered_map<Key, LaidText, KeyHash> m_texts;
+  QHash<QString, Style> m_styles;                 // by font, width, alignment and wrapping
+  QHash<const ReportItem*, Style> m_itemStyles;
+};
+
 ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder)
     : m_layout(std::move(layout)),
       m_rows(data.source ? std::move(data.source) : std::make_shared<const ReportRowList>(std::move(data.rows))),
       m_header(std::move(data.header)), m_values(std::move(data.values)), m_folder(std::move(layoutFolder)),
-      m_printDate(QDate::currentDate()) {
+      m_progress(std::move(data.progress)), m_printDate(QDate::currentDate()), m_texts(std::make_unique<TextCache>()) {
   bool totalsInHeights = false;
   auto collect = [&](const ReportBand& band) {
     for (const ReportItem& item : band.items) {
@@ -470,7 +664,7 @@ ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString lay
   // painted, so a printout never stops half-way on a value that is no
   // number.
   int pages = 0;
-  const PageDone counted = [&pages](const Page&) { ++pages; };
+  const PageDone counted = [this, &pages](const Page&) { m_progress.pages(++pages, 0); };
   if (totalsInHeights) {
     layOut({}, &m_totals);
     layOut(counted, nullptr);
@@ -529,6 +723,12 @@ double ReportRenderer::heightFor(const ReportBand& band, const Cell& cell) const
   double height = band.height;
   if (!band.grow)
     return height;
+  // What a page leaves for a band below the bands every page starts with.
+  double pageRoom = m_layout.bodySize().height() - m_layout.pageFooter.height - m_layout.pageHeader.height -
+                    m_layout.columnHeader.height;
+  for (const ReportGroup& g : m_layout.groups)
+    if (g.repeatHeader)
+      pageRoom -= g.header.height;
   for (const ReportItem& item : band.items) {
     if (!item.wrap || (item.kind != ReportItemKind::Text && item.kind != ReportItemKind::Field))
       continue;
@@ -536,11 +736,15 @@ double ReportRenderer::heightFor(const ReportBand& band, const Cell& cell) const
                                                            : formatReportValue(value(item, cell), item.format);
     if (text.isEmpty())
       continue;
-    // Measured from the item's top, as tall as its lines need.
-    ReportItem measured = item;
-    measured.height = 0;
-    measured.alignment = (item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
-    const QRectF covered = reportTextBounds(measured, m_layout.font, text);
+    // Measured from the item's top, as tall as its lines need, no taller
+    // than the room a page has for the band: the rest of the text is cut,
+    // and marked where it is painted.
+    const double dotsPerMm = MeasuringDpi / MmPerInch;
+    const double room = std::max(item.height, pageRoom - (band.height - item.height)) * dotsPerMm;
+    const LaidText& laid = m_texts->text(item, m_layout.font, text, &measuringDevice(), item.width * dotsPerMm, room,
+                                         m_layout.paperSize().width() * dotsPerMm, false);
+    const QRectF covered(0, 0, laid.bounds.width() / dotsPerMm,
+                         (laid.cut ? laid.fittedHeight(room) : laid.bounds.height()) / dotsPerMm);
     height = std::max(height, item.y + covered.height() + (band.height - item.y - item.height));
   }
   return height;
@@ -568,7 +772,7 @@ QVariant ReportRenderer::value(const ReportItem& item, const Cell& cell) const {
 }
 
 void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect,
-                               const QPointF& dotsPerMm, const Cell& cell) const {
+                               const QPointF& dotsPerMm, const Cell& cell, bool grows) const {
   switch (item.kind) {
   case ReportItemKind::Text:
   case ReportItemKind::Field: {
@@ -576,9 +780,16 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
                                                            : formatReportValue(value(item, cell), item.format);
     if (text.isEmpty())
       return;
-    QTextLayout layout(layoutText(text), reportFont(item.font.over(m_layout.font)), painter.device());
-    layOutText(layout, item, rect);
-    layout.draw(&painter, QPointF());
+    // Lines are laid out no lower than the item's bottom (the paper's, for
+    // an item of no height); a growing item marks where its text is cut.
+    const double paperHeight = m_layout.paperSize().height() * dotsPerMm.y();
+    const double limit = rect.height() > Epsilon ? rect.height() : paperHeight;
+    const LaidText& laid = m_texts->text(item, m_layout.font, text, painter.device(), rect.width(), limit,
+                                         m_layout.paperSize().width() * dotsPerMm.x(), grows);
+    const QPointF origin = laid.origin(item, rect);
+    const int shown = laid.shownLines(limit);
+    for (int i = 0; i < shown; ++i)
+      laid.layout->lineAt(i).draw(&painter, origin);
     return;
   }
   case ReportItemKind::Line:
@@ -650,21 +861,34 @@ void ReportRenderer::paint(QPainter& painter, const Page& page, QPointF offset) 
     for (const ReportItem& item : printed.items) {
       const double height = item.height + (item.wrap ? grown : 0.0);
       const QRectF rect = toDevice(QRectF(origin + QPointF(item.x, item.y), QSizeF(item.width, height)));
-      paintItem(painter, item, rect, dotsPerMm, cell);
+      paintItem(painter, item, rect, dotsPerMm, cell, printed.grow && item.wrap);
     }
   }
   painter.restore();
 }
 
+void ReportRenderer::layOutUpTo(int last, const PageDone& done) const {
+  // Thrown from the page after the last, to stop reading the rows there.
+  struct PastLast {};
+  try {
+    layOut(
+        [&](const Page& p) {
+          done(p);
+          if (p.number >= last)
+            throw PastLast{};
+        },
+        nullptr);
+  } catch (const PastLast&) {
+  }
+}
+
 void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) const {
   if (page < 0 || page >= m_pageCount)
     return;
-  layOut(
-      [&](const Page& p) {
-        if (p.number == page)
-          paint(painter, p, offset);
-      },
-      nullptr);
+  layOutUpTo(page, [&](const Page& p) {
+    if (p.number == page)
+      paint(painter, p, offset);
+  });
 }
 
 void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void()>& lastPagePainted) const {
@@ -688,7 +912,7 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
           if (p.number > 0 && !device.newPage())
             throw ReportError(QStringLiteral("ขึ้นหน้าใหม่ของรายงานไม่ได้"));
           paint(painter, p, offset);
-          ++pages;
+          m_progress.pages(++pages, m_pageCount);
         },
         &painted);
     if (pages != m_pageCount)
@@ -704,18 +928,36 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
 }
 
 QImage ReportRenderer::pageImage(int page, int dpi) const {
-  const QSizeF paper = m_layout.paperSize();
-  QImage image(qRound(paper.width() * dpi / MmPerInch), qRound(paper.height() * dpi / MmPerInch),
-               QImage::Format_RGB32);
-  const int dotsPerMeter = qRound(dpi / 0.0254);
-  image.setDotsPerMeterX(dotsPerMeter);
-  image.setDotsPerMeterY(dotsPerMeter);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  paintPage(painter, page);
+  QImage image;
+  if (page >= 0 && page < m_pageCount)
+    pageImages(page, page, dpi, [&image](int, QImage&& painted) { image = std::move(painted); });
   return image;
+}
+
+void ReportRenderer::pageImages(int first, int last, int dpi,
+                                const std::function<void(int page, QImage&& image)>& take) const {
+  first = std::max(first, 0);
+  last = std::min(last, m_pageCount - 1);
+  if (first > last)
+    return;
+  const QSizeF paper = m_layout.paperSize();
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  layOutUpTo(last, [&](const Page& p) {
+    if (p.number < first)
+      return;
+    QImage image(qRound(paper.width() * dpi / MmPerInch), qRound(paper.height() * dpi / MmPerInch),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      paint(painter, p, {});
+    }
+    take(p.number, std::move(image));
+  });
 }
 
 void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& layoutFolder,

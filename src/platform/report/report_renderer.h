@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/result.h"
 #include "platform/report/report_layout.h"
 
@@ -48,12 +49,15 @@ private:
 
 // What a layout is filled with: the detail rows, a header-level result whose
 // first row "header.<column>" reads, and scalars that "value.<name>" reads.
-// The detail rows are those of source where one is given, else rows.
+// The detail rows are those of source where one is given, else rows. The
+// renderer tells progress the pages as it counts them and as it prints
+// them.
 struct ReportData {
   data::ResultTable rows;
   data::ResultTable header;
   QVariantMap values;
   std::shared_ptr<const ReportRows> source = {};
+  common::Progress progress = {};
 };
 
 // The font a layout font stands for on this machine: its family when
@@ -104,9 +108,14 @@ public:
   void paintPage(QPainter& painter, int page, QPointF offset = {}) const;
   // One page as a white image at dpi dots per inch, as a preview shows it.
   [[nodiscard]] QImage pageImage(int page, int dpi = 96) const;
+  // The pages first to last (0-based, within the pages) as pageImage makes
+  // them, each handed to take as soon as it is painted, in one reading of
+  // the rows that stops after the last. Throws as render.
+  void pageImages(int first, int last, int dpi, const std::function<void(int page, QImage&& image)>& take) const;
 
 private:
   class Columns;
+  class TextCache;
   enum class Slot { Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
   struct Placement {
     Slot slot;
@@ -153,9 +162,13 @@ private:
   // The height a band takes for the row it prints: its own, or, where it
   // grows, enough for the whole text of each wrapped item.
   [[nodiscard]] double heightFor(const ReportBand& band, const Cell& cell) const;
+  // grows: the item wraps in a growing band.
   void paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect, const QPointF& dotsPerMm,
-                 const Cell& cell) const;
+                 const Cell& cell, bool grows) const;
   void paint(QPainter& painter, const Page& page, QPointF offset) const;
+  // Lays the pages out up to last, handing each to done, and reads no row
+  // after that page is done.
+  void layOutUpTo(int last, const PageDone& done) const;
   // Throws ReportError when a painting read other rows than were counted.
   void checkSameRows(const Totals& painted) const;
 
@@ -164,10 +177,12 @@ private:
   data::ResultTable m_header;
   QVariantMap m_values;
   QString m_folder;
+  common::Progress m_progress;
   QDate m_printDate;
   Totals m_totals;
   int m_pageCount = 0;
   mutable QHash<QString, QImage> m_images; // image items' files, read once
+  std::unique_ptr<TextCache> m_texts;     // texts laid out, for every painting
 };
 
 // Renders the layout filled with data as a PDF file written through a

@@ -2,13 +2,13 @@
 
 #include "data/database.h"
 #include "platform/report/report_layout.h"
+#include "ui/report/report_preview.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace ui {
@@ -43,12 +43,22 @@ private:
   QString m_root;
 };
 
-void runPreview(QPrinter& printer, QWidget* parent, const std::function<void(QPrinter&)>& paint) {
-  QPrintPreviewDialog dialog(&printer, parent);
-  dialog.setObjectName(QStringLiteral("frm_report_preview"));
-  dialog.setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์"));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) { paint(*p); });
+// The preview paints the pages as they are shown, holding a few; its print
+// button lets the user pick the printer and prints every page with paint.
+// A page that cannot be painted ends the preview, its message in failure.
+void runPreview(const platform::ReportRenderer& renderer, QPrinter& printer, QWidget* parent,
+                const std::function<void(QPrinter&)>& paint, QString& failure) {
+  ReportPreview* shown = nullptr;
+  ReportPreview dialog(renderer, [&] {
+    QPrintDialog choose(&printer, shown);
+    choose.setWindowTitle(PrintTitle);
+    if (choose.exec() == QDialog::Accepted)
+      paint(printer);
+  }, parent);
+  shown = &dialog;
   dialog.exec();
+  if (failure.isEmpty())
+    failure = dialog.failure();
 }
 
 // Paints the pages, keeping a failure for after the dialog: an exception
@@ -82,7 +92,9 @@ void proposeFileInRoot(QPrintDialog& dialog, const QString& root) {
   box->setText(QDir(root).filePath(name));
 }
 
-platform::ReportData reportData(const ReportJob& job) { return {job.rows, job.header, job.values, job.source}; }
+platform::ReportData reportData(const ReportJob& job) {
+  return {job.rows, job.header, job.values, job.source, job.progress};
+}
 
 QtReportPrinter::QtReportPrinter(common::Prompter& prompter, QString root, QWidget* parent)
     : m_prompter(prompter), m_root(std::move(root)), m_parent(parent) {}
@@ -113,7 +125,7 @@ bool QtReportPrinter::print(const ReportJob& job) {
       return true;
     }
     QString failure;
-    showPreview(printer, painter(renderer, failure));
+    showPreview(renderer, printer, painter(renderer, failure), failure);
     if (!failure.isEmpty()) {
       m_prompter.stop(failure, PrintTitle);
       return false;
@@ -131,15 +143,16 @@ bool QtReportPrinter::choosePrinter(QPrinter& printer) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-void QtReportPrinter::showPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
-  runPreview(printer, m_parent, paint);
+void QtReportPrinter::showPreview(const platform::ReportRenderer& renderer, QPrinter& printer,
+                                  const std::function<void(QPrinter&)>& paint, QString& failure) {
+  runPreview(renderer, printer, m_parent, paint, failure);
 }
 
 void previewReport(const platform::ReportRenderer& renderer, common::Prompter& prompter, QWidget* parent) {
   QPrinter printer(QPrinter::HighResolution);
   preparePrinter(printer, renderer, QStringLiteral("report"));
   QString failure;
-  runPreview(printer, parent, painter(renderer, failure));
+  runPreview(renderer, printer, parent, painter(renderer, failure), failure);
   if (!failure.isEmpty())
     prompter.stop(failure, PrintTitle);
 }

@@ -40,9 +40,11 @@ public:
 protected:
   // Lets the user pick the printer and its settings; false when cancelled.
   virtual bool choosePrinter(QPrinter& printer);
-  // Shows the preview until the user closes it; paint draws the pages on the
-  // printer the preview hands it.
-  virtual void showPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint);
+  // Shows the renderer's pages until the user closes the preview; paint
+  // draws every page on the printer the preview's print button picks. A
+  // page the preview cannot paint ends it, with its message in failure.
+  virtual void showPreview(const platform::ReportRenderer& renderer, QPrinter& printer,
+                           const std::function<void(QPrinter&)>& paint, QString& failure);
 
 private:
   common::Prompter& m_prompter;
