@@ -46,9 +46,9 @@ TEST(StatusLineTest, ALongRunShowsItsStepAndCountAndGoesWhenDone) {
   EXPECT_EQ(bar->maximum(), 500);
 
   // A print tells its pages as it goes, with their number once it is known.
-  ui::tellProgress(screen, {1, 1, QStringLiteral("บัตรลูกหนี้"), 12, 50, 0, 340, 0});
+  ui::tellProgress(screen, {1, 1, QStringLiteral("บัตรลูกหนี้"), 12, 50, 0, false, 340, 0});
   EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 1/1 บัตรลูกหนี้ 12/50 หน้า 340"));
-  ui::tellProgress(screen, {1, 1, QStringLiteral("บัตรลูกหนี้"), 12, 50, 0, 340, 1900});
+  ui::tellProgress(screen, {1, 1, QStringLiteral("บัตรลูกหนี้"), 12, 50, 0, false, 340, 1900});
   EXPECT_EQ(bar->text(), QStringLiteral("ขั้นที่ 1/1 บัตรลูกหนี้ 12/50 หน้า 340/1900"));
   EXPECT_EQ(bar->value(), 12) << "the bar follows the rows";
 
