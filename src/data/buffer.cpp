@@ -48,9 +48,9 @@ void TableBuffer::load(const QString& where, const QVariantList& params, const Q
     r.setRowno(q.value(0).toLongLong());
     m_rows.append(Row{r, r, false, false, false});
   }
-  // The first window is read with the load, as the screen shows it at once.
+  // The rows in sight are read with the load, as the screen shows them at once.
   if (!m_rows.isEmpty())
-    readRow(0);
+    readAt(0, SightRows);
 }
 
 const TableBuffer::Row& TableBuffer::readRow(int i) const {
@@ -58,16 +58,21 @@ const TableBuffer::Row& TableBuffer::readRow(int i) const {
     return m_rows[i];
   // Code that goes through every row takes them in a few reads, not one a window.
   m_ahead = i == m_walk ? std::min(m_ahead * 2, WindowRows * 128) : WindowRows;
+  readAt(i, m_ahead);
+  return m_rows[i];
+}
+
+void TableBuffer::readAt(int i, int rows) const {
+  m_ahead = rows;
   const RowWindow window = readWindow(
       *m_db, *m_schema, i, size(),
       [this](int p) -> std::optional<qint64> {
         const Row& r = m_rows[p];
         return r.read ? std::nullopt : std::optional<qint64>(r.current.rowno());
       },
-      m_ahead);
+      rows);
   m_walk = window.positions.isEmpty() ? -1 : window.positions.last() + 1;
   take(window.positions, window.rows);
-  return m_rows[i];
 }
 
 void TableBuffer::readAhead(const QList<int>& positions) const {

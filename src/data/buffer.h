@@ -30,6 +30,9 @@ using ConflictResolver = std::function<bool(const ConflictQuestion&)>;
 
 // How many stored rows one read of a window takes.
 inline constexpr int WindowRows = 200;
+// The rows a list shows at once on the largest screen: a load reads these
+// with the rows' numbers, and lists fit their columns to as many.
+inline constexpr int SightRows = 50;
 
 // A window of stored rows read in one query: the positions it covers and
 // their rows by row number (a row removed for good meanwhile has none).
@@ -46,7 +49,7 @@ struct RowWindow {
 
 // Whole-table optimistic buffering: the rows a screen loaded, each with
 // every field's value as read (the old value) beside the value being
-// edited. A load reads the rows' numbers and the first window of rows; any
+// edited. A load reads the rows' numbers and the rows in sight (SightRows); any
 // other row's values are read with the window around it when it is first
 // looked at (its old values are those), and a row is
 // compared with what was read only once it was written to. Nothing is held
@@ -124,6 +127,8 @@ private:
   const Row& readRow(int i) const;
   // The row about to be written to.
   Row& written(int i);
+  // Reads the window of `rows` rows around position `i`.
+  void readAt(int i, int rows) const;
   // Puts the rows read for these positions in.
   void take(const QList<int>& positions, const QHash<qint64, Record>& rows) const;
 

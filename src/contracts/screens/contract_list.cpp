@@ -44,8 +44,8 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
   ui::noteWhenEmpty(this);
   setColumnHidden(0, true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Columns fit the values of the rows read with the list, not every row's.
-  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
+  // Columns fit the values of the rows in sight, which the load reads, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::SightRows);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

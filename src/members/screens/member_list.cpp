@@ -47,8 +47,8 @@ MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns,
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSortingEnabled(false);
   verticalHeader()->setVisible(false);
-  // Columns fit the values of the rows read with the list, not every row's.
-  horizontalHeader()->setResizeContentsPrecision(data::WindowRows);
+  // Columns fit the values of the rows in sight, which the load reads, not every row's.
+  horizontalHeader()->setResizeContentsPrecision(data::SightRows);
   connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() - 1 < m_clickable)
       emit picked(m_order->mapToSource(index).row());

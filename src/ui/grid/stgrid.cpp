@@ -4,6 +4,7 @@
 #include "ui/grid/cell_text.h"
 #include "ui/grid/grid_size.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -41,6 +42,9 @@ public:
 StGrid::StGrid(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("stgrid"));
   setItemDelegate(new DateTextDelegate(this));
+  // Columns fit the values of the rows in sight, not every row's: a schedule's
+  // rows are read as they come into sight.
+  horizontalHeader()->setResizeContentsPrecision(data::SightRows);
 }
 
 void StGrid::setBufferModel(BufferModel* model) {
