@@ -37,6 +37,11 @@ void Progress::pages(qint64 printed, qint64 count) const {
   rows(m_state->now.done, m_state->now.count);
 }
 
+void Progress::silence() const {
+  if (m_state)
+    m_state->report = nullptr;
+}
+
 ProgressReport Progress::current() const { return m_state ? m_state->now : ProgressReport{}; }
 
 } // namespace common

@@ -49,6 +49,11 @@ public:
   // Where the run stands: the last report made.
   [[nodiscard]] ProgressReport current() const;
 
+  // This progress and every copy of it report to nobody from now on: the
+  // one who gave the callback is going, while a copy may stay behind in a
+  // job kept for later.
+  void silence() const;
+
 private:
   struct State {
     Callback report;

@@ -17,6 +17,7 @@ ProgressDisplay::ProgressDisplay(QWidget* screen)
     : m_screen(screen), m_progress([this](const common::ProgressReport& r) { show(r); }) {}
 
 ProgressDisplay::~ProgressDisplay() {
+  m_progress.silence();
   if (m_screen)
     endProgress(m_screen);
 }

@@ -120,6 +120,8 @@ TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
   lookUp.build({{QStringLiteral("txtId"), QStringLiteral("เลขบัตรประชาชน"), {}, ui::FieldKind::Masked,
                  QStringLiteral("9-9999-99999-99-9")}},
                nullptr);
+  QWidget lookUpPage;
+  lookUp.layOut(lookUp.specs())->setParent(&lookUpPage);
   QWidget* id = lookUp.control(QStringLiteral("txtId"));
   QTest::keyClick(id, Qt::Key_Home);
   QTest::keyClicks(id, QStringLiteral("3100500123457"));
