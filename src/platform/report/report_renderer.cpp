@@ -999,14 +999,13 @@ void setUpPdf(QPdfWriter& writer) {
 }
 
 // Whether the platform lays text out and paints it on threads other than
-// the application's: those that render fonts on any thread.
+// the application's: those known to render fonts on any thread (Qt tells
+// it publicly no more). Elsewhere a PDF is painted on the caller's thread.
 bool paintsTextOnThreads() {
   if (!qGuiApp)
     return false;
-  static const QStringList threaded{QStringLiteral("xcb"),     QStringLiteral("offscreen"),
-                                    QStringLiteral("wayland"), QStringLiteral("wayland-egl"),
-                                    QStringLiteral("windows"), QStringLiteral("cocoa")};
-  return threaded.contains(QGuiApplication::platformName());
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
 }
 
 // Pages a thread paints into a PDF of its own by default: enough that the
