@@ -211,8 +211,9 @@ private:
 };
 
 // Renders the layout filled with data as a PDF file written through a
-// QSaveFile, so a failure leaves any old file. Throws ReportError naming the
-// file when it cannot be written, or as ReportRenderer does.
+// QSaveFile, so a failure leaves any old file; painters, as
+// ReportRenderer::writePdf paints it. Throws ReportError naming the file
+// when it cannot be written, or as ReportRenderer does.
 void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& layoutFolder,
                     const QString& pdfFile, const QDate& printDate = QDate::currentDate(),
                     const PdfPainters& painters = {});
