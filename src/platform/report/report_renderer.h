@@ -27,7 +27,7 @@ namespace platform {
 // of its own before they are joined.
 struct PdfPainters {
   int threads = 0;    // 0: one a core
-  int chunkPages = 0; // 0: chosen by the pages and the threads
+  int chunkPages = 0; // 0: a hundred, so that the fonts each PDF embeds add little
 };
 
 // Where a report's detail rows come from: rows handed in report order, a
