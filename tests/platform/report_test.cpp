@@ -655,6 +655,9 @@ TEST(ReportPdf, PaintedOnThreadsPrintsWhatOneThreadPrints) {
   platform::writeReportPdf(layout, data, folder, single, QDate(2024, 3, 5), platform::PdfPainters{1, 0});
   const int pages = pdfPages(single);
   ASSERT_GE(pages, 5);
+  QStringList singleText;
+  for (int page = 1; page <= pages; ++page)
+    singleText << pdfPage(single, page);
 
   for (const platform::PdfPainters painters : {platform::PdfPainters{3, 2}, platform::PdfPainters{4, 1},
                                                platform::PdfPainters{2, 4}}) {
@@ -669,7 +672,7 @@ TEST(ReportPdf, PaintedOnThreadsPrintsWhatOneThreadPrints) {
     ASSERT_EQ(pdfPages(threaded), pages);
     for (int page = 1; page <= pages; ++page) {
       const QString text = pdfPage(threaded, page);
-      EXPECT_EQ(text, pdfPage(single, page)) << "page " << page;
+      EXPECT_EQ(text, singleText[page - 1]) << "page " << page;
       EXPECT_FALSE(holdsPrivateUseThai(text)) << text.toStdString();
     }
     ASSERT_FALSE(told.isEmpty());
