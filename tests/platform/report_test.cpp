@@ -1,14 +1,19 @@
 #include "common/decimal.h"
+#include "platform/report/pdf_join.h"
+#include "platform/report/pdf_text.h"
 #include "platform/report/report_format.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_renderer.h"
 #include "support/qt_printers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -252,20 +258,21 @@ TEST(ReportPdf, RowsChangedBetweenReadingsStopThePrint) {
   } cases[] = {{"an amount", [](data::ResultTable& t) { t.rows[31][3] = QStringLiteral("999"); }},
                {"a row more", [](data::ResultTable& t) { t.rows.append(t.rows.last()); }},
                {"a row less", [](data::ResultTable& t) { t.rows.removeLast(); }}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ReportData data = loanRegister();
-    data.source = std::make_shared<PartedRows>(data.rows, QList<int>{10, 10}, c.change);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("changed.pdf"));
-    try {
-      platform::writeReportPdf(layout, data, QFileInfo(file).absolutePath(), pdf);
-      ADD_FAILURE() << "printed";
-    } catch (const ReportError& e) {
-      EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลของรายงานเปลี่ยนไประหว่างพิมพ์ กรุณาพิมพ์ใหม่"));
+  for (const auto& c : cases)
+    for (const platform::PdfPainters painters : {platform::PdfPainters{1, 0}, platform::PdfPainters{3, 1}}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << painters.threads << " threads");
+      ReportData data = loanRegister();
+      data.source = std::make_shared<PartedRows>(data.rows, QList<int>{10, 10}, c.change);
+      QTemporaryDir dir;
+      const QString pdf = dir.filePath(QStringLiteral("changed.pdf"));
+      try {
+        platform::writeReportPdf(layout, data, QFileInfo(file).absolutePath(), pdf, QDate(2024, 3, 5), painters);
+        ADD_FAILURE() << "printed";
+      } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("ข้อมูลของรายงานเปลี่ยนไประหว่างพิมพ์ กรุณาพิมพ์ใหม่"));
+      }
+      EXPECT_FALSE(QFile::exists(pdf));
     }
-    EXPECT_FALSE(QFile::exists(pdf));
-  }
 }
 
 TEST(ReportPdf, NestedGroupsStartPagesAndTotalEachLevel) {
@@ -524,6 +531,183 @@ TEST(ReportPdf, UnwritableTargetFailsNamingTheFile) {
     EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(pdf))) << e.what();
   }
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Characters a PDF reader gives back for Thai glyphs it has no text for:
+// the private-use code points Thai fonts list their shifted marks under.
+bool holdsPrivateUseThai(const QString& text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0xF700 && c.unicode() <= 0xF720; });
+}
+
+// A PDF as Qt writes it, its text maps rewritten: one page for each text,
+// in Garuda, whose shifted tone marks need the rewritten maps.
+QByteArray smallPdf(const QStringList& pages) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Garuda"));
+    font.setPointSize(16);
+    painter.setFont(font);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+      if (i > 0)
+        writer.newPage();
+      painter.drawText(QPointF(200, 300), pages[i]);
+    }
+  }
+  return platform::withThaiTextMaps(buffer.data());
+}
+
+// PDFs joined give their pages in order, the page tree counting them all,
+// and text copied from any of them reads as the Thai drawn: the text maps
+// each PDF's update rewrote are those of the joined file.
+TEST(PdfJoin, JoinsPagesInOrderWithTheirUpdatedTextMaps) {
+  const QString marks = QStringLiteral("ปู่ป้าน้ำใจ ที่นั่น");
+  const QList<QStringList> parts{{QStringLiteral("แผ่นหนึ่ง ก %1").arg(marks), QStringLiteral("แผ่นหนึ่ง ข")},
+                                 {QStringLiteral("แผ่นสอง ก %1").arg(marks)},
+                                 {QStringLiteral("แผ่นสาม ก"), QStringLiteral("แผ่นสาม ข"), QStringLiteral("แผ่นสาม ค %1").arg(marks)}};
+  QTemporaryDir dir;
+  const QString joined = dir.filePath(QStringLiteral("joined.pdf"));
+  QFile out(joined);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  platform::PdfJoiner joiner(out);
+  QStringList drawn;
+  for (const QStringList& pages : parts) {
+    const QByteArray pdf = smallPdf(pages);
+    // Each holds an update after its first end, which moves its text maps.
+    ASSERT_TRUE(pdf.contains("/Prev")) << "no update to join";
+    joiner.append(pdf);
+    drawn += pages;
+  }
+  joiner.finish();
+  out.close();
+  ASSERT_FALSE(joiner.failed());
+  EXPECT_EQ(joiner.pages(), drawn.size());
+
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {joined});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(info.readAllStandardError()), QString());
+  ASSERT_EQ(pdfPages(joined), drawn.size());
+  for (qsizetype i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(drawn[i].toStdString());
+    const QString page = pdfPage(joined, int(i) + 1);
+    EXPECT_FALSE(holdsPrivateUseThai(page)) << page.toStdString();
+    // A reader orders a mark the font moves left by where it lies: what is
+    // compared is the page's name and every letter and mark read.
+    EXPECT_TRUE(page.startsWith(normal(drawn[i].section(QLatin1Char(' '), 0, 1)))) << page.toStdString();
+    const auto letters = [](QString text) {
+      text.remove(QRegularExpression(QStringLiteral("\\s")));
+      std::sort(text.begin(), text.end());
+      return text;
+    };
+    EXPECT_EQ(letters(page), letters(normal(drawn[i])));
+  }
+}
+
+TEST(PdfJoin, RefusesWhatIsNotAPdfAsQtWritesIt) {
+  const QByteArray whole = smallPdf({QStringLiteral("หน้าเดียว")});
+  const struct {
+    const char* name;
+    QByteArray pdf;
+  } cases[] = {{"no PDF", "not a PDF at all"},
+               {"cut short", whole.left(whole.size() / 2)},
+               {"a table pointing nowhere", whole.left(whole.lastIndexOf("startxref")) + "startxref\n12\n%%EOF\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    platform::PdfJoiner joiner(out);
+    EXPECT_THROW(joiner.append(c.pdf), ReportError);
+  }
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  EXPECT_THROW(platform::PdfJoiner(out).finish(), ReportError);
+}
+
+// The register of a hundred and fifty loans over five provinces, some six
+// pages, each with "page n of N" and its group totals, and a header in a
+// font whose tone marks need the rewritten text maps.
+ReportLayout longRegister(ReportData& data) {
+  ReportLayout layout = platform::loadReportLayout(fixture(QStringLiteral("loan_register.json")));
+  ReportItem marks = textItem(QStringLiteral("ปู่ป้าน้ำใจ"), 150, 40);
+  marks.font.family = QStringLiteral("Garuda");
+  layout.pageHeader.items.append(marks);
+  data = loanRegister();
+  data.rows.rows.clear();
+  for (int i = 1; i <= 150; ++i)
+    data.rows.rows.append({QStringLiteral("จังหวัด %1").arg((i - 1) / 30 + 1), QStringLiteral("สมชาย %1").arg(i, 3, 10, QLatin1Char('0')),
+                           QStringLiteral("2005-01-05"), QStringLiteral("%1.25").arg(i)});
+  return layout;
+}
+
+// Painted on several threads, a run of pages each, the file holds what one
+// thread prints, page by page, its text reading as the Thai drawn; the
+// progress is told the pages as they go, up to all of them.
+TEST(ReportPdf, PaintedOnThreadsPrintsWhatOneThreadPrints) {
+  ReportData data;
+  const ReportLayout layout = longRegister(data);
+  const QString folder = QFileInfo(fixture(QStringLiteral("loan_register.json"))).absolutePath();
+  QTemporaryDir dir;
+  const QString single = dir.filePath(QStringLiteral("one.pdf"));
+  platform::writeReportPdf(layout, data, folder, single, QDate(2024, 3, 5), platform::PdfPainters{1, 0});
+  const int pages = pdfPages(single);
+  ASSERT_GE(pages, 5);
+  QStringList singleText;
+  for (int page = 1; page <= pages; ++page)
+    singleText << pdfPage(single, page);
+
+  for (const platform::PdfPainters painters : {platform::PdfPainters{3, 2}, platform::PdfPainters{4, 1},
+                                               platform::PdfPainters{2, 4}}) {
+    SCOPED_TRACE(testing::Message() << painters.threads << " threads, " << painters.chunkPages << " pages a run");
+    QList<qint64> told;
+    data.progress = common::Progress([&told](const common::ProgressReport& r) {
+      if (r.pageCount > 0)
+        told << r.pages;
+    });
+    const QString threaded = dir.filePath(QStringLiteral("threads.pdf"));
+    platform::writeReportPdf(layout, data, folder, threaded, QDate(2024, 3, 5), painters);
+    ASSERT_EQ(pdfPages(threaded), pages);
+    for (int page = 1; page <= pages; ++page) {
+      const QString text = pdfPage(threaded, page);
+      EXPECT_EQ(text, singleText[page - 1]) << "page " << page;
+      EXPECT_FALSE(holdsPrivateUseThai(text)) << text.toStdString();
+    }
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(std::is_sorted(told.cbegin(), told.cend()));
+    EXPECT_EQ(told.last(), pages);
+  }
+}
+
+// A page that cannot be painted on a thread stops the print: its error is
+// thrown, once every thread stopped, and the file printed before stays as
+// it was.
+TEST(ReportPdf, APageFailingOnAThreadLeavesTheOldFile) {
+  ReportData data;
+  ReportLayout layout = longRegister(data);
+  QTemporaryDir dir;
+  ReportItem image = textItem({}, 0, 20);
+  image.kind = ReportItemKind::Image;
+  image.file = QStringLiteral("none.png");
+  layout.summary.items.append(image);
+  const QString pdf = dir.filePath(QStringLiteral("register.pdf"));
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the print before");
+  }
+  try {
+    platform::writeReportPdf(layout, data, dir.path(), pdf, QDate(2024, 3, 5), platform::PdfPainters{3, 1});
+    FAIL() << "printed a missing image";
+  } catch (const ReportError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("none.png"))) << e.what();
+  }
+  QFile old(pdf);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("the print before"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("register.pdf")});
 }
 
 TEST(ReportText, WrappedTextStaysInsideItsItemsWidth) {

@@ -3,20 +3,29 @@
 #include "data/database.h"
 #include "data/record.h"
 #include "platform/barcode/barcode.h"
+#include "platform/report/pdf_join.h"
 #include "platform/report/pdf_text.h"
 #include "platform/report/report_format.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -571,11 +580,13 @@ private:
 // The texts a renderer lays out, kept while it prints: a layout's fixed
 // texts and the values that repeat (labels, dates, nil amounts, a
 // contract's header) are shaped and broken into lines once, not on every
-// page, and once for every item of the same font, width and alignment. Holds at most MaxTexts texts; when full it starts over, so a
-// print of any length holds about as much.
+// page, and once for every item of the same font, width and alignment.
+// Holds a bounded number of texts, so a print of any length holds about as
+// much.
 class ReportRenderer::TextCache {
 public:
-  static constexpr size_t MaxTexts = 4096;
+  // maxTexts: texts held at most; when full it starts over.
+  explicit TextCache(size_t maxTexts) : m_maxTexts(maxTexts) {}
 
   // The item's text laid out on device in a box width wide, down to limit
   // (device units), as LaidText lays it out.
@@ -586,7 +597,7 @@ public:
     const auto known = m_texts.find(key);
     if (known != m_texts.end())
       return known->second;
-    if (m_texts.size() >= MaxTexts)
+    if (m_texts.size() >= m_maxTexts)
       m_texts.clear();
     LaidText laid(text, style.font, device, item, width, limit, reach, mark);
     return m_texts.emplace(std::move(key), std::move(laid)).first->second;
@@ -629,16 +640,36 @@ private:
     return known.value();
   }
 
+  size_t m_maxTexts;
   std::unordered_map<Key, LaidText, KeyHash> m_texts;
   QHash<QString, Style> m_styles;                 // by font, width, alignment and wrapping
   QHash<const ReportItem*, Style> m_itemStyles;
+};
+
+struct ReportRenderer::PaintCache {
+  // The caller's thread lays every page out and paints where no other
+  // thread does; a thread that paints a share of the pages holds fewer
+  // texts, for several of them are held at once.
+  explicit PaintCache(size_t maxTexts = 4096) : texts(maxTexts) {}
+  TextCache texts;
+  QHash<QString, QImage> images; // image items' files, read once
+};
+
+// A run of consecutive pages laid out on the caller's thread for a thread
+// that paints them: the pages with their rows and columns of their own, and
+// once painted, their PDF.
+struct ReportRenderer::Chunk {
+  std::vector<Page> pages;
+  std::unique_ptr<Columns> columns;
+  QByteArray pdf;
+  bool painted = false;
 };
 
 ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder)
     : m_layout(std::move(layout)),
       m_rows(data.source ? std::move(data.source) : std::make_shared<const ReportRowList>(std::move(data.rows))),
       m_header(std::move(data.header)), m_values(std::move(data.values)), m_folder(std::move(layoutFolder)),
-      m_progress(std::move(data.progress)), m_printDate(QDate::currentDate()), m_texts(std::make_unique<TextCache>()) {
+      m_progress(std::move(data.progress)), m_printDate(QDate::currentDate()), m_cache(std::make_unique<PaintCache>()) {
   bool totalsInHeights = false;
   auto collect = [&](const ReportBand& band) {
     for (const ReportItem& item : band.items) {
@@ -741,7 +772,7 @@ double ReportRenderer::heightFor(const ReportBand& band, const Cell& cell) const
     // and marked where it is painted.
     const double dotsPerMm = MeasuringDpi / MmPerInch;
     const double room = std::max(item.height, pageRoom - (band.height - item.height)) * dotsPerMm;
-    const LaidText& laid = m_texts->text(item, m_layout.font, text, &measuringDevice(), item.width * dotsPerMm, room,
+    const LaidText& laid = m_cache->texts.text(item, m_layout.font, text, &measuringDevice(), item.width * dotsPerMm, room,
                                          m_layout.paperSize().width() * dotsPerMm, false);
     const QRectF covered(0, 0, laid.bounds.width() / dotsPerMm,
                          (laid.cut ? laid.fittedHeight(room) : laid.bounds.height()) / dotsPerMm);
@@ -772,7 +803,7 @@ QVariant ReportRenderer::value(const ReportItem& item, const Cell& cell) const {
 }
 
 void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect,
-                               const QPointF& dotsPerMm, const Cell& cell, bool grows) const {
+                               const QPointF& dotsPerMm, const Cell& cell, bool grows, PaintCache& cache) const {
   switch (item.kind) {
   case ReportItemKind::Text:
   case ReportItemKind::Field: {
@@ -784,7 +815,7 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
     // an item of no height); a growing item marks where its text is cut.
     const double paperHeight = m_layout.paperSize().height() * dotsPerMm.y();
     const double limit = rect.height() > Epsilon ? rect.height() : paperHeight;
-    const LaidText& laid = m_texts->text(item, m_layout.font, text, painter.device(), rect.width(), limit,
+    const LaidText& laid = cache.texts.text(item, m_layout.font, text, painter.device(), rect.width(), limit,
                                          m_layout.paperSize().width() * dotsPerMm.x(), grows);
     const QPointF origin = laid.origin(item, rect);
     const int shown = laid.shownLines(limit);
@@ -810,14 +841,14 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
     const std::optional<QString> path = reportImagePath(m_folder, item.file);
     if (!path)
       throw ReportError(QStringLiteral("แฟ้มภาพ %1 อยู่นอกโฟลเดอร์ของแบบรายงาน").arg(item.file));
-    auto cached = m_images.constFind(*path);
-    if (cached == m_images.constEnd()) {
+    auto cached = cache.images.constFind(*path);
+    if (cached == cache.images.constEnd()) {
       QImageReader reader(*path);
       const QImage read = reader.read();
       if (read.isNull())
         throw ReportError(
             QStringLiteral("อ่านแฟ้มภาพ %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(*path), reader.errorString()));
-      cached = m_images.insert(*path, read);
+      cached = cache.images.insert(*path, read);
     }
     const QImage& image = cached.value();
     // The image keeps its proportions inside the item, centred.
@@ -844,7 +875,7 @@ void ReportRenderer::paintItem(QPainter& painter, const ReportItem& item, const 
   }
 }
 
-void ReportRenderer::paint(QPainter& painter, const Page& page, QPointF offset) const {
+void ReportRenderer::paint(QPainter& painter, const Page& page, QPointF offset, PaintCache& cache) const {
   const QPaintDevice* device = painter.device();
   const QPointF dotsPerMm(device->logicalDpiX() / MmPerInch, device->logicalDpiY() / MmPerInch);
   auto toDevice = [&](const QRectF& mm) {
@@ -861,7 +892,7 @@ void ReportRenderer::paint(QPainter& painter, const Page& page, QPointF offset) 
     for (const ReportItem& item : printed.items) {
       const double height = item.height + (item.wrap ? grown : 0.0);
       const QRectF rect = toDevice(QRectF(origin + QPointF(item.x, item.y), QSizeF(item.width, height)));
-      paintItem(painter, item, rect, dotsPerMm, cell, printed.grow && item.wrap);
+      paintItem(painter, item, rect, dotsPerMm, cell, printed.grow && item.wrap, cache);
     }
   }
   painter.restore();
@@ -887,7 +918,7 @@ void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) cons
     return;
   layOutUpTo(page, [&](const Page& p) {
     if (p.number == page)
-      paint(painter, p, offset);
+      paint(painter, p, offset, *m_cache);
   });
 }
 
@@ -911,7 +942,7 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
         [&](const Page& p) {
           if (p.number > 0 && !device.newPage())
             throw ReportError(QStringLiteral("ขึ้นหน้าใหม่ของรายงานไม่ได้"));
-          paint(painter, p, offset);
+          paint(painter, p, offset, *m_cache);
           m_progress.pages(++pages, m_pageCount);
         },
         &painted);
@@ -954,14 +985,222 @@ void ReportRenderer::pageImages(int first, int last, int dpi,
       QPainter painter(&image);
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setRenderHint(QPainter::TextAntialiasing);
-      paint(painter, p, {});
+      paint(painter, p, {}, *m_cache);
     }
     take(p.number, std::move(image));
   });
 }
 
+namespace {
+
+void setUpPdf(QPdfWriter& writer) {
+  writer.setCreator(QStringLiteral("loan"));
+  writer.setResolution(600);
+}
+
+// Whether the platform lays text out and paints it on threads other than
+// the application's: those known to render fonts on any thread (Qt tells
+// it publicly no more). Elsewhere a PDF is painted on the caller's thread.
+bool paintsTextOnThreads() {
+  if (!qGuiApp)
+    return false;
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+}
+
+// Pages a thread paints into a PDF of its own by default: enough that the
+// fonts each PDF embeds add little to the joined file (about a twentieth),
+// few enough that the runs held at a time stay small.
+constexpr int DefaultChunkPages = 100;
+
+} // namespace
+
+bool ReportRenderer::writePdf(QIODevice& out, const PdfPainters& painters) const {
+  const int threads = painters.threads > 0 ? painters.threads : QThread::idealThreadCount();
+  const int chunkPages = painters.chunkPages > 0 ? painters.chunkPages : DefaultChunkPages;
+  if (threads > 1 && m_pageCount > chunkPages && paintsTextOnThreads())
+    return writeJoinedPdf(out, std::min(threads, (m_pageCount + chunkPages - 1) / chunkPages), chunkPages);
+  // The pages go to the file as they are painted; only what Qt writes after
+  // the last one is kept, for its text maps.
+  TailKeeper kept(out);
+  kept.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&kept);
+    setUpPdf(writer);
+    render(writer, [&kept] { kept.keepFromHere(); });
+  }
+  const QByteArray update = thaiTextMapUpdate(kept.kept(), kept.keptAt());
+  return !kept.failed() && out.write(update) == update.size();
+}
+
+QByteArray ReportRenderer::chunkPdf(const Chunk& chunk, PaintCache& cache,
+                                    const std::function<void()>& pagePainted) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  qint64 tailAt = 0;
+  {
+    QPdfWriter writer(&buffer);
+    setUpPdf(writer);
+    writer.setPageLayout(pageLayout());
+    QPainter painter;
+    if (!painter.begin(&writer))
+      throw ReportError(QStringLiteral("เริ่มพิมพ์รายงานไม่ได้"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    try {
+      for (size_t i = 0; i < chunk.pages.size(); ++i) {
+        if (i > 0 && !writer.newPage())
+          throw ReportError(QStringLiteral("ขึ้นหน้าใหม่ของรายงานไม่ได้"));
+        paint(painter, chunk.pages[i], {}, cache);
+        pagePainted();
+      }
+    } catch (...) {
+      painter.end();
+      throw;
+    }
+    tailAt = buffer.pos();
+    painter.end();
+  }
+  QByteArray pdf = buffer.buffer();
+  buffer.close();
+  pdf += thaiTextMapUpdate(pdf.sliced(tailAt), tailAt);
+  return pdf;
+}
+
+bool ReportRenderer::writeJoinedPdf(QIODevice& out, int threads, int chunkPages) const {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::shared_ptr<Chunk>> waiting;  // laid out, for a thread to take
+  std::deque<std::shared_ptr<Chunk>> unjoined; // handed on and not yet joined, in page order
+  bool laidOut = false;
+  bool stop = false;
+  std::exception_ptr failure;
+  qint64 painted = 0;
+
+  const auto work = [&] {
+    PaintCache cache(1024);
+    for (;;) {
+      std::shared_ptr<Chunk> chunk;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || laidOut || !waiting.empty(); });
+        if (stop || waiting.empty())
+          return;
+        chunk = std::move(waiting.front());
+        waiting.pop_front();
+      }
+      try {
+        QByteArray pdf = chunkPdf(*chunk, cache, [&] {
+          {
+            const std::lock_guard lock(mutex);
+            ++painted;
+          }
+          changed.notify_all();
+        });
+        const std::lock_guard lock(mutex);
+        chunk->pdf = std::move(pdf);
+        chunk->pages.clear();
+        chunk->painted = true;
+      } catch (...) {
+        const std::lock_guard lock(mutex);
+        if (!failure)
+          failure = std::current_exception();
+        stop = true;
+      }
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  // Every thread is stopped and waited for however this function ends.
+  const auto endWorkers = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : workers)
+      t.join();
+    workers.clear();
+  };
+  struct Ending {
+    const std::function<void()> end;
+    ~Ending() { end(); }
+  } ending{endWorkers};
+  for (int i = 0; i < threads; ++i)
+    workers.emplace_back(work);
+
+  PdfJoiner joiner(out);
+  qint64 told = 0;
+  // Joins the runs painted at the front, tells the pages painted and throws
+  // what a thread failed with, once every thread stopped. Called with the
+  // lock held; holds it again on return.
+  const auto takePainted = [&](std::unique_lock<std::mutex>& lock) {
+    if (failure) {
+      const std::exception_ptr failed = failure;
+      lock.unlock();
+      endWorkers();
+      std::rethrow_exception(failed);
+    }
+    while (!unjoined.empty() && unjoined.front()->painted) {
+      const std::shared_ptr<Chunk> done = std::move(unjoined.front());
+      unjoined.pop_front();
+      lock.unlock();
+      joiner.append(done->pdf);
+      lock.lock();
+    }
+    if (painted != told) {
+      told = painted;
+      lock.unlock();
+      m_progress.pages(told, m_pageCount);
+      lock.lock();
+    }
+  };
+  // A few runs a thread at a time: laying out waits while they are held.
+  const size_t held = size_t(threads) + 1;
+  const auto handOn = [&](std::shared_ptr<Chunk> chunk) {
+    std::unique_lock lock(mutex);
+    for (takePainted(lock); unjoined.size() >= held; takePainted(lock))
+      changed.wait(lock);
+    waiting.push_back(chunk);
+    unjoined.push_back(std::move(chunk));
+    changed.notify_all();
+  };
+
+  Totals laid{m_totals.items, {}, 0};
+  int pages = 0;
+  std::shared_ptr<Chunk> filling;
+  layOut(
+      [&](const Page& p) {
+        if (!filling) {
+          filling = std::make_shared<Chunk>();
+          filling->columns = std::make_unique<Columns>(p.columns ? p.columns->names() : QStringList());
+        }
+        Page page = p;
+        page.columns = filling->columns.get();
+        filling->pages.push_back(std::move(page));
+        ++pages;
+        if (int(filling->pages.size()) == chunkPages)
+          handOn(std::move(filling));
+      },
+      &laid);
+  if (filling)
+    handOn(std::move(filling));
+  if (pages != m_pageCount)
+    laid.rows = -1;
+  checkSameRows(laid);
+  {
+    std::unique_lock lock(mutex);
+    laidOut = true;
+    changed.notify_all();
+    for (takePainted(lock); !unjoined.empty(); takePainted(lock))
+      changed.wait(lock);
+  }
+  joiner.finish();
+  return !joiner.failed();
+}
+
 void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& layoutFolder,
-                    const QString& pdfFile, const QDate& printDate) {
+                    const QString& pdfFile, const QDate& printDate, const PdfPainters& painters) {
   ReportRenderer renderer(layout, data, layoutFolder);
   renderer.setPrintDate(printDate);
   QSaveFile file(pdfFile);
@@ -971,18 +1210,7 @@ void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QS
   };
   if (!file.open(QIODevice::WriteOnly))
     throw failed();
-  // The pages go to the file as they are painted; only what Qt writes after
-  // the last one is kept, for its text maps.
-  TailKeeper out(file);
-  out.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&out);
-    writer.setCreator(QStringLiteral("loan"));
-    writer.setResolution(600);
-    renderer.render(writer, [&out] { out.keepFromHere(); });
-  }
-  const QByteArray update = thaiTextMapUpdate(out.kept(), out.keptAt());
-  if (out.failed() || file.write(update) != update.size() || !file.commit())
+  if (!renderer.writePdf(file, painters) || !file.commit())
     throw failed();
 }
 

@@ -17,10 +17,18 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
 namespace platform {
+
+// How many threads paint a PDF, and how many pages each paints into a PDF
+// of its own before they are joined.
+struct PdfPainters {
+  int threads = 0;    // 0: one a core
+  int chunkPages = 0; // 0: a hundred, so that the fonts each PDF embeds add little
+};
 
 // Where a report's detail rows come from: rows handed in report order, a
 // part at a time (a contract's card, say), every part with the same columns.
@@ -108,6 +116,14 @@ public:
   void paintPage(QPainter& painter, int page, QPointF offset = {}) const;
   // One page as a white image at dpi dots per inch, as a preview shows it.
   [[nodiscard]] QImage pageImage(int page, int dpi = 96) const;
+  // Paints every page as one PDF written to out, telling the progress the
+  // pages as they are painted. Where the platform paints text on other
+  // threads, runs of pages are painted on threads of their own, each into a
+  // PDF of its own, and joined in page order as they are done; the rows are
+  // read once more, on the caller's thread, which holds a few runs at a
+  // time. Returns false when writing to out failed. Throws as render, after
+  // every thread stopped.
+  [[nodiscard]] bool writePdf(QIODevice& out, const PdfPainters& painters = {}) const;
   // The pages first to last (0-based, within the pages) as pageImage makes
   // them, each handed to take as soon as it is painted, in one reading of
   // the rows that stops after the last. Throws as render.
@@ -116,6 +132,8 @@ public:
 private:
   class Columns;
   class TextCache;
+  struct PaintCache;
+  struct Chunk;
   enum class Slot { Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter, Detail, Summary, PageFooter };
   struct Placement {
     Slot slot;
@@ -164,8 +182,14 @@ private:
   [[nodiscard]] double heightFor(const ReportBand& band, const Cell& cell) const;
   // grows: the item wraps in a growing band.
   void paintItem(QPainter& painter, const ReportItem& item, const QRectF& rect, const QPointF& dotsPerMm,
-                 const Cell& cell, bool grows) const;
-  void paint(QPainter& painter, const Page& page, QPointF offset) const;
+                 const Cell& cell, bool grows, PaintCache& cache) const;
+  void paint(QPainter& painter, const Page& page, QPointF offset, PaintCache& cache) const;
+  // The pages as a PDF of their own, with its text maps, painted with the
+  // cache of the calling thread; pagePainted is called after each page.
+  [[nodiscard]] QByteArray chunkPdf(const Chunk& chunk, PaintCache& cache,
+                                    const std::function<void()>& pagePainted) const;
+  // writePdf on threads.
+  [[nodiscard]] bool writeJoinedPdf(QIODevice& out, int threads, int chunkPages) const;
   // Lays the pages out up to last, handing each to done, and reads no row
   // after that page is done.
   void layOutUpTo(int last, const PageDone& done) const;
@@ -181,14 +205,17 @@ private:
   QDate m_printDate;
   Totals m_totals;
   int m_pageCount = 0;
-  mutable QHash<QString, QImage> m_images; // image items' files, read once
-  std::unique_ptr<TextCache> m_texts;     // texts laid out, for every painting
+  // What the caller's thread keeps for every painting: texts laid out,
+  // image items' files read once. A thread that paints keeps its own.
+  std::unique_ptr<PaintCache> m_cache;
 };
 
 // Renders the layout filled with data as a PDF file written through a
-// QSaveFile, so a failure leaves any old file. Throws ReportError naming the
-// file when it cannot be written, or as ReportRenderer does.
+// QSaveFile, so a failure leaves any old file; painters, as
+// ReportRenderer::writePdf paints it. Throws ReportError naming the file
+// when it cannot be written, or as ReportRenderer does.
 void writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& layoutFolder,
-                    const QString& pdfFile, const QDate& printDate = QDate::currentDate());
+                    const QString& pdfFile, const QDate& printDate = QDate::currentDate(),
+                    const PdfPainters& painters = {});
 
 } // namespace platform
