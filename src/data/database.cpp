@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace data {
 
@@ -211,9 +212,25 @@ bool postgresGone(const QSqlDatabase& db) {
 
 } // namespace
 
+namespace {
+
+// SQLite keeps a count of the memory it holds under one lock of the whole
+// process, taken at every allocation of every connection: the workers of a
+// project run, each on its own connection, would wait for one another and
+// for the session at every row. Nothing here reads the count. Only before
+// the library's first use; later it stays as it is.
+void configureSqliteOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+} // namespace
+
 std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
   const QString name = nextConnectionName();
   const bool sqlite = settings.engine == Engine::Sqlite;
+  if (sqlite)
+    configureSqliteOnce();
   QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name);
   if (!db.isValid()) {
     QSqlDatabase::removeDatabase(name);

@@ -62,6 +62,7 @@ ScratchTable::ScratchTable(Database& worker, const QString& place, const TableSc
     ConnectionSettings settings;
     settings.sqliteFile = place;
     m_file = Database::open(settings);
+    m_path = place;
     m_db = m_file.get();
     // The file lives only until its rows are taken: a crash loses nothing
     // that the run would not make again.
@@ -73,7 +74,14 @@ ScratchTable::ScratchTable(Database& worker, const QString& place, const TableSc
 }
 
 ScratchTable::~ScratchTable() {
-  if (m_file || !m_db)
+  if (!m_path.isEmpty()) {
+    // Removing a file of many megabytes costs the system a while: it goes
+    // here, on the thread that wrote it, not on the session's.
+    m_file.reset();
+    QFile::remove(m_path);
+    return;
+  }
+  if (!m_db)
     return;
   try {
     m_db->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_schema.storageName()));
@@ -195,10 +203,6 @@ void ScratchPlaces::take(const QString& place) {
     Transaction copy(m_session, start);
     m_session.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(target, list, scratch));
     copy.commit();
-  }
-  if (m_folder) {
-    QFile::remove(place);
-    m_handed.removeAll(place);
   }
 }
 

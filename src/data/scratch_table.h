@@ -40,12 +40,13 @@ public:
   [[nodiscard]] const TableSchema& schema() const { return m_schema; }
   // Done writing: closes a scratch file. Every BulkWriter over it must be
   // gone first (its statements would keep the connection open). A scratch
-  // table stays until this goes, which drops it on the worker's
-  // connection: let go of it once its rows are taken.
+  // table stays until this goes, which removes the file or drops the table
+  // on the worker's connection: let go of it once its rows are taken.
   void close();
 
 private:
   TableSchema m_schema;
+  QString m_path; // of a scratch file
   std::unique_ptr<Database> m_file;
   Database* m_db = nullptr;
 };
@@ -80,8 +81,8 @@ public:
   // Appends the rows of the scratch table at `place` (written and closed)
   // to the session table on the session's connection, with their row
   // numbers, in one transaction that locks nothing of the office
-  // database; a scratch file then goes at once, a scratch table with its
-  // ScratchTable. Throws DataError; the session table is then as it was.
+  // database; the scratch table then goes with its ScratchTable (or with
+  // this). Throws DataError; the session table is then as it was.
   void take(const QString& place);
 
   // After rows were taken: the session table numbers the rows it is given

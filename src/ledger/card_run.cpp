@@ -514,9 +514,10 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
   const auto work = [&] {
     runBehindTheSession();
     const WorkerSource own(settings);
-    // The scratch tables this worker wrote, each let go of (a PostgreSQL
-    // table dropped on this worker's connection, beside the others) once the
-    // session has taken its rows, or at once when the run stops.
+    // The scratch tables this worker wrote, each let go of (a scratch file
+    // removed, a PostgreSQL table dropped on this worker's connection, off
+    // the session's thread) once the session has taken its rows, or at once
+    // when the run stops.
     std::vector<std::pair<qsizetype, std::unique_ptr<data::ScratchTable>>> written;
     const auto letGoOfTaken = [&](bool wait) {
       std::vector<std::unique_ptr<data::ScratchTable>> going;
