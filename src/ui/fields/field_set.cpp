@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyle>
 
 namespace ui {
 
@@ -130,6 +131,67 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   return nullptr;
 }
 
+// A field's caption. Its sizes are the ones QLabel gives, found once for
+// every caption of the same text, font, style and margins: shaping the
+// Thai captions of a big screen (a label measures its text three times for
+// its two sizes) costs more than building its boxes, and every screen of a
+// kind shows the same captions. Boxes live on the application's thread only.
+class Caption : public QLabel {
+public:
+  using QLabel::QLabel;
+  [[nodiscard]] QSize sizeHint() const override { return sizes().hint; }
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizes().least; }
+
+private:
+  struct Sizes {
+    QSize hint;
+    QSize least;
+  };
+  // What a caption's sizes depend on.
+  struct Look {
+    QString text;
+    QString font;
+    QString style;
+    int format = 0;
+    int alignment = 0;
+    QMargins contents;
+    int margin = 0;
+    int indent = 0;
+    bool buddy = false;
+    bool operator==(const Look&) const = default;
+    friend size_t qHash(const Look& l, size_t seed = 0) {
+      return qHashMulti(seed, l.text, l.font, l.style, l.format, l.alignment, l.contents.left(), l.contents.top(),
+                        l.contents.right(), l.contents.bottom(), l.margin, l.indent, l.buddy);
+    }
+  };
+  static const QString& fontKey(const QFont& font) {
+    // A font's key takes longer to make than to look up a caption by.
+    static QFont last;
+    static QString key = last.key();
+    if (!(font == last) || font.resolveMask() != last.resolveMask()) {
+      last = font;
+      key = font.key();
+    }
+    return key;
+  }
+  Sizes sizes() const {
+    ensurePolished();
+    // A wrapped text or a picture is measured as QLabel measures it, each time.
+    if (wordWrap() || !pixmap().isNull())
+      return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    static QHash<Look, Sizes> known;
+    const Look look{text(), fontKey(font()), style()->name(), int(textFormat()), int(alignment()),
+                    contentsMargins(), margin(), indent(), buddy() != nullptr};
+    auto found = known.constFind(look);
+    if (found == known.constEnd()) {
+      if (known.size() >= 20000)
+        known.clear();
+      found = known.insert(look, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
+    }
+    return *found;
+  }
+};
+
 // What was typed into a masked box: the characters at its entry positions,
 // without the mask's separators and blanks ("1100000000011" of
 // "1-1000-00000-01-1"), for a box with no field or a field with no room
@@ -238,7 +300,7 @@ void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* sch
     if (declared.alwaysReadOnly)
       setFieldReadOnly(w, true);
     sizeControl(w, declared, field);
-    auto* label = new QLabel(declared.label);
+    auto* label = new Caption(declared.label);
     label->setObjectName(QStringLiteral("lbl") + declared.control);
     label->setBuddy(w);
     if (!m_index.contains(declared.control)) // a name declared again keeps its first control

@@ -174,6 +174,10 @@ private:
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();
+  // The header's height, asked before its columns are widened: it is the
+  // height of its titles, which the header keeps measured until a column
+  // changes width.
+  const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
   fitColumns(grid);
   auto* fitter =
       dynamic_cast<ColumnFitter*>(grid->findChild<QObject*>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly));
@@ -183,7 +187,6 @@ void fitGrid(QTableView* grid, int rows) {
   // The window a grid opens in asks for the room its columns take, so the
   // grid scrolls sideways only where the screen cannot be that wide.
   grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
   const int bar = grid->horizontalScrollBar()->sizeHint().height();
   grid->setMinimumHeight(headerHeight + rows * grid->verticalHeader()->defaultSectionSize() + bar +
                          2 * grid->frameWidth());
