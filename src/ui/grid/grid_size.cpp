@@ -170,14 +170,41 @@ private:
   bool m_pending = false;
 };
 
+// The height of a grid's column titles. A header measures every title
+// each time it is asked (after every change of a column's width), so the
+// height is kept for every grid of the same titles, font and style; a
+// header with pictures or fonts of its own in its titles is measured as it
+// stands.
+int titleHeight(const QHeaderView* header) {
+  const QAbstractItemModel* model = header->model();
+  if (!model)
+    return header->sizeHint().height();
+  QStringList key{header->font().key(), header->style()->name()};
+  for (int c = 0; c < header->count(); ++c) {
+    if (header->isSectionHidden(c))
+      continue;
+    if (model->headerData(c, Qt::Horizontal, Qt::DecorationRole).isValid() ||
+        model->headerData(c, Qt::Horizontal, Qt::FontRole).isValid())
+      return header->sizeHint().height();
+    key << model->headerData(c, Qt::Horizontal).toString();
+  }
+  // Grids live on the application's thread only.
+  static QHash<QString, int> known;
+  const QString joined = key.join(QChar(0x1F));
+  auto height = known.constFind(joined);
+  if (height == known.constEnd()) {
+    if (known.size() >= 2000)
+      known.clear();
+    height = known.insert(joined, header->sizeHint().height());
+  }
+  return *height;
+}
+
 } // namespace
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();
-  // The header's height, asked before its columns are widened: it is the
-  // height of its titles, which the header keeps measured until a column
-  // changes width.
-  const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
+  const int headerHeight = header->isHidden() ? 0 : titleHeight(header);
   fitColumns(grid);
   auto* fitter =
       dynamic_cast<ColumnFitter*>(grid->findChild<QObject*>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly));
