@@ -74,6 +74,19 @@ TEST(AmountEditTest, HoldsEveryValueItsFieldCanHoldWithoutRounding) {
   EXPECT_EQ(edit.validator()->validate(separated, pos), QValidator::Acceptable);
 }
 
+// Boxes of one field share the check of what is typed: it outlives the
+// box it was first made for.
+TEST(AmountEditTest, ABoxKeepsItsDigitLimitOnceAnotherOfItsKindIsGone) {
+  auto* first = new ui::AmountEdit(3, 0);
+  ui::AmountEdit second(3, 0);
+  ui::AmountEdit wider(5, 0);
+  delete first;
+  QTest::keyClicks(&second, QStringLiteral("12345"));
+  QTest::keyClicks(&wider, QStringLiteral("1234567"));
+  EXPECT_EQ(second.value(), Decimal::fromString(u"123"));
+  EXPECT_EQ(wider.value(), Decimal::fromString(u"12345"));
+}
+
 TEST(FieldSetTest, BindsControlsToFieldsAndTreatsAnEmptyMaskAsEmpty) {
   const data::TableSchema schema{QStringLiteral("t"),
                                  {data::text(QStringLiteral("farmer"), 13), data::number(QStringLiteral("area"), 10, 4),
@@ -139,6 +152,32 @@ ui::FieldSpec textBox(const char* control, const char* label, int width) {
 QPoint placeOf(const QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)); }
 
 } // namespace
+
+// A caption measures as a plain label of its text does, also once its text
+// or font changes after it was first measured.
+TEST(FieldSetTest, CaptionsTakeTheRoomOfTheirTextWhateverItBecomes) {
+  const QList<ui::FieldSpec> specs{textBox("txtA", "เลขที่บันทึก", 10), textBox("txtB", "เลขที่บันทึก", 10)};
+  ui::FieldSet fields;
+  fields.build(specs, nullptr);
+  QLabel* a = fields.label(QStringLiteral("txtA"));
+  QLabel* b = fields.label(QStringLiteral("txtB"));
+  const auto plain = [](const QLabel* caption) {
+    QLabel label(caption->text());
+    label.setFont(caption->font());
+    label.setBuddy(caption->buddy());
+    return std::pair{label.sizeHint(), label.minimumSizeHint()};
+  };
+  EXPECT_EQ(std::pair(a->sizeHint(), a->minimumSizeHint()), plain(a));
+  EXPECT_EQ(b->sizeHint(), a->sizeHint());
+  b->setText(QStringLiteral("ชื่อ - นามสกุลของผู้กู้ร่วม"));
+  EXPECT_EQ(std::pair(b->sizeHint(), b->minimumSizeHint()), plain(b));
+  EXPECT_GT(b->sizeHint().width(), a->sizeHint().width());
+  QFont big = a->font();
+  big.setPointSize(big.pointSize() * 2);
+  a->setFont(big);
+  EXPECT_EQ(std::pair(a->sizeHint(), a->minimumSizeHint()), plain(a));
+  EXPECT_GT(a->sizeHint().height(), b->sizeHint().height());
+}
 
 TEST(FieldLayoutTest, BoxesKeepTheirFieldsWidthsLabelsAndLinesInAWideWindow) {
   const QList<ui::FieldSpec> specs = ui::inGroup(QStringLiteral("โครงการ"), {

@@ -8,7 +8,10 @@
 #include "ui/grid/side_list.h"
 #include "ui/grid/stgrid.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -167,6 +170,35 @@ TEST(GridSizeTest, ColumnsFittedBeforeShowingAreAsWideAsTheGridMeasuresThem) {
     SCOPED_TRACE(c);
     EXPECT_EQ(grid.columnWidth(c), view.sizeHintForColumn(c));
   }
+}
+
+// A grid has room for its titles as its header measures them, also where
+// another grid of the same titles came first or its titles are taller.
+TEST(GridSizeTest, AGridMakesRoomForItsHeaderWhateverGridsCameBefore) {
+  const auto minimumFor = [](const QStringList& titles, const QFont* font) {
+    QStandardItemModel model(0, int(titles.size()));
+    model.setHorizontalHeaderLabels(titles);
+    QTableView grid;
+    if (font)
+      grid.horizontalHeader()->setFont(*font);
+    grid.setModel(&model);
+    ui::fitGrid(&grid, 3);
+    QTableView plain;
+    if (font)
+      plain.horizontalHeader()->setFont(*font);
+    plain.setModel(&model);
+    const int header = plain.horizontalHeader()->sizeHint().height();
+    EXPECT_EQ(grid.minimumHeight(), header + 3 * grid.verticalHeader()->defaultSectionSize() +
+                                        grid.horizontalScrollBar()->sizeHint().height() + 2 * grid.frameWidth());
+    return grid.minimumHeight();
+  };
+  const QStringList titles{QStringLiteral("เลขที่สัญญา"), QStringLiteral("Mindex")};
+  const int first = minimumFor(titles, nullptr);
+  EXPECT_EQ(minimumFor(titles, nullptr), first);
+  EXPECT_GT(minimumFor({QStringLiteral("เลขที่\nสัญญา"), QStringLiteral("Mindex")}, nullptr), first);
+  QFont large = QApplication::font();
+  large.setPointSize(large.pointSize() * 2);
+  EXPECT_GT(minimumFor(titles, &large), first);
 }
 
 // A column is as wide as the grid's own measure of its widest value, also

@@ -62,6 +62,8 @@ MemberScreen::MemberScreen(ui::ScreenContext& context, MemberScreenOptions optio
                      ui::CycleOptions cycle = options.cycle;
                      cycle.hasEditButton = false;
                      cycle.addAgainAfterSave = options.addAgainAfterSave;
+                     // Nothing is shown until a member is chosen.
+                     cycle.opensEmpty = true;
                      return cycle;
                    }(),
                    parent),
@@ -180,8 +182,6 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
   loadRows();
   if (m_list)
     m_list->refresh();
-  // Nothing is shown until a member is chosen.
-  fields().clear();
   set(QStringLiteral("txtPv_code"), context().session.gcode);
   resetPickers();
   applyAccess();

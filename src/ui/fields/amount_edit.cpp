@@ -2,8 +2,6 @@
 
 #include "ui/fields/field_behaviour.h"
 
-#include <QRegularExpressionValidator>
-
 namespace ui {
 
 using common::Decimal;
@@ -12,8 +10,7 @@ using common::Round;
 AmountEdit::AmountEdit(int wholeDigits, int decimals, QWidget* parent) : QLineEdit(parent), m_wholeDigits(wholeDigits), m_decimals(decimals) {
   const QString fraction = decimals > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(decimals) : QString();
   // No more whole digits than the field holds, thousands separators aside.
-  setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^-?(,*[0-9]){0,%1},*%2$").arg(wholeDigits).arg(fraction)), this));
+  setValidator(patternValidator(QStringLiteral("^-?(,*[0-9]){0,%1},*%2$").arg(wholeDigits).arg(fraction)));
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   selectOnEntry(this, Entry::Value);
 }

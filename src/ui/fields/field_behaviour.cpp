@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHash>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QTextEdit>
 
 namespace ui {
@@ -135,5 +139,16 @@ void setFieldReadOnly(QWidget* field, bool readOnly) {
 }
 
 bool isFieldReadOnly(const QWidget* field) { return field->property("loanReadOnly").toBool(); }
+
+const QValidator* patternValidator(const QString& pattern) {
+  // Boxes live on the application's thread only, and so do their validators.
+  // A validator goes with the application, and a box keeps no validator
+  // that is gone (it holds it by a guarded pointer).
+  static QHash<QString, QPointer<QRegularExpressionValidator>> made;
+  QPointer<QRegularExpressionValidator>& validator = made[pattern];
+  if (!validator)
+    validator = new QRegularExpressionValidator(QRegularExpression(pattern), QCoreApplication::instance());
+  return validator;
+}
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QLineEdit;
+class QValidator;
 class QWidget;
 
 namespace ui {
@@ -38,5 +39,12 @@ void guardWheel(QWidget* control);
 // focus: neither Tab nor a click puts the cursor into it.
 void setFieldReadOnly(QWidget* field, bool readOnly);
 [[nodiscard]] bool isFieldReadOnly(const QWidget* field);
+
+// The validator of the boxes whose text must match `pattern` (a regular
+// expression matched whole; a text that can still become a match is let
+// through while typed), made once and shared by every box of that pattern:
+// a pattern is compiled at its first use, and a screen of a hundred amount
+// boxes would otherwise compile it a hundred times as it opens.
+[[nodiscard]] const QValidator* patternValidator(const QString& pattern);
 
 } // namespace ui

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStyle>
 
 namespace ui {
 
@@ -107,8 +109,7 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   case FieldKind::Integer: {
     auto* e = new QLineEdit;
     const int digits = width > 0 && width < 18 ? width : 18;
-    e->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]{0,%1}$").arg(digits)), e));
+    e->setValidator(patternValidator(QStringLiteral("^-?[0-9]{0,%1}$").arg(digits)));
     e->setMaxLength(digits + 1);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     selectOnEntry(e, Entry::Value);
@@ -129,6 +130,67 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   }
   return nullptr;
 }
+
+// A field's caption. Its sizes are the ones QLabel gives, found once for
+// every caption of the same text, font, style and margins: shaping the
+// Thai captions of a big screen (a label measures its text three times for
+// its two sizes) costs more than building its boxes, and every screen of a
+// kind shows the same captions. Boxes live on the application's thread only.
+class Caption : public QLabel {
+public:
+  using QLabel::QLabel;
+  [[nodiscard]] QSize sizeHint() const override { return sizes().hint; }
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizes().least; }
+
+private:
+  struct Sizes {
+    QSize hint;
+    QSize least;
+  };
+  // What a caption's sizes depend on.
+  struct Look {
+    QString text;
+    QString font;
+    QString style;
+    int format = 0;
+    int alignment = 0;
+    QMargins contents;
+    int margin = 0;
+    int indent = 0;
+    bool buddy = false;
+    bool operator==(const Look&) const = default;
+    friend size_t qHash(const Look& l, size_t seed = 0) {
+      return qHashMulti(seed, l.text, l.font, l.style, l.format, l.alignment, l.contents.left(), l.contents.top(),
+                        l.contents.right(), l.contents.bottom(), l.margin, l.indent, l.buddy);
+    }
+  };
+  static const QString& fontKey(const QFont& font) {
+    // A font's key takes longer to make than to look up a caption by.
+    static QFont last;
+    static QString key = last.key();
+    if (!(font == last) || font.resolveMask() != last.resolveMask()) {
+      last = font;
+      key = font.key();
+    }
+    return key;
+  }
+  Sizes sizes() const {
+    ensurePolished();
+    // A wrapped text or a picture is measured as QLabel measures it, each time.
+    if (wordWrap() || !pixmap().isNull())
+      return {QLabel::sizeHint(), QLabel::minimumSizeHint()};
+    static QHash<Look, Sizes> known;
+    const Look look{text(), fontKey(font()), style()->name(), int(textFormat()), int(alignment()),
+                    contentsMargins(), margin(), indent(), buddy() != nullptr};
+    auto found = known.constFind(look);
+    if (found == known.constEnd()) {
+      if (known.size() >= 20000)
+        known.clear();
+      found = known.insert(look, {QLabel::sizeHint(), QLabel::minimumSizeHint()});
+    }
+    return *found;
+  }
+};
 
 // What was typed into a masked box: the characters at its entry positions,
 // without the mask's separators and blanks ("1100000000011" of
@@ -238,9 +300,11 @@ void FieldSet::build(const QList<FieldSpec>& specs, const data::TableSchema* sch
     if (declared.alwaysReadOnly)
       setFieldReadOnly(w, true);
     sizeControl(w, declared, field);
-    auto* label = new QLabel(declared.label);
+    auto* label = new Caption(declared.label);
     label->setObjectName(QStringLiteral("lbl") + declared.control);
     label->setBuddy(w);
+    if (!m_index.contains(declared.control)) // a name declared again keeps its first control
+      m_index.insert(declared.control, m_specs.size());
     m_specs << declared;
     m_controls << w;
     m_labels << label;
@@ -256,10 +320,8 @@ void FieldSet::addBeside(const QString& name, QWidget* widget) const {
 }
 
 QLabel* FieldSet::label(const QString& control) const {
-  for (int i = 0; i < m_specs.size(); ++i)
-    if (m_specs[i].control == control)
-      return m_labels[i];
-  return nullptr;
+  const int i = indexOf(control);
+  return i < 0 ? nullptr : m_labels[i].data();
 }
 
 QString FieldSet::captionOf(const QString& field) const {
@@ -359,17 +421,13 @@ QWidget* FieldSet::layOut(const QList<FieldSpec>& specs, FieldLayout options) co
 }
 
 QWidget* FieldSet::control(const QString& name) const {
-  for (int i = 0; i < m_specs.size(); ++i)
-    if (m_specs[i].control == name)
-      return m_controls[i];
-  return nullptr;
+  const int i = indexOf(name);
+  return i < 0 ? nullptr : m_controls[i];
 }
 
 const FieldSpec* FieldSet::declared(const QString& control) const {
-  for (const FieldSpec& s : m_specs)
-    if (s.control == control)
-      return &s;
-  return nullptr;
+  const int i = indexOf(control);
+  return i < 0 ? nullptr : &m_specs[i];
 }
 
 QVariant FieldSet::value(const QString& name) const {
@@ -401,14 +459,17 @@ QString FieldSet::text(const QString& name) const {
   if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inputMask().isEmpty()) {
     // A mask's separators alone are no entry.
     QString digits = e->text();
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z\\x{0E00}-\\x{0E7F}]")));
+    static const QRegularExpression notEntered(QStringLiteral("[^0-9A-Za-z\\x{0E00}-\\x{0E7F}]"));
+    digits.remove(notEntered);
     return digits.isEmpty() ? QString() : e->text().trimmed();
   }
   return value(name).toString();
 }
 
-void FieldSet::setValue(const QString& name, const QVariant& value) {
-  QWidget* w = control(name);
+namespace {
+
+// Shows a value in a control, as FieldSet::setValue takes it.
+void showValue(QWidget* w, const QVariant& value) {
   if (auto* a = qobject_cast<AmountEdit*>(w))
     a->setValue(data::asDecimal(value));
   else if (auto* d = qobject_cast<DateEdit*>(w))
@@ -431,20 +492,24 @@ void FieldSet::setValue(const QString& name, const QVariant& value) {
     e->setText(value.toString());
 }
 
+} // namespace
+
+void FieldSet::setValue(const QString& name, const QVariant& value) { showValue(control(name), value); }
+
 void FieldSet::clear() {
-  for (const FieldSpec& s : m_specs) {
-    switch (s.kind) {
+  for (int i = 0; i < m_specs.size(); ++i) {
+    switch (m_specs[i].kind) {
     case FieldKind::Amount:
-      setValue(s.control, QVariant::fromValue(common::Decimal()));
+      showValue(m_controls[i], QVariant::fromValue(common::Decimal()));
       break;
     case FieldKind::Date:
-      setValue(s.control, QDate());
+      showValue(m_controls[i], QDate());
       break;
     case FieldKind::Check:
-      setValue(s.control, false);
+      showValue(m_controls[i], false);
       break;
     default:
-      setValue(s.control, QString());
+      showValue(m_controls[i], QString());
     }
   }
 }
@@ -455,9 +520,9 @@ void FieldSet::setReadOnly(bool readOnly) {
 }
 
 void FieldSet::fromRecord(const data::Record& record) {
-  for (const FieldSpec& s : m_specs)
-    if (!s.field.isEmpty())
-      setValue(s.control, record.value(s.field));
+  for (int i = 0; i < m_specs.size(); ++i)
+    if (!m_specs[i].field.isEmpty())
+      showValue(m_controls[i], record.value(m_specs[i].field));
 }
 
 void FieldSet::toRecord(data::Record& record) const {

@@ -2,6 +2,7 @@
 
 #include "data/record.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QPair>
@@ -134,9 +135,12 @@ public:
   void toRecord(data::Record& record) const;
 
 private:
+  [[nodiscard]] int indexOf(const QString& control) const { return m_index.value(control, -1); }
+
   QList<FieldSpec> m_specs;
   QList<QWidget*> m_controls;
   QList<QPointer<QLabel>> m_labels;
+  QHash<QString, int> m_index; // a control's place in the lists, by its name (the first declared of a name)
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "common/thai_calendar.h"
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
+#include "ui/text_widths.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -11,6 +12,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 
+#include <map>
+
 namespace ui {
 
 namespace {
@@ -18,10 +21,11 @@ namespace {
 // QLineEdit's fixed inner margin on each side of its text.
 constexpr int LineEditTextMargin = 2;
 
-QString widestOf(const QFontMetrics& metrics, const QStringList& texts) {
+QString widestOf(const QFont& font, const QStringList& texts) {
+  TextWidths width(font);
   QString widest;
   for (const QString& t : texts)
-    if (metrics.horizontalAdvance(t) > metrics.horizontalAdvance(widest))
+    if (width(t) > width(widest))
       widest = t;
   return widest;
 }
@@ -64,29 +68,35 @@ QString filledMask(const QLineEdit* box) {
 } // namespace
 
 QChar widestLetter(const QWidget* box) {
+  // Every box of a font has the same: found once a font (boxes live on the
+  // application's thread only).
+  static std::map<QString, QChar> byFont;
+  const QString font = box->font().key();
+  if (const auto known = byFont.find(font); known != byFont.end())
+    return known->second;
   const QFontMetrics metrics = box->fontMetrics();
   QChar widest(0x0E01);
   for (char16_t c = 0x0E01; c <= 0x0E2E; ++c)
     if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
       widest = QChar(c);
+  byFont.emplace(font, widest);
   return widest;
 }
 
 QString widestValue(const QWidget* box) {
-  const QFontMetrics metrics = box->fontMetrics();
   if (const auto* amount = qobject_cast<const AmountEdit*>(box))
     return amount->widestText();
   if (qobject_cast<const DateEdit*>(box)) {
     QStringList dates;
     for (int month = 1; month <= 12; ++month)
       dates << common::datethai(QDate(9999, month, 28));
-    return widestOf(metrics, dates);
+    return widestOf(box->font(), dates);
   }
   if (const auto* combo = qobject_cast<const QComboBox*>(box)) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
       items << combo->itemText(i);
-    return widestOf(metrics, items);
+    return widestOf(box->font(), items);
   }
   if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
     if (!line->inputMask().isEmpty())
@@ -108,7 +118,7 @@ void fitBox(QWidget* box) {
 
 int widthToShow(const QWidget* box, const QString& text) {
   const QFontMetrics metrics = box->fontMetrics();
-  const int textWidth = metrics.horizontalAdvance(text);
+  const int textWidth = TextWidths(box->font())(text);
   if (const auto* combo = qobject_cast<const QComboBox*>(box)) {
     QStyleOptionComboBox option;
     option.initFrom(combo);

@@ -37,6 +37,9 @@ BufferModel::BufferModel(data::TableBuffer& buffer, QList<GridColumn> columns, Q
 }
 
 void BufferModel::setReadOnly(bool readOnly) {
+  // A reset costs the grid its current row and the measuring of its columns.
+  if (readOnly == m_readOnly)
+    return;
   m_readOnly = readOnly;
   refresh();
 }

@@ -1,5 +1,7 @@
 #include "ui/grid/grid_size.h"
 
+#include "ui/text_widths.h"
+
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
@@ -46,7 +48,8 @@ QList<int> measuredRows(const QTableView* grid) {
 // out when its text could be the widest: the sum of its characters'
 // advances (which shaping only narrows, by kerning and joined marks) picks
 // the few that come near the widest, their shaped widths pick the one.
-int widestCell(const QTableView* grid, int column, const QList<int>& rows, QHash<QChar, int>& charWidths) {
+int widestCell(const QTableView* grid, int column, const QList<int>& rows, QHash<QChar, int>& charWidths,
+               TextWidths& textWidth) {
   const QAbstractItemModel* model = grid->model();
   const QFontMetrics metrics(grid->font());
   const int indicator = grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid);
@@ -82,17 +85,14 @@ int widestCell(const QTableView* grid, int column, const QList<int>& rows, QHash
   }
   // Kerning and ligatures take a few pixels off a text, never a tenth of it.
   const int near = highest - std::max(8, highest / 10);
-  QHash<QString, int> shaped;
   const Cell* widest = nullptr;
   int widestWidth = -1;
   for (const Cell& cell : std::as_const(cells)) {
     if (cell.estimate < near)
       continue;
-    auto width = shaped.constFind(cell.text);
-    if (width == shaped.constEnd())
-      width = shaped.insert(cell.text, metrics.horizontalAdvance(cell.text));
-    if (*width + cell.extra > widestWidth) {
-      widestWidth = *width + cell.extra;
+    const int width = textWidth(cell.text);
+    if (width + cell.extra > widestWidth) {
+      widestWidth = width + cell.extra;
       widest = &cell;
     }
   }
@@ -109,12 +109,13 @@ void fitColumns(QTableView* grid) {
   const int margin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
   const QList<int> rows = measuredRows(grid);
   QHash<QChar, int> charWidths;
+  TextWidths titleWidth(header->font());
+  TextWidths cellWidth(grid->font());
   for (int c = 0; c < header->count(); ++c) {
     if (header->isSectionHidden(c))
       continue;
-    const int title =
-        header->fontMetrics().horizontalAdvance(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
-    const int wanted = std::max(title, widestCell(grid, c, rows, charWidths));
+    const int title = titleWidth(grid->model()->headerData(c, Qt::Horizontal).toString()) + margin;
+    const int wanted = std::max(title, widestCell(grid, c, rows, charWidths, cellWidth));
     if (header->sectionSize(c) < wanted)
       header->resizeSection(c, wanted);
   }
@@ -169,10 +170,41 @@ private:
   bool m_pending = false;
 };
 
+// The height of a grid's column titles. A header measures every title
+// each time it is asked (after every change of a column's width), so the
+// height is kept for every grid of the same titles, font and style; a
+// header with pictures or fonts of its own in its titles is measured as it
+// stands.
+int titleHeight(const QHeaderView* header) {
+  const QAbstractItemModel* model = header->model();
+  if (!model)
+    return header->sizeHint().height();
+  QStringList key{header->font().key(), header->style()->name()};
+  for (int c = 0; c < header->count(); ++c) {
+    if (header->isSectionHidden(c))
+      continue;
+    if (model->headerData(c, Qt::Horizontal, Qt::DecorationRole).isValid() ||
+        model->headerData(c, Qt::Horizontal, Qt::FontRole).isValid())
+      return header->sizeHint().height();
+    key << model->headerData(c, Qt::Horizontal).toString();
+  }
+  // Grids live on the application's thread only.
+  static QHash<QString, int> known;
+  const QString joined = key.join(QChar(0x1F));
+  auto height = known.constFind(joined);
+  if (height == known.constEnd()) {
+    if (known.size() >= 2000)
+      known.clear();
+    height = known.insert(joined, header->sizeHint().height());
+  }
+  return *height;
+}
+
 } // namespace
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();
+  const int headerHeight = header->isHidden() ? 0 : titleHeight(header);
   fitColumns(grid);
   auto* fitter =
       dynamic_cast<ColumnFitter*>(grid->findChild<QObject*>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly));
@@ -182,7 +214,6 @@ void fitGrid(QTableView* grid, int rows) {
   // The window a grid opens in asks for the room its columns take, so the
   // grid scrolls sideways only where the screen cannot be that wide.
   grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
   const int bar = grid->horizontalScrollBar()->sizeHint().height();
   grid->setMinimumHeight(headerHeight + rows * grid->verticalHeader()->defaultSectionSize() + bar +
                          2 * grid->frameWidth());

@@ -109,7 +109,7 @@ void RecordScreen::loadRows(const QString& where, const QVariantList& params, co
   m_table.load(where, params, orderBy);
   m_nrec = m_table.size() > 0 ? 0 : -1;
   setState(RecordState::ReadOnly);
-  if (m_nrec >= 0)
+  if (m_nrec >= 0 && !m_options.opensEmpty)
     showRow(m_nrec);
   else
     m_fields.clear();

@@ -41,6 +41,7 @@ struct CycleOptions {
   bool addAgainAfterSave = false;    // true: a completed add readies the next record
   bool hasEditButton = true;         // false: picking a row from the list starts editing
   bool editAfterAdd = false;         // true: a completed add stays on the new record, editing it
+  bool opensEmpty = false;           // true: reading the rows shows none of them; a row picked shows
 };
 
 // The numbering of a screen's records.
@@ -123,7 +124,8 @@ protected:
   // them is unsaved work, as typing over the record's own boxes is.
   // `shown` gives the row they show now.
   void watchFields(const FieldSet& boxes, std::function<data::Record()> shown);
-  // Reads the table's rows into the buffer and shows the first.
+  // Reads the table's rows into the buffer and shows the first (none, with
+  // empty boxes, for a screen that opens empty).
   void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
 
   // The number to propose for a new record; by default the highest serial
