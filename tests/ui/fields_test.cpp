@@ -159,6 +159,8 @@ TEST(FieldSetTest, CaptionsTakeTheRoomOfTheirTextWhateverItBecomes) {
   const QList<ui::FieldSpec> specs{textBox("txtA", "เลขที่บันทึก", 10), textBox("txtB", "เลขที่บันทึก", 10)};
   ui::FieldSet fields;
   fields.build(specs, nullptr);
+  QWidget window;
+  fields.layOut(specs, ui::FieldLayout{})->setParent(&window);
   QLabel* a = fields.label(QStringLiteral("txtA"));
   QLabel* b = fields.label(QStringLiteral("txtB"));
   const auto plain = [](const QLabel* caption) {
