@@ -210,10 +210,6 @@ bool postgresGone(const QSqlDatabase& db) {
   return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
-} // namespace
-
-namespace {
-
 // SQLite keeps a count of the memory it holds under one lock of the whole
 // process, taken at every allocation of every connection: the workers of a
 // project run, each on its own connection, would wait for one another and

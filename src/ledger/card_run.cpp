@@ -1,5 +1,6 @@
 #include "ledger/card_run.h"
 
+#include "common/worker_threads.h"
 #include "data/database.h"
 #include "data/result.h"
 #include "data/scratch_table.h"
@@ -149,20 +150,6 @@ struct WorkerSource {
     }
   }
 };
-
-// Ends a run's worker threads: sets `stop` under the mutex they wait with,
-// wakes them and waits for every one to end.
-template <class Flag>
-void endWorkers(std::mutex& mutex, Flag& stop, std::condition_variable& wake, std::vector<std::thread>& threads) {
-  {
-    const std::lock_guard lock(mutex);
-    stop = true;
-  }
-  wake.notify_all();
-  for (std::thread& t : threads)
-    t.join();
-  threads.clear();
-}
 
 // Lowers the calling worker thread's share of the processor below the
 // session's thread: a stored run's copy into the session table is its one
@@ -371,7 +358,7 @@ void CardEngine::streamParallel(const QStringList& keys, const RunDates& dates, 
   };
 
   std::vector<std::thread> threads;
-  const auto finish = [&] { endWorkers(mutex, stop, room, threads); };
+  const auto finish = [&] { common::endWorkers(mutex, stop, room, threads); };
   try {
     for (int i = 0; i < workers; ++i)
       threads.emplace_back(work, i);
@@ -598,7 +585,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
 
   std::vector<std::thread> threads;
   qint64 told = 0;
-  const auto finish = [&] { endWorkers(mutex, stop, changed, threads); };
+  const auto finish = [&] { common::endWorkers(mutex, stop, changed, threads); };
   try {
     m_progress.rows(0, keys.size());
     for (int i = 0; i < workers; ++i)

@@ -1,5 +1,6 @@
 #include "platform/report/report_renderer.h"
 
+#include "common/worker_threads.h"
 #include "data/database.h"
 #include "data/record.h"
 #include "platform/barcode/barcode.h"
@@ -233,6 +234,15 @@ const QImage& measuringDevice() {
     return image;
   }();
   return device;
+}
+
+// Begins painting on device with the report's rendering hints. Throws
+// ReportError when the device cannot be painted on.
+void beginPainting(QPainter& painter, QPaintDevice* device) {
+  if (!painter.begin(device))
+    throw ReportError(QStringLiteral("เริ่มพิมพ์รายงานไม่ได้"));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
 // Passes what is written on to a file, keeping a copy of it from a point on.
@@ -931,10 +941,7 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
                              ? QPointF()
                              : used.paintRect(QPageLayout::Millimeter).topLeft();
   QPainter painter;
-  if (!painter.begin(&device))
-    throw ReportError(QStringLiteral("เริ่มพิมพ์รายงานไม่ได้"));
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
+  beginPainting(painter, &device);
   try {
     Totals painted{m_totals.items, {}, 0};
     int pages = 0;
@@ -982,9 +989,8 @@ void ReportRenderer::pageImages(int first, int last, int dpi,
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     {
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setRenderHint(QPainter::TextAntialiasing);
+      QPainter painter;
+      beginPainting(painter, &image);
       paint(painter, p, {}, *m_cache);
     }
     take(p.number, std::move(image));
@@ -1043,10 +1049,7 @@ QByteArray ReportRenderer::chunkPdf(const Chunk& chunk, PaintCache& cache,
     setUpPdf(writer);
     writer.setPageLayout(pageLayout());
     QPainter painter;
-    if (!painter.begin(&writer))
-      throw ReportError(QStringLiteral("เริ่มพิมพ์รายงานไม่ได้"));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    beginPainting(painter, &writer);
     try {
       for (size_t i = 0; i < chunk.pages.size(); ++i) {
         if (i > 0 && !writer.newPage())
@@ -1112,16 +1115,7 @@ bool ReportRenderer::writeJoinedPdf(QIODevice& out, int threads, int chunkPages)
   };
   std::vector<std::thread> workers;
   // Every thread is stopped and waited for however this function ends.
-  const auto endWorkers = [&] {
-    {
-      const std::lock_guard lock(mutex);
-      stop = true;
-    }
-    changed.notify_all();
-    for (std::thread& t : workers)
-      t.join();
-    workers.clear();
-  };
+  const auto endWorkers = [&] { common::endWorkers(mutex, stop, changed, workers); };
   struct Ending {
     const std::function<void()> end;
     ~Ending() { end(); }

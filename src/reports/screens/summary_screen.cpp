@@ -32,22 +32,22 @@ const QString NoPrinter = QStringLiteral("ยังไม่ได้ติด�
 
 QList<ui::FieldSpec> fieldSpecs() {
   using ui::FieldKind;
-  const auto spec = [](const char* control, const char* label, FieldKind kind, int width, bool readOnly) {
+  const auto box = [](const char* control, const char* label, FieldKind kind, int width, bool readOnly) {
     return ui::FieldSpec{QString::fromLatin1(control), QString::fromUtf8(label), QString(), kind, QString(), width,
                          readOnly, {}};
   };
   using ui::beside;
   return ui::inGroup(QStringLiteral("สำนักงาน"), {
-             spec("txtPv_code", "รหัสจังหวัด", FieldKind::Text, 4, true),
-             beside(spec("txtPv_name", "", FieldKind::Text, 50, true)),
-             ui::filledOnEntering(spec("cboprojcode", "โครงการ", FieldKind::Combo, 5, false)),
-             beside(spec("txtProjcode", "", FieldKind::Text, 5, true)),
-             beside(spec("txtProjname", "", FieldKind::Text, 50, true)),
+             box("txtPv_code", "รหัสจังหวัด", FieldKind::Text, 4, true),
+             beside(box("txtPv_name", "", FieldKind::Text, 50, true)),
+             ui::filledOnEntering(box("cboprojcode", "โครงการ", FieldKind::Combo, 5, false)),
+             beside(box("txtProjcode", "", FieldKind::Text, 5, true)),
+             beside(box("txtProjname", "", FieldKind::Text, 50, true)),
          }) +
          ui::inGroup(QStringLiteral("วันที่ของรายงาน"), {
-             spec("txtDate_start", "วันที่", FieldKind::Date, 0, false),
-             beside(spec("txtDate_stop", "ถึงวันที่", FieldKind::Date, 0, false)),
-             beside(spec("txtmdate", "ณ วันที่", FieldKind::Date, 0, false)),
+             box("txtDate_start", "วันที่", FieldKind::Date, 0, false),
+             beside(box("txtDate_stop", "ถึงวันที่", FieldKind::Date, 0, false)),
+             beside(box("txtmdate", "ณ วันที่", FieldKind::Date, 0, false)),
          });
 }
 
