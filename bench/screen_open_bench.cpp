@@ -9,7 +9,10 @@
 // the lists some screens fill on entering a box. LOAN_BENCH_CONTRACTS
 // makes the office smaller (members as many as contracts) for a quick look;
 // the benchmark's --benchmark_filter picks screens by name; LOAN_TEST_ENGINE=postgres
-// with LOAN_TEST_PG (as the tests take them) puts the office on that server.
+// with LOAN_TEST_PG (as the tests take them) puts the office on that server;
+// LOAN_BENCH_RUNS opens each screen that many times instead of three, for a
+// profiler to see one screen's opens, and LOAN_BENCH_EACH prints every
+// open's time as it goes.
 //
 // Programs that run from the menu without a window are not opened (they
 // would run); a screen that waits in a window of its own at open is timed
@@ -50,7 +53,10 @@ using bench::cards::operator+;
 namespace {
 
 constexpr int Contracts = 10000;
-constexpr int Runs = 3;
+int runs() {
+  const int n = qEnvironmentVariableIntValue("LOAN_BENCH_RUNS");
+  return n > 0 ? n : 3;
+}
 
 // Answers every question the way that declines (Cancel, No, Ok), except
 // while a screen is being closed, when Yes lets it go.
@@ -195,6 +201,8 @@ void openScreen(benchmark::State& state, const QString& name) {
     const double seconds = openOnce(name);
     state.SetIterationTime(seconds);
     timings[name].push_back(seconds * 1000);
+    if (qEnvironmentVariableIsSet("LOAN_BENCH_EACH"))
+      std::fprintf(stderr, "open %s %.1f ms\n", qPrintable(name), seconds * 1000);
   }
 }
 
@@ -252,12 +260,12 @@ void printTable(const Office& office) {
   std::printf("%d screens at 100 ms or more (median)\n", slow);
 }
 
-// Each measurement: one timed run, Runs times, reported with its min.
+// Each measurement: one timed run, runs() times, reported with its min.
 void timed(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(1)
-      ->Repetitions(Runs)
+      ->Repetitions(runs())
       ->ReportAggregatesOnly(true)
       ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }

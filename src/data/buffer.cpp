@@ -30,7 +30,7 @@ RowWindow readWindow(Database& db, const TableSchema& schema, int at, int count,
   return window;
 }
 
-void TableBuffer::load(const QString& where, const QVariantList& params, const QString& orderBy) {
+void TableBuffer::load(const QString& where, const QVariantList& params, const QString& orderBy, Sight sight) {
   m_rows.clear();
   m_ahead = WindowRows;
   m_walk = -1;
@@ -48,9 +48,10 @@ void TableBuffer::load(const QString& where, const QVariantList& params, const Q
     r.setRowno(q.value(0).toLongLong());
     m_rows.append(Row{r, r, false, false, false});
   }
-  // The rows in sight are read with the load, as the screen shows them at once.
+  // The rows in sight are read with the load, as the screen shows them at
+  // once; a screen that opens at its last row reads none at the top.
   if (!m_rows.isEmpty())
-    readAt(0, SightRows);
+    readAt((sight == Sight::Last ? std::max(0, size() - SightRows) : 0) + SightRows / 2, SightRows);
 }
 
 const TableBuffer::Row& TableBuffer::readRow(int i) const {
@@ -111,15 +112,10 @@ QList<int> TableBuffer::inStoredOrder(const QStringList& fields) const {
   for (int i = 0; i < size(); ++i)
     if (!isNew(i))
       at.insert(rowno(i), i);
+  const Table table(*m_db, *m_schema);
   QStringList terms;
-  for (const QString& name : fields) {
-    QString term = quoted(name);
-    const Field* f = m_schema->field(name);
-    // PostgreSQL sorts text by its locale unless told otherwise.
-    if (m_db->engine() == Engine::Postgres && f && (f->type == FieldType::Text || f->type == FieldType::Memo))
-      term += QStringLiteral(" COLLATE \"C\"");
-    terms << term;
-  }
+  for (const QString& name : fields)
+    terms << table.orderTerm(name, false);
   terms << QStringLiteral("_rowno");
   QSqlQuery q = m_db->exec(QStringLiteral("SELECT _rowno FROM %1 ORDER BY %2").arg(m_schema->name, terms.join(u',')));
   QList<int> order;

@@ -63,9 +63,13 @@ public:
   [[nodiscard]] const TableSchema& schema() const { return *m_schema; }
   [[nodiscard]] Database& database() const { return *m_db; }
 
+  // Where the screen shows the rows when they are loaded: the rows in sight
+  // there are read with the load.
+  enum class Sight { First, Last };
   // Replaces the buffer with the matching unmarked rows, in the order given
   // (stored order among equals); pending changes are dropped.
-  void load(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
+  void load(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {},
+            Sight sight = Sight::First);
   // The filter no row meets, for a buffer emptied until the clerk picks
   // what it shows: load() then asks the database nothing. (PostgreSQL
   // would still plan a scan of the whole table under a false filter, and

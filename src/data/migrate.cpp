@@ -112,10 +112,12 @@ QList<IndexStatement> indexStatements(Engine engine, const TableSchema& t) {
                                                 ix.unique ? QStringLiteral(" WHERE _deleted = 0") : QString())};
     // PostgreSQL compares text by the database's locale and puts empty
     // dates last, while lists, record numbers and "begins with" go by code
-    // points with empty values first (COLLATE "C", NULLS FIRST): a second
-    // index in that order serves them, read backwards for a list from its
-    // newest. Work tables are written far more than searched, so they have
-    // none.
+    // points with empty values first (COLLATE "C", NULLS FIRST), rows of
+    // equal values by their row number: a second index in that order
+    // serves them, read backwards for a list from its newest, and a list
+    // that stops after its first rows reads only those even where many
+    // rows share one date. (SQLite's index ends in the row number itself.)
+    // Work tables are written far more than searched, so they have none.
     const auto orderedApart = [&t](const QString& f) {
       const Field* field = t.field(f);
       return isText(t, f) || (field && (field->type == FieldType::Date || field->type == FieldType::DateTime));
@@ -126,16 +128,21 @@ QList<IndexStatement> indexStatements(Engine engine, const TableSchema& t) {
     for (const QString& f : ix.fields)
       inCodePoints << quoted(f) + (isText(t, f) ? QStringLiteral(" COLLATE \"C\"") : QString()) +
                           QStringLiteral(" NULLS FIRST");
-    statements << IndexStatement{name + QStringLiteral("__c"),
-                                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1__c ON %2 (%3)")
+    inCodePoints << QStringLiteral("_rowno");
+    statements << IndexStatement{name + QStringLiteral("__cr"),
+                                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1__cr ON %2 (%3)")
                                      .arg(name, t.storageName(), inCodePoints.join(QStringLiteral(", ")))};
   }
   return statements;
 }
 
 void createIndexes(Database& db, const TableSchema& t) {
-  for (const IndexStatement& ix : indexStatements(db.engine(), t))
+  for (const IndexStatement& ix : indexStatements(db.engine(), t)) {
+    // The code-point twin made before it ended in the row number.
+    if (ix.name.endsWith(QStringLiteral("__cr")))
+      db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name.chopped(1)));
     db.exec(ix.create);
+  }
 }
 
 void ensureTable(Database& db, const TableSchema& t) {
@@ -168,7 +175,7 @@ QString fingerprint(const QList<TableSchema>& tables) {
   hash.addData(QByteArray::number(SchemaVersion));
   // What createIndexes() makes of the declarations beyond them; a start on a
   // database indexed before makes what it lacks.
-  hash.addData("|text and date indexes also in code-point order on PostgreSQL");
+  hash.addData("|text and date indexes also in code-point order, then row number, on PostgreSQL");
   for (const TableSchema& t : tables) {
     if (t.sessionPrivate)
       continue;

@@ -124,9 +124,8 @@ QHash<qint64, Record> Table::byRownos(const QList<qint64>& rownos, RowLock lock)
 QList<qint64> Table::rownos(const QString& where, const QVariantList& params, const QStringList& order,
                            bool descending, int limit) const {
   QStringList terms;
-  // Empty values first on either engine (PostgreSQL puts them last unless told).
   for (const QString& name : order)
-    terms << orderColumn(name) + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+    terms << orderTerm(name, descending);
   terms << (descending ? QStringLiteral("_rowno DESC") : QStringLiteral("_rowno"));
   QString sql = QStringLiteral("SELECT _rowno FROM %1").arg(m_schema->name);
   if (!where.isEmpty())
@@ -142,6 +141,11 @@ QList<qint64> Table::rownos(const QString& where, const QVariantList& params, co
   while (q.next())
     numbers << q.value(0).toLongLong();
   return numbers;
+}
+
+QString Table::orderTerm(const QString& name, bool descending) const {
+  // Empty values first on either engine (PostgreSQL puts them last unless told).
+  return orderColumn(name) + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
 }
 
 QString Table::orderColumn(const QString& name) const {

@@ -96,6 +96,10 @@ public:
   int appendFrom(const QList<Record>& rows);
   int appendFrom(const Table& source, const QString& where = {}, const QVariantList& params = {});
 
+  // An ORDER BY term for field `name` as every list orders it: by code
+  // points, empty values first (last when descending), on either engine.
+  [[nodiscard]] QString orderTerm(const QString& name, bool descending) const;
+
 private:
   // A field as rownos() orders and beyond() compares it.
   [[nodiscard]] QString orderColumn(const QString& name) const;

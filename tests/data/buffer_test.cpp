@@ -41,6 +41,19 @@ protected:
 
   Record storedDoc(data::Database& on) { return *Table(on, documents()).first(); }
 
+  // Lines A0000, A0001, … of 1.00 each.
+  void storeLines(int rows) {
+    data::Transaction t(*db);
+    Table stored(*db, lines());
+    for (int i = 0; i < rows; ++i) {
+      Record r(lines());
+      r.setValue(QStringLiteral("rid"), QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')));
+      r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("1.00")));
+      stored.insert(r);
+    }
+    t.commit();
+  }
+
   // The other user changes the given fields of the document and saves.
   void otherUserChanges(const QList<QPair<QString, QVariant>>& changes) {
     auto other = secondUser();
@@ -254,17 +267,7 @@ TEST_F(BufferTest, ChangesByAnotherUserAreFoundInEveryRowOfALargeSave) {
 // the questions are asked against that.
 TEST_F(BufferTest, RowsAreReadAsTheyAreLookedAtAndAskedAboutAsRead) {
   constexpr int Rows = 1200;
-  {
-    data::Transaction t(*db);
-    Table stored(*db, lines());
-    for (int i = 0; i < Rows; ++i) {
-      Record r(lines());
-      r.setValue(QStringLiteral("rid"), QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')));
-      r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht("1.00")));
-      stored.insert(r);
-    }
-    t.commit();
-  }
+  storeLines(Rows);
   TableBuffer mine(*db, lines());
   mine.load(QStringLiteral("rid >= ?"), {QStringLiteral("A0100")}, QStringLiteral("rid DESC"));
   ASSERT_EQ(mine.size(), Rows - 100);
@@ -297,6 +300,54 @@ TEST_F(BufferTest, RowsAreReadAsTheyAreLookedAtAndAskedAboutAsRead) {
   EXPECT_EQ(Table(*db, lines()).first(QStringLiteral("rid = ?"), {QStringLiteral("A0299")})->decimal(QStringLiteral("amount")),
             baht("2.00"));
   EXPECT_FALSE(mine.hasChanges());
+}
+
+// A screen that opens at its newest row reads the rows in sight there with
+// the load, and none at the top until they are looked at.
+TEST_F(BufferTest, ALoadThatOpensAtTheLastRowReadsTheRowsInSightThere) {
+  storeLines(300);
+  TableBuffer mine(*db, lines());
+  mine.load({}, {}, QStringLiteral("rid"), TableBuffer::Sight::Last);
+  auto other = secondUser();
+  for (const char* rid : {"A0000", "A0299", "A0250"}) {
+    TableBuffer theirs(*other, lines());
+    theirs.load(QStringLiteral("rid = ?"), {QString::fromLatin1(rid)});
+    theirs.setValue(0, QStringLiteral("amount"), QVariant::fromValue(baht("7.00")));
+    data::saveBuffers(*other, {&theirs}, {});
+  }
+  // The last SightRows rows (A0250 on) were read with the load.
+  EXPECT_EQ(mine.value(299, QStringLiteral("amount")).value<Decimal>(), baht("1.00"));
+  EXPECT_EQ(mine.value(250, QStringLiteral("amount")).value<Decimal>(), baht("1.00"));
+  EXPECT_EQ(mine.value(0, QStringLiteral("amount")).value<Decimal>(), baht("7.00"));
+}
+
+// A grid sorted by a column lists the rows as every list does, on either
+// engine: empty dates first, text by code points (PostgreSQL would put
+// empty dates last and sort Thai by its locale), ties by row number.
+TEST_F(BufferTest, RowsInStoredOrderPutEmptyDatesFirstAndTextInCodePointsOnEitherEngine) {
+  Table t(*db, documents());
+  const auto add = [&](const char* rid, const QString& name, const QDate& date) {
+    Record r(documents());
+    r.setValue(QStringLiteral("rid"), QString::fromLatin1(rid));
+    r.setValue(QStringLiteral("cname"), name);
+    r.setValue(QStringLiteral("docdate"), date);
+    t.insert(r);
+  };
+  add("A0002", QStringLiteral("เอ"), QDate(2024, 5, 1));
+  add("A0003", QStringLiteral("กา"), {});
+  add("A0004", QStringLiteral("B"), QDate(2024, 1, 1));
+  add("A0005", QStringLiteral("a"), {});
+  TableBuffer mine(*db, documents());
+  mine.load();
+  const auto rids = [&](const QList<int>& order) {
+    QStringList out;
+    for (int i : order)
+      out << mine.row(i).text(QStringLiteral("rid"));
+    return out.join(u' ');
+  };
+  // A0001 (the fixture's) has no date either.
+  EXPECT_EQ(rids(mine.inStoredOrder({QStringLiteral("docdate")})), QStringLiteral("A0001 A0003 A0005 A0004 A0002"));
+  EXPECT_EQ(rids(mine.inStoredOrder({QStringLiteral("cname")})), QStringLiteral("A0004 A0005 A0003 A0001 A0002"));
 }
 
 // Two writers of the same item: a check that the item is not stored yet,

@@ -307,7 +307,7 @@ TEST_F(DataTest, ABeginningIsFoundThroughTheFieldsIndexAlsoOnADatabaseIndexedBef
       shown += row.last().toString() + QLatin1Char('\n');
     return shown;
   };
-  const QString index = pg ? QStringLiteral("t_doc__rid__c") : QStringLiteral("t_doc__rid");
+  const QString index = pg ? QStringLiteral("t_doc__rid__cr") : QStringLiteral("t_doc__rid");
   if (pg) {
     // Enough rows that reading them all costs the planner more than the index.
     db->exec(QStringLiteral("INSERT INTO t_doc__all (rid) SELECT 'B' || g FROM generate_series(1, 5000) AS g"));
@@ -316,36 +316,46 @@ TEST_F(DataTest, ABeginningIsFoundThroughTheFieldsIndexAlsoOnADatabaseIndexedBef
   EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
   if (!pg)
     return;
-  db->exec(QStringLiteral("DROP INDEX t_doc__rid__c"));
+  // As an older start left it: its code-point twin without the row number.
+  db->exec(QStringLiteral("DROP INDEX t_doc__rid__cr"));
+  db->exec(QStringLiteral("CREATE INDEX t_doc__rid__c ON t_doc__all (rid COLLATE \"C\" NULLS FIRST)"));
   db->exec(QStringLiteral("UPDATE schema_version__all SET fingerprint = 'indexed before'"));
   data::ensureSchema(*db, {documents(), lines()});
   db->exec(QStringLiteral("ANALYZE t_doc__all"));
   EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
+  EXPECT_TRUE(data::query(*db, QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = 't_doc__rid__c'")).rows.isEmpty());
 }
 
 // A list of one kind of row from its newest date (empty dates last, as on
 // SQLite) is read through the index over the kind and the date on either
 // engine, not by sorting every row of the kind: on PostgreSQL through the
-// index's twin that orders empty dates first, read backwards.
+// index's twin that orders empty dates first, read backwards. Many rows
+// share the newest date (a day's receipts): the twin also orders them by
+// row number, so the list reads its first rows alone, with no sort.
 TEST_F(DataTest, AListFromItsNewestDateIsReadThroughTheIndex) {
   const bool pg = db->engine() == data::Engine::Postgres;
   const data::TableSchema slips{QStringLiteral("t_slip"),
                                 {data::integer(QStringLiteral("kind")), data::date(QStringLiteral("docdate"))},
                                 {{QStringLiteral("kind_date"), {QStringLiteral("kind"), QStringLiteral("docdate")}, false}}};
   data::ensureSchema(*db, {documents(), lines(), slips});
-  db->exec(pg ? QStringLiteral("INSERT INTO t_slip__all (kind, docdate) SELECT g % 2, CASE WHEN g % 100 = 0 THEN NULL "
-                               "ELSE DATE '2020-01-01' + g % 900 END FROM generate_series(1, 5000) AS g")
-              : QStringLiteral("WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 5000) "
-                               "INSERT INTO t_slip__all (kind, docdate) SELECT g % 2, CASE WHEN g % 100 = 0 THEN NULL "
+  // Rows 5001-7000 are all of kind 0 on the newest date of all.
+  db->exec(pg ? QStringLiteral("INSERT INTO t_slip__all (kind, docdate) SELECT CASE WHEN g > 5000 THEN 0 ELSE g % 2 END, "
+                               "CASE WHEN g > 5000 THEN DATE '2023-01-01' WHEN g % 100 = 0 THEN NULL "
+                               "ELSE DATE '2020-01-01' + g % 900 END FROM generate_series(1, 7000) AS g")
+              : QStringLiteral("WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 7000) "
+                               "INSERT INTO t_slip__all (kind, docdate) SELECT CASE WHEN g > 5000 THEN 0 ELSE g % 2 END, "
+                               "CASE WHEN g > 5000 THEN '2023-01-01' WHEN g % 100 = 0 THEN NULL "
                                "ELSE date('2020-01-01', '+' || (g % 900) || ' days') END FROM n"));
   db->exec(pg ? QStringLiteral("ANALYZE t_slip__all") : QStringLiteral("ANALYZE"));
 
   const QList<qint64> newest = Table(*db, slips).rownos(QStringLiteral("kind = ?"), {0}, {QStringLiteral("docdate")}, true, 200);
   ASSERT_EQ(newest.size(), 200);
-  // The latest date of kind 0 is 898 days on (g % 900 is at most 898 for
-  // an even g); the empty dates come after every date.
+  // The newest rows come last-numbered first; the empty dates come after
+  // every date.
+  EXPECT_EQ(newest.first(), 7000);
+  EXPECT_EQ(newest.last(), 6801);
   const QVariantList first = data::query(*db, QStringLiteral("SELECT docdate FROM t_slip WHERE _rowno = ?"), {newest.first()}).rows.value(0);
-  EXPECT_EQ(first.value(0).toDate(), QDate(2020, 1, 1).addDays(898));
+  EXPECT_EQ(first.value(0).toDate(), QDate(2023, 1, 1));
   const QList<qint64> all = Table(*db, slips).rownos(QStringLiteral("kind = ?"), {0}, {QStringLiteral("docdate")}, true, 0);
   const QVariantList last = data::query(*db, QStringLiteral("SELECT docdate FROM t_slip WHERE _rowno = ?"), {all.last()}).rows.value(0);
   EXPECT_TRUE(last.value(0).isNull());
@@ -354,6 +364,7 @@ TEST_F(DataTest, AListFromItsNewestDateIsReadThroughTheIndex) {
   const QString sql = QStringLiteral("SELECT _rowno FROM t_slip WHERE kind = 0 ORDER BY docdate DESC NULLS LAST, _rowno DESC LIMIT 200");
   for (const QVariantList& row : data::query(*db, (pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql).rows)
     shown += row.last().toString() + QLatin1Char('\n');
-  EXPECT_TRUE(shown.contains(pg ? QStringLiteral("t_slip__kind_date__c") : QStringLiteral("t_slip__kind_date")))
+  EXPECT_TRUE(shown.contains(pg ? QStringLiteral("t_slip__kind_date__cr") : QStringLiteral("t_slip__kind_date")))
       << shown.toStdString();
+  EXPECT_FALSE(shown.contains(pg ? QStringLiteral("Sort") : QStringLiteral("TEMP B-TREE"))) << shown.toStdString();
 }

@@ -157,7 +157,7 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
   buildButtons();
   connectHandlers();
 
-  loadRows({}, {}, codes::codePointOrder(context.db, QStringLiteral("mindex")));
+  loadRows({}, {}, codes::codePointOrder(context.db, QStringLiteral("mindex")), data::TableBuffer::Sight::Last);
   m_list->refresh();
   // Moving to the last row makes the schedules follow it; with no row they are emptied here.
   m_list->setCurrentRow(table().size() - 1);

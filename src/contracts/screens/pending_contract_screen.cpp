@@ -212,7 +212,7 @@ void PendingContractScreen::connectHandlers() {
 }
 
 void PendingContractScreen::loadPending() {
-  loadRows(PendingContracts, {context().session.gcode.trimmed()});
+  loadRows(PendingContracts, {context().session.gcode.trimmed()}, {}, data::TableBuffer::Sight::Last);
   m_list->refresh();
   m_list->setCurrentRow(table().size() - 1);
 }

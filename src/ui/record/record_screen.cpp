@@ -105,9 +105,10 @@ void RecordScreen::declareNumber(NumberOptions numbering) {
     });
 }
 
-void RecordScreen::loadRows(const QString& where, const QVariantList& params, const QString& orderBy) {
-  m_table.load(where, params, orderBy);
-  m_nrec = m_table.size() > 0 ? 0 : -1;
+void RecordScreen::loadRows(const QString& where, const QVariantList& params, const QString& orderBy,
+                            data::TableBuffer::Sight sight) {
+  m_table.load(where, params, orderBy, sight);
+  m_nrec = m_table.size() == 0 ? -1 : sight == data::TableBuffer::Sight::Last ? m_table.size() - 1 : 0;
   setState(RecordState::ReadOnly);
   if (m_nrec >= 0 && !m_options.opensEmpty)
     showRow(m_nrec);

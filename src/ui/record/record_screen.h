@@ -124,9 +124,11 @@ protected:
   // them is unsaved work, as typing over the record's own boxes is.
   // `shown` gives the row they show now.
   void watchFields(const FieldSet& boxes, std::function<data::Record()> shown);
-  // Reads the table's rows into the buffer and shows the first (none, with
-  // empty boxes, for a screen that opens empty).
-  void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {});
+  // Reads the table's rows into the buffer and shows the first, or the
+  // last for a screen that opens at its newest (none, with empty boxes, for
+  // a screen that opens empty).
+  void loadRows(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {},
+                data::TableBuffer::Sight sight = data::TableBuffer::Sight::First);
 
   // The number to propose for a new record; by default the highest serial
   // of the numbering's prefix plus one. Throws DataError.
