@@ -1,6 +1,7 @@
 #include "contracts/screens/contract_list.h"
 
 #include "ui/grid/empty_note.h"
+#include "ui/grid/grid_size.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -26,6 +27,7 @@ public:
 ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent)
     : QTableView(parent), m_model(nullptr), m_order(nullptr) {
   setObjectName(QStringLiteral("Grid1"));
+  ui::keepTitleSize(this);
   QStringList tinted;
   for (int i = 0; i < columns.size() && i < TintedColumns; ++i)
     tinted << columns[i].field;

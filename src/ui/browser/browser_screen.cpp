@@ -133,6 +133,7 @@ void BrowserScreen::build() {
 
   m_grid = new QTableView(this);
   m_grid->setObjectName(m_spec.gridControl);
+  keepTitleSize(m_grid);
   m_model = new BrowserModel(*m_rows, m_spec.columns, m_spec.markColumn, this);
   m_model->setEditable([this](const BrowserColumn& c) { return columnEditable(c); });
   m_model->setColour([this](const data::Record& r, const QString& field) -> std::optional<QColor> {
@@ -162,6 +163,7 @@ void BrowserScreen::build() {
     auto* panes = new QSplitter(Qt::Horizontal, this);
     panes->setObjectName(m_spec.gridControl + QStringLiteral("Panes"));
     m_rightPane = new QTableView(panes);
+    keepTitleSize(m_rightPane);
     m_rightPane->setObjectName(m_spec.gridControl + QStringLiteral("Right"));
     m_rightPane->setModel(m_model);
     m_rightPane->setSelectionModel(m_grid->selectionModel());
@@ -186,6 +188,7 @@ void BrowserScreen::build() {
       m_second->setFilter(s.filter);
     m_second->requery();
     m_secondGrid = new QTableView(this);
+    keepTitleSize(m_secondGrid);
     m_secondGrid->setObjectName(s.control);
     m_secondModel = new BrowserModel(*m_second, s.columns, s.markColumn, this);
     m_secondModel->setEditable([this](const BrowserColumn& c) {

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 namespace ui {
@@ -170,37 +171,62 @@ private:
   bool m_pending = false;
 };
 
-// The height of a grid's column titles. A header measures every title
-// each time it is asked (after every change of a column's width), so the
-// height is kept for every grid of the same titles, font and style; a
+// The size of a grid's column titles. A header measures every title each
+// time it is asked after any change of its rows or a column's width, so the
+// size is kept for every header of the same titles, font and style; a
 // header with pictures or fonts of its own in its titles is measured as it
-// stands.
-int titleHeight(const QHeaderView* header) {
+// stands, by `measure`.
+QSize titleSize(const QHeaderView* header, const std::function<QSize()>& measure) {
   const QAbstractItemModel* model = header->model();
   if (!model)
-    return header->sizeHint().height();
-  QStringList key{header->font().key(), header->style()->name()};
+    return measure();
+  QStringList key{header->font().key(), header->style()->name(), QString::number(int(header->orientation())),
+                  QString::number(int(header->defaultAlignment())), QString::number(int(header->isSortIndicatorShown()))};
   for (int c = 0; c < header->count(); ++c) {
     if (header->isSectionHidden(c))
       continue;
-    if (model->headerData(c, Qt::Horizontal, Qt::DecorationRole).isValid() ||
-        model->headerData(c, Qt::Horizontal, Qt::FontRole).isValid())
-      return header->sizeHint().height();
-    key << model->headerData(c, Qt::Horizontal).toString();
+    if (model->headerData(c, header->orientation(), Qt::DecorationRole).isValid() ||
+        model->headerData(c, header->orientation(), Qt::FontRole).isValid())
+      return measure();
+    key << model->headerData(c, header->orientation()).toString();
   }
   // Grids live on the application's thread only.
-  static QHash<QString, int> known;
+  static QHash<QString, QSize> known;
   const QString joined = key.join(QChar(0x1F));
-  auto height = known.constFind(joined);
-  if (height == known.constEnd()) {
+  auto size = known.constFind(joined);
+  if (size == known.constEnd()) {
     if (known.size() >= 2000)
       known.clear();
-    height = known.insert(joined, header->sizeHint().height());
+    size = known.insert(joined, measure());
   }
-  return *height;
+  return *size;
+}
+
+// Column titles whose size comes from titleSize().
+class TitleHeader : public QHeaderView {
+public:
+  using QHeaderView::QHeaderView;
+  QSize sizeHint() const override {
+    return titleSize(this, [this] { return QHeaderView::sizeHint(); });
+  }
+};
+
+int titleHeight(const QHeaderView* header) {
+  if (dynamic_cast<const TitleHeader*>(header))
+    return header->sizeHint().height();
+  return titleSize(header, [header] { return header->sizeHint(); }).height();
 }
 
 } // namespace
+
+void keepTitleSize(QTableView* grid) {
+  const QHeaderView* was = grid->horizontalHeader();
+  auto* header = new TitleHeader(Qt::Horizontal, grid);
+  // As a grid makes its own.
+  header->setSectionsClickable(was->sectionsClickable());
+  header->setHighlightSections(was->highlightSections());
+  grid->setHorizontalHeader(header);
+}
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();

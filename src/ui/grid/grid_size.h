@@ -14,4 +14,9 @@ inline constexpr int GridRows = 8;
 // model change.
 void fitGrid(QTableView* grid, int rows = GridRows);
 
+// Gives a new grid column titles measured once for every grid of the same
+// titles, font and style (a grid measures them again at every change of
+// its rows): call before anything else is set on its header.
+void keepTitleSize(QTableView* grid);
+
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/grid/pick_list.h"
 
 #include "ui/grid/empty_note.h"
+#include "ui/grid/grid_size.h"
 
 #include <QHeaderView>
 
@@ -10,6 +11,7 @@ PickList::PickList(data::TableBuffer& rows, QList<GridColumn> columns, int pickC
                    QWidget* parent, std::optional<QColor> otherCells)
     : QTableView(parent), m_model(nullptr), m_tint(std::move(tint)) {
   setObjectName(QStringLiteral("Grid1"));
+  keepTitleSize(this);
   QStringList tintedFields;
   for (int i = 0; i < columns.size() && i < tinted; ++i)
     tintedFields << columns[i].field;

@@ -41,6 +41,7 @@ public:
 
 StGrid::StGrid(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("stgrid"));
+  keepTitleSize(this);
   setItemDelegate(new DateTextDelegate(this));
   // Columns fit the values of the rows in sight, not every row's: a schedule's
   // rows are read as they come into sight.
