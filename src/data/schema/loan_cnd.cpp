@@ -45,6 +45,9 @@ TableSchema loanCnd() {
           {
               {QStringLiteral("rid"), {QStringLiteral("rid")}, true},
               {QStringLiteral("mindex"), {QStringLiteral("mindex")}},
+              // The condition screens list every condition by contract, and a
+              // contract's by number, read without sorting the table.
+              {QStringLiteral("mindex_rid"), {QStringLiteral("mindex"), QStringLiteral("rid")}},
               {QStringLiteral("item"), {QStringLiteral("item")}},
               {QStringLiteral("rentno"), {QStringLiteral("rentno")}},
               {QStringLiteral("types"), {QStringLiteral("types")}},

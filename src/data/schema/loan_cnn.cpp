@@ -13,6 +13,8 @@ TableSchema loanCnn() {
   t.indexes = {
       {QStringLiteral("rid"), {QStringLiteral("rid")}, true},
       {QStringLiteral("mindex"), {QStringLiteral("mindex")}},
+      // The twins' list by contract, as the conditions' own.
+      {QStringLiteral("mindex_rid"), {QStringLiteral("mindex"), QStringLiteral("rid")}},
       {QStringLiteral("mindex1"), {QStringLiteral("mindex1")}},
       {QStringLiteral("rentno"), {QStringLiteral("rentno")}},
       {QStringLiteral("projname"), {QStringLiteral("projname")}},
