@@ -41,11 +41,15 @@ void TableBuffer::load(const QString& where, const QVariantList& params, const Q
     sql += QStringLiteral(" WHERE ") + where;
   sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("_rowno") : orderBy + QStringLiteral(", _rowno"));
   QSqlQuery q = m_db->exec(sql, params);
+  std::vector<qint64> rownos;
+  while (q.next())
+    rownos.push_back(q.value(0).toLongLong());
   // Every row not yet read shares the one empty record's values.
   const Record blank(*m_schema);
-  while (q.next()) {
+  m_rows.reserve(qsizetype(rownos.size()));
+  for (const qint64 rowno : rownos) {
     Record r = blank;
-    r.setRowno(q.value(0).toLongLong());
+    r.setRowno(rowno);
     m_rows.append(Row{r, r, false, false, false});
   }
   // The rows in sight are read with the load, as the screen shows them at

@@ -15,6 +15,7 @@ ChildGrid makeChildGrid(const QString& name, data::TableBuffer& buffer, const QS
   ChildGrid grid;
   grid.view = new QTableView(parent);
   grid.view->setObjectName(name);
+  ui::keepTitleSize(grid.view);
   grid.model = new ui::BufferModel(buffer, columns, grid.view);
   grid.model->setReadOnly(true);
   grid.view->setModel(grid.model);
