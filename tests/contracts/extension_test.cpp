@@ -7,6 +7,7 @@
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/extension_screen.h"
 #include "ui/fields/field_behaviour.h"
+#include "support/clerk.h"
 #include "ui/grid/stgrid.h"
 
 #include <QRegularExpression>
@@ -428,4 +429,22 @@ TEST_F(ExtensionTest, AnInstalmentNumberAnotherClerkStoredMeanwhileIsRefusedAndN
   EXPECT_EQ(prompter.asked()[0].title, msg::CheckTitle);
   EXPECT_EQ(snapshot(tables), before) << "nothing of the extension is stored";
   EXPECT_EQ(rows("loan_dus", a), 11);
+}
+
+// The list opens at its last contract, with only the rows around it read:
+// the clerk who clicks that row, edits and types stores on that contract.
+TEST_F(ExtensionTest, TheListOpensAtTheLastContractAndWhatIsTypedThereIsStoredOnIt) {
+  open();
+  clerk::sitAt(screen.get());
+  contracts::ContractList* list = screen->list();
+  const int last = screen->table().size() - 1;
+  EXPECT_EQ(list->currentIndex().row(), last);
+  clerk::clickRow(list, last, 1);
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00004/2541"));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdedit")));
+  clerk::type(w("edtRemarks"), QStringLiteral("ขยายเวลาแล้ว"));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAdd")));
+  EXPECT_EQ(select("loan_rec", c, "rid").first().text(QStringLiteral("remarks")), QStringLiteral("ขยายเวลาแล้ว"))
+      << messages().toStdString();
+  EXPECT_EQ(select("loan_rec", a, "rid").first().text(QStringLiteral("remarks")), QStringLiteral("เดิม"));
 }

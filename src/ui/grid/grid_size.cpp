@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <functional>
 #include <utility>
 
 namespace ui {
@@ -175,8 +174,10 @@ private:
 // time it is asked after any change of its rows or a column's width, so the
 // size is kept for every header of the same titles, font and style; a
 // header with pictures or fonts of its own in its titles is measured as it
-// stands, by `measure`.
-QSize titleSize(const QHeaderView* header, const std::function<QSize()>& measure) {
+// stands.
+QSize titleSize(const QHeaderView* header) {
+  // Qt's own measurement, even for a header that answers from here.
+  const auto measure = [header] { return header->QHeaderView::sizeHint(); };
   const QAbstractItemModel* model = header->model();
   if (!model)
     return measure();
@@ -206,16 +207,8 @@ QSize titleSize(const QHeaderView* header, const std::function<QSize()>& measure
 class TitleHeader : public QHeaderView {
 public:
   using QHeaderView::QHeaderView;
-  QSize sizeHint() const override {
-    return titleSize(this, [this] { return QHeaderView::sizeHint(); });
-  }
+  QSize sizeHint() const override { return titleSize(this); }
 };
-
-int titleHeight(const QHeaderView* header) {
-  if (dynamic_cast<const TitleHeader*>(header))
-    return header->sizeHint().height();
-  return titleSize(header, [header] { return header->sizeHint(); }).height();
-}
 
 } // namespace
 
@@ -230,7 +223,7 @@ void keepTitleSize(QTableView* grid) {
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();
-  const int headerHeight = header->isHidden() ? 0 : titleHeight(header);
+  const int headerHeight = header->isHidden() ? 0 : titleSize(header).height();
   fitColumns(grid);
   auto* fitter =
       dynamic_cast<ColumnFitter*>(grid->findChild<QObject*>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly));
