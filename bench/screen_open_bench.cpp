@@ -12,7 +12,9 @@
 // with LOAN_TEST_PG (as the tests take them) puts the office on that server;
 // LOAN_BENCH_RUNS opens each screen that many times instead of three, for a
 // profiler to see one screen's opens, and LOAN_BENCH_EACH prints every
-// open's time as it goes.
+// open's time as it goes. On SQLite, LOAN_BENCH_OFFICE names a database file
+// kept between runs: generated when missing, reused when present (the
+// writing of a fresh office then no longer goes on under the first opens).
 //
 // Programs that run from the menu without a window are not opened (they
 // would run); a screen that waits in a window of its own at open is timed
@@ -34,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -110,7 +113,18 @@ struct Office {
       contracts = std::min(n, Contracts);
     // LOAN_TEST_ENGINE=postgres with LOAN_TEST_PG: the office on that server.
     bench::copyShippedFiles(QStringLiteral(LOAN_SOURCE_ROOT), installation.root());
-    db = data::openOfficeDatabase(support::freshDatabase(installation));
+    data::ConnectionSettings settings = support::freshDatabase(installation);
+    const QString kept = qEnvironmentVariable("LOAN_BENCH_OFFICE");
+    const bool reused = settings.engine == data::Engine::Sqlite && !kept.isEmpty() && QFileInfo::exists(kept);
+    if (settings.engine == data::Engine::Sqlite && !kept.isEmpty())
+      settings.sqliteFile = kept;
+    db = data::openOfficeDatabase(settings);
+    session.role = common::Role::Administrator;
+    session.pcUserID = QStringLiteral("boss");
+    if (reused) {
+      data::loadOfficeValues(*db, session);
+      return;
+    }
     app::UserStore(*db).createUser(QStringLiteral("boss"), QStringLiteral("สมศรี ผู้ดูแล"),
                                    QStringLiteral("admin-pass1"), common::Role::Administrator);
     codes::loadInstallationData(*db, QDir(installation.root()).filePath(QStringLiteral("data")));
@@ -123,8 +137,6 @@ struct Office {
     p.setValue(QStringLiteral("ref_year"), QStringLiteral("2570"));
     p.setValue(QStringLiteral("sh_year"), QStringLiteral("2570"));
     data::writeProfile(*db, p);
-    session.role = common::Role::Administrator;
-    session.pcUserID = QStringLiteral("boss");
     data::loadOfficeValues(*db, session);
     QElapsedTimer timer;
     timer.start();
@@ -235,8 +247,11 @@ void enterControl(benchmark::State& state, const QString& screenName, const QStr
 }
 
 void printTable(const Office& office) {
-  std::printf("\nOffice: %d contracts, %d members (generated in %.1f s)\n", office.contracts, office.contracts,
-              office.generationSeconds);
+  if (office.generationSeconds > 0)
+    std::printf("\nOffice: %d contracts, %d members (generated in %.1f s)\n", office.contracts, office.contracts,
+                office.generationSeconds);
+  else
+    std::printf("\nOffice: kept from an earlier run (%s)\n", qPrintable(qEnvironmentVariable("LOAN_BENCH_OFFICE")));
   std::printf("%-22s %10s %10s\n", "screen", "min ms", "median ms");
   int slow = 0;
   for (const app::ScreenEntry& e : shell().registry.entries()) {

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace data {
@@ -34,6 +35,7 @@ void TableBuffer::load(const QString& where, const QVariantList& params, const Q
   m_rows.clear();
   m_ahead = WindowRows;
   m_walk = -1;
+  m_loadedOrder = orderBy;
   if (where == NoRows)
     return;
   QString sql = QStringLiteral("SELECT _rowno FROM ") + m_schema->name;
@@ -111,17 +113,26 @@ TableBuffer::Row& TableBuffer::written(int i) {
   return r;
 }
 
-QList<int> TableBuffer::inStoredOrder(const QStringList& fields) const {
-  QHash<qint64, int> at;
-  for (int i = 0; i < size(); ++i)
-    if (!isNew(i))
-      at.insert(rowno(i), i);
+QString TableBuffer::orderOf(const QStringList& fields) const {
   const Table table(*m_db, *m_schema);
   QStringList terms;
   for (const QString& name : fields)
     terms << table.orderTerm(name, false);
-  terms << QStringLiteral("_rowno");
-  QSqlQuery q = m_db->exec(QStringLiteral("SELECT _rowno FROM %1 ORDER BY %2").arg(m_schema->name, terms.join(u',')));
+  return terms.join(u',');
+}
+
+QList<int> TableBuffer::inStoredOrder(const QStringList& fields) const {
+  const QString terms = orderOf(fields);
+  if (m_loadedOrder == terms) {
+    QList<int> order(size());
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+  }
+  QHash<qint64, int> at;
+  for (int i = 0; i < size(); ++i)
+    if (!isNew(i))
+      at.insert(rowno(i), i);
+  QSqlQuery q = m_db->exec(QStringLiteral("SELECT _rowno FROM %1 ORDER BY %2, _rowno").arg(m_schema->name, terms));
   QList<int> order;
   order.reserve(size());
   while (q.next())
@@ -169,6 +180,7 @@ int TableBuffer::append(const Record& record) {
 }
 
 int TableBuffer::adopt(const Record& asRead) {
+  m_loadedOrder.reset();
   m_rows.append(Row{asRead, asRead, false, true, false});
   return size() - 1;
 }
@@ -392,6 +404,7 @@ struct BufferSaver {
   void accept(const QList<QList<qint64>>& rownos) {
     for (int bi = 0; bi < buffers.size(); ++bi) {
       TableBuffer* b = buffers[bi];
+      b->m_loadedOrder.reset();
       for (int i = b->size() - 1; i >= 0; --i) {
         TableBuffer::Row& row = b->m_rows[i];
         if (row.deleted) {

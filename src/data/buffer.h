@@ -67,7 +67,8 @@ public:
   // there are read with the load.
   enum class Sight { First, Last };
   // Replaces the buffer with the matching unmarked rows, in the order given
-  // (stored order among equals); pending changes are dropped.
+  // (stored order among equals; orderOf() gives the order of a list's
+  // fields); pending changes are dropped.
   void load(const QString& where = {}, const QVariantList& params = {}, const QString& orderBy = {},
             Sight sight = Sight::First);
   // The filter no row meets, for a buffer emptied until the clerk picks
@@ -81,7 +82,12 @@ public:
   // values (code-point order on both engines, stored order among equals),
   // found by the table without reading the rows: a row changed here keeps
   // its stored place, new rows come last in buffer order.
+  // A buffer loaded in that order, with no row since saved or taken in,
+  // already is in it: its positions come back without a query.
   [[nodiscard]] QList<int> inStoredOrder(const QStringList& fields) const;
+  // The ORDER BY terms of inStoredOrder() for these fields, the row number
+  // left out, as load() takes them.
+  [[nodiscard]] QString orderOf(const QStringList& fields) const;
   // Whether the row's values are at hand (read, or a new row).
   [[nodiscard]] bool isRead(int i) const { return m_rows[i].read; }
   // Reads those of the rows at these positions not read yet, in one window:
@@ -142,6 +148,9 @@ private:
   // A walk through the rows in order reads ever larger windows ahead.
   mutable int m_ahead = WindowRows; // rows the next window reads
   mutable int m_walk = -1;          // the position right after the last window read
+  // The order of the last load while the rows still stand in it: until a
+  // save or an adopted row may move a row away from its stored place.
+  std::optional<QString> m_loadedOrder;
 };
 
 // A check of a save whose answer another user's save could change ("is

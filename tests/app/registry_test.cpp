@@ -7,6 +7,7 @@
 #include "app/shell/office_settings_dialog.h"
 #include "app/shell/screen_registry.h"
 #include "shell_fixture.h"
+#include "ui/screen_window.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -182,6 +183,38 @@ TEST_F(MainWindowTest, ScreensGetTheContext) {
   EXPECT_EQ(seen->files, &files);
   EXPECT_EQ(seen->root, installation.root());
   EXPECT_EQ(seen->window, &window);
+}
+
+// A screen's frame in the area bears the screen's title; one that opens
+// maximised names it in the main window's title too, and a title the
+// screen takes later reaches both.
+TEST_F(MainWindowTest, AScreenInTheAreaBearsItsTitleOnItsFrameAndMaximisedOnTheMainWindow) {
+  app::ScreenRegistry registry;
+  for (const bool maximised : {false, true})
+    registry.add({maximised ? QStringLiteral("frm_big") : QStringLiteral("frm_small"), QStringLiteral("ทะเบียนสมาชิก"),
+                  QStringLiteral("ทะเบียน"), false, [maximised](app::ScreenContext&) -> QWidget* {
+                    auto* screen = new QLabel;
+                    screen->setWindowTitle(maximised ? QStringLiteral("แก้ไขสัญญาเงินกู้") : QStringLiteral("รายชื่อสมาชิก"));
+                    if (maximised)
+                      ui::setOpensMaximised(screen);
+                    return screen;
+                  }});
+  session._systems = app::ProgramTitle;
+  app::MainWindow window(registry, context());
+  window.show();
+  const QString plain = window.windowTitle();
+  QWidget* small = window.openScreen(QStringLiteral("frm_small"));
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->parentWidget()->windowTitle(), QStringLiteral("รายชื่อสมาชิก"));
+  EXPECT_EQ(window.windowTitle(), plain);
+  QWidget* big = window.openScreen(QStringLiteral("frm_big"));
+  ASSERT_TRUE(big);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(big->parentWidget()->windowTitle(), QStringLiteral("แก้ไขสัญญาเงินกู้"));
+  EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("แก้ไขสัญญาเงินกู้"))) << window.windowTitle().toStdString();
+  big->setWindowTitle(QStringLiteral("แก้ไขสัญญาเงินกู้ (ดูอย่างเดียว)"));
+  EXPECT_EQ(big->parentWidget()->windowTitle(), QStringLiteral("แก้ไขสัญญาเงินกู้ (ดูอย่างเดียว)"));
+  EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("(ดูอย่างเดียว)"))) << window.windowTitle().toStdString();
 }
 
 TEST_F(MainWindowTest, TitleNamesTheProgramAndTheOffice) {

@@ -339,15 +339,27 @@ TEST_F(BufferTest, RowsInStoredOrderPutEmptyDatesFirstAndTextInCodePointsOnEithe
   add("A0005", QStringLiteral("a"), {});
   TableBuffer mine(*db, documents());
   mine.load();
-  const auto rids = [&](const QList<int>& order) {
+  const auto ridsOf = [](const TableBuffer& buffer, const QList<int>& order) {
     QStringList out;
     for (int i : order)
-      out << mine.row(i).text(QStringLiteral("rid"));
+      out << buffer.row(i).text(QStringLiteral("rid"));
     return out.join(u' ');
   };
+  const auto rids = [&](const QList<int>& order) { return ridsOf(mine, order); };
   // A0001 (the fixture's) has no date either.
   EXPECT_EQ(rids(mine.inStoredOrder({QStringLiteral("docdate")})), QStringLiteral("A0001 A0003 A0005 A0004 A0002"));
   EXPECT_EQ(rids(mine.inStoredOrder({QStringLiteral("cname")})), QStringLiteral("A0004 A0005 A0003 A0001 A0002"));
+
+  // Loaded in a list's order, the buffer is in it; a save that moves a row
+  // sends the list back to the table for the order.
+  TableBuffer listed(*db, documents());
+  listed.load({}, {}, listed.orderOf({QStringLiteral("docdate")}));
+  const auto listedRids = [&](const QList<int>& order) { return ridsOf(listed, order); };
+  EXPECT_EQ(listedRids(listed.inStoredOrder({QStringLiteral("docdate")})), QStringLiteral("A0001 A0003 A0005 A0004 A0002"));
+  EXPECT_EQ(listedRids(listed.inStoredOrder({QStringLiteral("cname")})), QStringLiteral("A0004 A0005 A0003 A0001 A0002"));
+  listed.setValue(4, QStringLiteral("docdate"), QDate(2023, 12, 31)); // A0002
+  data::saveBuffers(*db, {&listed}, {});
+  EXPECT_EQ(listedRids(listed.inStoredOrder({QStringLiteral("docdate")})), QStringLiteral("A0001 A0003 A0005 A0002 A0004"));
 }
 
 // Two writers of the same item: a check that the item is not stored yet,

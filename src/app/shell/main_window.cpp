@@ -175,9 +175,15 @@ QWidget* MainWindow::openScreen(const QString& name) {
 void MainWindow::showInArea(QWidget* screen) {
   // The screen's own window settings say how its frame looks and opens.
   const bool frameless = screen->windowFlags().testFlag(Qt::FramelessWindowHint);
+  // A frame elides its title anew at every change of its geometry, shaping
+  // the Thai text each time (a tenth of a large screen's opening): the
+  // frame takes the screen's title once it is shown and laid out.
+  const QString title = screen->windowTitle();
+  screen->setWindowTitle(QString());
   auto* frame = new ScreenFrame(screen, frameless ? Qt::FramelessWindowHint : Qt::WindowFlags());
   m_mdi->addSubWindow(frame);
   ui::showScreenWindow(frame, screen, m_mdi->viewport()->rect());
+  screen->setWindowTitle(title);
   m_mdi->setActiveSubWindow(frame);
 }
 

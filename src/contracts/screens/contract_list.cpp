@@ -62,7 +62,11 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
   });
 }
 
-void ContractList::refresh() { m_model->refresh(); }
+void ContractList::refresh(data::TableBuffer::Sight sight) {
+  ui::measureFromEnd(this, sight == data::TableBuffer::Sight::Last);
+  m_model->refresh();
+  ui::measureFromEnd(this, false);
+}
 
 void ContractList::setPicked(const QString& rid, bool plain) {
   m_picked = rid.trimmed();

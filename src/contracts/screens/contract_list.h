@@ -19,8 +19,9 @@ class ContractList : public QTableView {
 public:
   ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent = nullptr);
 
-  // Call after the buffer was loaded again.
-  void refresh();
+  // Call after the buffer was loaded again; `sight` says where its rows are
+  // about to be shown, so that the columns fit the values there.
+  void refresh(data::TableBuffer::Sight sight = data::TableBuffer::Sight::First);
   // The record number of the picked contract; empty for none. A plain
   // mark tints its cells light green whether it is paid off or not.
   void setPicked(const QString& rid, bool plain = false);

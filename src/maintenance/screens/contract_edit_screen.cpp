@@ -140,15 +140,20 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
     buildCourtParts();
   ui::setOpensMaximised(this);
 
-  loadRows(court() ? QStringLiteral("stu = 1") : QString());
-  m_list->refresh();
-  if (m_mode == HeaderMode::Edit) {
-    m_list->orderBy(QStringLiteral("rentdate"));
+  // The rows load in the list's order: the list then needs no order of its
+  // own from the table, and the rows in sight are those read with the load.
+  const QString order = m_mode == HeaderMode::Edit    ? QStringLiteral("rentdate")
+                        : m_mode == HeaderMode::Court ? QStringLiteral("rid")
+                                                      : QStringLiteral("mindex");
+  const bool atEnd = m_mode == HeaderMode::Edit;
+  loadRows(court() ? QStringLiteral("stu = 1") : QString(), {}, table().orderOf({order}),
+           atEnd ? data::TableBuffer::Sight::Last : data::TableBuffer::Sight::First);
+  m_list->refresh(atEnd ? data::TableBuffer::Sight::Last : data::TableBuffer::Sight::First);
+  m_list->orderBy(order);
+  if (atEnd)
     m_list->moveLast();
-  } else {
-    m_list->orderBy(m_mode == HeaderMode::Court ? QStringLiteral("rid") : QStringLiteral("mindex"));
+  else
     m_list->moveFirst();
-  }
   fields().clear();
   m_paidOff->hide();
   m_cancelled->hide();
@@ -362,7 +367,7 @@ void ContractEditScreen::loadContract(int row) {
 void ContractEditScreen::lookUpOldContract() {
   const QString typed = qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtRef_id")))->text();
   m_unrestricted = true;
-  loadRows();
+  loadRows({}, {}, table().orderOf({QStringLiteral("rentno")}));
   m_list->refresh();
   m_list->orderBy(QStringLiteral("rentno"));
   // Listing the rows showed the first of them: the header is the loaded contract's again.
@@ -530,7 +535,7 @@ void ContractEditScreen::confirmEdit() {
   }
   m_editing = false;
   const qint64 rowno = m_edit.contractRow().row(0).rowno();
-  loadRows(court() ? QStringLiteral("stu = 1") : QString());
+  loadRows(court() ? QStringLiteral("stu = 1") : QString(), {}, table().orderOf({QStringLiteral("mindex")}));
   m_list->refresh();
   m_list->orderBy(QStringLiteral("mindex"));
   m_list->setCurrentRow(listRowOf(rowno));

@@ -56,9 +56,8 @@ MemberList::MemberList(data::TableBuffer& buffer, QList<ui::GridColumn> columns,
 }
 
 void MemberList::refresh() {
-  const QString field = m_order->field();
+  // The order finds its places again as the model is reset, and keeps itself.
   m_model->refresh();
-  m_order->setField(field);
 }
 
 void MemberList::setOrder(const QString& field) {

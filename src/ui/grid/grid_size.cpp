@@ -22,15 +22,18 @@ namespace {
 // on, or, where the grid has a current row, from half that many before it
 // (a grid brought to its current row shows the rows around it, and a list
 // that reads its rows a window at a time has read those).
+const char* const FromEnd = "loanMeasureFromEnd";
+
 QList<int> measuredRows(const QTableView* grid) {
   const QHeaderView* rows = grid->verticalHeader();
   const int count = rows->count();
   const int precision = grid->horizontalHeader()->resizeContentsPrecision();
   const int wanted = precision < 0 ? count : std::min(count, std::max(precision, 1));
   const QModelIndex current = grid->currentIndex();
-  const int top = current.isValid() ? std::max(0, rows->visualIndex(current.row()) - wanted / 2)
-                  : grid->isVisible() ? std::max(0, rows->visualIndexAt(0))
-                                      : 0;
+  const int top = current.isValid()                        ? std::max(0, rows->visualIndex(current.row()) - wanted / 2)
+                  : grid->property(FromEnd).toBool()       ? std::max(0, count - wanted)
+                  : grid->isVisible()                      ? std::max(0, rows->visualIndexAt(0))
+                                                           : 0;
   QList<int> measured;
   measured.reserve(wanted);
   for (int v = top; v < count && measured.size() < wanted; ++v)
@@ -220,6 +223,8 @@ void keepTitleSize(QTableView* grid) {
   header->setHighlightSections(was->highlightSections());
   grid->setHorizontalHeader(header);
 }
+
+void measureFromEnd(QTableView* grid, bool fromEnd) { grid->setProperty(FromEnd, fromEnd ? QVariant(true) : QVariant()); }
 
 void fitGrid(QTableView* grid, int rows) {
   QHeaderView* header = grid->horizontalHeader();

@@ -14,6 +14,11 @@ inline constexpr int GridRows = 8;
 // model change.
 void fitGrid(QTableView* grid, int rows = GridRows);
 
+// Where a grid with no current row measures its values when its rows
+// change: the rows at its top (by default), or those at its end, for a list
+// whose rows are about to be shown from their last one.
+void measureFromEnd(QTableView* grid, bool fromEnd);
+
 // Gives a new grid column titles measured once for every grid of the same
 // titles, font and style (a grid measures them again at every change of
 // its rows): call before anything else is set on its header.
