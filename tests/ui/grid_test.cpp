@@ -82,6 +82,32 @@ TEST_F(GridTest, TotalsFollowEveryEditAndDeletionMark) {
   EXPECT_EQ(grid.ncolumnsum(), baht("3500.25"));
 }
 
+// A list in the order of a field: rows already in it keep the buffer's
+// order unsorted, and a save that moves a row puts it in its new place when
+// the list reads its rows again.
+TEST_F(GridTest, AListInTheOrderOfAFieldFollowsTheStoredValuesAfterASave) {
+  ui::StoredOrder order(model.get());
+  const auto items = [&] {
+    QStringList out;
+    for (int r = 0; r < order.rowCount(); ++r)
+      out << order.index(r, model->columnOf(QStringLiteral("item"))).data().toString();
+    return out.join(u' ');
+  };
+  order.orderBy({QStringLiteral("item")});
+  EXPECT_EQ(items(), QStringLiteral("01 02 03"));
+  order.orderBy({QStringLiteral("capital")});
+  EXPECT_EQ(items(), QStringLiteral("03 01 02"));
+  order.orderBy({QStringLiteral("item")});
+  EXPECT_EQ(items(), QStringLiteral("01 02 03"));
+  buffer->setValue(0, QStringLiteral("item"), QStringLiteral("09"));
+  data::saveBuffers(*db, {buffer.get()}, {});
+  model->refresh();
+  EXPECT_EQ(items(), QStringLiteral("02 03 09"));
+  buffer->load();
+  model->refresh();
+  EXPECT_EQ(items(), QStringLiteral("02 03 09"));
+}
+
 TEST_F(GridTest, ReadOnlyColumnsAndBadValuesLeaveTheBufferAlone) {
   EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
   EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("99"), Qt::EditRole));

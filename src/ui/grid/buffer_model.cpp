@@ -167,10 +167,16 @@ StoredOrder::StoredOrder(BufferModel* source, QObject* parent)
   setSourceModel(source);
   // The buffer holds its new rows by the time the model tells of them.
   connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &StoredOrder::rank);
+  // This proxy has been reset by then (it took the signal first).
+  connect(source, &QAbstractItemModel::modelReset, this, [this] {
+    if (sortColumn() != (m_rank.isEmpty() ? -1 : 0))
+      sortAsRanked();
+  });
   for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     connect(source, changed, this, [this] {
       rank();
       invalidate();
+      sortAsRanked();
     });
 }
 
@@ -178,7 +184,13 @@ void StoredOrder::orderBy(const QStringList& fields) {
   m_fields = fields;
   rank();
   invalidate();
-  sort(0, Qt::AscendingOrder);
+  sortAsRanked();
+}
+
+void StoredOrder::sortAsRanked() {
+  // Rows already in the order keep the buffer's: sorting ten thousand rows
+  // that need no sorting takes a tenth of a large list's opening.
+  sort(m_rank.isEmpty() ? -1 : 0, Qt::AscendingOrder);
 }
 
 void StoredOrder::rank() {
@@ -186,6 +198,11 @@ void StoredOrder::rank() {
   if (m_fields.isEmpty())
     return;
   const QList<int> order = m_buffer.inStoredOrder(m_fields);
+  bool inOrder = order.size() == m_buffer.size();
+  for (int k = 0; inOrder && k < order.size(); ++k)
+    inOrder = order[k] == k;
+  if (inOrder)
+    return;
   m_rank.resize(m_buffer.size(), std::numeric_limits<int>::max());
   for (int k = 0; k < order.size(); ++k)
     m_rank[order[k]] = k;

@@ -80,12 +80,14 @@ protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+  // Ranks the rows by the fields; none ranked: the buffer's order is the order.
   void rank();
+  void sortAsRanked();
   [[nodiscard]] int rankOf(int row) const;
 
   data::TableBuffer& m_buffer;
   QStringList m_fields;
-  QList<int> m_rank; // by buffer row: its place in the order
+  QList<int> m_rank; // by buffer row: its place in the order; empty: the buffer's order
 };
 
 } // namespace ui
