@@ -42,10 +42,7 @@ void TableBuffer::load(const QString& where, const QVariantList& params, const Q
   if (!where.isEmpty())
     sql += QStringLiteral(" WHERE ") + where;
   sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("_rowno") : orderBy + QStringLiteral(", _rowno"));
-  QSqlQuery q = m_db->exec(sql, params);
-  std::vector<qint64> rownos;
-  while (q.next())
-    rownos.push_back(q.value(0).toLongLong());
+  const std::vector<qint64> rownos = m_db->integers(sql, params);
   // Every row not yet read shares the one empty record's values.
   const Record blank(*m_schema);
   m_rows.reserve(qsizetype(rownos.size()));
@@ -132,11 +129,10 @@ QList<int> TableBuffer::inStoredOrder(const QStringList& fields) const {
   for (int i = 0; i < size(); ++i)
     if (!isNew(i))
       at.insert(rowno(i), i);
-  QSqlQuery q = m_db->exec(QStringLiteral("SELECT _rowno FROM %1 ORDER BY %2, _rowno").arg(m_schema->name, terms));
   QList<int> order;
   order.reserve(size());
-  while (q.next())
-    if (const auto found = at.constFind(q.value(0).toLongLong()); found != at.constEnd()) {
+  for (const qint64 rowno : m_db->integers(QStringLiteral("SELECT _rowno FROM %1 ORDER BY %2, _rowno").arg(m_schema->name, terms)))
+    if (const auto found = at.constFind(rowno); found != at.constEnd()) {
       order << *found;
       at.erase(found);
     }

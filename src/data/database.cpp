@@ -365,8 +365,9 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::statementFailed(const QSqlQuery& q, const QString& statement) {
-  const QSqlError e = q.lastError();
+void Database::statementFailed(const QSqlQuery& q, const QString& statement) { statementFailed(q.lastError(), statement); }
+
+void Database::statementFailed(const QSqlError& e, const QString& statement) {
   const DataError::Kind kind = causeOf(m_engine, e, m_engine == Engine::Postgres && postgresGone(m_db));
   if (kind == DataError::Kind::Unreachable)
     m_lost = true;
@@ -396,6 +397,54 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
   QSqlQuery q = prepare(statement);
   run(q, params);
   return q;
+}
+
+std::vector<qint64> Database::integers(const QString& statement, const QVariantList& params) {
+  std::vector<qint64> values;
+  const QVariant h = m_engine == Engine::Sqlite ? m_db.driver()->handle() : QVariant();
+  if (qstrcmp(h.typeName(), "sqlite3*") != 0) {
+    QSqlQuery q = exec(statement, params);
+    while (q.next())
+      values.push_back(q.value(0).toLongLong());
+    return values;
+  }
+  if (statementHook)
+    statementHook(statement);
+  ensureConnected();
+  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+  sqlite3_stmt* s = nullptr;
+  const QByteArray sql = statement.toUtf8();
+  int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &s, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
+  for (int i = 0; rc == SQLITE_OK && i < params.size(); ++i) {
+    const QVariant v = toSql(params[i]);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+      rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+      break;
+    case QMetaType::Double:
+      rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+      break;
+    default:
+      if (v.isNull()) {
+        rc = sqlite3_bind_null(s, i + 1);
+      } else {
+        const QByteArray text = v.toString().toUtf8();
+        rc = sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      }
+    }
+  }
+  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+    values.push_back(sqlite3_column_int64(s, 0));
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_DONE)
+    statementFailed(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError,
+                              QString::number(sqlite3_extended_errcode(handle))),
+                    statement);
+  return values;
 }
 
 QSqlQuery Database::prepare(const QString& statement) {

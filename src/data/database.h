@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 namespace data {
@@ -91,6 +92,12 @@ public:
   // Prepares and runs one statement with positional (?) parameters,
   // converted by toSql(). Throws DataError on any failure.
   QSqlQuery exec(const QString& statement, const QVariantList& params = {});
+  // The first column of every row the statement selects, as whole numbers
+  // (empty: 0), in its order; parameters as exec() takes them. On SQLite
+  // read through the engine itself, without a QVariant a row: a screen
+  // reads the row numbers of ten thousand rows as it opens. Throws
+  // DataError as exec() does.
+  [[nodiscard]] std::vector<qint64> integers(const QString& statement, const QVariantList& params = {});
   // The same in two halves, for a statement run many times: prepare()
   // once, then run() with each set of parameters (as many as the statement
   // has marks). Both throw DataError as exec() does.
@@ -128,6 +135,7 @@ private:
   void startSession();
   void ensureConnected();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
+  [[noreturn]] void statementFailed(const QSqlError& e, const QString& statement);
   ConnectionSettings m_settings;
   Engine m_engine;
   QSqlDatabase m_db;

@@ -136,11 +136,8 @@ QList<qint64> Table::rownos(const QString& where, const QVariantList& params, co
     sql += QStringLiteral(" LIMIT ?");
     bound << limit;
   }
-  QSqlQuery q = m_db->exec(sql, bound);
-  QList<qint64> numbers;
-  while (q.next())
-    numbers << q.value(0).toLongLong();
-  return numbers;
+  const std::vector<qint64> numbers = m_db->integers(sql, bound);
+  return QList<qint64>(numbers.begin(), numbers.end());
 }
 
 QString Table::orderTerm(const QString& name, bool descending) const {

@@ -259,6 +259,48 @@ TEST_F(DataTest, RowNumbersComeInOrderAndTheRowsBeyondARowFollowThatOrder) {
   }
 }
 
+// Whole numbers read straight from the engine take their parameters as
+// every other statement does, and a statement that fails says so.
+TEST_F(DataTest, WholeNumbersAreSelectedWithEveryKindOfParameterAndAFailureThrows) {
+  data::Table docs(*db, documents());
+  const auto add = [&](const char* rid, const char* amount, bool paid, const QVariant& items, const QDate& date) {
+    data::Record r(documents());
+    r.setValue(QStringLiteral("rid"), QString::fromLatin1(rid));
+    r.setValue(QStringLiteral("cname"), QStringLiteral("นาย ") + QString::fromLatin1(rid));
+    r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht(amount)));
+    r.setValue(QStringLiteral("paid"), paid);
+    r.setValue(QStringLiteral("nitems"), items);
+    r.setValue(QStringLiteral("docdate"), date);
+    return docs.insert(r);
+  };
+  const qint64 a = add("A1", "12.50", true, 3, QDate(2024, 5, 1));
+  const qint64 b = add("A2", "100.00", false, QVariant(), QDate());
+  const struct {
+    const char* where;
+    QVariant param;
+    std::vector<qint64> expected;
+  } cases[] = {
+      {"amount = ?", QVariant::fromValue(baht("12.5")), {a}},
+      {"amount = ?", QVariant::fromValue(baht("100.00")), {b}},
+      {"paid = ?", true, {a}},
+      {"paid = ?", false, {b}},
+      {"nitems = ?", 3, {a}},
+      {"nitems = ?", qint64(3), {a}},
+      {"docdate = ?", QDate(2024, 5, 1), {a}},
+      {"cname = ?", QStringLiteral("นาย A2"), {b}},
+      {"rid > ?", QStringLiteral(""), {a, b}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(db->integers(QStringLiteral("SELECT _rowno FROM t_doc WHERE %1 ORDER BY _rowno").arg(QString::fromLatin1(c.where)),
+                           {c.param}),
+              c.expected)
+        << c.where << " " << c.param.toString().toStdString();
+  EXPECT_EQ(db->integers(QStringLiteral("SELECT nitems FROM t_doc ORDER BY _rowno")), (std::vector<qint64>{3, 0}));
+  EXPECT_THROW((void)db->integers(QStringLiteral("SELECT nosuch FROM t_doc")), data::DataError);
+  EXPECT_THROW((void)db->integers(QStringLiteral("SELECT _rowno FROM t_doc WHERE rid = ?"), {QStringLiteral("A1"), 2}),
+               data::DataError);
+}
+
 TEST_F(DataTest, BeginsWithFindsEveryRowThatBeginsWithTheTextAndNoOther) {
   data::Table docs(*db, documents());
   const QStringList names{QStringLiteral("ab"), QStringLiteral("abc"), QStringLiteral("ac"), QStringLiteral("a"),

@@ -105,6 +105,13 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
   s.user = option(server, QStringLiteral("user"));
   static QAtomicInteger<int> counter;
   s.database = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+  (void)makeServerDatabase(s, s.database);
+  rememberMade(s);
+  return s;
+}
+
+bool makeServerDatabase(const data::ConnectionSettings& s, const QString& name) {
+  bool there = false;
   {
     QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg-admin"));
     admin.setHostName(s.host);
@@ -114,12 +121,14 @@ data::ConnectionSettings freshDatabase(const TempInstallation& installation) {
     if (!admin.open())
       throw std::runtime_error(admin.lastError().text().toStdString());
     QSqlQuery q(admin);
-    if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(s.database)))
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    q.addBindValue(name);
+    there = q.exec() && q.next();
+    if (!there && !q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name)))
       throw std::runtime_error(q.lastError().text().toStdString());
   }
   QSqlDatabase::removeDatabase(QStringLiteral("pg-admin"));
-  rememberMade(s);
-  return s;
+  return there;
 }
 
 namespace {

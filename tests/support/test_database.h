@@ -33,6 +33,11 @@ private:
 // many times as a test needs users.
 [[nodiscard]] data::ConnectionSettings freshDatabase(const TempInstallation& installation);
 
+// Makes the database `name` (a plain lower-case name) on the PostgreSQL
+// server of `s` unless it is there; true when it was there already.
+// Throws std::runtime_error.
+bool makeServerDatabase(const data::ConnectionSettings& s, const QString& name);
+
 // A PostgreSQL server of this test's own (scripts/pg-test-server), so that
 // the test can stop and start it under its connections; stopped and removed
 // when the object goes. `settings()` names its database "postgres".
