@@ -158,7 +158,7 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
   connectHandlers();
 
   loadRows({}, {}, codes::codePointOrder(context.db, QStringLiteral("mindex")), data::TableBuffer::Sight::Last);
-  m_list->refresh();
+  m_list->refresh(data::TableBuffer::Sight::Last);
   // Moving to the last row makes the schedules follow it; with no row they are emptied here.
   m_list->setCurrentRow(table().size() - 1);
   if (table().size() == 0)

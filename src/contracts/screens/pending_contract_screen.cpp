@@ -213,7 +213,7 @@ void PendingContractScreen::connectHandlers() {
 
 void PendingContractScreen::loadPending() {
   loadRows(PendingContracts, {context().session.gcode.trimmed()}, {}, data::TableBuffer::Sight::Last);
-  m_list->refresh();
+  m_list->refresh(data::TableBuffer::Sight::Last);
   m_list->setCurrentRow(table().size() - 1);
 }
 
