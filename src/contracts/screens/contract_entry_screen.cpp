@@ -3,6 +3,7 @@
 #include "codes/screens/code_choices.h"
 #include "contracts/screens/schedule_panel.h"
 
+#include "members/screens/member_fields.h"
 #include "members/screens/member_window_list.h"
 #include "members/screens/quick_add.h"
 
@@ -89,14 +90,19 @@ ContractEntryScreen::ContractEntryScreen(ui::ScreenContext& context, QWidget* pa
   cboObj.choices = codeChoices(db, "loan_obj", codes::PickOrder::Stored);
   FieldSpec cboCus = unbound("cboCus", "เลือกประเภทผู้กู้", FieldKind::Combo);
   cboCus.choices = codeChoices(db, "typecus", codes::PickOrder::Stored);
-  FieldSpec cboAphur = unbound("cboAphur", "อำเภอของที่ดิน", FieldKind::Combo, true);
+  // The land's address lists are long (every district of the country): their
+  // pickers take the address width the member screens give them, not their
+  // widest entry's.
+  FieldSpec cboAphur = unbound("cboAphur", "อำเภอของที่ดิน", FieldKind::Combo, true, members::fields::DistrictWidth);
+  cboAphur.longList = true;
   cboAphur.choices = [&db] {
     QList<ui::Choice> list;
     for (const data::Record& r : codes::districts(db))
       list << ui::Choice{r.text(QStringLiteral("am_code")), r.text(QStringLiteral("am_name"))};
     return list;
   };
-  FieldSpec cbotbone = unbound("cbotbone", "ตำบลของที่ดิน", FieldKind::Combo, true);
+  FieldSpec cbotbone = unbound("cbotbone", "ตำบลของที่ดิน", FieldKind::Combo, true, members::fields::SubDistrictWidth);
+  cbotbone.longList = true;
   cbotbone.choices = [&db, &context] {
     QList<ui::Choice> list;
     for (const data::Record& r : codes::subDistricts(db, context.session.tprovince))
