@@ -1042,8 +1042,8 @@ public:
     PQclear(PQexec(m_conn, sql.constData()));
   }
 
-  void bind(int index, const QByteArray& utf8) override { m_values[size_t(index)] = utf8; }
-  void bind(int index, qint64 value) override { m_values[size_t(index)] = QByteArray::number(value); }
+  void bind(int index, const QByteArray& utf8) override { at(index) = utf8; }
+  void bind(int index, qint64 value) override { at(index) = QByteArray::number(value); }
   void exec() override {
     finish();
     std::vector<const char*> values = pointers();
@@ -1051,6 +1051,11 @@ public:
       failed(readFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
     collect();
     check();
+  }
+  std::optional<QByteArray>& at(int index) {
+    if (index < 0 || size_t(index) >= m_values.size())
+      failed(readFailed, QStringLiteral("the statement has no parameter %1").arg(index + 1));
+    return m_values[size_t(index)];
   }
   bool send() {
     std::vector<const char*> values = pointers();

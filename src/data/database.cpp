@@ -1,5 +1,7 @@
 #include "data/database.h"
 
+#include "data/bulk.h"
+
 #include "common/decimal.h"
 #include "data/migrate.h"
 #include "data/statement_hook.h"
@@ -402,7 +404,14 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
 std::vector<qint64> Database::integers(const QString& statement, const QVariantList& params) {
   std::vector<qint64> values;
   const QVariant h = m_engine == Engine::Sqlite ? m_db.driver()->handle() : QVariant();
-  if (qstrcmp(h.typeName(), "sqlite3*") != 0) {
+  const bool sqlite = qstrcmp(h.typeName(), "sqlite3*") == 0;
+  // The server's fast path takes whole numbers and texts; anything else goes through Qt.
+  const bool plain = std::all_of(params.begin(), params.end(), [](const QVariant& p) {
+    const QVariant v = toSql(p);
+    return !v.isNull() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
+                           v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::QString);
+  });
+  if (!sqlite && !(m_engine == Engine::Postgres && plain)) {
     QSqlQuery q = exec(statement, params);
     while (q.next())
       values.push_back(q.value(0).toLongLong());
@@ -411,6 +420,29 @@ std::vector<qint64> Database::integers(const QString& statement, const QVariantL
   if (statementHook)
     statementHook(statement);
   ensureConnected();
+  if (!sqlite) {
+    try {
+      FastQuery q(*this, statement);
+      for (int i = 0; i < params.size(); ++i) {
+        const QVariant v = toSql(params[i]);
+        if (v.typeId() == QMetaType::QString)
+          q.bind(i, v.toString());
+        else
+          q.bind(i, v.toLongLong());
+      }
+      q.exec();
+      while (q.next())
+        values.push_back(q.integer(0));
+      return values;
+    } catch (const DataError& e) {
+      // As every other statement: a connection that went away is lost.
+      if (!postgresGone(m_db))
+        throw;
+      m_lost = true;
+      qCWarning(dataLog).noquote() << e.detail();
+      throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}), e.detail());
+    }
+  }
   sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
   sqlite3_stmt* s = nullptr;
   const QByteArray sql = statement.toUtf8();

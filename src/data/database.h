@@ -93,10 +93,10 @@ public:
   // converted by toSql(). Throws DataError on any failure.
   QSqlQuery exec(const QString& statement, const QVariantList& params = {});
   // The first column of every row the statement selects, as whole numbers
-  // (empty: 0), in its order; parameters as exec() takes them. On SQLite
-  // read through the engine itself, without a QVariant a row: a screen
-  // reads the row numbers of ten thousand rows as it opens. Throws
-  // DataError as exec() does.
+  // (empty: 0), in its order; parameters as exec() takes them. Read through
+  // the engine itself (on PostgreSQL when every parameter is a text or a
+  // whole number), without a QVariant a row: a screen reads the row numbers
+  // of ten thousand rows as it opens. Throws DataError as exec() does.
   [[nodiscard]] std::vector<qint64> integers(const QString& statement, const QVariantList& params = {});
   // The same in two halves, for a statement run many times: prepare()
   // once, then run() with each set of parameters (as many as the statement

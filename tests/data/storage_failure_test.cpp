@@ -230,6 +230,38 @@ TEST_F(ServerRestartTest, WhileTheServerIsAwayTheSaveSaysSoKeepsItsRowsAndTheNex
   EXPECT_EQ(db->reopenCount(), 2);
 }
 
+// A list loaded while the server is away says so, and loads on the
+// connection opened again once it is back. A restart between two loads,
+// unseen, is met by the first load after it, which says so as well.
+TEST_F(ServerRestartTest, AListLoadedWhileTheServerIsAwaySaysSoAndTheNextLoadReadsIt) {
+  TableBuffer mine(*db, documents());
+  server->halt();
+  for (const QString& where : {QString(), QStringLiteral("rid = ?")}) {
+    SCOPED_TRACE(where.toStdString());
+    try {
+      mine.load(where, where.isEmpty() ? QVariantList() : QVariantList{QStringLiteral("A0001")});
+      ADD_FAILURE() << "loaded with the server away";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::Unreachable);
+      EXPECT_EQ(e.message(), Unreachable);
+    }
+  }
+  server->resume();
+  mine.load(QStringLiteral("rid = ?"), {QStringLiteral("A0001")});
+  ASSERT_EQ(mine.size(), 1);
+  EXPECT_EQ(mine.row(0).decimal(QStringLiteral("amount")), baht("100.00"));
+  server->halt();
+  server->resume();
+  try {
+    mine.load();
+    ADD_FAILURE() << "the old connection was not met";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.kind(), DataError::Kind::Unreachable);
+  }
+  mine.load();
+  EXPECT_EQ(mine.size(), 1);
+}
+
 // The server restarts in the middle of a save's transaction, after the
 // buffers were written and before the directly written row: none of the
 // cut transaction stands, and the save runs again whole, checks included.
