@@ -367,9 +367,8 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::statementFailed(const QSqlQuery& q, const QString& statement) { statementFailed(q.lastError(), statement); }
-
-void Database::statementFailed(const QSqlError& e, const QString& statement) {
+void Database::statementFailed(const QSqlQuery& q, const QString& statement) {
+  const QSqlError e = q.lastError();
   const DataError::Kind kind = causeOf(m_engine, e, m_engine == Engine::Postgres && postgresGone(m_db));
   if (kind == DataError::Kind::Unreachable)
     m_lost = true;
@@ -403,15 +402,13 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
 
 std::vector<qint64> Database::integers(const QString& statement, const QVariantList& params) {
   std::vector<qint64> values;
-  const QVariant h = m_engine == Engine::Sqlite ? m_db.driver()->handle() : QVariant();
-  const bool sqlite = qstrcmp(h.typeName(), "sqlite3*") == 0;
-  // The server's fast path takes whole numbers and texts; anything else goes through Qt.
+  // The fast query takes texts and whole numbers; anything else goes through Qt.
   const bool plain = std::all_of(params.begin(), params.end(), [](const QVariant& p) {
     const QVariant v = toSql(p);
     return !v.isNull() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
                            v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::QString);
   });
-  if (!sqlite && !(m_engine == Engine::Postgres && plain)) {
+  if (!plain) {
     QSqlQuery q = exec(statement, params);
     while (q.next())
       values.push_back(q.value(0).toLongLong());
@@ -420,62 +417,26 @@ std::vector<qint64> Database::integers(const QString& statement, const QVariantL
   if (statementHook)
     statementHook(statement);
   ensureConnected();
-  if (!sqlite) {
-    try {
-      FastQuery q(*this, statement);
-      for (int i = 0; i < params.size(); ++i) {
-        const QVariant v = toSql(params[i]);
-        if (v.typeId() == QMetaType::QString)
-          q.bind(i, v.toString());
-        else
-          q.bind(i, v.toLongLong());
-      }
-      q.exec();
-      while (q.next())
-        values.push_back(q.integer(0));
-      return values;
-    } catch (const DataError& e) {
-      // As every other statement: a connection that went away is lost.
-      if (!postgresGone(m_db))
-        throw;
-      m_lost = true;
-      qCWarning(dataLog).noquote() << e.detail();
-      throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}), e.detail());
+  try {
+    FastQuery q(*this, statement);
+    for (int i = 0; i < params.size(); ++i) {
+      const QVariant v = toSql(params[i]);
+      if (v.typeId() == QMetaType::QString)
+        q.bind(i, v.toString());
+      else
+        q.bind(i, v.toLongLong());
     }
+    q.exec();
+    while (q.next())
+      values.push_back(q.integer(0));
+  } catch (const DataError& e) {
+    qCWarning(dataLog).noquote() << e.detail() + QStringLiteral(" [") + statement + ']';
+    // As every other statement: a connection that went away is lost.
+    if (m_engine != Engine::Postgres || !postgresGone(m_db))
+      throw;
+    m_lost = true;
+    throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}), e.detail());
   }
-  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
-  sqlite3_stmt* s = nullptr;
-  const QByteArray sql = statement.toUtf8();
-  int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &s, nullptr);
-  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
-  for (int i = 0; rc == SQLITE_OK && i < params.size(); ++i) {
-    const QVariant v = toSql(params[i]);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-      rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
-      break;
-    case QMetaType::Double:
-      rc = sqlite3_bind_double(s, i + 1, v.toDouble());
-      break;
-    default:
-      if (v.isNull()) {
-        rc = sqlite3_bind_null(s, i + 1);
-      } else {
-        const QByteArray text = v.toString().toUtf8();
-        rc = sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-      }
-    }
-  }
-  while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-    values.push_back(sqlite3_column_int64(s, 0));
-    rc = SQLITE_OK;
-  }
-  if (rc != SQLITE_DONE)
-    statementFailed(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)), QSqlError::StatementError,
-                              QString::number(sqlite3_extended_errcode(handle))),
-                    statement);
   return values;
 }
 

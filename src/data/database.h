@@ -94,9 +94,9 @@ public:
   QSqlQuery exec(const QString& statement, const QVariantList& params = {});
   // The first column of every row the statement selects, as whole numbers
   // (empty: 0), in its order; parameters as exec() takes them. Read through
-  // the engine itself (on PostgreSQL when every parameter is a text or a
-  // whole number), without a QVariant a row: a screen reads the row numbers
-  // of ten thousand rows as it opens. Throws DataError as exec() does.
+  // the fast query (FastQuery) when every parameter is a text or a whole
+  // number, without a QVariant a row: a screen reads the row numbers of ten
+  // thousand rows as it opens. Throws DataError.
   [[nodiscard]] std::vector<qint64> integers(const QString& statement, const QVariantList& params = {});
   // The same in two halves, for a statement run many times: prepare()
   // once, then run() with each set of parameters (as many as the statement
@@ -135,7 +135,6 @@ private:
   void startSession();
   void ensureConnected();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
-  [[noreturn]] void statementFailed(const QSqlError& e, const QString& statement);
   ConnectionSettings m_settings;
   Engine m_engine;
   QSqlDatabase m_db;

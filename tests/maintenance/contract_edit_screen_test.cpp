@@ -2,6 +2,7 @@
 
 #include "contracts/screens/contract_list.h"
 #include "maintenance/screens/contract_edit_screen.h"
+#include "support/clerk.h"
 #include "ui/controls/controls.h"
 
 #include <QLabel>
@@ -71,6 +72,32 @@ TEST_F(ContractEditScreenTest, OpensWithNoContractAndOffersOnlyExitAndTheFinds) 
   for (const char* name : {"cmdExit", "cmdFind", "Mycommandbuttom1"})
     EXPECT_TRUE(enabled(name)) << name;
   EXPECT_EQ(screen->table().row(screen->list()->currentRow()).text(QStringLiteral("rid")), QStringLiteral("123404101/00003"));
+}
+
+// The list shows the contracts by contract date and opens at the newest:
+// the clerk who clicks the middle one, edits and types there stores on that
+// contract alone.
+TEST_F(ContractEditScreenTest, TheListRunsByContractDateAndWhatIsTypedOnAPickedRowIsStoredOnIt) {
+  open();
+  clerk::sitAt(screen.get());
+  contracts::ContractList* list = screen->list();
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->currentIndex().row(), 2);
+  const auto widget = [this](const char* name) { return screen->control(QString::fromLatin1(name)); };
+  const char* byDate[] = {"123404101/00002", "123404101/00001", "123404101/00003"};
+  for (int row = 0; row < 3; ++row) {
+    clerk::clickRow(list, row, 1);
+    EXPECT_EQ(text("txtRid"), QString::fromLatin1(byDate[row])) << row;
+  }
+  clerk::clickRow(list, 1, 1);
+  clerk::click(qobject_cast<QAbstractButton*>(widget("cmdedit")));
+  ASSERT_TRUE(screen->editing());
+  clerk::type(widget("edtRemarks"), QStringLiteral("ติดตามแล้ว"));
+  clerk::click(qobject_cast<QAbstractButton*>(widget("cmdadd")));
+  EXPECT_FALSE(screen->editing()) << messages().toStdString();
+  EXPECT_EQ(stored("00001").text(QStringLiteral("remarks")), QStringLiteral("ติดตามแล้ว"));
+  EXPECT_TRUE(stored("00003").text(QStringLiteral("remarks")).isEmpty());
+  EXPECT_TRUE(stored("00002").text(QStringLiteral("remarks")).isEmpty());
 }
 
 TEST_F(ContractEditScreenTest, TheBudgetYearDecidesWhatALoadedContractOffers) {

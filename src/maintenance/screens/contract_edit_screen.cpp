@@ -140,16 +140,12 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
     buildCourtParts();
   ui::setOpensMaximised(this);
 
-  // The rows load in the list's order: the list then needs no order of its
-  // own from the table, and the rows in sight are those read with the load.
-  const QString order = m_mode == HeaderMode::Edit    ? QStringLiteral("rentdate")
-                        : m_mode == HeaderMode::Court ? QStringLiteral("rid")
-                                                      : QStringLiteral("mindex");
   const bool atEnd = m_mode == HeaderMode::Edit;
-  loadRows(court() ? QStringLiteral("stu = 1") : QString(), {}, table().orderOf({order}),
-           atEnd ? data::TableBuffer::Sight::Last : data::TableBuffer::Sight::First);
-  m_list->refresh(atEnd ? data::TableBuffer::Sight::Last : data::TableBuffer::Sight::First);
-  m_list->orderBy(order);
+  listContracts(court() ? QStringLiteral("stu = 1") : QString(),
+                atEnd                         ? QStringLiteral("rentdate")
+                : m_mode == HeaderMode::Court ? QStringLiteral("rid")
+                                              : QStringLiteral("mindex"),
+                atEnd ? data::TableBuffer::Sight::Last : data::TableBuffer::Sight::First);
   if (atEnd)
     m_list->moveLast();
   else
@@ -161,6 +157,14 @@ ContractEditScreen::ContractEditScreen(ui::ScreenContext& context, HeaderMode mo
 }
 
 ContractEditScreen::~ContractEditScreen() = default;
+
+void ContractEditScreen::listContracts(const QString& where, const QString& field, data::TableBuffer::Sight sight) {
+  // Loaded in the list's order, the rows need no order of their own from
+  // the table, and the rows in sight are those read with the load.
+  loadRows(where, {}, table().orderOf({field}), sight);
+  m_list->refresh(sight);
+  m_list->orderBy(field);
+}
 
 void ContractEditScreen::buildButtons() {
   auto* bar = new QHBoxLayout;
@@ -367,9 +371,7 @@ void ContractEditScreen::loadContract(int row) {
 void ContractEditScreen::lookUpOldContract() {
   const QString typed = qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtRef_id")))->text();
   m_unrestricted = true;
-  loadRows({}, {}, table().orderOf({QStringLiteral("rentno")}));
-  m_list->refresh();
-  m_list->orderBy(QStringLiteral("rentno"));
+  listContracts({}, QStringLiteral("rentno"));
   // Listing the rows showed the first of them: the header is the loaded contract's again.
   applyLocks();
   m_header->show(m_edit.contract());
@@ -535,9 +537,7 @@ void ContractEditScreen::confirmEdit() {
   }
   m_editing = false;
   const qint64 rowno = m_edit.contractRow().row(0).rowno();
-  loadRows(court() ? QStringLiteral("stu = 1") : QString(), {}, table().orderOf({QStringLiteral("mindex")}));
-  m_list->refresh();
-  m_list->orderBy(QStringLiteral("mindex"));
+  listContracts(court() ? QStringLiteral("stu = 1") : QString(), QStringLiteral("mindex"));
   m_list->setCurrentRow(listRowOf(rowno));
   m_edit.load(rowno);
   showLoaded();

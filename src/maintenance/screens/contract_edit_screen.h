@@ -85,6 +85,10 @@ private:
   void refreshScheduleEntry();
   [[nodiscard]] bool court() const { return isCourt(m_mode); }
   void buildButtons();
+  // Loads the contracts that `where` keeps in the list's order of `field`,
+  // where the list shows them from (`sight`), and puts the list in it.
+  void listContracts(const QString& where, const QString& field,
+                     data::TableBuffer::Sight sight = data::TableBuffer::Sight::First);
   void showLoaded();
   void refreshGrids();
   void setButtons(bool edit, bool confirm, bool cancelContract, bool cancel, bool exit);

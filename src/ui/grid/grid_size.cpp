@@ -17,12 +17,15 @@ namespace ui {
 
 namespace {
 
+// The grid property set by measureFromEnd().
+const char* const FromEnd = "loanMeasureFromEnd";
+
 // The rows a column's width is measured over: as many as the header's
 // precision asks (every row for a negative one), from the top row shown
 // on, or, where the grid has a current row, from half that many before it
 // (a grid brought to its current row shows the rows around it, and a list
-// that reads its rows a window at a time has read those).
-const char* const FromEnd = "loanMeasureFromEnd";
+// that reads its rows a window at a time has read those); a grid with no
+// current row that is measured from its end, its last rows.
 
 QList<int> measuredRows(const QTableView* grid) {
   const QHeaderView* rows = grid->verticalHeader();
