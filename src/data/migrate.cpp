@@ -93,6 +93,9 @@ bool isText(const TableSchema& t, const QString& field) {
   return f && (f->type == FieldType::Text || f->type == FieldType::Memo);
 }
 
+// The name's end of a PostgreSQL index's code-point twin.
+const QString TwinSuffix = QStringLiteral("__cl");
+
 struct IndexStatement {
   QString name;
   QString create;
@@ -117,6 +120,8 @@ QList<IndexStatement> indexStatements(Engine engine, const TableSchema& t) {
     // serves them, read backwards for a list from its newest, and a list
     // that stops after its first rows reads only those even where many
     // rows share one date. (SQLite's index ends in the row number itself.)
+    // It holds the unmarked rows alone, as every list reads them: a list's
+    // row numbers then come from the index without a visit to each row.
     // Work tables are written far more than searched, so they have none.
     const auto orderedApart = [&t](const QString& f) {
       const Field* field = t.field(f);
@@ -129,18 +134,27 @@ QList<IndexStatement> indexStatements(Engine engine, const TableSchema& t) {
       inCodePoints << quoted(f) + (isText(t, f) ? QStringLiteral(" COLLATE \"C\"") : QString()) +
                           QStringLiteral(" NULLS FIRST");
     inCodePoints << QStringLiteral("_rowno");
-    statements << IndexStatement{name + QStringLiteral("__cr"),
-                                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1__cr ON %2 (%3)")
-                                     .arg(name, t.storageName(), inCodePoints.join(QStringLiteral(", ")))};
+    statements << IndexStatement{name + TwinSuffix,
+                                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1%2 ON %3 (%4) WHERE _deleted = 0")
+                                     .arg(name, TwinSuffix, t.storageName(), inCodePoints.join(QStringLiteral(", ")))};
   }
+  // A list in stored order reads its row numbers from the unmarked rows'
+  // own index on PostgreSQL, as it does by the twins above.
+  if (engine == Engine::Postgres && !t.sessionPrivate && !t.appendOnly)
+    statements << IndexStatement{t.name + QStringLiteral("__live"),
+                                 QStringLiteral("CREATE INDEX IF NOT EXISTS %1__live ON %2 (_rowno) WHERE _deleted = 0")
+                                     .arg(t.name, t.storageName())};
   return statements;
 }
 
 void createIndexes(Database& db, const TableSchema& t) {
   for (const IndexStatement& ix : indexStatements(db.engine(), t)) {
-    // The code-point twin made before it ended in the row number.
-    if (ix.name.endsWith(QStringLiteral("__cr")))
-      db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(ix.name.chopped(1)));
+    // The code-point twins made before: without the row number at the end,
+    // then with it over every row.
+    if (ix.name.endsWith(TwinSuffix)) {
+      const QString declared = ix.name.chopped(TwinSuffix.size());
+      db.exec(QStringLiteral("DROP INDEX IF EXISTS %1__c, %1__cr").arg(declared));
+    }
     db.exec(ix.create);
   }
 }
@@ -175,7 +189,8 @@ QString fingerprint(const QList<TableSchema>& tables) {
   hash.addData(QByteArray::number(SchemaVersion));
   // What createIndexes() makes of the declarations beyond them; a start on a
   // database indexed before makes what it lacks.
-  hash.addData("|text and date indexes also in code-point order, then row number, on PostgreSQL");
+  hash.addData("|text and date indexes also in code-point order, then row number, of unmarked rows, and the "
+               "unmarked rows' numbers, on PostgreSQL");
   for (const TableSchema& t : tables) {
     if (t.sessionPrivate)
       continue;

@@ -349,7 +349,7 @@ TEST_F(DataTest, ABeginningIsFoundThroughTheFieldsIndexAlsoOnADatabaseIndexedBef
       shown += row.last().toString() + QLatin1Char('\n');
     return shown;
   };
-  const QString index = pg ? QStringLiteral("t_doc__rid__cr") : QStringLiteral("t_doc__rid");
+  const QString index = pg ? QStringLiteral("t_doc__rid__cl") : QStringLiteral("t_doc__rid");
   if (pg) {
     // Enough rows that reading them all costs the planner more than the index.
     db->exec(QStringLiteral("INSERT INTO t_doc__all (rid) SELECT 'B' || g FROM generate_series(1, 5000) AS g"));
@@ -358,14 +358,18 @@ TEST_F(DataTest, ABeginningIsFoundThroughTheFieldsIndexAlsoOnADatabaseIndexedBef
   EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
   if (!pg)
     return;
-  // As an older start left it: its code-point twin without the row number.
-  db->exec(QStringLiteral("DROP INDEX t_doc__rid__cr"));
-  db->exec(QStringLiteral("CREATE INDEX t_doc__rid__c ON t_doc__all (rid COLLATE \"C\" NULLS FIRST)"));
-  db->exec(QStringLiteral("UPDATE schema_version__all SET fingerprint = 'indexed before'"));
-  data::ensureSchema(*db, {documents(), lines()});
-  db->exec(QStringLiteral("ANALYZE t_doc__all"));
-  EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
-  EXPECT_TRUE(data::query(*db, QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = 't_doc__rid__c'")).rows.isEmpty());
+  // As older starts left it: its code-point twin without the row number,
+  // and with it over every row, marked or not.
+  for (const QString& older : {QStringLiteral("(rid COLLATE \"C\" NULLS FIRST)"), QStringLiteral("(rid COLLATE \"C\" NULLS FIRST, _rowno)")}) {
+    db->exec(QStringLiteral("DROP INDEX t_doc__rid__cl"));
+    const QString name = older.contains(QStringLiteral("_rowno")) ? QStringLiteral("t_doc__rid__cr") : QStringLiteral("t_doc__rid__c");
+    db->exec(QStringLiteral("CREATE INDEX %1 ON t_doc__all %2").arg(name, older));
+    db->exec(QStringLiteral("UPDATE schema_version__all SET fingerprint = 'indexed before'"));
+    data::ensureSchema(*db, {documents(), lines()});
+    db->exec(QStringLiteral("ANALYZE t_doc__all"));
+    EXPECT_TRUE(plan().contains(index)) << plan().toStdString();
+    EXPECT_TRUE(data::query(*db, QStringLiteral("SELECT 1 FROM pg_indexes WHERE indexname = ?"), {name}).rows.isEmpty()) << name.toStdString();
+  }
 }
 
 // A list of one kind of row from its newest date (empty dates last, as on
@@ -406,7 +410,47 @@ TEST_F(DataTest, AListFromItsNewestDateIsReadThroughTheIndex) {
   const QString sql = QStringLiteral("SELECT _rowno FROM t_slip WHERE kind = 0 ORDER BY docdate DESC NULLS LAST, _rowno DESC LIMIT 200");
   for (const QVariantList& row : data::query(*db, (pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql).rows)
     shown += row.last().toString() + QLatin1Char('\n');
-  EXPECT_TRUE(shown.contains(pg ? QStringLiteral("t_slip__kind_date__cr") : QStringLiteral("t_slip__kind_date")))
+  EXPECT_TRUE(shown.contains(pg ? QStringLiteral("t_slip__kind_date__cl") : QStringLiteral("t_slip__kind_date")))
       << shown.toStdString();
   EXPECT_FALSE(shown.contains(pg ? QStringLiteral("Sort") : QStringLiteral("TEMP B-TREE"))) << shown.toStdString();
+}
+
+// A list's row numbers, in stored order or by a date, come from an index
+// alone on PostgreSQL once the server has seen the table's pages settled:
+// no visit to each row for its deletion mark, and no sort. The marked rows
+// are not among them.
+TEST_F(DataTest, AListsRowNumbersComeFromAnIndexAloneWithoutTheMarkedRows) {
+  if (db->engine() != data::Engine::Postgres)
+    GTEST_SKIP() << "SQLite keeps the row number in every index and in the table's own order";
+  db->exec(QStringLiteral("INSERT INTO t_doc__all (rid, docdate, _deleted) SELECT 'R' || g, "
+                          "CASE WHEN g % 100 = 0 THEN NULL ELSE DATE '2020-01-01' + g % 900 END, "
+                          "CASE WHEN g % 7 = 0 THEN 1 ELSE 0 END FROM generate_series(1, 7000) AS g"));
+  const data::TableSchema dated{documents().name, documents().fields,
+                                {documents().indexes.first(), {QStringLiteral("docdate"), {QStringLiteral("docdate")}, false}}};
+  db->exec(QStringLiteral("UPDATE schema_version__all SET fingerprint = 'indexed before'"));
+  data::ensureSchema(*db, {dated, lines()});
+  db->exec(QStringLiteral("VACUUM ANALYZE t_doc__all"));
+
+  struct Case {
+    QString order;
+    qint64 first, last;
+  };
+  const data::Table table(*db, dated);
+  for (const Case& c : {Case{QStringLiteral("_rowno"), 1, 6999},
+                        // Empty dates first, by row number; the last is the
+                        // latest date's last unmarked row.
+                        Case{table.orderTerm(QStringLiteral("docdate"), false) + QStringLiteral(", _rowno"), 100, 6299}}) {
+    const QString sql = QStringLiteral("SELECT _rowno FROM t_doc ORDER BY ") + c.order;
+    QString shown;
+    for (const QVariantList& row : data::query(*db, QStringLiteral("EXPLAIN (ANALYZE) ") + sql).rows)
+      shown += row.last().toString() + QLatin1Char('\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("Index Only Scan"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Heap Fetches: 0"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Sort"))) << shown.toStdString();
+    const std::vector<qint64> rownos = db->integers(sql);
+    ASSERT_EQ(rownos.size(), 6000u) << c.order.toStdString();
+    EXPECT_EQ(rownos.front(), c.first) << c.order.toStdString();
+    EXPECT_EQ(rownos.back(), c.last) << c.order.toStdString();
+    EXPECT_TRUE(std::none_of(rownos.begin(), rownos.end(), [](qint64 r) { return r % 7 == 0; }));
+  }
 }
