@@ -683,7 +683,9 @@ TEST(ReportPdf, PaintedOnThreadsPrintsWhatOneThreadPrints) {
 
 // A page that cannot be painted on a thread stops the print: its error is
 // thrown, once every thread stopped, and the file printed before stays as
-// it was.
+// it was. The print is tried many times, as a thread may fail at any point
+// of the joining of the pages painted before (a print once waited for good
+// when the failure came while it joined them).
 TEST(ReportPdf, APageFailingOnAThreadLeavesTheOldFile) {
   ReportData data;
   ReportLayout layout = longRegister(data);
@@ -698,11 +700,13 @@ TEST(ReportPdf, APageFailingOnAThreadLeavesTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the print before");
   }
-  try {
-    platform::writeReportPdf(layout, data, dir.path(), pdf, QDate(2024, 3, 5), platform::PdfPainters{3, 1});
-    FAIL() << "printed a missing image";
-  } catch (const ReportError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("none.png"))) << e.what();
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    try {
+      platform::writeReportPdf(layout, data, dir.path(), pdf, QDate(2024, 3, 5), platform::PdfPainters{3, 1});
+      FAIL() << "printed a missing image";
+    } catch (const ReportError& e) {
+      ASSERT_TRUE(e.message().contains(QStringLiteral("none.png"))) << e.what();
+    }
   }
   QFile old(pdf);
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));

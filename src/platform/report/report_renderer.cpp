@@ -1127,26 +1127,31 @@ bool ReportRenderer::writeJoinedPdf(QIODevice& out, int threads, int chunkPages)
   qint64 told = 0;
   // Joins the runs painted at the front, tells the pages painted and throws
   // what a thread failed with, once every thread stopped. Called with the
-  // lock held; holds it again on return.
+  // lock held; holds it again on return, with nothing left to take: a
+  // thread that failed or painted while the lock was let go here has
+  // notified no one, so the caller must not wait on it.
   const auto takePainted = [&](std::unique_lock<std::mutex>& lock) {
-    if (failure) {
-      const std::exception_ptr failed = failure;
-      lock.unlock();
-      endWorkers();
-      std::rethrow_exception(failed);
-    }
-    while (!unjoined.empty() && unjoined.front()->painted) {
-      const std::shared_ptr<Chunk> done = std::move(unjoined.front());
-      unjoined.pop_front();
-      lock.unlock();
-      joiner.append(done->pdf);
-      lock.lock();
-    }
-    if (painted != told) {
-      told = painted;
-      lock.unlock();
-      m_progress.pages(told, m_pageCount);
-      lock.lock();
+    for (;;) {
+      if (failure) {
+        const std::exception_ptr failed = failure;
+        lock.unlock();
+        endWorkers();
+        std::rethrow_exception(failed);
+      }
+      if (!unjoined.empty() && unjoined.front()->painted) {
+        const std::shared_ptr<Chunk> done = std::move(unjoined.front());
+        unjoined.pop_front();
+        lock.unlock();
+        joiner.append(done->pdf);
+        lock.lock();
+      } else if (painted != told) {
+        told = painted;
+        lock.unlock();
+        m_progress.pages(told, m_pageCount);
+        lock.lock();
+      } else {
+        return;
+      }
     }
   };
   // A few runs a thread at a time: laying out waits while they are held.
