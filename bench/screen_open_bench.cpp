@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QFocusEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -191,6 +192,30 @@ QWidget* holder(QWidget* screen) {
 
 std::map<QString, std::vector<double>> timings; // ms, by screen
 
+// Sees whether a window was painted.
+class PaintSeen : public QObject {
+public:
+  explicit PaintSeen(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+  ~PaintSeen() override {
+    if (m_window)
+      m_window->removeEventFilter(this);
+  }
+  PaintSeen(const PaintSeen&) = delete;
+  PaintSeen& operator=(const PaintSeen&) = delete;
+  [[nodiscard]] bool seen() const { return m_seen; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      m_seen = true;
+    return false;
+  }
+
+private:
+  QPointer<QWidget> m_window;
+  bool m_seen = false;
+};
+
 // One open of a screen to its first paint, in seconds; closes it after.
 double openOnce(const QString& name) {
   Shell& s = shell();
@@ -209,8 +234,13 @@ double openOnce(const QString& name) {
   QWidget* screen = s.window.openScreen(name);
   double seconds = waited;
   if (screen) {
+    // The window paints itself as the events shown it are handled; only a
+    // window that did not is painted here. Painting it again would time a
+    // second paint that no clerk waits for.
+    const PaintSeen painted(holder(screen));
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(holder(screen)->grab());
+    if (!painted.seen())
+      benchmark::DoNotOptimize(holder(screen)->grab());
     seconds = double(timer.nsecsElapsed()) / 1e9;
     s.office.prompter.closing = true;
     holder(screen)->close();
