@@ -1,8 +1,7 @@
 #include "data/database.h"
 
-#include "data/bulk.h"
-
 #include "common/decimal.h"
+#include "data/bulk.h"
 #include "data/migrate.h"
 #include "data/statement_hook.h"
 #include "data/value_limits.h"
@@ -402,9 +401,12 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& params) {
 
 std::vector<qint64> Database::integers(const QString& statement, const QVariantList& params) {
   std::vector<qint64> values;
+  QVariantList bound;
+  bound.reserve(params.size());
+  for (const QVariant& p : params)
+    bound << toSql(p);
   // The fast query takes texts and whole numbers; anything else goes through Qt.
-  const bool plain = std::all_of(params.begin(), params.end(), [](const QVariant& p) {
-    const QVariant v = toSql(p);
+  const bool plain = std::all_of(bound.begin(), bound.end(), [](const QVariant& v) {
     return !v.isNull() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt ||
                            v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::QString);
   });
@@ -419,12 +421,11 @@ std::vector<qint64> Database::integers(const QString& statement, const QVariantL
   ensureConnected();
   try {
     FastQuery q(*this, statement);
-    for (int i = 0; i < params.size(); ++i) {
-      const QVariant v = toSql(params[i]);
-      if (v.typeId() == QMetaType::QString)
-        q.bind(i, v.toString());
+    for (int i = 0; i < bound.size(); ++i) {
+      if (bound[i].typeId() == QMetaType::QString)
+        q.bind(i, bound[i].toString());
       else
-        q.bind(i, v.toLongLong());
+        q.bind(i, bound[i].toLongLong());
     }
     q.exec();
     while (q.next())
