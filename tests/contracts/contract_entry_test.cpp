@@ -72,6 +72,8 @@ public:
         {"moo", QStringLiteral("3")},
         {"postal", QStringLiteral("50100")},
         {"lmoo1", QStringLiteral("3")},
+        {"ltbone1", QStringLiteral("ป่าแดด")},
+        {"lamphur1", QStringLiteral("เมืองเชียงใหม่")},
         {"titleno1", QStringLiteral("1111")},
         {"rai1", QVariant::fromValue(baht("5"))},
         {"lmoo2", QStringLiteral("7")},
@@ -398,6 +400,42 @@ TEST_F(ContractEntryTest, TheContractNumberAndItsKeysShowWithoutTheCursorEnterin
   prompter.script({Answer::Yes});
   clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
   EXPECT_EQ(text("txtRentno"), second) << "the next record, after a cancel";
+}
+
+// The land's district and sub-district pickers only show the country's
+// lists: a clerk who clicks into them and goes on by Tab or by a click
+// elsewhere leaves the land the member brought, and that land is stored.
+TEST_F(ContractEntryTest, TheLandPickersLeaveTheMembersLandAsTheClerkPassesThem) {
+  clerk::sitAt(screen.get());
+  clerk::tab(screen.get()); // the record number accepted
+  clerk::tab(screen.get()); // the record date
+  clerk::choose(qobject_cast<QComboBox*>(w("cboprojcode")), Project);
+  clerk::tab(screen.get());
+  set("txtRentdate", contractDate());
+  set("txtTrnf_date", contractDate());
+  set("txtLoandate", loanDate());
+  set("txtPrinciple", QVariant::fromValue(baht("100000.00")));
+  set("txtRate", QVariant::fromValue(baht("6.00")));
+  clerk::typeAndTab(w("txtFarmer"), MemberId);
+  ASSERT_EQ(text("txtLtbone"), QStringLiteral("ป่าแดด")) << messages().toStdString();
+  ASSERT_EQ(text("txtLamphur"), QStringLiteral("เมืองเชียงใหม่"));
+
+  ASSERT_TRUE(w("cbotbone")->isVisible() && w("cboAphur")->isVisible());
+  clerk::clickInto(w("cbotbone"));
+  clerk::tab(screen.get());
+  clerk::clickInto(w("cboAphur"));
+  clerk::clickInto(w("txtLmoo"));
+  EXPECT_EQ(text("txtLtbone"), QStringLiteral("ป่าแดด"));
+  EXPECT_EQ(text("txtLamphur"), QStringLiteral("เมืองเชียงใหม่"));
+
+  addDisbursement(loanDate(), "100000.00");
+  addInstalment(due(1), "100000.00");
+  clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+  const QList<Record> stored = select("loan_rec", "rid");
+  ASSERT_EQ(stored.size(), 1) << messages().toStdString();
+  EXPECT_EQ(stored[0].text(QStringLiteral("lmoo")), QStringLiteral("3"));
+  EXPECT_EQ(stored[0].text(QStringLiteral("ltbone")), QStringLiteral("ป่าแดด"));
+  EXPECT_EQ(stored[0].text(QStringLiteral("lamphur")), QStringLiteral("เมืองเชียงใหม่"));
 }
 
 TEST_F(ContractEntryTest, ASaveThatFailsHalfWayStoresNothingAndKeepsTheEntry) {

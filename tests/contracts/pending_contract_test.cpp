@@ -5,6 +5,7 @@
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/pending_contract_screen.h"
 #include "ledger/card_run.h"
+#include "support/clerk.h"
 #include "ui/fields/field_behaviour.h"
 
 #include <QLineEdit>
@@ -224,6 +225,33 @@ TEST_F(PendingContractTest, CompletesAContractWithTwoGraceYearsAndItsCardRunsToA
   EXPECT_EQ(last.date, asOf);
   EXPECT_EQ(last.rcpno, QStringLiteral("วันที่คำนวณ"));
   EXPECT_EQ(last.bcapital, baht("100000.00"));
+}
+
+// The list opens at the office's last pending contract: the clerk who
+// clicks that row, types its remarks and saves completes that contract
+// alone.
+TEST_F(PendingContractTest, TheListOpensAtTheLastPendingContractAndWhatIsTypedThereIsStoredOnIt) {
+  const QString first = storePending(QStringLiteral("00001"));
+  const QString last = storePending(QStringLiteral("00002"));
+  open();
+  clerk::sitAt(screen.get());
+  contracts::ContractList* list = screen->list();
+  ASSERT_EQ(screen->table().size(), 2);
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  clerk::clickRow(list, 1, 1);
+  ASSERT_TRUE(screen->isPicked());
+  EXPECT_EQ(text("txtMindex"), last);
+  set("txtRentdate", QDate(1994, 3, 1));
+  set("txtLoandate", QDate(1994, 3, 15));
+  clerk::type(w("edtRemarks"), QStringLiteral("ตามคำขอกู้"));
+  clerk::clickInto(w("txtRentdate"));
+  keySchedule();
+  prompter.script(Answer::No);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdadd")));
+  ASSERT_FALSE(screen->isPicked()) << messages().toStdString();
+  EXPECT_EQ(select("loan_rec", last, "rid").first().text(QStringLiteral("remarks")), QStringLiteral("ตามคำขอกู้"));
+  EXPECT_TRUE(select("loan_rec", first, "rid").first().text(QStringLiteral("remarks")).isEmpty());
+  EXPECT_EQ(screen->table().size(), 1) << "the completed contract has left the list";
 }
 
 TEST_F(PendingContractTest, ListsOnlyTheOfficesPendingContractsAndLocksTheScreenWhilePicked) {
