@@ -147,6 +147,15 @@ public:
     qobject_cast<QLineEdit*>(w("txtFarmer"))->setText(MemberId);
     leave("txtFarmer");
   }
+  // The contract's dates and terms, then the member typed by a clerk.
+  void keyTermsAndMember() {
+    set("txtRentdate", contractDate());
+    set("txtTrnf_date", contractDate());
+    set("txtLoandate", loanDate());
+    set("txtPrinciple", QVariant::fromValue(baht("100000.00")));
+    set("txtRate", QVariant::fromValue(baht("6.00")));
+    clerk::typeAndTab(w("txtFarmer"), MemberId);
+  }
   void addDisbursement(const QDate& paid, const char* amount) {
     enter("txtItem1");
     enter("txtLoandate1");
@@ -378,12 +387,7 @@ TEST_F(ContractEntryTest, TheContractNumberAndItsKeysShowWithoutTheCursorEnterin
   EXPECT_EQ(text("txtMindex"), Office + Project + firstContractNumber());
   EXPECT_EQ(text("txtPrentno"), Office + firstContractNumber());
 
-  set("txtRentdate", contractDate());
-  set("txtTrnf_date", contractDate());
-  set("txtLoandate", loanDate());
-  set("txtPrinciple", QVariant::fromValue(baht("100000.00")));
-  set("txtRate", QVariant::fromValue(baht("6.00")));
-  clerk::typeAndTab(w("txtFarmer"), MemberId);
+  keyTermsAndMember();
   ASSERT_EQ(text("txtFirstname"), QStringLiteral("สมชาย")) << messages().toStdString();
   addDisbursement(loanDate(), "100000.00");
   addInstalment(due(1), "100000.00");
@@ -411,12 +415,7 @@ TEST_F(ContractEntryTest, TheLandPickersLeaveTheMembersLandAsTheClerkPassesThem)
   clerk::tab(screen.get()); // the record date
   clerk::choose(qobject_cast<QComboBox*>(w("cboprojcode")), Project);
   clerk::tab(screen.get());
-  set("txtRentdate", contractDate());
-  set("txtTrnf_date", contractDate());
-  set("txtLoandate", loanDate());
-  set("txtPrinciple", QVariant::fromValue(baht("100000.00")));
-  set("txtRate", QVariant::fromValue(baht("6.00")));
-  clerk::typeAndTab(w("txtFarmer"), MemberId);
+  keyTermsAndMember();
   ASSERT_EQ(text("txtLtbone"), QStringLiteral("ป่าแดด")) << messages().toStdString();
   ASSERT_EQ(text("txtLamphur"), QStringLiteral("เมืองเชียงใหม่"));
 
