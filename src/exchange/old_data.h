@@ -38,7 +38,7 @@ struct OldDataButton {
   QString appendsTo;
 };
 
-// Every button built, in the screen's order.
+// Every button that updates the office's tables, in the screen's order.
 [[nodiscard]] const QList<OldDataButton>& oldDataButtons();
 
 // The second data folder whose contracts one button reads: the folder of

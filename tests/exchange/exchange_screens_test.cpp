@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -243,7 +244,7 @@ TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendin
   store("loan_dus", {{"mindex", text("K1")}, {"mindex1", text("K120050101")}});
   auto ctx = context();
   exchange::OldDataScreen screen(ctx);
-  EXPECT_EQ(screen.findChildren<QPushButton*>().size(), 70) << "every button but the six of other data sets";
+  EXPECT_EQ(screen.findChildren<QPushButton*>().size(), 76);
   button(screen, "Command29")->click();
   ASSERT_EQ(shown.titles().size(), 1);
   EXPECT_EQ(shown.tables()[0].rows.size(), 1);
@@ -254,6 +255,47 @@ TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendin
   button(screen, "Command63")->click();
   EXPECT_EQ(count("projitem"), 1);
   EXPECT_EQ(prompter.asked().size(), 1);
+}
+
+// The six buttons that copy between tables of other data sets follow the
+// others and refuse, each naming the table it would write; nothing is written.
+TEST_F(ExchangeScreensTest, TheButtonsOfOtherDataSetsComeLastAndRefuseNamingTheirTable) {
+  store("loan_rec", {{"rid", text("R1")}, {"sex", text("นาย")}, {"firstname", text("สมชาย")}});
+  auto ctx = context();
+  exchange::OldDataScreen screen(ctx);
+  screen.show();
+  const struct {
+    const char* button;
+    const char* caption;
+    const char* table;
+  } cases[] = {{"Command1", "Command1", "แฟ้มหลักสมาชิก"},    {"Command2", "Command1", "แฟ้มงบประมาณ"},
+               {"Command3", "โอนข้อมูล", "แฟ้มหลักเงินเดือน"}, {"Command4", "โอนข้อมูล", "แฟ้มทะเบียน"},
+               {"Command5", "โอนข้อมูล", "แฟ้มทะเบียนนำเข้า"}, {"Command6", "โอนข้อมูล", "แฟ้มทะเบียนนำเข้า"}};
+  // A button's place in the grid of buttons, in the order they are laid out.
+  const auto place = [&](const char* name) {
+    for (QGridLayout* grid : screen.findChildren<QGridLayout*>())
+      if (const int at = grid->indexOf(button(screen, name)); at >= 0)
+        return at;
+    return -1;
+  };
+  const int last = place("Command69");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].button);
+    QPushButton* b = button(screen, cases[i].button);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(place(cases[i].button), last + 1 + int(i)) << "after the button that builds the receipts' query";
+    EXPECT_TRUE(b->isVisible() && b->isEnabled());
+    EXPECT_EQ(b->text(), QString::fromUtf8(cases[i].caption));
+    const qsizetype asked = prompter.asked().size();
+    prompter.script(Answer::Ok);
+    b->click();
+    ASSERT_EQ(prompter.asked().size(), asked + 1);
+    EXPECT_EQ(prompter.asked().last().icon, common::Icon::Stop);
+    EXPECT_EQ(prompter.asked().last().text,
+              QStringLiteral("ระบบนี้ไม่มี%1ของชุดข้อมูลอื่น จึงโอนข้อมูลไม่ได้").arg(QString::fromUtf8(cases[i].table)));
+  }
+  EXPECT_EQ(count("loan_cus"), 0);
+  EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QStringLiteral("0"));
 }
 
 // A long run shows where it stands while it works. Text1 is the running

@@ -10,6 +10,23 @@
 
 namespace exchange {
 
+namespace {
+
+// The buttons that copy between tables of other data sets, after the
+// others: none of their tables is kept by this system.
+struct OtherDataSetButton {
+  const char* name;
+  const char* caption;
+  const char* table; // the table the button would write
+};
+constexpr OtherDataSetButton OtherDataSetButtons[] = {
+    {"Command1", "Command1", "แฟ้มหลักสมาชิก"},    {"Command2", "Command1", "แฟ้มงบประมาณ"},
+    {"Command3", "โอนข้อมูล", "แฟ้มหลักเงินเดือน"}, {"Command4", "โอนข้อมูล", "แฟ้มทะเบียน"},
+    {"Command5", "โอนข้อมูล", "แฟ้มทะเบียนนำเข้า"}, {"Command6", "โอนข้อมูล", "แฟ้มทะเบียนนำเข้า"},
+};
+
+} // namespace
+
 OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
     : ExchangeScreen(context, QStringLiteral("form3"), QStringLiteral("แปลงข้อมูลเก่า"), parent) {
   ui::setOpensMaximised(this);
@@ -34,6 +51,10 @@ OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
         b.run(place);
         ui::tellStatus(this, b.caption + QStringLiteral(" เสร็จแล้ว"));
       });
+    });
+  for (const OtherDataSetButton& b : OtherDataSetButtons)
+    addButton(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), [this, &b] {
+      m_context.prompter.stop(QStringLiteral("ระบบนี้ไม่มี%1ของชุดข้อมูลอื่น จึงโอนข้อมูลไม่ได้").arg(QString::fromUtf8(b.table)));
     });
 }
 

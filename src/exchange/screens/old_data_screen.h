@@ -9,7 +9,8 @@ namespace exchange {
 // conversion needs; Text1 and Text2 are its counters. A button with a
 // driving list shows it first; a button that appends rows asks before
 // appending them again. A failure is shown and nothing of that button is
-// written.
+// written. The six buttons of other data sets come last and refuse, naming
+// the table they would write.
 class OldDataScreen : public ExchangeScreen {
   Q_OBJECT
 public:
