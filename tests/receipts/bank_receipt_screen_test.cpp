@@ -583,3 +583,5 @@ TEST_F(BankReceiptScreenTest, TheProjectListFillsAndAPickSetsTheProject) {
   enter("txtRentno");
   EXPECT_FALSE(projects->isVisibleTo(screen.get()));
 }
+
+TEST_F(BankReceiptScreenTest, EveryContractOfTheOfficeIsReachedInTheContractList) { everyContractIsReachedByScrolling(screen.get()); }

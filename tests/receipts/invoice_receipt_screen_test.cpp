@@ -351,3 +351,5 @@ TEST_F(InvoiceReceiptScreenTest, TheReceiptsGridShowsTheLastReceiptsInRecordNumb
   EXPECT_EQ(grid->item(199, 0)->text(), QStringLiteral("123406702/00250"));
   EXPECT_FALSE(grid->isEnabled());
 }
+
+TEST_F(InvoiceReceiptScreenTest, EveryContractOfTheOfficeIsReachedInTheContractList) { everyContractIsReachedByScrolling(screen.get()); }

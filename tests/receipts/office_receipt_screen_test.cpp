@@ -537,3 +537,5 @@ TEST_F(OfficeReceiptScreenTest, TheListsReadAWindowOfTheContractsFromWhatIsTyped
   ASSERT_EQ(grid->selectedItems().size(), 5);
   EXPECT_EQ(grid->selectedItems().first()->text(), QStringLiteral("ชื่อ245  ใจดี"));
 }
+
+TEST_F(OfficeReceiptScreenTest, EveryContractOfTheOfficeIsReachedInTheContractList) { everyContractIsReachedByScrolling(screen.get()); }

@@ -2,11 +2,17 @@
 
 #include "../contracts/contract_screens_fixture.h"
 #include "common/messages.h"
+#include "data/table.h"
+#include "data/transaction.h"
 #include "support/clerk.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
 
 // The office of the contract screens with contracts of 36 500 baht at 4 %
 // lent on 1 January 2014, for driving a receipt screen headless.
@@ -127,6 +133,74 @@ public:
     EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
   }
   common::Decimal amount(const char* name) const { return value(name).value<common::Decimal>(); }
+  // An office of 454 open contracts beside the fixture's, stored in an
+  // order other than their numbers': every one of them, and no closed one,
+  // is reached in the contract list by scrolling it page by page (as a
+  // clerk clicks below or above the scroll bar's handle) to its end and
+  // back, in contract-number order, each once.
+  void everyContractIsReachedByScrolling(QWidget* window) {
+    constexpr int Many = 454;
+    {
+      data::Transaction t(*db);
+      for (int i = 0; i < Many; ++i) {
+        const int n = (i * 7) % Many; // 7 and 454 have no common factor: every number once
+        const QByteArray rentno = QStringLiteral("%1/2558").arg(50000 + n).toLatin1();
+        storeContract(QStringLiteral("1234P003%1/2558").arg(n, 6, 10, QLatin1Char('0')), rentno.constData(), "สมศักดิ์",
+                      false, "P0030", QStringLiteral("โครงการที่สาม"));
+      }
+      storeContract(QStringLiteral("1234P003099999/2558"), "50100/2559", "สมปอง", true, "P0030");
+      t.commit();
+    }
+    QStringList expected;
+    for (const data::Record& r : data::Table(*db, QStringLiteral("loan_rec")).select({}, {}))
+      if (!r.value(QStringLiteral("finish_flag")).toBool())
+        expected << r.text(QStringLiteral("rentno"));
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GT(expected.size(), Many);
+
+    clerk::sitAt(window);
+    clerk::clickInto(w("txtRentno"));
+    auto* list = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+    ASSERT_TRUE(list && list->isVisible());
+    ASSERT_EQ(list->rowCount(), 200) << "a window at a time";
+    const auto listed = [list] {
+      QStringList rows;
+      for (int r = 0; r < list->rowCount(); ++r)
+        rows << list->item(r, 0)->text();
+      return rows;
+    };
+    // The contract numbers of the rows in sight, added to `seen`.
+    QSet<QString> seen;
+    const auto look = [list, &seen] {
+      for (int r = 0; r < list->rowCount(); ++r)
+        if (list->visualItemRect(list->item(r, 0)).intersects(list->viewport()->rect()))
+          seen.insert(list->item(r, 0)->text());
+    };
+    QScrollBar* bar = list->verticalScrollBar();
+    for (const auto step : {QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub}) {
+      seen.clear();
+      look();
+      for (int pages = 0; pages < 10 * Many; ++pages) {
+        const int before = bar->value();
+        bar->triggerAction(step);
+        look();
+        if (bar->value() == before)
+          break;
+      }
+      EXPECT_EQ(listed(), expected);
+      QStringList unseen;
+      for (const QString& n : expected)
+        if (!seen.contains(n))
+          unseen << n;
+      EXPECT_EQ(unseen, QStringList()) << (step == QAbstractSlider::SliderPageStepAdd ? "down" : "up");
+      EXPECT_EQ(bar->value(), step == QAbstractSlider::SliderPageStepAdd ? bar->maximum() : bar->minimum());
+    }
+    // A row picked far down the list is the contract it shows.
+    const int far = int(expected.indexOf(QStringLiteral("50400/2558")));
+    ASSERT_GE(far, 200);
+    emit list->cellClicked(far, 0);
+    EXPECT_EQ(text("txtRentno"), QStringLiteral("50400/2558"));
+  }
 
 private:
   int m_contracts = 0;

@@ -308,14 +308,14 @@ void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& l
     fieldLayout()->addWidget(grid);
   }
   m_gridScrolled = connect(m_grid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    extendAtEdge(m_grid1, value, m_grid1Rows, m_windowFrom, m_windowTo, m_conditionIds.size(),
-                 [this](int from, int to) { readWindow(from, to, false); });
+    m_window.extendAtEdge(m_grid1, value, m_grid1Rows, [this](int from, int to) { readWindow(from, to, false); },
+                          [this] { redrawWindow(); });
   });
   if (m_grid2)
     m_twinsScrolled = connect(m_grid2->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
       if (m_twinWindow)
-        extendAtEdge(m_grid2, value, m_grid2Rows, m_twinFrom, m_twinTo, m_twinIds.size(),
-                     [this](int from, int to) { readTwinWindow(from, to, false); });
+        m_twins.extendAtEdge(m_grid2, value, m_grid2Rows, [this](int from, int to) { readTwinWindow(from, to, false); },
+                             [this] { redrawWindow(); });
     });
 }
 
@@ -380,37 +380,20 @@ void ConditionScreen::redrawGrids(const QString& rid, bool reload) {
 }
 
 void ConditionScreen::readConditionIds() {
-  m_conditionIds = data::Table(context().db, m_buffers.conditions().schema())
-                       .rownos({}, {}, {m_gridOrder, QStringLiteral("rid")});
-  // None of the new numbers is read yet.
-  m_windowFrom = int(m_conditionIds.size());
-  m_windowTo = 0;
+  m_window.setIds(data::Table(context().db, m_buffers.conditions().schema())
+                      .rownos({}, {}, {m_gridOrder, QStringLiteral("rid")}));
 }
 
-QVariantList ConditionScreen::readInto(data::TableBuffer& buffer, const QList<qint64>& ids, int& windowFrom,
-                                       int& windowTo, int from, int to, bool replace) {
-  const int size = int(ids.size());
-  from = std::clamp(from, 0, size);
-  to = std::clamp(to, from, size);
-  if (replace) {
-    windowFrom = from;
-    windowTo = to;
-  } else {
-    // A window only grows as one piece: the rows between it and the part asked for come in too.
-    if (windowFrom < windowTo) {
-      from = std::min(windowFrom, from);
-      to = std::max(windowTo, to);
-    }
-    windowFrom = from;
-    windowTo = to;
-  }
+QVariantList ConditionScreen::readInto(data::TableBuffer& buffer, ui::GridWindow& window, int from, int to,
+                                       bool replace) {
+  window.take(from, to, replace);
   QSet<qint64> held;
   for (int i = 0; i < buffer.size(); ++i)
     held.insert(buffer.row(i).rowno());
   QList<qint64> wanted;
-  for (int i = from; i < to; ++i)
-    if (!held.contains(ids[i]))
-      wanted << ids[i];
+  for (int i = window.from(); i < window.to(); ++i)
+    if (!held.contains(window.ids()[i]))
+      wanted << window.ids()[i];
   const QHash<qint64, data::Record> rows = data::Table(context().db, buffer.schema()).byRownos(wanted);
   QVariantList rids;
   for (qint64 id : wanted)
@@ -428,29 +411,25 @@ void ConditionScreen::readWindow(int from, int to, bool replace) {
     if (m_grid2 && !m_twinWindow)
       m_buffers.twins().load(data::TableBuffer::NoRows);
   }
-  const QVariantList rids = readInto(m_buffers.conditions(), m_conditionIds, m_windowFrom, m_windowTo, from, to, replacing);
+  const QVariantList rids = readInto(m_buffers.conditions(), m_window, from, to, replacing);
   // Only a screen that shows the twins reads them: those of the conditions read, unless it keeps a window of its own.
   if (m_grid2 && !m_twinWindow && !rids.isEmpty())
     readTwins(QStringLiteral("rid IN (%1)").arg(QStringList(rids.size(), QStringLiteral("?")).join(QStringLiteral(", "))), rids);
 }
 
 void ConditionScreen::readTwinIds() {
-  m_twinIds = data::Table(context().db, m_buffers.twins().schema()).rownos({}, {}, {QStringLiteral("mindex"), QStringLiteral("rid")});
-  m_twinFrom = int(m_twinIds.size());
-  m_twinTo = 0;
+  m_twins.setIds(data::Table(context().db, m_buffers.twins().schema()).rownos({}, {}, {QStringLiteral("mindex"), QStringLiteral("rid")}));
 }
 
 void ConditionScreen::readTwinWindow(int from, int to, bool replace) {
   const bool replacing = replace && !m_buffers.hasChanges();
   if (replacing)
     m_buffers.twins().load(data::TableBuffer::NoRows);
-  readInto(m_buffers.twins(), m_twinIds, m_twinFrom, m_twinTo, from, to, replacing);
+  readInto(m_buffers.twins(), m_twins, from, to, replacing);
 }
 
 void ConditionScreen::readTwinWindowAround(qint64 rowno) {
-  const qsizetype at = m_twinIds.indexOf(rowno);
-  const int last = std::max(0, int(m_twinIds.size()) - WindowRows);
-  const int from = at < 0 ? 0 : std::clamp(int(at) - WindowRows / 2, 0, last);
+  const int from = m_twins.around(rowno, false);
   readTwinWindow(from, from + WindowRows, true);
 }
 
@@ -472,9 +451,7 @@ void ConditionScreen::readTwins(const QString& where, const QVariantList& params
 }
 
 void ConditionScreen::readWindowAround(qint64 rowno) {
-  const qsizetype at = m_conditionIds.indexOf(rowno);
-  const int last = std::max(0, int(m_conditionIds.size()) - WindowRows);
-  const int from = at < 0 ? last : std::clamp(int(at) - WindowRows / 2, 0, last);
+  const int from = m_window.around(rowno, true);
   readWindow(from, from + WindowRows, true);
 }
 
@@ -490,23 +467,6 @@ qint64 ConditionScreen::storedRowno(const QString& rid) const {
   const auto row = data::Table(const_cast<ConditionScreen*>(this)->context().db, QStringLiteral("loan_cnd"))
                        .first(QStringLiteral("rid = ?"), {rid.trimmed()});
   return row ? row->rowno() : -1;
-}
-
-void ConditionScreen::extendAtEdge(QTableWidget* grid, int value, const QList<int>& gridRows, int from, int to,
-                                   qsizetype size, const std::function<void(int, int)>& read) {
-  QScrollBar* bar = grid->verticalScrollBar();
-  const bool up = value == bar->minimum() && from > 0;
-  const bool down = value == bar->maximum() && to < size;
-  if (m_extending || (!up && !down) || gridRows.isEmpty())
-    return;
-  // The row at the edge stays where it is while the rows beyond it come in.
-  m_extending = true;
-  const int edge = up ? gridRows.first() : gridRows.last();
-  read(up ? from - WindowRows : to, up ? from : to + WindowRows);
-  redrawWindow();
-  if (QTableWidgetItem* item = grid->item(int(gridRows.indexOf(edge)), 0))
-    grid->scrollToItem(item, up ? QAbstractItemView::PositionAtTop : QAbstractItemView::PositionAtBottom);
-  m_extending = false;
 }
 
 int ConditionScreen::conditionRowAt(int gridRow) const {

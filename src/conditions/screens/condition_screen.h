@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conditions/condition_store.h"
+#include "ui/grid/grid_window.h"
 #include "ui/record/record_screen.h"
 
 #include <QColor>
@@ -179,26 +180,17 @@ protected:
   QList<int> m_grid1Rows, m_grid2Rows; // the buffer row of each grid row
   QSet<QString> m_open;                // boxes open for typing
   QString m_gridOrder = QStringLiteral("rid"); // the field the conditions' grid is in order of
-  static constexpr int WindowRows = 200; // conditions read at a time
-  QList<qint64> m_conditionIds;          // every stored condition, in the grid's order
-  int m_windowFrom = 0, m_windowTo = 0;  // the part of m_conditionIds read, end exclusive
+  static constexpr int WindowRows = ui::GridWindow::Rows; // conditions read at a time
+  ui::GridWindow m_window;               // every stored condition, in the grid's order, and the part read
   QMetaObject::Connection m_gridScrolled; // Grid1's scroll bar to gridScrolled
 
 private:
-  // At either end of a grid whose window [from, to) of `size` rows has rows
-  // beyond it, `read` takes in the next ones there; the row at the edge stays in sight.
-  void extendAtEdge(QTableWidget* grid, int value, const QList<int>& gridRows, int from, int to, qsizetype size,
-                    const std::function<void(int, int)>& read);
-  // Reads the rows from..to of `ids` into `buffer` (the whole span of the
-  // window [from, to) when not replacing, so no row between is skipped);
-  // returns the rids of the rows taken in.
-  QVariantList readInto(data::TableBuffer& buffer, const QList<qint64>& ids, int& windowFrom, int& windowTo, int from,
-                        int to, bool replace);
+  // Makes from..to of `window` its part read and reads the rows of that
+  // part that `buffer` lacks into it; returns the rids of the rows taken in.
+  QVariantList readInto(data::TableBuffer& buffer, ui::GridWindow& window, int from, int to, bool replace);
 
-  bool m_extending = false; // rows beyond an end of a grid are coming in
   bool m_twinWindow = false;
-  QList<qint64> m_twinIds;            // every stored twin, in the twins' grid's order
-  int m_twinFrom = 0, m_twinTo = 0;   // the part of m_twinIds read, end exclusive
+  ui::GridWindow m_twins;             // every stored twin, in the twins' grid's order, and the part read
   QMetaObject::Connection m_twinsScrolled; // Grid2's scroll bar to the twins' window
 };
 

@@ -145,7 +145,7 @@ ScheduleConditionScreen::ScheduleConditionScreen(ui::ScreenContext& context, con
   m_gridOrder = QStringLiteral("mindex");
   // The conditions are read a window at a time, the schedules a contract at a time; no grid shows the twins.
   readConditionIds();
-  readWindow(int(m_conditionIds.size()) - WindowRows, int(m_conditionIds.size()), true);
+  readWindow(int(m_window.ids().size()) - WindowRows, int(m_window.ids().size()), true);
   if (variant.contractOpen)
     m_open.insert(QStringLiteral("txtRentno"));
   if (variant.working)

@@ -110,10 +110,6 @@ ReceiptEntryScreen::ContractReceipts ReceiptEntryScreen::listContractReceipts(QT
   return found;
 }
 
-QList<data::Record> ReceiptEntryScreen::fillContractList(QTableWidget* list) {
-  return receipts::fillContractList(list, context().db, fields().text(QStringLiteral("txtProjname")));
-}
-
 void ReceiptEntryScreen::attachContractList(QTableWidget* list, QList<data::Record>& rows,
                                             const std::function<void()>& shown) {
   receipts::attachContractList(fields(), *m_hooks, context().db, list, rows, shown);

@@ -90,12 +90,9 @@ protected:
   };
   ContractReceipts listContractReceipts(QTableWidget* list);
 
-  // Fills the contract list with the contracts not closed whose project
-  // name begins with the screen's, in contract-number order; their rows.
-  QList<data::Record> fillContractList(QTableWidget* list);
   // Entering txtRentno fills `list` (its rows into `rows`) and runs `shown`;
   // typing there, while the list shows, narrows it to the contract numbers
-  // that begin with the text.
+  // that begin with the text; scrolling it brings in the contracts beyond.
   void attachContractList(QTableWidget* list, QList<data::Record>& rows, const std::function<void()>& shown);
   // The split buttons work once their amount takes the focus, and only
   // against the balances of a card row.

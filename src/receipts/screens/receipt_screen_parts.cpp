@@ -11,12 +11,14 @@
 #include "receipts/receipt_numbers.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/grid/grid_window.h"
 #include "ui/grid/side_list.h"
 #include "ui/fields/field_set.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 
@@ -333,31 +335,75 @@ QList<data::Record> firstRows(const data::Table& table, const QString& where, co
   return rows;
 }
 
-QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname,
-                                     const QString& rentno) {
-  const data::Table contracts(db, QStringLiteral("loan_rec"));
-  QString where = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
-  QVariantList params{false};
-  for (const data::Table::Bound& b :
-       {contracts.beginsWith(QStringLiteral("projname"), projname), contracts.beginsWith(QStringLiteral("rentno"), rentno)}) {
-    where += QStringLiteral(" AND ") + b.where;
-    params += b.params;
+namespace {
+
+// The contracts a contract list reaches and the window of them it holds.
+struct ContractWindow {
+  data::Database& db;
+  QTableWidget* list;
+  QList<data::Record>& rows; // the contract of each list row
+  ui::GridWindow window;
+  QList<int> marks; // each list row's place in the window's numbers
+
+  void fill(const QString& projname, const QString& rentno) {
+    const data::Table contracts(db, QStringLiteral("loan_rec"));
+    QString where = QStringLiteral("(finish_flag IS NULL OR finish_flag = ?)");
+    QVariantList params{false};
+    for (const data::Table::Bound& b :
+         {contracts.beginsWith(QStringLiteral("projname"), projname), contracts.beginsWith(QStringLiteral("rentno"), rentno)}) {
+      where += QStringLiteral(" AND ") + b.where;
+      params += b.params;
+    }
+    window.setIds(contracts.rownos(where, params, {QStringLiteral("rentno")}));
+    rows.clear();
+    read(0, ui::GridWindow::Rows, true);
+    show();
   }
-  const QList<data::Record> rows = firstRows(contracts, where, params, QStringLiteral("rentno"), data::WindowRows);
-  showContracts(list, rows);
-  return rows;
-}
+
+  // The window's rows from..to, the rows held kept, the others read.
+  void read(int from, int to, bool replace) {
+    const int heldFrom = window.from();
+    const QList<data::Record> held = replace ? QList<data::Record>() : rows;
+    window.take(from, to, replace);
+    QList<qint64> wanted;
+    for (int i = window.from(); i < window.to(); ++i)
+      if (i < heldFrom || i >= heldFrom + held.size())
+        wanted << window.ids()[i];
+    const QHash<qint64, data::Record> read = data::Table(db, QStringLiteral("loan_rec")).byRownos(wanted);
+    rows.clear();
+    marks.clear();
+    for (int i = window.from(); i < window.to(); ++i) {
+      if (i >= heldFrom && i < heldFrom + held.size())
+        rows << held[i - heldFrom];
+      else if (const auto r = read.constFind(window.ids()[i]); r != read.constEnd())
+        rows << *r;
+      else
+        continue; // gone since its number was read
+      marks << i;
+    }
+  }
+
+  void show() { showContracts(list, rows); }
+};
+
+} // namespace
 
 void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
                         QList<data::Record>& rows, const std::function<void()>& shown) {
+  auto contracts = std::make_shared<ContractWindow>(ContractWindow{db, list, rows, {}, {}});
   auto* rentno = qobject_cast<QLineEdit*>(fields.control(QStringLiteral("txtRentno")));
-  hooks.onEnter(rentno, [&fields, &db, list, &rows, shown] {
-    rows = fillContractList(list, db, fields.text(QStringLiteral("txtProjname")));
+  hooks.onEnter(rentno, [&fields, contracts, shown] {
+    contracts->fill(fields.text(QStringLiteral("txtProjname")), {});
     shown();
   });
-  QObject::connect(rentno, &QLineEdit::textEdited, list, [&fields, &db, list, &rows](const QString& typed) {
+  QObject::connect(rentno, &QLineEdit::textEdited, list, [&fields, list, contracts](const QString& typed) {
     if (list->isVisible())
-      rows = fillContractList(list, db, fields.text(QStringLiteral("txtProjname")), typed.trimmed());
+      contracts->fill(fields.text(QStringLiteral("txtProjname")), typed.trimmed());
+  });
+  QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list, [list, contracts](int value) {
+    contracts->window.extendAtEdge(list, value, contracts->marks,
+                                   [contracts](int from, int to) { contracts->read(from, to, false); },
+                                   [contracts] { contracts->show(); });
   });
 }
 

@@ -147,17 +147,14 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 [[nodiscard]] QList<data::Record> firstRows(const data::Table& table, const QString& where, const QVariantList& params,
                                             const QString& order, int count);
 
-// Fills a contract list with the contracts not closed whose project name
-// begins with `projname` and contract number with `rentno`, in
-// contract-number order, a window of them (the first WindowRows): contract
-// number, project name, plan year and record date; the contracts shown.
-QList<data::Record> fillContractList(QTableWidget* list, data::Database& db, const QString& projname,
-                                     const QString& rentno = {});
-
-// Entering txtRentno fills `list` with fillContractList() for the project
-// name in txtProjname (its rows into `rows`) and runs `shown`; typing
-// there, while the list shows, narrows it to the contract numbers that
-// begin with the text.
+// Entering txtRentno fills `list` with the contracts not closed whose
+// project name begins with the text of txtProjname, in contract-number
+// order (contract number, project name, plan year and record date; the
+// contract of each list row into `rows`), and runs `shown`; typing there,
+// while the list shows, narrows it to the contract numbers that begin
+// with the text. The list holds a window of them at a time, from the
+// first, that scrolling to either end moves on, so every contract is
+// reached by scrolling.
 void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
                         QList<data::Record>& rows, const std::function<void()>& shown);
 
