@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ class Contracts : public platform::ReportRows {
 public:
   void read(const Take& take) const override {
     handed = 0;
+    ++readings;
     for (int i = 1; i <= Pages; ++i) {
       if (i == failAt)
         throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("อ่านสัญญาไม่ได้"));
@@ -40,6 +42,7 @@ public:
     }
   }
   mutable int handed = 0;
+  mutable int readings = 0;
   int failAt = 0;
   std::function<void()> during; // called at each contract read, as a progress display would
 
@@ -129,6 +132,84 @@ TEST(ReportPreviewTest, HoldsAFewPagesAndPaintsEachAsItIsShown) {
 
   preview.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click();
   EXPECT_EQ(printed, 1);
+}
+
+// A print counted as it is read: the preview's window shows the first page
+// before the rows are read to their end, and the page count grows beside
+// the page number and on the progress (the status line) while they are;
+// the pages are then painted anew with the count, which the page footer
+// prints.
+TEST(ReportPreviewTest, ALongPrintShowsItsFirstPageAtOnceAndCountsItsPagesAsItReadsOn) {
+  const auto rows = std::make_shared<Contracts>();
+  platform::ReportLayout layout = contractPages();
+  ReportItem pages;
+  pages.kind = ReportItemKind::Field;
+  pages.field = QStringLiteral("report.pages");
+  pages.width = 30;
+  pages.height = 8;
+  layout.pageFooter.height = 8;
+  layout.pageFooter.items = {pages};
+  QList<qint64> told; // the pages the progress was told, as the status line shows them
+  platform::ReportData data;
+  data.source = rows;
+  data.progress = common::Progress([&told](const common::ProgressReport& r) { told << r.pages; });
+  const platform::ReportRenderer renderer(layout, data, {}, platform::ReportRenderer::Counting::Later);
+  EXPECT_EQ(rows->readings, 0) << "nothing is read before the window opens";
+  EXPECT_FALSE(renderer.counted());
+
+  ui::ReportPreview preview(renderer, {});
+  preview.resize(1366, 768);
+  auto* where = preview.findChild<QLabel*>(QStringLiteral("lblPage"));
+  // What the window shows at each contract the count reads.
+  struct Seen {
+    bool shown, firstPageHeld;
+    int counted;
+    QString where;
+  };
+  QList<Seen> seen;
+  QImage firstWhileCounting;
+  rows->during = [&] {
+    if (rows->readings < 2)
+      return; // the first pages' own reading
+    if (seen.isEmpty())
+      firstWhileCounting = preview.pages().holds(0) ? preview.pages().page(0) : QImage();
+    seen.append({preview.isVisible(), preview.pages().holds(0), renderer.pageCount(), where->text()});
+    QThread::msleep(3); // a print of many contracts reads for a while
+  };
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  for (int i = 0; i < 100 && !renderer.counted(); ++i)
+    QCoreApplication::processEvents();
+  ASSERT_TRUE(renderer.counted());
+  EXPECT_EQ(renderer.pageCount(), Pages);
+  EXPECT_EQ(rows->readings, 2) << "the first pages, then the count";
+
+  ASSERT_EQ(seen.size(), Pages);
+  EXPECT_TRUE(seen.first().shown && seen.first().firstPageHeld) << "the first page is shown before the count";
+  QStringList shownCounts;
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.shown && s.firstPageHeld);
+    if (shownCounts.isEmpty() || shownCounts.last() != s.where)
+      shownCounts << s.where;
+  }
+  EXPECT_GE(shownCounts.size(), 3) << shownCounts.join(' ').toStdString();
+  for (int i = 1; i < shownCounts.size(); ++i)
+    EXPECT_LT(shownCounts[i - 1].section(' ', 3).toInt(), shownCounts[i].section(' ', 3).toInt())
+        << shownCounts.join(' ').toStdString();
+  EXPECT_EQ(where->text(), QStringLiteral("หน้า 1 จาก 120"));
+  QList<qint64> grows;
+  for (qint64 n = 1; n <= Pages; ++n)
+    grows << n;
+  EXPECT_EQ(told, grows);
+
+  // The first page painted before the count leaves the page count blank; painted again it prints it.
+  preview.view().viewport()->repaint();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(preview.pages().holds(0));
+  EXPECT_EQ(rows->readings, 3) << "the first pages painted again";
+  EXPECT_EQ(preview.pages().page(0), renderer.pageImage(0));
+  EXPECT_NE(firstWhileCounting, renderer.pageImage(0));
+  EXPECT_TRUE(preview.failure().isEmpty());
 }
 
 // A page whose rows cannot be read ends the preview with the message.

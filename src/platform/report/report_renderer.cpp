@@ -675,7 +675,7 @@ struct ReportRenderer::Chunk {
   bool painted = false;
 };
 
-ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder)
+ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder, Counting counting)
     : m_layout(std::move(layout)),
       m_rows(data.source ? std::move(data.source) : std::make_shared<const ReportRowList>(std::move(data.rows))),
       m_header(std::move(data.header)), m_values(std::move(data.values)), m_folder(std::move(layoutFolder)),
@@ -704,15 +704,38 @@ ReportRenderer::ReportRenderer(ReportLayout layout, ReportData data, QString lay
   // depends on them; a summed column is read whole before anything is
   // painted, so a printout never stops half-way on a value that is no
   // number.
-  int pages = 0;
-  const PageDone counted = [this, &pages](const Page&) { m_progress.pages(++pages, 0); };
   if (totalsInHeights) {
     layOut({}, &m_totals);
-    layOut(counted, nullptr);
-  } else {
-    layOut(counted, &m_totals);
+    int pages = 0;
+    layOut([this, &pages](const Page&) { m_progress.pages(++pages, 0); }, nullptr);
+    m_pageCount = pages;
+    m_counted = true;
+  } else if (counting == Counting::First) {
+    countPages();
   }
-  m_pageCount = pages;
+}
+
+void ReportRenderer::countPages(const std::function<void()>& pageCounted) const {
+  if (m_counted)
+    return;
+  // A count stopped half-way leaves nothing of itself.
+  const QList<Totals::Item> items = m_totals.items;
+  m_totals = Totals{items, {}, 0};
+  m_pageCount = 0;
+  try {
+    layOut(
+        [&](const Page&) {
+          m_progress.pages(++m_pageCount, 0);
+          if (pageCounted)
+            pageCounted();
+        },
+        &m_totals);
+  } catch (...) {
+    m_totals = Totals{items, {}, 0};
+    m_pageCount = 0;
+    throw;
+  }
+  m_counted = true;
 }
 
 ReportRenderer::~ReportRenderer() = default;
@@ -800,7 +823,7 @@ QVariant ReportRenderer::value(const ReportItem& item, const Cell& cell) const {
     if (name.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0)
       return cell.page + 1;
     if (name.compare(QLatin1String("pages"), Qt::CaseInsensitive) == 0)
-      return pageCount();
+      return m_counted ? QVariant(pageCount()) : QVariant();
     if (name.compare(QLatin1String("printDate"), Qt::CaseInsensitive) == 0)
       return m_printDate;
     return {};
@@ -924,7 +947,7 @@ void ReportRenderer::layOutUpTo(int last, const PageDone& done) const {
 }
 
 void ReportRenderer::paintPage(QPainter& painter, int page, QPointF offset) const {
-  if (page < 0 || page >= m_pageCount)
+  if (page < 0 || (m_counted && page >= m_pageCount))
     return;
   layOutUpTo(page, [&](const Page& p) {
     if (p.number == page)
@@ -940,6 +963,7 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
   const QPointF offset = used.mode() == QPageLayout::FullPageMode
                              ? QPointF()
                              : used.paintRect(QPageLayout::Millimeter).topLeft();
+  countPages();
   QPainter painter;
   beginPainting(painter, &device);
   try {
@@ -967,7 +991,7 @@ void ReportRenderer::render(QPagedPaintDevice& device, const std::function<void(
 
 QImage ReportRenderer::pageImage(int page, int dpi) const {
   QImage image;
-  if (page >= 0 && page < m_pageCount)
+  if (page >= 0 && (!m_counted || page < m_pageCount))
     pageImages(page, page, dpi, [&image](int, QImage&& painted) { image = std::move(painted); });
   return image;
 }
@@ -975,7 +999,8 @@ QImage ReportRenderer::pageImage(int page, int dpi) const {
 void ReportRenderer::pageImages(int first, int last, int dpi,
                                 const std::function<void(int page, QImage&& image)>& take) const {
   first = std::max(first, 0);
-  last = std::min(last, m_pageCount - 1);
+  if (m_counted)
+    last = std::min(last, m_pageCount - 1);
   if (first > last)
     return;
   const QSizeF paper = m_layout.paperSize();
@@ -1024,6 +1049,7 @@ constexpr int DefaultChunkPages = 100;
 bool ReportRenderer::writePdf(QIODevice& out, const PdfPainters& painters) const {
   const int threads = painters.threads > 0 ? painters.threads : QThread::idealThreadCount();
   const int chunkPages = painters.chunkPages > 0 ? painters.chunkPages : DefaultChunkPages;
+  countPages();
   if (threads > 1 && m_pageCount > chunkPages && paintsTextOnThreads())
     return writeJoinedPdf(out, std::min(threads, (m_pageCount + chunkPages - 1) / chunkPages), chunkPages);
   // The pages go to the file as they are painted; only what Qt writes after

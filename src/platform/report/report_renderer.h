@@ -87,22 +87,38 @@ struct ReportData {
 // layout's folder.
 class ReportRenderer {
 public:
+  // When the pages are counted: on construction, or (Later) when
+  // countPages() is called, so that a preview shows its first page before
+  // a long print is read to its end. A layout whose band heights depend
+  // on its totals is counted on construction either way.
+  enum class Counting { First, Later };
+
   // layoutFolder is where image items are found. Throws ReportError when a
   // column summed holds a value that is no number, and what reading the
   // rows throws.
-  ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder = {});
+  ReportRenderer(ReportLayout layout, ReportData data, QString layoutFolder = {}, Counting counting = Counting::First);
   ~ReportRenderer();
 
   // The date the built-in "report.printDate" prints; today by default.
   void setPrintDate(const QDate& date) { m_printDate = date; }
 
+  // The pages counted so far: all of them once counted().
   [[nodiscard]] int pageCount() const { return m_pageCount; }
+  [[nodiscard]] bool counted() const { return m_counted; }
+  // Counts the pages and the totals, reading the rows once; pageCount()
+  // grows as they are counted, and after each page the progress is told and
+  // pageCounted called. Nothing when counted() already. Until then a page
+  // is painted from the rows up to it, with the page count and every
+  // total blank. Throws as the constructor, and what pageCounted throws;
+  // a count stopped so begins again at the next call.
+  void countPages(const std::function<void()>& pageCounted = {}) const;
   [[nodiscard]] const ReportLayout& layout() const { return m_layout; }
   // The layout's paper and orientation with no margins: the renderer places
   // the margins itself, so the device must paint from the paper's corner.
   [[nodiscard]] QPageLayout pageLayout() const;
 
-  // Gives the device the layout's page and paints every page onto it;
+  // Gives the device the layout's page and paints every page onto it,
+  // counting them first where they are not counted yet;
   // lastPagePainted, when given, is called once the last page is painted,
   // before the painter ends. Throws ReportError when the device cannot be
   // painted on, an image or barcode cannot be drawn, or the rows read
@@ -203,8 +219,11 @@ private:
   QString m_folder;
   common::Progress m_progress;
   QDate m_printDate;
-  Totals m_totals;
-  int m_pageCount = 0;
+  // Counted once, on construction or by countPages(), which a const
+  // renderer may be asked for.
+  mutable Totals m_totals;
+  mutable int m_pageCount = 0;
+  mutable bool m_counted = false;
   // What the caller's thread keeps for every painting: texts laid out,
   // image items' files read once. A thread that paints keeps its own.
   std::unique_ptr<PaintCache> m_cache;

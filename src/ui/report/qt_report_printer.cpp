@@ -115,7 +115,11 @@ bool QtReportPrinter::print(const ReportJob& job) {
       return true;
     }
 
-    const platform::ReportRenderer renderer(layout, reportData(job), folder);
+    // A preview shows its first page before a long print is counted.
+    const platform::ReportRenderer renderer(layout, reportData(job), folder,
+                                            job.mode == ReportJob::Mode::Preview
+                                                ? platform::ReportRenderer::Counting::Later
+                                                : platform::ReportRenderer::Counting::First);
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, renderer, job.layout);
     if (job.mode == ReportJob::Mode::Printer) {

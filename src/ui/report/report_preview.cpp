@@ -2,6 +2,8 @@
 
 #include "data/database.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
@@ -155,7 +157,7 @@ void PreviewView::paintEvent(QPaintEvent* event) {
   }
   // Pages are painted after the view's painting, which they may take long
   // for, and whose progress lets painting through.
-  if (missing && !m_paintQueued && m_failure.isEmpty()) {
+  if (missing && !m_paintQueued && !m_held && m_failure.isEmpty()) {
     m_paintQueued = true;
     QTimer::singleShot(0, this, [this] { paintShownPages(); });
   }
@@ -163,7 +165,7 @@ void PreviewView::paintEvent(QPaintEvent* event) {
 
 void PreviewView::paintShownPages() {
   m_paintQueued = false;
-  if (m_paintingPages || !m_failure.isEmpty())
+  if (m_paintingPages || m_held || !m_failure.isEmpty())
     return;
   m_paintingPages = true;
   const auto done = qScopeGuard([this] { m_paintingPages = false; });
@@ -184,8 +186,15 @@ void PreviewView::paintShownPages() {
   viewport()->update();
 }
 
+void PreviewView::fail(const QString& failure) {
+  m_failure = failure;
+  if (failed)
+    failed();
+}
+
 ReportPreview::ReportPreview(const platform::ReportRenderer& renderer, std::function<void()> print, QWidget* parent)
-    : QDialog(parent), m_pages(renderer, ScreenDpi), m_view(new PreviewView(m_pages, this)), m_where(new QLabel(this)) {
+    : QDialog(parent), m_renderer(renderer), m_pages(renderer, ScreenDpi), m_view(new PreviewView(m_pages, this)),
+      m_where(new QLabel(this)) {
   setObjectName(QStringLiteral("frm_report_preview"));
   setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์"));
   auto* printButton = new QPushButton(QStringLiteral("พิมพ์"), this);
@@ -219,6 +228,57 @@ ReportPreview::ReportPreview(const platform::ReportRenderer& renderer, std::func
   // A failure stops the preview once the painting is over.
   m_view->failed = [this] { QTimer::singleShot(0, this, &QDialog::reject); };
   showWhere();
+}
+
+void ReportPreview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The count begins once the window is there, its first page shown.
+  if (!m_renderer.counted() && !m_countQueued) {
+    m_countQueued = true;
+    QTimer::singleShot(0, this, &ReportPreview::countPages);
+  }
+}
+
+void ReportPreview::countPages() {
+  // Thrown from the count when the preview was closed meanwhile.
+  struct Closed {};
+  m_countQueued = false;
+  if (!isVisible())
+    return;
+  m_view->viewport()->repaint();
+  m_view->paintShownPages();
+  m_view->viewport()->repaint();
+  if (!m_view->failure().isEmpty())
+    return;
+  m_view->holdPainting(true);
+  const auto release = qScopeGuard([this] { m_view->holdPainting(false); });
+  QElapsedTimer shown;
+  shown.start();
+  try {
+    // Counted already when the clerk printed from the first page.
+    m_renderer.countPages([&] {
+      if (shown.elapsed() < 100)
+        return;
+      shown.restart();
+      m_view->pagesCounted();
+      showWhere();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (!isVisible())
+        throw Closed{};
+    });
+  } catch (const Closed&) {
+    return;
+  } catch (const platform::ReportError& e) {
+    m_view->fail(e.message());
+    return;
+  } catch (const data::DataError& e) {
+    m_view->fail(e.message());
+    return;
+  }
+  m_pages.forget();
+  m_view->pagesCounted();
+  showWhere();
+  m_view->viewport()->update();
 }
 
 void ReportPreview::showWhere() {

@@ -8,9 +8,11 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class QLabel;
+class QShowEvent;
 class QPrinter;
 
 namespace ui {
@@ -29,7 +31,10 @@ public:
 
   PreviewPages(const platform::ReportRenderer& renderer, int dpi, int cap = DefaultCap);
 
-  [[nodiscard]] int count() const { return m_renderer.pageCount(); }
+  // The pages counted so far: the first at least, while the print is counted.
+  [[nodiscard]] int count() const {
+    return m_renderer.counted() ? m_renderer.pageCount() : std::max(1, m_renderer.pageCount());
+  }
   // The pages kept at most at the resolution now.
   [[nodiscard]] int cap() const;
   [[nodiscard]] int dpi() const { return m_dpi; }
@@ -43,6 +48,9 @@ public:
   [[nodiscard]] QSize pixelSize() const;
   // Paints at another resolution from now on; the pages kept go.
   void setDpi(int dpi);
+  // The pages kept go, to be painted anew (once the print is counted, with
+  // its page count and totals).
+  void forget() { m_held.clear(); }
 
 private:
   struct Held {
@@ -70,8 +78,15 @@ public:
   // Paints the pages shown that are not held, then the view; a painting
   // shown missing pages asks for it.
   void paintShownPages();
+  // While held, the view paints only the pages held, asking for none: the
+  // print is being counted, and its rows are read for that alone.
+  void holdPainting(bool held) { m_held = held; }
+  // The pages counted changed: the scroll range follows.
+  void pagesCounted() { updateRange(); }
   // What painting a page threw, when it did; the view then paints no more.
   [[nodiscard]] const QString& failure() const { return m_failure; }
+  // Ends the view with a failure of the print, as a page that cannot be painted does.
+  void fail(const QString& failure);
   std::function<void()> failed;  // called once when painting fails
   std::function<void()> scrolled; // called when the page at the top changes
 
@@ -89,12 +104,16 @@ private:
   PreviewPages& m_pages;
   QString m_failure;
   bool m_paintQueued = false;   // paintShownPages is to run
+  bool m_held = false;          // holdPainting
   bool m_paintingPages = false; // paintShownPages runs
 };
 
 // The print preview: the pages with their number, zoom and the print
 // button, which prints through print (it picks the printer). Holds
-// PreviewPages::DefaultCap pages at most.
+// PreviewPages::DefaultCap pages at most. A print not yet counted shows its
+// first page at once and is then counted, the page count growing beside
+// the page number, keys and clicks waiting, as a print's does; its pages
+// are then painted anew, with the page count and totals.
 class ReportPreview : public QDialog {
 public:
   ReportPreview(const platform::ReportRenderer& renderer, std::function<void()> print, QWidget* parent = nullptr);
@@ -104,12 +123,18 @@ public:
   // What painting a page threw, empty when nothing did.
   [[nodiscard]] const QString& failure() const { return m_view->failure(); }
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void showWhere();
+  void countPages();
 
+  const platform::ReportRenderer& m_renderer;
   PreviewPages m_pages;
   PreviewView* m_view;
   QLabel* m_where;
+  bool m_countQueued = false; // countPages is to run
 };
 
 } // namespace ui
