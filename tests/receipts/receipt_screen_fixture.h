@@ -183,6 +183,7 @@ public:
       for (int pages = 0; pages < 10 * Many; ++pages) {
         const int before = bar->value();
         bar->triggerAction(step);
+        QApplication::processEvents();
         look();
         if (bar->value() == before)
           break;
