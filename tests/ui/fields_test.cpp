@@ -6,6 +6,7 @@
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
 #include "ui/fields/date_guard.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_set.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/focus_hooks.h"
@@ -499,6 +500,103 @@ TEST_F(EnteringTest, OnceEditedAClickPlacesTheCursor) {
   EXPECT_FALSE(name->hasSelectedText());
   clerk::keys(name, QStringLiteral("ศรี"));
   EXPECT_EQ(name->text(), QStringLiteral("สมชายศรี"));
+}
+
+// Whatever brings the cursor into a box (Tab, Shift+Tab, a click at
+// either edge, or the program, as a refusal or an add puts it back), it
+// selects what the box shows, the number the screen proposes on entry as
+// well: what the clerk then types replaces it, and never joins it.
+TEST_F(EnteringTest, TypingReplacesWhatABoxShowsOrIsProposedHoweverTheCursorComesIn) {
+  ui::FocusHooks hooks;
+  hooks.onEnter(box(QStringLiteral("txtItem")), [this] { fields.setValue(QStringLiteral("txtItem"), qint64(1)); });
+  struct Box {
+    const char* control;
+    const char* shown; // once entered
+    const char* keys;
+    QVariant stored;
+  } const boxes[] = {
+      {"txtItem", "1", "3", qint64(3)},
+      {"txtRate", "4.00", "2.5", QVariant::fromValue(Decimal::fromString(u"2.50"))},
+      {"txtMdate", "27/12/2569", "01/11/2569", QDate(2026, 11, 1)},
+      {"txtFirstname", "สมชาย", "สมศรี", QStringLiteral("สมศรี")},
+      {"txtFarmer", "3-1005-00123-45-7", "1100000000011", QStringLiteral("1100000000011")},
+  };
+  enum class Way { Tab, Backtab, ClickLeft, ClickRight, Program };
+  const QList<QPair<Way, const char*>> ways{{Way::Tab, "Tab"},
+                                           {Way::Backtab, "Shift+Tab"},
+                                           {Way::ClickLeft, "a click at the left edge"},
+                                           {Way::ClickRight, "a click at the right edge"},
+                                           {Way::Program, "the program"}};
+  const QList<ui::FieldSpec>& specs = fields.specs();
+  for (const Box& b : boxes)
+    for (const auto& [way, name] : ways) {
+      const QString control = QString::fromLatin1(b.control);
+      SCOPED_TRACE(std::string(b.control) + ", entered by " + name);
+      show();
+      QLineEdit* e = box(control);
+      box(QStringLiteral("txtLast"))->setFocus(Qt::OtherFocusReason);
+      switch (way) {
+      case Way::Tab:
+        tabInto(control);
+        break;
+      case Way::Backtab:
+        for (int i = 0; i + 1 < specs.size(); ++i)
+          if (specs[i].control == control) {
+            box(specs[i + 1].control)->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(box(specs[i + 1].control), Qt::Key_Backtab, Qt::ShiftModifier);
+          }
+        break;
+      case Way::ClickLeft:
+      case Way::ClickRight:
+        clerk::clickAt(e, way == Way::ClickLeft ? clerk::Edge::Left : clerk::Edge::Right);
+        break;
+      case Way::Program:
+        e->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+      ASSERT_TRUE(e->hasFocus());
+      EXPECT_EQ(e->selectedText(), QString::fromUtf8(b.shown));
+      clerk::keys(e, QString::fromUtf8(b.keys));
+      QTest::keyClick(e, Qt::Key_Tab);
+      EXPECT_EQ(fields.value(control), b.stored) << "the box shows " << e->text().toStdString();
+    }
+}
+
+// A box a check puts the cursor back into is entered afresh even when the
+// message came while the box had the cursor (a save by the Return key),
+// or when the program moved the cursor there while the message had the
+// keyboard: its text is selected, and a click into it and the correction
+// replace it.
+TEST_F(EnteringTest, ABoxTheCursorIsPutBackIntoIsReadyForTheCorrection) {
+  enum class Before { BoxHadTheCursor, AnotherBoxHadIt };
+  for (const Before before : {Before::BoxHadTheCursor, Before::AnotherBoxHadIt})
+    for (const bool putBack : {true, false}) {
+      if (before == Before::BoxHadTheCursor && !putBack)
+        continue; // a box the program only focuses again gets no event to be entered by
+      SCOPED_TRACE(std::string(before == Before::BoxHadTheCursor ? "the box" : "another box") + " had the cursor, " +
+                   (putBack ? "put back" : "focused"));
+      show();
+      QLineEdit* name = box(QStringLiteral("txtFirstname"));
+      box(before == Before::BoxHadTheCursor ? QStringLiteral("txtFirstname") : QStringLiteral("txtLast"))
+          ->setFocus(Qt::OtherFocusReason);
+      clerk::keys(QApplication::focusWidget(), QStringLiteral("ก"));
+      // The message takes the keyboard; the check puts the cursor back before its window has it again.
+      QWidget message;
+      message.setFocusPolicy(Qt::StrongFocus);
+      message.show();
+      QApplication::setActiveWindow(&message);
+      if (putBack)
+        ui::putCursorBack(name);
+      else
+        name->setFocus(Qt::OtherFocusReason);
+      message.hide();
+      QApplication::setActiveWindow(&window);
+      ASSERT_TRUE(name->hasFocus());
+      EXPECT_EQ(name->selectedText(), name->text());
+      clerk::clickAt(name, clerk::Edge::Right);
+      clerk::keys(name, QStringLiteral("สมศรี"));
+      EXPECT_EQ(name->text(), QStringLiteral("สมศรี"));
+    }
 }
 
 // A pick list the screen opens under a long form comes into view.

@@ -1,5 +1,7 @@
 #include "app/shell/dialog_parts.h"
 
+#include "ui/fields/field_behaviour.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,6 +14,7 @@ QLineEdit* passwordBox(const QString& name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setEchoMode(QLineEdit::Password);
+  ui::installFieldBehaviour(edit);
   return edit;
 }
 

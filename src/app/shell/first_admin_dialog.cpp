@@ -3,6 +3,7 @@
 #include "app/shell/dialog_parts.h"
 
 #include "data/database.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@ FirstAdminDialog::FirstAdminDialog(data::Database& db, common::Prompter& prompte
   m_userId->setMaxLength(20);
   m_name->setObjectName(QStringLiteral("txtCname"));
   m_name->setMaxLength(100);
+  for (QLineEdit* box : {m_userId, m_name})
+    ui::installFieldBehaviour(box);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("ชื่อผู้ใช้"), m_userId);
@@ -44,7 +47,7 @@ void FirstAdminDialog::accept() {
   if (m_password->text() != m_password2->text()) {
     m_prompter.stop(QStringLiteral("รหัสผ่านทั้งสองช่องไม่ตรงกัน"));
     m_password2->clear();
-    m_password2->setFocus();
+    ui::putCursorBack(m_password2);
     return;
   }
   try {
@@ -55,11 +58,11 @@ void FirstAdminDialog::accept() {
     m_prompter.stop(e.message());
     // The store names no field; the first empty box is the likely fault.
     if (m_userId->text().trimmed().isEmpty())
-      m_userId->setFocus();
+      ui::putCursorBack(m_userId);
     else if (m_name->text().trimmed().isEmpty())
-      m_name->setFocus();
+      ui::putCursorBack(m_name);
     else
-      m_password->setFocus();
+      ui::putCursorBack(m_password);
   } catch (const data::DataError& e) {
     m_prompter.stop(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ") + e.message());
   }

@@ -3,6 +3,7 @@
 #include "app/shell/dialog_parts.h"
 
 #include "data/database.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ LoginDialog::LoginDialog(data::Database& db, common::Session& session, common::P
   setWindowTitle(QStringLiteral("เข้าสู่ระบบ"));
   m_userId->setObjectName(QStringLiteral("txtUserID"));
   m_userId->setMaxLength(20);
+  ui::installFieldBehaviour(m_userId);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("ชื่อผู้ใช้"), m_userId);
@@ -30,7 +32,7 @@ LoginDialog::LoginDialog(data::Database& db, common::Session& session, common::P
 void LoginDialog::accept() {
   if (m_userId->text().trimmed().isEmpty()) {
     m_prompter.stop(QStringLiteral("กรุณาป้อนชื่อผู้ใช้"));
-    m_userId->setFocus();
+    ui::putCursorBack(m_userId);
     return;
   }
   try {
@@ -43,7 +45,7 @@ void LoginDialog::accept() {
     ++m_failures;
     m_prompter.stop(e.message());
     m_password->clear();
-    m_password->setFocus();
+    ui::putCursorBack(m_password);
     if (lockedOut())
       reject();
   } catch (const data::DataError& e) {

@@ -8,6 +8,7 @@
 #include "data/schema.h"
 
 #include "ui/fields/date_guard.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/form_area.h"
 
@@ -95,10 +96,12 @@ OfficeSettingsDialog::OfficeSettingsDialog(data::Database& db, common::Prompter&
       const data::Field* f = schema.field(field);
       auto* edit = new QLineEdit(box);
       edit->setObjectName(boxName(field));
-      if (f && f->type == data::FieldType::Date)
+      if (f && f->type == data::FieldType::Date) {
         edit->setPlaceholderText(QStringLiteral("วว/ดด/ปปปป"));
-      else if (f)
+        ui::selectOnEntry(edit, ui::Entry::Value);
+      } else if (f)
         edit->setMaxLength(f->width);
+      ui::installFieldBehaviour(edit);
       ui::fitBox(edit);
       auto* caption = new QLabel(label, box);
       caption->setBuddy(edit);
@@ -163,7 +166,7 @@ std::optional<data::Record> OfficeSettingsDialog::enteredProfile() {
       if (!date) {
         m_prompter.stop(QStringLiteral("%1: วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วัน/เดือน/ปี พ.ศ. เช่น 01/10/2567")
                             .arg(ui::fieldName(edit)));
-        edit->setFocus();
+        ui::putCursorBack(edit);
         return std::nullopt;
       }
       row.setValue(f.name, *date);
@@ -182,7 +185,7 @@ void OfficeSettingsDialog::accept() {
     if (const auto fault = data::checkProfile(*row)) {
       m_prompter.stop(fault->message);
       if (QLineEdit* edit = box(fault->field))
-        edit->setFocus();
+        ui::putCursorBack(edit);
       return;
     }
     data::writeProfile(m_db, *row);

@@ -3,6 +3,7 @@
 #include "app/shell/dialog_parts.h"
 
 #include "data/database.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,19 +43,19 @@ void PasswordDialog::accept() {
     } catch (const LoginError&) {
       m_prompter.stop(QStringLiteral("รหัสผ่านเดิมไม่ถูกต้อง"), Title);
       m_old->clear();
-      m_old->setFocus();
+      ui::putCursorBack(m_old);
       return;
     }
     if (m_new->text() != m_new2->text()) {
       m_prompter.stop(QStringLiteral("รหัสผ่านทั้งสองช่องไม่ตรงกัน"), Title);
       m_new2->clear();
-      m_new2->setFocus();
+      ui::putCursorBack(m_new2);
       return;
     }
     m_users.setPassword(m_session.pcUserID, m_new->text());
   } catch (const LoginError& e) {
     m_prompter.stop(e.message(), Title);
-    m_new->setFocus();
+    ui::putCursorBack(m_new);
     return;
   } catch (const data::DataError& e) {
     m_prompter.stop(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ") + e.message(), Title);

@@ -3,6 +3,7 @@
 #include "app/shell/dialog_parts.h"
 
 #include "data/database.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QComboBox>
 #include "ui/fields/field_width.h"
@@ -83,6 +84,8 @@ UsersDialog::UsersDialog(data::Database& db, common::Prompter& prompter, QWidget
   // The boxes are as wide as the longest name: the grid goes above them.
   for (QLineEdit* box : {m_userId, m_name})
     ui::fitBox(box);
+  for (QLineEdit* box : {m_userId, m_name})
+    ui::installFieldBehaviour(box);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(exit);
@@ -109,7 +112,7 @@ void UsersDialog::addUser() {
   if (m_password->text() != m_password2->text()) {
     m_prompter.stop(QStringLiteral("รหัสผ่านทั้งสองช่องไม่ตรงกัน"), Title);
     m_password2->clear();
-    m_password2->setFocus();
+    ui::putCursorBack(m_password2);
     return;
   }
   try {
@@ -121,7 +124,7 @@ void UsersDialog::addUser() {
     const auto found = m_grid->findItems(user.userId, Qt::MatchExactly);
     if (!found.isEmpty())
       m_grid->selectRow(found.first()->row());
-    m_userId->setFocus();
+    ui::putCursorBack(m_userId);
   } catch (const LoginError& e) {
     m_prompter.stop(e.message(), Title);
   } catch (const data::DataError& e) {
@@ -139,7 +142,7 @@ void UsersDialog::resetPassword() {
   if (m_newPassword->text() != m_newPassword2->text()) {
     m_prompter.stop(QStringLiteral("รหัสผ่านทั้งสองช่องไม่ตรงกัน"), Title);
     m_newPassword2->clear();
-    m_newPassword2->setFocus();
+    ui::putCursorBack(m_newPassword2);
     return;
   }
   const QString userId = m_grid->item(row, 0)->text();
@@ -147,7 +150,7 @@ void UsersDialog::resetPassword() {
     m_users.setPassword(userId, m_newPassword->text());
   } catch (const LoginError& e) {
     m_prompter.stop(e.message(), Title);
-    m_newPassword->setFocus();
+    ui::putCursorBack(m_newPassword);
     return;
   } catch (const data::DataError& e) {
     m_prompter.stop(QStringLiteral("บันทึกข้อมูลไม่สำเร็จ ") + e.message(), Title);

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/prompter.h"
 #include "ui/fields/date_edit.h"
+#include "ui/fields/field_behaviour.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -41,8 +42,7 @@ void DateBoxGuard::refuse(DateEdit* box) {
   if (!box->isVisible())
     return;
   box->activateWindow();
-  box->setFocus(Qt::OtherFocusReason);
-  box->selectAll();
+  putCursorBack(box);
 }
 
 namespace {
@@ -55,7 +55,7 @@ bool refusedEmpty(QWidget* box, common::Prompter& prompter, const QString& messa
     return false;
   prompter.stop(message.arg(fieldName(box)), common::messages::CheckTitle);
   if (box->isVisible())
-    box->setFocus(Qt::OtherFocusReason);
+    putCursorBack(box);
   return true;
 }
 

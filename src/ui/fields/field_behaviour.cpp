@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
+
 namespace ui {
 
 namespace {
@@ -50,6 +51,13 @@ public:
   }
 };
 
+// Entering a box selects what it shows, whatever brings the cursor there:
+// Tab, Shift+Tab, a click, a shortcut, or the program putting it back
+// after a refusal (Qt itself selects on Tab only). Until the clerk's first
+// key or click, whatever the box or the screen then puts there (an amount
+// shown without its separators, the number a screen proposes on entry)
+// stays selected whole, so that what is typed replaces it.
+//
 // Qt gives the focus before it delivers the press of the click that gave
 // it, and the press places the cursor where it fell (at the start of a
 // right-aligned amount): the selection is made again on that click's
@@ -57,18 +65,27 @@ public:
 // box entered by Tab keeps the selection the same way.
 class EntrySelection : public QObject {
 public:
-  EntrySelection(QLineEdit* box, Entry entry) : QObject(box), m_box(box), m_entry(entry) {}
+  EntrySelection(QLineEdit* box, Entry entry) : QObject(box), m_box(box), m_entry(entry) {
+    connect(box, &QLineEdit::textChanged, this, [this] { keepWhole(); });
+    connect(box, &QLineEdit::selectionChanged, this, [this] { keepWhole(); });
+    connect(box, &QLineEdit::cursorPositionChanged, this, [this] { keepWhole(); });
+  }
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
-    case QEvent::FocusIn: {
-      // A message box or a popup going again is no entering: the clerk goes on where they were.
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        break;
-      m_box->setModified(false);
-      m_entered = true;
+    case QEvent::FocusIn:
+      // A message box or a popup going again is no entering: the clerk goes
+      // on where they were. A box the program put the cursor into while
+      // another window had the keyboard gets it only now, and is entered.
+      if (!comesBack(event) || !m_held || m_awaited)
+        enter();
+      m_held = false;
       break;
-    }
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      m_fresh = false;
+      break;
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         break;
@@ -77,7 +94,10 @@ public:
       m_entered = false;
       break;
     case QEvent::FocusOut:
-      m_entered = false;
+      // Coming back, the clerk finds the box as they left it.
+      m_held = comesBack(event);
+      if (!m_held)
+        m_fresh = m_entered = false;
       break;
     default:
       break;
@@ -85,19 +105,60 @@ public:
     return false;
   }
 
+  // The program puts the cursor back into the box: it is entered afresh,
+  // now if it has the cursor already, else when it gets it (once its
+  // window has the keyboard again).
+  void enterAgain() {
+    m_awaited = true;
+    m_box->setFocus(Qt::OtherFocusReason);
+    if (m_awaited && m_box->hasFocus())
+      enter();
+  }
+
 private:
+  void enter() {
+    m_held = m_awaited = false;
+    m_box->setModified(false);
+    m_entered = m_fresh = true;
+    keepWhole();
+  }
+  static bool comesBack(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  }
+  void keepWhole() {
+    if (!m_fresh || m_box->isReadOnly() || !m_box->hasFocus())
+      return;
+    const qsizetype shown = m_box->displayText().size();
+    if (shown > 0 && (m_box->selectionStart() != 0 || m_box->selectionLength() != shown))
+      m_box->selectAll();
+  }
+
   QLineEdit* m_box;
   Entry m_entry;
   bool m_entered = false; // entered, and no click has come since
+  bool m_fresh = false;   // entered, and no key or click has come since
+  bool m_held = false;    // had the cursor when another window or a popup took the keyboard
+  bool m_awaited = false; // the program put the cursor back: the box is entered as it gets it
 };
+
+constexpr auto SelectionName = "loanEntrySelection";
 
 } // namespace
 
 void selectOnEntry(QLineEdit* box, Entry entry) {
-  if (box->property("loanEntrySelection").toBool())
+  if (box->findChild<QObject*>(QLatin1String(SelectionName), Qt::FindDirectChildrenOnly))
     return;
-  box->setProperty("loanEntrySelection", true);
-  box->installEventFilter(new EntrySelection(box, entry));
+  auto* selection = new EntrySelection(box, entry);
+  selection->setObjectName(QLatin1String(SelectionName));
+  box->installEventFilter(selection);
+}
+
+void putCursorBack(QWidget* box) {
+  if (QObject* selection = box->findChild<QObject*>(QLatin1String(SelectionName), Qt::FindDirectChildrenOnly))
+    static_cast<EntrySelection*>(selection)->enterAgain();
+  else
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 void guardWheel(QWidget* control) {

@@ -21,15 +21,24 @@ inline const QColor FieldColor{255, 255, 255};
 void installFieldBehaviour(QWidget* field);
 
 // What entering a one-line box does with the text it shows. Either way
-// the clerk entering it (Tab, Shift+Tab, a click wherever it falls)
-// selects the whole text, and the first click after entering keeps it
-// selected, so that what is typed replaces it. A box of one value (an
-// amount, a rate, a count, a date) keeps that selection at every later
-// click too, until the clerk edits it: typed digits never join a value the
-// box already shows. Once the box is edited, a click places the cursor.
+// the clerk entering it (Tab, Shift+Tab, a click wherever it falls, a
+// shortcut) or the program putting the cursor there selects the whole
+// text, and whatever the box or the screen puts there on entry (a
+// proposed number) is selected as well, until the clerk's first key or
+// click; the first click after entering keeps it selected, so that what
+// is typed replaces it. A box of one value (an amount, a rate, a count, a
+// date) keeps that selection at every later click too, until the clerk
+// edits it: typed digits never join a value the box already shows. Once
+// the box is edited, a click places the cursor.
 enum class Entry { Text, Value };
 // Gives the box that behaviour; a box that has one keeps it.
 void selectOnEntry(QLineEdit* box, Entry entry);
+
+// Puts the cursor back into a box a check refused: a one-line box is
+// entered afresh, its text selected, even when it had the cursor when the
+// message came (the message box going gives no entering), and a click into
+// it then keeps the selection, so that the correction replaces the text.
+void putCursorBack(QWidget* box);
 
 // Lets the mouse wheel change the control only while it has the focus;
 // without it the wheel scrolls the page the control sits on.

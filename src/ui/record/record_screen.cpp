@@ -236,7 +236,7 @@ void RecordScreen::pickRow(int row) {
 
 void RecordScreen::focusControl(const QString& name) {
   if (QWidget* w = m_fields.control(name))
-    w->setFocus(Qt::OtherFocusReason);
+    ui::putCursorBack(w);
 }
 
 QString RecordScreen::nextProposal() {
