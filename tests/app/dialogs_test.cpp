@@ -4,6 +4,7 @@
 #include "app/shell/users_dialog.h"
 #include "data/schema.h"
 #include "shell_fixture.h"
+#include "support/clerk.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -95,6 +96,39 @@ TEST_F(OfficeSettingsTest, RefusedRowIsToldWithTheCursorOnItsField) {
     EXPECT_EQ(child<QLineEdit>(dialog, QStringLiteral("txtMcompany"))->text(), QStringLiteral("สำนักงานจังหวัดขอนแก่น"));
   }
   EXPECT_FALSE(data::readProfile(*db));
+}
+
+// A date refused at the save is ready for its correction: its text is
+// selected, and a click into it and the correct date replace it, whether
+// the save was asked by Return in the box or by a click on its button.
+TEST_F(OfficeSettingsTest, ARefusedDateIsReplacedByTheCorrectionTypedOverIt) {
+  for (const bool byReturn : {true, false}) {
+    SCOPED_TRACE(byReturn ? "saved by Return" : "saved by a click");
+    support::ScriptedPrompter answers{Answer::Ok};
+    answers.takeFocusWhileAsking();
+    app::OfficeSettingsDialog dialog(*db, answers);
+    fillValidProfile(dialog);
+    clerk::sitAt(&dialog);
+    auto* start = child<QLineEdit>(dialog, QStringLiteral("txtM1"));
+    clerk::clickInto(start);
+    clerk::keys(start, QStringLiteral("01102569"));
+    if (byReturn)
+      QTest::keyClick(start, Qt::Key_Return);
+    else
+      clerk::click(child<QPushButton>(dialog, QStringLiteral("cmdSave")));
+    ASSERT_EQ(answers.texts(),
+              QStringList{QStringLiteral("วันเริ่มต้นงวด: วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วัน/เดือน/ปี พ.ศ. เช่น 01/10/2567")});
+    ASSERT_TRUE(start->hasFocus());
+    EXPECT_EQ(start->selectedText(), QStringLiteral("01102569"));
+    clerk::clickAt(start, clerk::Edge::Right);
+    clerk::keys(start, QStringLiteral("01/10/2569"));
+    QTest::keyClick(start, Qt::Key_Return);
+    EXPECT_EQ(answers.asked().size(), 1) << start->text().toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto row = data::readProfile(*db);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->date(QStringLiteral("m1")), QDate(2026, 10, 1));
+  }
 }
 
 TEST_F(OfficeSettingsTest, FailedWriteKeepsWhatWasTyped) {

@@ -7,9 +7,11 @@
 // widest its field takes, then a typical one; a one-line box entered by a
 // mouse click at each of its edges in turn; leaving the boxes by Tab, by
 // a click into the next box and by Return), and is saved with its own
-// button; the stored row then holds every typed field. A field the screen
-// computes or fills itself is declared so on the screen (filledByScreen)
-// or below with its reason.
+// button; the stored row then holds every typed field. A screen that
+// corrects a contract's schedule has its disbursements and instalments
+// keyed into its schedule boxes before the save, and the stored rows read
+// back. A field the screen computes or fills itself is declared so on the
+// screen (filledByScreen) or below with its reason.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
@@ -134,31 +136,34 @@ struct Stored {
   QVariant value;
 };
 
-// What the clerk does on a screen after typing into its boxes and before
-// its save (keys rows into a grid of its own).
-using ClerkStep = std::function<void(QWidget* screen)>;
+// One side of a schedule the clerk keys before the save (support
+// keySchedule), the table its rows are stored in, and the rows keyed on
+// the screen as it then is.
+struct KeyedSide {
+  typed::ScheduleSide side;
+  QString table;
+  std::function<QList<typed::ScheduleRow>(QWidget* screen)> rows;
+};
 
-// The pending contract's first instalment, of the whole loan, and its
-// disbursement, keyed as a clerk keys them: each box entered (the number,
-// the date and the amount it proposes), the due date and the instalment
-// typed, each row added with its button.
-void keyScheduleOfLoan(QWidget* screen) {
-  const auto box = [screen](const char* name) { return screen->findChild<QWidget*>(QString::fromLatin1(name)); };
-  const auto add = [box](const char* name) {
-    if (auto* b = qobject_cast<QAbstractButton*>(box(name)))
-      clerk::click(b);
-    settle();
+const typed::ScheduleSide Disbursements{QStringLiteral("txtItem1"), QStringLiteral("txtLoandate1"), QStringLiteral("txtPaid"),
+                                        QStringLiteral("cmdAddGrid1")};
+const typed::ScheduleSide Instalments{QStringLiteral("txtItem"), QStringLiteral("txtDuedate"), QStringLiteral("txtPayrec"),
+                                      QStringLiteral("cmdAddgrid")};
+const typed::ScheduleSide NewInstalments{QStringLiteral("txtitem"), QStringLiteral("txtDuedate"), QStringLiteral("txtPayrec"),
+                                         QStringLiteral("cmdAddgrid")};
+
+// Two rows of the whole principal the screen shows, 1.00 and the rest (the
+// rest first when `restFirst`), dated `first` and a year later (a month,
+// when `monthly`).
+std::function<QList<typed::ScheduleRow>(QWidget*)> principalIn(bool restFirst, QDate first, bool monthly = false) {
+  return [=](QWidget* screen) {
+    const Decimal principal =
+        qobject_cast<ui::RecordScreen*>(screen)->fields().value(QStringLiteral("txtPrinciple")).value<Decimal>();
+    const Decimal one = *Decimal::parse(u"1.00");
+    const QDate second = monthly ? first.addMonths(1) : first.addYears(1);
+    return QList<typed::ScheduleRow>{{1, first, restFirst ? principal - one : one},
+                                     {2, second, restFirst ? one : principal - one}};
   };
-  const QString loan = qobject_cast<ui::RecordScreen*>(screen)->fields().value(QStringLiteral("txtPrinciple"))
-                           .value<Decimal>().toString();
-  clerk::typeAndTab(box("txtItem"), {});
-  clerk::typeAndTab(box("txtDuedate"), common::typedDate(QDate(2026, 1, 5)));
-  clerk::typeAndTab(box("txtPayrec"), loan);
-  add("cmdAddgrid");
-  clerk::typeAndTab(box("txtItem1"), {});
-  clerk::typeAndTab(box("txtLoandate1"), {});
-  clerk::typeAndTab(box("txtPaid"), {});
-  add("cmdAddGrid1");
 }
 
 // A screen that corrects a stored record: what its list needs of the
@@ -172,7 +177,7 @@ struct Correction {
   QHash<QString, QString> keys{};  // boxes typed with these values (a new record number)
   QString typicalAmounts{};        // why even the widest pass types typical amounts
   bool listed = true;              // false: the record is named by its key box, typed as the others
-  ClerkStep beforeSave{};
+  QList<KeyedSide> schedule{};     // keyed before the save, in this order, and read back once saved
 };
 
 // Totals the screens compute from the amounts typed: the widest amount in
@@ -187,8 +192,16 @@ const QHash<QString, Correction> Corrections{
     {QStringLiteral("frm_loan_cus01"), {}},
     {QStringLiteral("f_loan_rec_ad0"),
      {{{"loan_rec", "rentdate", QDate()}, {"loan_rec", "loandate", QDate()}, {"loan_iss", nullptr, {}}},
-      {}, {}, {}, true, keyScheduleOfLoan}},
-    {QStringLiteral("f_loan_dus"), {}},
+      {}, {}, {}, true,
+      {{Instalments, QStringLiteral("loan_due"), principalIn(false, QDate(2026, 1, 5))},
+       {Disbursements, QStringLiteral("loan_iss"), principalIn(true, QDate(2025, 11, 5), true)}}}},
+    {QStringLiteral("f_loan_dus"),
+     {{}, {}, {}, {}, true,
+      // An extension adds to the current schedule only; the contractual one stays.
+      {{NewInstalments, QStringLiteral("loan_dus"), [](QWidget*) {
+          return QList<typed::ScheduleRow>{{1, QDate(2027, 3, 31), *Decimal::parse(u"1000.00")},
+                                           {2, QDate(2028, 3, 31), *Decimal::parse(u"2000.00")}};
+        }}}}},
     {QStringLiteral("f_loan_req_j"),
      {{{"loan_req", "stu", 1}}, {}, {}, QStringLiteral("each year's income is the product of two typed amounts")}},
     {QStringLiteral("f_loan_req_j1"), {{{"loan_req", "stu", 1}}, {}}},
@@ -206,7 +219,9 @@ const QHash<QString, Correction> Corrections{
     // Only a contract lent in the office's budget year, and without a condition, is corrected here.
     {QStringLiteral("f_loan_rec_ed0"),
      {{{"loan_cnd", nullptr, {}}, {"loan_cnn", nullptr, {}}, {"loan_rec", "loandate", QDate(2027, 1, 4)}}, {}}},
-    {QStringLiteral("f_loan_rec_ed1"), {{{"loan_rec", "stu", 1}}, {}}},
+    {QStringLiteral("f_loan_rec_ed1"),
+     {{{"loan_rec", "stu", 1}}, {}, {}, {}, true,
+      {{NewInstalments, QStringLiteral("loan_due"), principalIn(false, QDate(2027, 3, 31))}}}},
     {QStringLiteral("f_loan_act_ad"), {{}, {}, {{QStringLiteral("rid"), QString()}}, {}, false}},
 };
 
@@ -354,8 +369,11 @@ TEST_P(TypedCorrectionsTest, EveryCorrectionScreenStoresWhatTheClerkTyped) {
       continue;
     }
     showPageOf(*boxes->sets.first());
-    if (correction->beforeSave)
-      correction->beforeSave(screen);
+    QList<QList<typed::ScheduleRow>> keyedRows;
+    for (const KeyedSide& keyed : correction->schedule) {
+      keyedRows << keyed.rows(screen);
+      faults << typed::keySchedule(screen, keyed.side, keyedRows.last());
+    }
     QAbstractButton* save = saveButton(screen);
     if (!save) {
       if (correction->step.isEmpty())
@@ -388,6 +406,8 @@ TEST_P(TypedCorrectionsTest, EveryCorrectionScreenStoresWhatTheClerkTyped) {
       faults << e.name + QStringLiteral(": the correction was not stored: ") + said.join(QStringLiteral(" | "));
     else
       faults << wrong;
+    for (int i = 0; i < correction->schedule.size(); ++i)
+      faults << typed::storedSchedule(*db, correction->schedule[i].table, Keys.value(QStringLiteral("mindex")), keyedRows[i]);
     checked << e.name;
   }
   for (auto it = Corrections.cbegin(); it != Corrections.cend(); ++it)

@@ -15,9 +15,11 @@
 // shows in its box as soon as Add is pressed (no box clicked), and is the
 // number stored. A screen whose record needs more than typing (a contract
 // or stored plan picked from a list, a member found by the typed ID, the
-// balances fetched, an instalment grid filled) has that step, done as the
-// clerk does it, in the table of steps; a screen with a stored row edited
-// over several pages (the deferment request) has its own case.
+// balances fetched, a schedule keyed into its entry boxes) has that step,
+// done as the clerk does it, in the table of steps, and the rows its save
+// writes beside the record (a schedule's) are read back too; a screen with
+// a stored row edited over several pages (the deferment request) has its
+// own case.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
@@ -29,6 +31,7 @@
 #include "data/table.h"
 #include "shell_fixture.h"
 
+#include <memory>
 #include <utility>
 #include "support/clerk.h"
 #include "support/typed_boxes.h"
@@ -136,6 +139,8 @@ struct Step {
   QStringList made;
   // Fields the step types the named row's value into (a national ID box of no field of its own).
   QStringList named;
+  // Once the record is stored: the faults of the rows the save wrote beside it, read back.
+  std::function<QStringList(const data::Record& stored)> besides{};
 };
 
 // The entry of an opened screen, started as the clerk starts it (the
@@ -419,15 +424,29 @@ protected:
       clerk::tab(e.screen);
       settle();
     };
-    // One instalment of the whole principal, its number and amount as the boxes propose them.
-    const auto fillInstalments = [](const Entry& e, Values values) {
-      const auto box = [&e](const char* name) { return e.screen->findChild<QWidget*>(QString::fromLatin1(name)); };
-      clerk::passThrough(box("txtItem"));
-      clerk::typeAndTab(box("txtDuedate"), common::typedDate(typedDay(values)));
-      clerk::passThrough(box("txtPayrec"));
+    // Two disbursements and two instalments of the whole principal, every
+    // schedule box keyed over what it shows or proposes; read back once saved.
+    const auto keyed = std::make_shared<QHash<QString, QList<typed::ScheduleRow>>>();
+    const auto keySchedule = [keyed](const Entry& e, Values values) {
+      const Decimal principal = e.fields->value(QStringLiteral("txtPrinciple")).value<Decimal>();
+      const Decimal one = *Decimal::parse(u"1.00");
+      const QDate day = typedDay(values);
+      (*keyed)[QStringLiteral("loan_iss")] = {{1, day, principal - one}, {2, day.addMonths(1), one}};
+      (*keyed)[QStringLiteral("loan_due")] = {{1, day.addYears(1), one}, {2, day.addYears(2), principal - one}};
+      QStringList faults = typed::keySchedule(e.screen, {QStringLiteral("txtItem1"), QStringLiteral("txtLoandate1"),
+                                                         QStringLiteral("txtPaid"), QStringLiteral("cmdAddGrid1")},
+                                              keyed->value(QStringLiteral("loan_iss")));
+      faults << typed::keySchedule(e.screen, {QStringLiteral("txtItem"), QStringLiteral("txtDuedate"),
+                                              QStringLiteral("txtPayrec"), QStringLiteral("cmdAddgrid")},
+                                   keyed->value(QStringLiteral("loan_due")));
+      EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
       settle();
-      clerk::click(qobject_cast<QAbstractButton*>(box("cmdAddgrid")));
-      settle();
+    };
+    const auto scheduleStored = [this, keyed](const data::Record& stored) {
+      QStringList faults;
+      for (const QString& table : {QStringLiteral("loan_iss"), QStringLiteral("loan_due")})
+        faults << typed::storedSchedule(*db, table, stored.text(QStringLiteral("mindex")), keyed->value(table));
+      return faults;
     };
     return {
         // The member's ID closes the contract's date and project: it comes once they are typed.
@@ -436,11 +455,11 @@ protected:
                                               chooseCode(e, "cboprojcode", Keys.value(QStringLiteral("projcode")));
                                             }, [=](const Entry& e, Values values) {
                                               findMember(e, values);
-                                              fillInstalments(e, values);
+                                              keySchedule(e, values);
                                             },
                                             // The new contract's number and keys, proposed for it.
                                             {QStringLiteral("rentno"), QStringLiteral("mindex"), QStringLiteral("prentno")},
-                                            {QStringLiteral("farmer")}}},
+                                            {QStringLiteral("farmer")}, scheduleStored}},
         {QStringLiteral("f_loan_rcp_ad01"), {{}, [=](const Entry& e, Values values) {
                                                 typeDates(e, values);
                                                 pickInvoiceLine(e);
@@ -551,6 +570,8 @@ TEST_F(TypedRoundTripTest, EveryAddingScreenStoresWhatTheClerkTyped) {
         break;
       }
       checkedNames.insert(e.name);
+      if (step && step->besides)
+        faults << step->besides(*stored);
       for (const ui::FieldSpec& f : entry->fields->specs())
         if (!proposed.isEmpty() && f.control == numberBox && !f.field.isEmpty() && stored->text(f.field) != proposed)
           faults << e.name + QStringLiteral(": shown at Add \"%1\", stored \"%2\"").arg(proposed, stored->text(f.field));

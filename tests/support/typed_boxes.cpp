@@ -3,8 +3,13 @@
 #include "common/decimal.h"
 #include "common/thai_calendar.h"
 #include "support/clerk.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "ui/fields/amount_edit.h"
+#include "ui/fields/date_edit.h"
 #include "ui/fields/field_behaviour.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +22,8 @@
 namespace typed {
 
 using common::Decimal;
+using ui::AmountEdit;
+using ui::DateEdit;
 
 namespace {
 
@@ -230,6 +237,83 @@ void typeBoxes(Typing& t) {
     if (shown(fields.value(control)) != shown(stored))
       t.faults << screen->objectName() + QStringLiteral(" %1: typed \"%2\", once the record was typed the box holds \"%3\"")
                                              .arg(control, shown(stored), shown(fields.value(control)));
+}
+
+QStringList keySchedule(QWidget* screen, const ScheduleSide& side, const QList<ScheduleRow>& rows) {
+  QStringList faults;
+  const auto box = [screen](const QString& name) { return screen->findChild<QLineEdit*>(name); };
+  QLineEdit* number = box(side.number);
+  QLineEdit* date = box(side.date);
+  QLineEdit* amount = box(side.amount);
+  auto* add = screen->findChild<QAbstractButton*>(side.add);
+  if (!number || !date || !amount || !add)
+    return {screen->objectName() + QStringLiteral(": no schedule boxes ") + side.number};
+  const auto holds = [&](QLineEdit* e, const QString& held, const QString& typed) {
+    if (held != typed)
+      faults << screen->objectName() + QStringLiteral(" %1: typed \"%2\", the box holds \"%3\" once left")
+                                           .arg(e->objectName(), typed, held);
+  };
+  for (int i = 0; i < rows.size(); ++i) {
+    const ScheduleRow& row = rows[i];
+    if (i == 0) {
+      clerk::clickAt(number, clerk::Edge::Left);
+    } else {
+      clerk::clickAt(date, clerk::Edge::Right);
+      QTest::keyClick(date, Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    settle();
+    if (!number->hasFocus()) {
+      faults << screen->objectName() + QStringLiteral(" %1: the cursor is not in the box").arg(side.number);
+      break;
+    }
+    clerk::keys(number, QString::number(row.number));
+    QTest::keyClick(number, Qt::Key_Tab);
+    settle();
+    holds(number, QString::number(number->text().toLongLong()), QString::number(row.number));
+    if (!date->hasFocus()) {
+      faults << screen->objectName() + QStringLiteral(" %1: Tab does not lead to %2").arg(side.number, side.date);
+      break;
+    }
+    clerk::keys(date, common::typedDate(row.date));
+    QTest::keyClick(date, Qt::Key_Tab);
+    settle();
+    holds(date, qobject_cast<DateEdit*>(date)->date().toString(Qt::ISODate), row.date.toString(Qt::ISODate));
+    if (!amount->hasFocus()) {
+      faults << screen->objectName() + QStringLiteral(" %1: Tab does not lead to %2").arg(side.date, side.amount);
+      break;
+    }
+    clerk::keys(amount, row.amount.toString());
+    QTest::keyClick(amount, Qt::Key_Tab);
+    settle();
+    holds(amount, qobject_cast<AmountEdit*>(amount)->value().toString(), row.amount.toString());
+    if (!add->isEnabled()) {
+      faults << screen->objectName() + QStringLiteral(" %1: off once row %2 is keyed").arg(side.add).arg(row.number);
+      break;
+    }
+    clerk::click(add);
+    settle();
+  }
+  return faults;
+}
+
+QStringList storedSchedule(data::Database& db, const QString& table, const QString& mindex, const QList<ScheduleRow>& rows) {
+  const bool paid = table == QLatin1String("loan_iss");
+  const QString dateField = paid ? QStringLiteral("loandate") : QStringLiteral("duedate");
+  const QString amountField = paid ? QStringLiteral("paid") : QStringLiteral("payrec");
+  const QList<data::Record> stored =
+      data::Table(db, data::tableSchema(table)).select(QStringLiteral("mindex = ?"), {mindex}, QStringLiteral("item"));
+  const auto shownRow = [](qint64 number, const QDate& date, const common::Decimal& amount) {
+    return QStringLiteral("%1 %2 %3").arg(number).arg(date.toString(Qt::ISODate), amount.toString());
+  };
+  QStringList keyed, held;
+  for (const ScheduleRow& r : rows)
+    keyed << shownRow(r.number, r.date, r.amount);
+  for (const data::Record& r : stored)
+    held << shownRow(r.integer(QStringLiteral("item")), r.date(dateField), r.decimal(amountField));
+  if (keyed == held)
+    return {};
+  return {QStringLiteral("%1 of %2: keyed [%3], stored [%4]")
+              .arg(table, mindex, keyed.join(QStringLiteral(", ")), held.join(QStringLiteral(", ")))};
 }
 
 } // namespace typed

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/decimal.h"
 #include "common/prompter.h"
+#include "data/database.h"
 #include "data/record.h"
 #include "ui/fields/field_set.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -91,5 +94,37 @@ struct Typing {
 // Return. An amount of the screen's own is typed and checked in its box,
 // not compared with a stored field.
 void typeBoxes(Typing& typing);
+
+// One row of a contract's schedule, as keyed into its entry boxes.
+struct ScheduleRow {
+  qint64 number = 0;
+  QDate date;
+  common::Decimal amount;
+};
+
+// The entry boxes of one side of a schedule (a disbursement or an
+// instalment) and the button that adds their row.
+struct ScheduleSide {
+  QString number; // e.g. "txtItem1"
+  QString date;
+  QString amount;
+  QString add;
+};
+
+// Keys the rows into one side of a schedule and adds each, as a clerk who
+// types over what the boxes show or propose (no select-all of their own):
+// the first row's number entered by a click at the box's left edge, each
+// later row's by Shift+Tab from the date box clicked into at its right
+// edge; the date and the amount each entered by Tab from the box before.
+// The faults: each box that does not hold what was typed once left, each
+// row the button did not take ("screen box: typed …, the box holds …").
+[[nodiscard]] QStringList keySchedule(QWidget* screen, const ScheduleSide& side, const QList<ScheduleRow>& rows);
+
+// The faults of the stored rows of `table` (loan_iss, loan_dus, loan_due)
+// of the contract `mindex` against the rows keyed: one stored row per
+// keyed row, with its number, its date (loandate or duedate) and its
+// amount (paid or payrec).
+[[nodiscard]] QStringList storedSchedule(data::Database& db, const QString& table, const QString& mindex,
+                                         const QList<ScheduleRow>& rows);
 
 } // namespace typed
