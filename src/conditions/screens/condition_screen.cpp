@@ -7,6 +7,7 @@
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ui/fields/form_area.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
@@ -289,7 +290,7 @@ void ConditionScreen::buildLists(const QList<QPair<const char*, QStringList>>& l
     row->addWidget(list);
     m_lists << list;
   }
-  fieldLayout()->addLayout(row);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
   m_conditionColumns = conditionColumns;
   m_twinColumns = twinColumns;
   const auto captions = [](const QList<GridColumn>& columns) {

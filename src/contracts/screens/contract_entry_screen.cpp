@@ -14,6 +14,7 @@
 #include "common/thai_calendar.h"
 #include "contracts/keys.h"
 #include "contracts/screens/field_declarations.h"
+#include "ui/fields/form_area.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 #include "data/schema.h"
@@ -229,7 +230,7 @@ void ContractEntryScreen::buildLists() {
     row->addWidget(list, int(m_lists.size()) / 3, int(m_lists.size()) % 3);
     m_lists << list;
   }
-  fieldLayout()->addLayout(row);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
   connect(findChild<QTableWidget*>(QStringLiteral("lstProj")), &QTableWidget::cellClicked, this,
           [this](int r, int) { projectListPicked(r); });
   auto* memberList = findChild<QTableWidget*>(QStringLiteral("lstCus"));

@@ -139,7 +139,7 @@ PetitionScreen::PetitionScreen(ui::ScreenContext& context, SnapshotRunner dayRun
   m_contracts->verticalHeader()->hide();
   ui::fitGrid(m_contracts);
   m_contracts->hide();
-  column->addWidget(m_contracts);
+  area->pickLists()->addWidget(m_contracts);
   area->setWidget(content);
   outer->addWidget(area, 3);
 

@@ -93,7 +93,7 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   ui::fitGrid(m_projects);
   ui::fitGrid(m_contracts);
   column->addWidget(m_projects, 1);
-  column->addWidget(m_contracts, 1);
+  area->pickLists()->addWidget(m_contracts);
 
   auto* buttons = new QHBoxLayout;
   outer->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "ledger/statement_queries.h"
 #include "receipts/receipt_numbers.h"
+#include "ui/fields/form_area.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
@@ -90,7 +91,7 @@ QList<QTableWidget*> ReceiptEntryScreen::addSideLists(const QList<SideList>& lis
     row->addWidget(list);
     made << list;
   }
-  fieldLayout()->addLayout(row);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
   return made;
 }
 

@@ -1,9 +1,29 @@
 #include "ui/fields/form_area.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <utility>
+
 namespace ui {
+
+namespace {
+
+// Pixels kept between a control scrolled into sight and the edge of the view.
+constexpr int Margin = 8;
+
+bool showsAnything(const QWidget* band) {
+  for (const QObject* o : band->children())
+    if (const auto* w = qobject_cast<const QWidget*>(o); w && !w->isHidden())
+      return true;
+  return false;
+}
+
+} // namespace
 
 FormArea::FormArea(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("formArea"));
@@ -12,8 +32,13 @@ FormArea::FormArea(QWidget* parent) : QScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now && widget() && widget()->isAncestorOf(now))
-      ensureWidgetVisible(now, 8, 8);
+    if (now && widget() && widget()->isAncestorOf(now) && !m_placing)
+      focusEntered(now);
+  });
+  // The clerk scrolling back up gives up the room held below the content.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (m_held > 0 && !m_placing)
+      keepTop(value);
   });
 }
 
@@ -31,6 +56,109 @@ QSize FormArea::minimumSizeHint() const {
   // Small enough for any screen: whatever does not fit scrolls.
   const int bar = verticalScrollBar()->sizeHint().width();
   return {bar * 8, bar * 4};
+}
+
+QBoxLayout* FormArea::pickLists() {
+  if (!m_band) {
+    m_band = new QWidget(this);
+    m_band->setObjectName(QStringLiteral("pickLists"));
+    m_band->setAutoFillBackground(true);
+    m_bandRow = new QHBoxLayout(m_band);
+    m_bandRow->setContentsMargins(0, 2, 0, 2);
+    m_band->installEventFilter(this);
+    m_band->hide();
+  }
+  return m_bandRow;
+}
+
+QWidget* FormArea::focusedBox() const {
+  QWidget* focused = QApplication::focusWidget();
+  return focused && widget() && widget()->isAncestorOf(focused) ? focused : nullptr;
+}
+
+void FormArea::focusEntered(QWidget* now) {
+  // What entering the box changed in the content (a list shown, another
+  // hidden) is laid out first, the box staying where it was clicked.
+  holdStill(now);
+  const QRect place(now->mapTo(viewport(), QPoint()), now->size());
+  if (viewport()->rect().contains(place))
+    return;
+  ensureWidgetVisible(now, Margin, Margin);
+}
+
+void FormArea::holdStill(QWidget* anchor) {
+  const int seenAt = anchor ? anchor->mapTo(viewport(), QPoint()).y() : 0;
+  const int value = verticalScrollBar()->value();
+  if (QLayout* layout = widget()->layout())
+    layout->activate();
+  // Twice: the height held may itself move what lies below a stretch.
+  for (int pass = 0; pass < 2; ++pass)
+    keepTop(anchor ? anchor->mapTo(widget(), QPoint()).y() - seenAt : value);
+}
+
+void FormArea::keepTop(int top) {
+  const bool placing = std::exchange(m_placing, true);
+  const int natural = widget()->minimumSizeHint().height();
+  const int needed = std::max(0, top) + viewport()->height();
+  m_held = needed > natural ? needed : 0;
+  if (widget()->minimumHeight() != m_held)
+    widget()->setMinimumHeight(m_held);
+  // Brings the scroll bars to the content's height at once.
+  setWidgetResizable(true);
+  verticalScrollBar()->setValue(top);
+  m_placing = placing;
+}
+
+void FormArea::placeBand() {
+  if (!m_band || m_placing)
+    return;
+  const bool shown = showsAnything(m_band);
+  const QRect full = viewport()->geometry().adjusted(0, -m_bandTop, 0, m_bandBottom);
+  const int height = shown ? std::min(m_band->sizeHint().height(), full.height() / 2) : 0;
+  int top = m_bandTop > 0 ? height : 0;
+  int bottom = m_bandTop > 0 ? 0 : height;
+  if (QWidget* box = focusedBox(); box && height > 0) {
+    // Over the edge of the view farther from the box with the cursor.
+    const int middle = box->mapTo(this, QPoint(0, box->height() / 2)).y() - full.top();
+    top = middle > full.height() / 2 ? height : 0;
+    bottom = height - top;
+  }
+  if (top != m_bandTop || bottom != m_bandBottom) {
+    const int value = verticalScrollBar()->value() + (top - m_bandTop);
+    m_bandTop = top;
+    m_bandBottom = bottom;
+    setViewportMargins(0, top, 0, bottom);
+    keepTop(value);
+  }
+  m_band->setVisible(height > 0);
+  if (height > 0) {
+    m_band->setGeometry(full.left(), top > 0 ? full.top() : full.bottom() + 1 - height, full.width(), height);
+    m_band->raise();
+  }
+}
+
+bool FormArea::eventFilter(QObject* watched, QEvent* event) {
+  if (m_band && watched == m_band && event->type() == QEvent::LayoutRequest) {
+    m_bandRow->activate();
+    placeBand();
+  } else if (widget() && watched == widget() && event->type() == QEvent::LayoutRequest && !m_placing) {
+    // The content changed (a list shown or hidden, a row added): the box
+    // with the cursor, or the top of the view, stays where the clerk sees it.
+    holdStill(focusedBox());
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void FormArea::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  placeBand();
+}
+
+FormArea* formAreaOf(const QWidget* control) {
+  for (QWidget* p = control ? control->parentWidget() : nullptr; p; p = p->parentWidget())
+    if (auto* area = qobject_cast<FormArea*>(p))
+      return area;
+  return nullptr;
 }
 
 } // namespace ui

@@ -2,12 +2,24 @@
 
 #include <QScrollArea>
 
+class QBoxLayout;
+
 namespace ui {
 
 // The scrolling area that holds a screen's fields: it asks for the room
 // its whole content needs (the window is then bounded by the screen), shows
-// scroll bars only when the content cannot fit, and scrolls to whichever
-// control inside it takes the focus, by Tab, by click or by a check.
+// scroll bars only when the content cannot fit, and keeps the boxes where
+// the clerk sees them. It scrolls only to bring a control that takes the
+// focus into sight, and only when that control is not wholly in sight
+// already; a box left, a list shown or hidden, a row added, or a control
+// growing or shrinking inside the content moves nothing the clerk sees: the
+// control with the cursor keeps its place on screen (or, with none, the
+// view keeps its top).
+//
+// Lists the clerk picks from while typing (a contract list opened by
+// entering a box) go into pickLists(): a band over the edge of the view
+// farther from the box with the cursor, in sight whatever the scroll,
+// which moves no box as it opens or closes.
 class FormArea : public QScrollArea {
   Q_OBJECT
 public:
@@ -15,6 +27,35 @@ public:
 
   [[nodiscard]] QSize sizeHint() const override;
   [[nodiscard]] QSize minimumSizeHint() const override;
+
+  // The row of the band of pick lists; a list added there shows in the
+  // band while it is shown.
+  [[nodiscard]] QBoxLayout* pickLists();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void focusEntered(QWidget* now);
+  // Lays out what changed in the content, keeping `anchor` (or, with none,
+  // the top of the view) where it is seen.
+  void holdStill(QWidget* anchor);
+  void placeBand();
+  // Scrolls so that the content's row `top` is at the top of the view,
+  // making the content tall enough for it where it is too short.
+  void keepTop(int top);
+  [[nodiscard]] QWidget* focusedBox() const;
+
+  QWidget* m_band = nullptr;
+  QBoxLayout* m_bandRow = nullptr;
+  int m_bandTop = 0;    // pixels of the view the band covers at its top
+  int m_bandBottom = 0; // … and at its bottom
+  int m_held = 0;       // the content height held so that the view need not move, or 0
+  bool m_placing = false;
 };
+
+// The scrolling form a control sits in, or null.
+[[nodiscard]] FormArea* formAreaOf(const QWidget* control);
 
 } // namespace ui

@@ -1,0 +1,309 @@
+// A clerk who clicks boxes where they see them: on a window of 1366 × 768,
+// the clerk looks at the form, clicks each box of a sequence at the place
+// it was seen, types into it, and clicks the next. A form that moves by
+// itself between the look and the next click (a box left, a list shown or
+// hidden, the cursor moved by the screen) sends the typing into another
+// box. Each box is read back at the end.
+
+#include "app/shell/main_window.h"
+#include "app/shell/screen_registry.h"
+#include "data/schema.h"
+#include "data/table.h"
+#include "shell_fixture.h"
+#include "support/clerk.h"
+#include "ui/fields/amount_edit.h"
+#include "ui/fields/date_edit.h"
+#include "ui/record/record_screen.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+using namespace shelltest;
+using common::Decimal;
+
+namespace {
+
+void settle() {
+  for (int i = 0; i < 3; ++i)
+    QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The name of the control the cursor is in, or of the control it sits in.
+QString focusedName() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+      return w->objectName();
+  return QStringLiteral("(none)");
+}
+
+// The scrolling form a control sits in, or null.
+QScrollArea* formOf(QWidget* box) {
+  for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(box))
+      return area;
+  return nullptr;
+}
+
+// Whether the whole of a control can be seen: no scrolling form or window cuts it.
+bool inSight(QWidget* box) {
+  if (!box->isVisible())
+    return false;
+  QRect r = box->rect();
+  for (const QWidget* p = box; p->parentWidget(); p = p->parentWidget()) {
+    r.translate(p->pos());
+    if (!p->parentWidget()->rect().contains(r))
+      return false;
+    if (p->parentWidget()->isWindow())
+      break;
+  }
+  return true;
+}
+
+// What a clerk types into a box and what the box then holds.
+struct Typing {
+  QString keys;
+  std::function<bool(QWidget*)> holds;
+};
+
+Typing typingFor(QWidget* box, int n) {
+  if (qobject_cast<ui::DateEdit*>(box)) {
+    const QDate day(2025, 2, 1 + n % 27);
+    return {QStringLiteral("%1/2/2568").arg(day.day()), [day](QWidget* w) {
+              return static_cast<ui::DateEdit*>(w)->date() == day;
+            }};
+  }
+  if (qobject_cast<ui::AmountEdit*>(box)) {
+    const QString digits = QString::number(100 + n);
+    return {digits, [digits](QWidget* w) {
+              return static_cast<ui::AmountEdit*>(w)->text().remove(QLatin1Char(',')).startsWith(digits);
+            }};
+  }
+  if (qobject_cast<QPlainTextEdit*>(box)) {
+    const QString text = QStringLiteral("หมายเหตุ%1").arg(n);
+    return {text, [text](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText() == text; }};
+  }
+  auto* line = qobject_cast<QLineEdit*>(box);
+  const int room = line && line->maxLength() > 0 ? std::min(line->maxLength(), 4) : 4;
+  const QString text = QString::number(1000 + n).right(room);
+  return {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().trimmed() == text; }};
+}
+
+// Clicks the window where the clerk saw a point (in window coordinates):
+// whatever lies there now takes the click.
+void clickWindowAt(QWidget* window, const QPoint& at) {
+  QWidget* under = window->childAt(at);
+  if (!under)
+    under = window;
+  QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, at));
+}
+
+// Where the clerk sees a box: a point inside its face, in window coordinates.
+QPoint seenAt(QWidget* box) {
+  QWidget* face = box;
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+    face = plain->viewport();
+  return face->mapTo(box->window(), QPoint(std::min(8, face->width() / 2), face->height() / 2));
+}
+
+// The lists the screen shows.
+QSet<QWidget*> shownLists(QWidget* screen) {
+  QSet<QWidget*> shown;
+  for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>())
+    if (list->isVisible() && !list->objectName().isEmpty())
+      shown << list;
+  return shown;
+}
+
+// A sequence of boxes clicked in turn where the clerk saw them, each typed
+// into ("txtRentno=00001/2567" types that text, other boxes a value of their
+// kind). The clerk looks at the form before the first click, again when a
+// list opens or closes, and scrolls (as with the wheel) to a box not in
+// sight; between looks every box the clerk saw stays where it was seen.
+// Returns what went wrong.
+QStringList clickInTurn(QWidget* screen, const QStringList& sequence, int& n) {
+  QStringList faults;
+  QWidget* window = screen->window();
+  QHash<QWidget*, QPoint> seen;
+  QSet<QWidget*> lists;
+  const auto look = [&] {
+    seen.clear();
+    for (const QString& entry : sequence)
+      if (auto* box = screen->findChild<QWidget*>(entry.section(QLatin1Char('='), 0, 0)); box && inSight(box))
+        seen.insert(box, seenAt(box));
+    lists = shownLists(screen);
+  };
+  look();
+  QList<QPair<QWidget*, Typing>> typed;
+  QString after = QStringLiteral("the look");
+  for (const QString& entry : sequence) {
+    const QString name = entry.section(QLatin1Char('='), 0, 0);
+    auto* box = screen->findChild<QWidget*>(name);
+    if (!box) {
+      faults << name + QStringLiteral(": no such box");
+      return faults;
+    }
+    // What the clerk saw and still sees has not moved.
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+      if (inSight(it.key()) && seenAt(it.key()) != it.value())
+        faults << QStringLiteral("%1 moved from %2,%3 to %4,%5 after %6")
+                      .arg(it.key()->objectName()).arg(it.value().x()).arg(it.value().y())
+                      .arg(seenAt(it.key()).x()).arg(seenAt(it.key()).y()).arg(after);
+    if (shownLists(screen) != lists)
+      look();
+    if (!seen.contains(box)) {
+      if (QScrollArea* form = formOf(box)) {
+        QScrollBar* bar = form->verticalScrollBar();
+        bar->setValue(bar->value() + box->mapTo(form->viewport(), QPoint()).y() - form->viewport()->height() / 3);
+        settle();
+      }
+      look();
+      if (!seen.contains(box)) {
+        QScrollArea* form = formOf(box);
+        faults << name + QStringLiteral(" cannot be brought into sight at %1 in a view of %2 scrolled to %3 of %4")
+                             .arg(box->mapTo(form->viewport(), QPoint()).y()).arg(form->viewport()->height())
+                             .arg(form->verticalScrollBar()->value()).arg(form->verticalScrollBar()->maximum());
+        return faults;
+      }
+    }
+    clickWindowAt(window, seen.value(box));
+    settle();
+    after = name;
+    if (focusedName() != name) {
+      faults << QStringLiteral("the click aimed at %1 put the cursor in %2").arg(name, focusedName());
+      look();
+      continue;
+    }
+    Typing t = typingFor(box, ++n);
+    if (entry.contains(QLatin1Char('='))) {
+      const QString text = entry.section(QLatin1Char('='), 1);
+      t = {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().trimmed() == text; }};
+    }
+    clerk::keys(QApplication::focusWidget(), t.keys);
+    settle();
+    typed << qMakePair(box, t);
+  }
+  for (const auto& [box, t] : typed)
+    if (!t.holds(box))
+      faults << box->objectName() + QStringLiteral(" does not hold the typed \"") + t.keys + QLatin1Char('"');
+  return faults;
+}
+
+// A screen, how the clerk starts an entry on it, and the boxes clicked in turn.
+struct ClickCase {
+  const char* screen;
+  std::function<void(QWidget*)> start;
+  QStringList boxes;
+};
+
+void clickButton(QWidget* screen, const char* name) {
+  auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+  ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << name;
+  clerk::click(b);
+  settle();
+}
+
+// Answers as a clerk who reads a message and goes on; a question to leave
+// a screen is answered Yes.
+class ReadingPrompter : public common::Prompter {
+public:
+  common::Answer ask(const common::Message& message) override {
+    m_texts << message.text;
+    return message.buttons == common::Buttons::Ok ? common::Answer::Ok
+           : message.buttons == common::Buttons::OkCancel ? common::Answer::Ok : common::Answer::Yes;
+  }
+  QStringList m_texts;
+};
+
+class FormClicksTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    storeOffice(session);
+    session.PcName = QStringLiteral("สมศรี ผู้ดูแล");
+    store("loan_cus", {{"rid", QStringLiteral("550167/00001")}, {"farmer", MemberId}, {"sex", QStringLiteral("นาย")},
+                       {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")}});
+    store("loan_req", {{"rid", QStringLiteral("550167/00001")}, {"ref_id", QStringLiteral("00001/2567")},
+                       {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
+                       {"stu", qint64(0)}});
+    store("loan_rec", {{"rid", QStringLiteral("P000100001/2567")}, {"pv_code", QStringLiteral("5501")},
+                       {"mindex", QStringLiteral("5501P000100001/2567")}, {"rentno", QStringLiteral("00001/2567")},
+                       {"prentno", QStringLiteral("550100001/2567")}, {"projcode", QStringLiteral("P0001")},
+                       {"projname", QStringLiteral("โครงการทดสอบ")}, {"farmer", MemberId},
+                       {"rentdate", QDate(2024, 1, 1)}, {"loandate", QDate(2024, 1, 1)},
+                       {"principle", money("36500")}, {"dcapital", money("36500")}, {"rate", money("4")},
+                       {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")},
+                       {"lastname", QStringLiteral("ใจดี")}, {"finish_flag", false}});
+    store("projitms", {{"pj_code", QStringLiteral("P0001")}, {"pj_name", QStringLiteral("โครงการทดสอบ")},
+                       {"pj_pv_code", QStringLiteral("5501")}, {"pj_pv_name", QStringLiteral("น่าน")},
+                       {"pj_plan", QStringLiteral("2567")}});
+  }
+
+  static QVariant money(const char* text) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text))); }
+
+  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
+    data::Record r(data::tableSchema(QString::fromLatin1(table)));
+    for (const auto& [field, value] : values)
+      r.setValue(QString::fromLatin1(field), value);
+    data::Table(*db, r.schema()).insert(r);
+  }
+
+  inline static const QString MemberId = QStringLiteral("3100500123457");
+  const app::ScreenRegistry registry = app::programScreens();
+};
+
+// On each screen the tester worked, the clerk clicks a sequence of boxes
+// where the form showed them and types into each: the cursor goes where
+// the clerk clicked, no box in sight moves (neither when a box is left nor
+// when one is entered, a list opened or closed), and each box holds what
+// was typed into it.
+TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  window.showMaximized();
+  clerk::sitAt(&window);
+  const QString contract = QStringLiteral("txtRentno=00001/2567");
+  const QList<ClickCase> cases{
+      {"f_loan_cnd_ad", {}, {contract, "edtRemarks", "txtCmdno", "txtCmddate", "txtStartdate", "txtEnddate", "txtRate1"}},
+      {"f_loan_rec_ad", {}, {"txtMdate", "txtPlan", "txtRentdate", "txtTrnf_date", "txtLoandate", "txtPrinciple", "txtRate"}},
+      {"f_loan_req_j", [](QWidget* s) { clerk::pickFirstRow(clerk::firstFilledList(s)); }, {"txtLstu", "txtPlan"}},
+      {"f_loan_rcp_ad", {}, {"txtmdate", "txtProjname", contract, "txtRentdate"}},
+      {"f_loan_cns2", [](QWidget* s) { clickButton(s, "cmdadd"); }, {"txtMdate", "txtref_id", contract, "edtRemarks", "txtTps"}},
+      {"rep_loan_detail", {}, {contract, "txtPrinciple", "txtRate", "edtRemarks", "txtmdate", "txtDate_start", "txtDate_stop"}},
+  };
+  int n = 0;
+  QStringList faults;
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.screen);
+    QWidget* screen = window.openScreen(QString::fromLatin1(c.screen));
+    ASSERT_TRUE(screen);
+    // A clerk takes a moment before the first click.
+    QTest::qWait(600);
+    if (c.start)
+      c.start(screen);
+    settle();
+    for (const QString& fault : clickInTurn(screen, c.boxes, n))
+      faults << QString::fromLatin1(c.screen) + QStringLiteral(": ") + fault;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+      frame->close();
+    settle();
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nmessages: "
+                                << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
