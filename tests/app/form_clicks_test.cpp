@@ -142,7 +142,8 @@ QStringList clickInTurn(QWidget* screen, const QStringList& sequence, int& n) {
   const auto look = [&] {
     seen.clear();
     for (const QString& entry : sequence)
-      if (auto* box = screen->findChild<QWidget*>(entry.section(QLatin1Char('='), 0, 0)); box && inSight(box))
+      if (auto* box = screen->findChild<QWidget*>(entry.section(QLatin1Char('='), 0, 0).remove(QLatin1Char('~')));
+          box && inSight(box))
         seen.insert(box, seenAt(box));
     lists = shownLists(screen);
   };
@@ -150,7 +151,7 @@ QStringList clickInTurn(QWidget* screen, const QStringList& sequence, int& n) {
   QList<QPair<QWidget*, Typing>> typed;
   QString after = QStringLiteral("the look");
   for (const QString& entry : sequence) {
-    const QString name = entry.section(QLatin1Char('='), 0, 0);
+    const QString name = entry.section(QLatin1Char('='), 0, 0).remove(QLatin1Char('~'));
     auto* box = screen->findChild<QWidget*>(name);
     if (!box) {
       faults << name + QStringLiteral(": no such box");
@@ -187,10 +188,18 @@ QStringList clickInTurn(QWidget* screen, const QStringList& sequence, int& n) {
       look();
       continue;
     }
+    // "~box": the clerk only passes through it, taking what it proposes.
+    if (entry.startsWith(QLatin1Char('~')))
+      continue;
     Typing t = typingFor(box, ++n);
     if (entry.contains(QLatin1Char('='))) {
       const QString text = entry.section(QLatin1Char('='), 1);
-      t = {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().trimmed() == text; }};
+      if (qobject_cast<ui::DateEdit*>(box))
+        t = {text, [day = ui::DateEdit::parse(text)](QWidget* w) { return static_cast<ui::DateEdit*>(w)->date() == day; }};
+      else if (qobject_cast<ui::AmountEdit*>(box))
+        t = {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().remove(QLatin1Char(',')).startsWith(text); }};
+      else
+        t = {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().trimmed() == text; }};
     }
     clerk::keys(QApplication::focusWidget(), t.keys);
     settle();
@@ -304,6 +313,52 @@ TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
   }
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nmessages: "
                                 << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The contract entry: the project picked from its list leaves the cursor in
+// the project's picker, not in the record date at the top; each เพิ่ม of an
+// instalment takes the cursor to the instalment's first box, and the next
+// due date typed where the clerk sees its box lands there.
+TEST_F(FormClicksTest, ContractEntryKeepsTheCursorWhereTheClerkWorks) {
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  window.showMaximized();
+  clerk::sitAt(&window);
+  QWidget* screen = window.openScreen(QStringLiteral("f_loan_rec_ad"));
+  ASSERT_TRUE(screen);
+  QTest::qWait(600);
+  int n = 0;
+  const auto clickAndType = [&](const QStringList& boxes) {
+    const QStringList faults = clickInTurn(screen, boxes, n);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+  };
+  auto* project = child<QComboBox>(*screen, QStringLiteral("cboprojcode"));
+  clerk::clickInto(project);
+  settle();
+  auto* projects = child<QTableWidget>(*screen, QStringLiteral("lstProj"));
+  ASSERT_TRUE(projects->isVisible());
+  ASSERT_EQ(projects->rowCount(), 1);
+  clerk::clickRow(projects, 0, 1);
+  settle();
+  EXPECT_EQ(focusedName(), QStringLiteral("cboprojcode")) << "after the project pick";
+  EXPECT_EQ(child<QLineEdit>(*screen, QStringLiteral("txtProjcode"))->text(), QStringLiteral("P0001"));
+
+  clickAndType({"~txtRentno", "txtRentdate=1/1/2568", "txtLoandate=1/1/2568", "txtPrinciple=10000"});
+  clickAndType({"~txtItem"});
+  for (const char* due : {"1/3/2568", "1/3/2569"}) {
+    SCOPED_TRACE(due);
+    clickAndType({QStringLiteral("txtDuedate=") + QString::fromLatin1(due), "txtPayrec=4000"});
+    clerk::tab(screen->window());
+    settle();
+    auto* add = child<QPushButton>(*screen, QStringLiteral("cmdAddgrid"));
+    ASSERT_TRUE(add->isEnabled()) << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+    clerk::click(add);
+    settle();
+    EXPECT_EQ(focusedName(), QStringLiteral("txtItem")) << "after เพิ่ม: " << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+  }
+  auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+  frame->close();
+  settle();
 }
 
 } // namespace

@@ -145,6 +145,8 @@ void fillWidest(QWidget* screen) {
   }
 }
 
+QRect seenPart(const QWidget* w, const QWidget* frame, const QRect& area);
+
 // What breaks the rules on a screen shown in `frame`, whose reachable
 // area (in frame's parent's coordinates, or the desktop's for a window)
 // is `area`.
@@ -241,6 +243,50 @@ QStringList layoutFaults(QWidget* screen, QWidget* frame, const QRect& area) {
     if (box->isVisible() && !box->title().isEmpty() &&
         box->width() < box->fontMetrics().horizontalAdvance(plainText(box->title())) + 16)
       faults << nameOf(box) + QStringLiteral(" is narrower than its title \"") + box->title() + QLatin1Char('"');
+
+  // A command button can be seen where the clerk is to press it: outside a
+  // scrolling form, whatever the form's scroll; a save inside one, once the
+  // box before it (in the order Tab takes) is in sight, as entering that box
+  // brings it.
+  for (QWidget* w : controls) {
+    auto* button = qobject_cast<QPushButton*>(w);
+    if (!button || !button->isEnabled())
+      continue;
+    const QString caption = plainText(button->text()).trimmed();
+    const bool saves = caption.startsWith(QStringLiteral("บันทึก")) || caption.startsWith(QStringLiteral("ยืนยัน"));
+    QScrollArea* form = nullptr;
+    for (QWidget* p = w->parentWidget(); p && p != screen && !form; p = p->parentWidget())
+      if (auto* a = qobject_cast<QScrollArea*>(p); a && a->widget() && a->widget()->isAncestorOf(w))
+        form = a;
+    if (!form) {
+      const QRect seen = seenPart(w, frame, frame->isWindow() ? area : area.translated(-frame->pos()));
+      if (seen.size() != w->size())
+        faults << nameOf(w) + QStringLiteral(" lies outside the visible area: %1×%2 of it can be seen")
+                                  .arg(seen.width()).arg(seen.height());
+      continue;
+    }
+    QScrollBar* bar = form->verticalScrollBar();
+    if (!saves || bar->maximum() == 0)
+      continue;
+    QWidget* before = nullptr;
+    for (QWidget* p = w->previousInFocusChain(); p && p != w && !before; p = p->previousInFocusChain()) {
+      if (!form->widget()->isAncestorOf(p))
+        continue;
+      if (isBox(p) && p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) && !insideCompound(p, screen))
+        before = p;
+    }
+    const int top = bar->value();
+    bar->setValue(0);
+    if (before)
+      form->ensureWidgetVisible(before, 8, 8);
+    const QRect place(w->mapTo(form->viewport(), QPoint()), w->size());
+    if (!form->viewport()->rect().contains(place))
+      faults << nameOf(w) + QStringLiteral(" lies outside the visible area, %1 pixels from the view's %2, when %3 is in sight")
+                                .arg(place.top() < 0 ? -place.top() : place.bottom() - form->viewport()->height())
+                                .arg(place.top() < 0 ? QStringLiteral("top") : QStringLiteral("bottom"))
+                                .arg(before ? nameOf(before) : QStringLiteral("the top of the form"));
+    bar->setValue(top);
+  }
 
   // A form scrolls up and down, never sideways.
   for (const QScrollArea* area : screen->findChildren<QScrollArea*>())

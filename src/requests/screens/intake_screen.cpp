@@ -8,6 +8,7 @@
 #include "requests/request_numbers.h"
 #include "requests/request_prints.h"
 #include "requests/request_records.h"
+#include "ui/fields/form_area.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
@@ -115,14 +116,14 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
   m_search->setObjectName(QStringLiteral("Grid2"));
   ui::fitGrid(m_search);
   m_search->hide();
-  fieldLayout()->addWidget(m_search);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addWidget(m_search);
   connect(m_search, &RequestList::picked, this, &IntakeScreen::pickForPrinting);
   m_members = ui::makeSideList(QStringLiteral("lstCus"),
                                {QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("คำนำหน้า"), QStringLiteral("ชื่อ"),
                                 QStringLiteral("นามสกุล")},
                                this);
   ui::fitGrid(m_members);
-  fieldLayout()->addWidget(m_members);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addWidget(m_members);
   connect(m_members, &QTableWidget::cellClicked, this, [this] { guarded([this] { takeListedMember(); }); });
   m_memberWindow = new members::MemberWindowList(context.db, m_members, [this] { return farmerDigits(); },
                                                  [this](const std::function<void()>& read) { guarded(read); });

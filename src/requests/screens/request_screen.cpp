@@ -71,7 +71,12 @@ void RequestScreen::buildList(const QString& listFilter, QList<ui::GridColumn> c
   column->insertWidget(0, m_list);
   m_bar = new QHBoxLayout;
   m_bar->addStretch(1);
-  column->insertLayout(1, m_bar);
+  // Under the scrolling form, beside the cycle's buttons: in sight however
+  // far down the clerk has typed.
+  if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); outer && !into)
+    outer->insertLayout(1, m_bar);
+  else
+    column->insertLayout(1, m_bar);
   reloadList();
   if (table().size() > 0)
     m_list->setCurrentIndex(m_list->cell(table().size() - 1, 1));
