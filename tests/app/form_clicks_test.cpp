@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -307,6 +308,9 @@ TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
     settle();
     for (const QString& fault : clickInTurn(screen, c.boxes, n))
       faults << QString::fromLatin1(c.screen) + QStringLiteral(": ") + fault;
+    // LOAN_SCREENSHOTS names a folder that receives a picture of each screen as the clerk left it.
+    if (const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS"); !pictures.isEmpty())
+      window.grab().save(QDir(pictures).filePath(QString::fromLatin1(c.screen) + QStringLiteral("-typed.png")));
     if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
       frame->close();
     settle();
