@@ -66,7 +66,9 @@ QBoxLayout* FormArea::pickLists() {
     m_bandRow = new QHBoxLayout(m_band);
     m_bandRow->setContentsMargins(0, 2, 0, 2);
     m_band->installEventFilter(this);
-    m_band->hide();
+    // Never hidden itself, so that a list the screen shows is shown at once;
+    // it takes room only while a list in it is shown.
+    m_band->setGeometry(0, 0, 0, 0);
   }
   return m_bandRow;
 }
@@ -130,10 +132,11 @@ void FormArea::placeBand() {
     setViewportMargins(0, top, 0, bottom);
     keepTop(value);
   }
-  m_band->setVisible(height > 0);
   if (height > 0) {
     m_band->setGeometry(full.left(), top > 0 ? full.top() : full.bottom() + 1 - height, full.width(), height);
     m_band->raise();
+  } else {
+    m_band->setGeometry(full.left(), full.bottom() + 1, full.width(), 0);
   }
 }
 
