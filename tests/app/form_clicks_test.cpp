@@ -322,7 +322,8 @@ TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
 // The contract entry: the project picked from its list leaves the cursor in
 // the project's picker, not in the record date at the top; each เพิ่ม of an
 // instalment takes the cursor to the instalment's first box, and the next
-// due date typed where the clerk sees its box lands there.
+// due date typed where the clerk sees its box lands there; the เพิ่ม that
+// completes the principal takes it to the save.
 TEST_F(FormClicksTest, ContractEntryKeepsTheCursorWhereTheClerkWorks) {
   ReadingPrompter reading;
   app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
@@ -349,17 +350,20 @@ TEST_F(FormClicksTest, ContractEntryKeepsTheCursorWhereTheClerkWorks) {
 
   clickAndType({"~txtRentno", "txtRentdate=1/1/2568", "txtLoandate=1/1/2568", "txtPrinciple=10000"});
   clickAndType({"~txtItem"});
-  for (const char* due : {"1/3/2568", "1/3/2569"}) {
+  for (const auto& [due, amount] : {std::pair{"1/3/2568", "4000"}, {"1/3/2569", "4000"}, {"1/3/2570", "2000"}}) {
     SCOPED_TRACE(due);
-    clickAndType({QStringLiteral("txtDuedate=") + QString::fromLatin1(due), "txtPayrec=4000"});
+    clickAndType({QStringLiteral("txtDuedate=") + QString::fromLatin1(due), QStringLiteral("txtPayrec=") + QString::fromLatin1(amount)});
     clerk::tab(screen->window());
     settle();
     auto* add = child<QPushButton>(*screen, QStringLiteral("cmdAddgrid"));
     ASSERT_TRUE(add->isEnabled()) << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
     clerk::click(add);
     settle();
-    EXPECT_EQ(focusedName(), QStringLiteral("txtItem")) << "after เพิ่ม: " << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+    // The row that completes the principal closes the instalment boxes: the save is next.
+    EXPECT_EQ(focusedName(), QString::fromLatin1(std::string_view(due) == "1/3/2570" ? "cmdadd" : "txtItem"))
+        << "after เพิ่ม: " << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
   }
+  EXPECT_TRUE(child<QPushButton>(*screen, QStringLiteral("cmdadd"))->isEnabled());
   auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   frame->close();
   settle();

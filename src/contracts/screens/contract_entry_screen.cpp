@@ -604,6 +604,10 @@ void ContractEntryScreen::addInstalment() {
   m_schedule.setValue(QStringLiteral("txtDuedate"), QDate());
   m_schedule.setValue(QStringLiteral("txtPayrec"), QVariant::fromValue(Decimal()));
   if (m_entry.instalmentTotal() == principal()) {
+    // The cursor goes on to the save before the button it is on closes,
+    // which would otherwise pass it to whatever follows in the Tab order.
+    QWidget* save = control(QStringLiteral("cmdadd"));
+    focus(save->isEnabled() ? QStringLiteral("cmdadd") : QStringLiteral("txtRentno"));
     control(QStringLiteral("cmdAddgrid"))->setEnabled(false);
     m_instalmentsLocked = true;
     applyLocks();
