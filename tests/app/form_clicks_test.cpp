@@ -199,8 +199,11 @@ QStringList clickInTurn(QWidget* screen, const QStringList& sequence, int& n) {
         t = {text, [day = ui::DateEdit::parse(text)](QWidget* w) { return static_cast<ui::DateEdit*>(w)->date() == day; }};
       else if (qobject_cast<ui::AmountEdit*>(box))
         t = {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().remove(QLatin1Char(',')).startsWith(text); }};
-      else
-        t = {text, [text](QWidget* w) { return qobject_cast<QLineEdit*>(w)->text().trimmed() == text; }};
+      else // a masked box shows its separators between the typed digits
+        t = {text, [text](QWidget* w) {
+               const QLineEdit* line = qobject_cast<QLineEdit*>(w);
+               return (line->inputMask().isEmpty() ? line->text().trimmed() : line->text().remove(QLatin1Char('-'))) == text;
+             }};
     }
     clerk::keys(QApplication::focusWidget(), t.keys);
     settle();
@@ -367,6 +370,45 @@ TEST_F(FormClicksTest, ContractEntryKeepsTheCursorWhereTheClerkWorks) {
   auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
   frame->close();
   settle();
+}
+
+// What the clerk presses or picks next can be seen once the boxes before it
+// are typed: the request intake's confirm and the deferment petition's save
+// after the applicant's and the petition's boxes (their lists opened on the
+// way), and the receipt issue's contract list as soon as its box is entered.
+TEST_F(FormClicksTest, WhatTheClerkPressesOrPicksNextIsInSight) {
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  window.showMaximized();
+  clerk::sitAt(&window);
+  const struct {
+    const char* screen;
+    const char* start;
+    QStringList boxes;
+    const char* next;
+  } cases[] = {
+      {"f_loan_req_jo", "cmdAddnew", {"~txtRid", "~txtmdate", "~txtRef_id", "txtFarmer=" + MemberId, "txtF_nation", "txtRef_name1"}, "cmdadd"},
+      {"f_loan_cns2", "cmdadd", {"txtMdate", "~txtref_id", "txtRentno=00001/2567", "edtRemarks", "txtTps"}, "cmdsaveadd"},
+      {"f_loan_rcp_ad", nullptr, {"~txtRentno"}, "lstLoan_rec"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    QWidget* screen = window.openScreen(QString::fromLatin1(c.screen));
+    ASSERT_TRUE(screen);
+    QTest::qWait(600);
+    if (c.start)
+      clickButton(screen, c.start);
+    const QStringList faults = clickInTurn(screen, c.boxes, n);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    auto* next = screen->findChild<QWidget*>(QString::fromLatin1(c.next));
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->isVisible() && inSight(next)) << c.next << " at " << next->mapTo(screen->window(), QPoint()).y()
+                                                    << " of a window " << screen->window()->height() << " high";
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+      frame->close();
+    settle();
+  }
 }
 
 } // namespace

@@ -691,6 +691,31 @@ TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsIn
         if (grid->model() && grid->model()->rowCount() > 0 && !filledGrids.contains(name + QLatin1Char('/') + grid->objectName()))
           filledGrids << name + QLatin1Char('/') + grid->objectName();
       }
+      // The command buttons outside the scrolling form stay in the window as the clerk types.
+      for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->isEnabled() || insideCompound(button, screen))
+          continue;
+        bool inForm = false;
+        for (QWidget* p = button->parentWidget(); p && p != screen && !inForm; p = p->parentWidget())
+          if (auto* a = qobject_cast<QScrollArea*>(p); a && a->widget() && a->widget()->isAncestorOf(button))
+            inForm = true;
+        const QRect seen = seenPart(button, frame, area.translated(-origin));
+        if (!inForm && seen.size() != button->size())
+          note(nameOf(button) + QStringLiteral(" lies outside the visible area as the clerk types: %1×%2 of it can be seen")
+                                    .arg(seen.width()).arg(seen.height()));
+        // A save inside the form, once the clerk is in the box before it.
+        const QString caption = plainText(button->text()).trimmed();
+        QWidget* at = QApplication::focusWidget();
+        if (!inForm || !at || !(caption.startsWith(QStringLiteral("บันทึก")) || caption.startsWith(QStringLiteral("ยืนยัน"))))
+          continue;
+        QWidget* before = nullptr;
+        for (QWidget* p = button->previousInFocusChain(); p && p != button && !before; p = p->previousInFocusChain())
+          if (screen->isAncestorOf(p) && isBox(p) && p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus) &&
+              !insideCompound(p, screen))
+            before = p;
+        if (before == at && seen.size() != button->size())
+          note(nameOf(button) + QStringLiteral(" lies outside the visible area when the clerk has typed into %1").arg(nameOf(at)));
+      }
       for (const QString& text : shownTexts(screen))
         if (showsForeignDate(text))
           note(text + QStringLiteral(" shows a date in a foreign form"));
