@@ -33,6 +33,36 @@ std::optional<ProfileFault> checkProfile(const Record& p) {
   return std::nullopt;
 }
 
+namespace {
+
+// The office's own province row (its number pcode) carries the office code,
+// which every print and report looks the province up by; a row that carried
+// the code under another number gives it up. An office whose province has
+// no row gets one, named as its settings name it.
+void keepOfficeProvince(Database& db, const Record& profile) {
+  const QString office = profile.text(QStringLiteral("gcode"));
+  const QString number = profile.text(QStringLiteral("pcode"));
+  Table provinces(db, QStringLiteral("province"));
+  if (provinces.first(QStringLiteral("pvscode = ? AND pv_code = ?"), {office, number}))
+    return;
+  for (Record r : provinces.select(QStringLiteral("pvscode = ?"), {office})) {
+    r.setValue(QStringLiteral("pvscode"), QString());
+    provinces.update(r);
+  }
+  if (auto own = provinces.first(QStringLiteral("pv_code = ?"), {number})) {
+    own->setValue(QStringLiteral("pvscode"), office);
+    provinces.update(*own);
+    return;
+  }
+  Record r(provinces.schema());
+  r.setValue(QStringLiteral("pv_code"), number);
+  r.setValue(QStringLiteral("pvscode"), office);
+  r.setValue(QStringLiteral("pv_name"), profile.text(QStringLiteral("tprovince")));
+  provinces.insert(r);
+}
+
+} // namespace
+
 void writeProfile(Database& db, const Record& profile) {
   if (const auto fault = checkProfile(profile))
     throw DataError(DataError::Kind::BadValue, fault->message);
@@ -49,6 +79,7 @@ void writeProfile(Database& db, const Record& profile) {
   } else {
     table.insert(profile);
   }
+  keepOfficeProvince(db, profile);
   t.commit();
 }
 

@@ -23,8 +23,10 @@ struct ProfileFault {
 };
 [[nodiscard]] std::optional<ProfileFault> checkProfile(const Record& profile);
 
-// Stores the settings as the one row of `profile` (replacing any row) in
-// one transaction. Throws DataError, or DataError::BadValue for a row that
+// Stores the settings as the one row of `profile` (replacing any row), and
+// the office code on the office's own row of `province` (the row of its
+// province number pcode, added with the settings' province name where there
+// is none), in one transaction. Throws DataError, or DataError::BadValue for a row that
 // checkProfile refuses.
 void writeProfile(Database& db, const Record& profile);
 

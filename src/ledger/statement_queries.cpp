@@ -65,6 +65,14 @@ std::optional<data::Record> findContract(data::Database& db, const QString& mind
   return data::Table(db, QStringLiteral("loan_rec")).first(QStringLiteral("mindex = ?"), {key});
 }
 
+common::Decimal eventAmount(const CardRow& row) {
+  // A payment row keeps its money as minus principal and interest in payrec
+  // and minus the penalty in paycharge.
+  if (row.mid == QLatin1String("6"))
+    return -(row.payrec + row.paycharge);
+  return row.payrec;
+}
+
 const QStringList& statementCardColumns() {
   static const QStringList columns =
       QStringLiteral("remarks projcode projname rentno date paydate payrec rcpno principle payment payintr "
@@ -85,7 +93,8 @@ data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card, 
       QStringLiteral("lastname"), QStringLiteral("address"), QStringLiteral("lmoo"),     QStringLiteral("ltbone"),
       QStringLiteral("lamphur"),  QStringLiteral("rentdate"), QStringLiteral("loandate")};
   data::ResultTable out;
-  out.columns << contractColumns << cardColumns << QStringLiteral("pv_name") << QStringLiteral("mprinciple");
+  out.columns << contractColumns << cardColumns << QStringLiteral("pv_name") << QStringLiteral("mprinciple")
+              << QStringLiteral("amount");
 
   // One card may hold many contracts' rows (a project's cards): each row
   // takes its own contract's columns and loan amount.
@@ -138,7 +147,7 @@ data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card, 
     QVariantList r = c.columns;
     for (const int p : positions)
       r << values[p];
-    r << c.province << c.principle;
+    r << c.province << c.principle << QVariant::fromValue(eventAmount(*row));
     out.rows << r;
   }
   return out;

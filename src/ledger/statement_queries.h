@@ -34,12 +34,19 @@ namespace ledger {
 // exactly; nothing for an empty or unknown key.
 [[nodiscard]] std::optional<data::Record> findContract(data::Database& db, const QString& mindex);
 
+// What a statement prints as an event's amount ("จำนวนเงิน"), in baht: on a
+// payment row ("6") the whole money of its receipt or document, principal,
+// interest, the other amount and penalty (-(payrec + paycharge)); on every
+// other row payrec.
+[[nodiscard]] common::Decimal eventAmount(const CardRow& row);
+
 // The statement of a card, built from the card in memory: its rows ordered
 // by their contract's project code, contract key and date (event order
 // within a date), each with its contract's borrower and address columns (of
-// the contract's first row in stored order), the province name pv_name and
-// the contract's loan amount mprinciple; those columns are empty for a
-// contract no longer stored. Card values keep their types (Decimal, QDate).
+// the contract's first row in stored order), the province name pv_name, the
+// contract's loan amount mprinciple and the event's amount (eventAmount);
+// the contract columns are empty for a contract no longer stored. Card
+// values keep their types (Decimal, QDate).
 [[nodiscard]] data::ResultTable statementRows(data::Database& db, const QList<CardRow>& card);
 // The statement's card columns, in their order.
 [[nodiscard]] const QStringList& statementCardColumns();

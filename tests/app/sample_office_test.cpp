@@ -97,9 +97,10 @@ protected:
     ui::useThaiFont(*qApp);
     storeOffice(session, {QStringLiteral("สำนักงานจังหวัดตัวอย่าง"), QStringLiteral("สำนักงานจังหวัดตัวอย่าง"),
                           QStringLiteral("ตัวอย่าง")});
-    // The README's office code for the sample.
+    // The README's office code and province number for the sample.
     data::Record profile = *data::readProfile(*db);
     profile.setValue(QStringLiteral("gcode"), QStringLiteral("DEMO"));
+    profile.setValue(QStringLiteral("pcode"), QStringLiteral("99"));
     // The budget year the sample's last year runs in.
     profile.setValue(QStringLiteral("m1"), QDate(2026, 10, 1));
     profile.setValue(QStringLiteral("m8"), QDate(2027, 9, 30));
@@ -227,6 +228,10 @@ void prepare(QWidget* screen, const Period& period) {
     else if (name.contains(QLatin1String("stop")))
       box->setDate(period.stop);
   }
+  // A screen that works for a province picked from the province table
+  // takes the office's own.
+  if (auto* province = screen->findChild<QComboBox*>(QStringLiteral("cboProvince")))
+    province->setCurrentIndex(province->findText(QStringLiteral("DEMO"), Qt::MatchContains));
   auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cboprojcode"));
   auto* projects = screen->findChild<QTableWidget*>(QStringLiteral("lstProj"));
   auto* rentno = screen->findChild<QWidget*>(QStringLiteral("txtRentno"));
@@ -584,11 +589,9 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
 
   QStringList empty, silent;
   for (const app::ScreenEntry& e : registry.entries()) {
-    // The older form picks its office from the province table, where no
-    // province carries the made-up office code; the summaries after the
-    // reminders come through no loading step (the merge leaves them).
-    if (!isReport(e) || e.runsWithoutWindow || e.name == QLatin1String("rep_summary_loan1") ||
-        e.name == QLatin1String("ft_loan_adv2"))
+    // The summaries after the reminders come through no loading step (the
+    // merge leaves them).
+    if (!isReport(e) || e.runsWithoutWindow || e.name == QLatin1String("ft_loan_adv2"))
       continue;
     SCOPED_TRACE(e.name.toStdString());
     QPointer<QWidget> screen = open(e.name);
@@ -644,6 +647,11 @@ TEST_F(SampleOfficeTest, EveryReportStatementAndListShowsRowsOnTheSampleOffice) 
   const QString text = support::printedText(prompter, *card, qEnvironmentVariable("LOAN_SOURCE_ROOT"));
   EXPECT_TRUE(text.contains(QStringLiteral("00001/2567"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("30,000.00"))) << text.toStdString();
+  // Its province line names the office's province, found by the office code.
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+    return l.simplified() == QStringLiteral("จังหวัด ตัวอย่าง");
+  })) << text.toStdString();
 }
 
 // Whether a picker says that it has nothing to choose: in its empty first

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 // One clerk's session: its connection, prompter, printer and the document
@@ -123,6 +125,37 @@ TEST_F(CardPrintsTest, StatusCardShowsRateChangePenaltyAndTheRecordedRateAfterAP
   const QString text = printedText(*card, mine.prompter);
   EXPECT_TRUE(text.contains(QStringLiteral("45.04"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("40.11"))) << text.toStdString();
+}
+
+// The card row keeps a receipt's money as minus its principal and interest
+// (payrec) and minus its penalty (paycharge): the statement's "จำนวนเงิน"
+// prints the receipt's whole money from them, a positive amount.
+TEST_F(CardPrintsTest, TheStatementPrintsAReceiptsAmountAsItsCardRowHoldsIt) {
+  storeContract("P0001", "00001/2548", "สมชาย", "10000", "10000");
+  insert("loan_rcp", {{"mindex", "1234P000100001/2548"}, {"projcode", "P0001"}, {"rentno", "00001/2548"},
+                      {"rid", "123400103/00001"}, {"rcpno", "2548/0000001"}, {"date", "2005-03-01"}, {"pay", "1000"},
+                      {"int", "304.11"}, {"charge", "195.89"}, {"payment", "1500"}, {"rate", "5"}, {"s_flag", "0"}});
+  Clerk mine(*db, session);
+  const std::optional<ui::ReportJob> card = mine.prints->printContractCard(
+      ledger::cardLayouts::contract, QStringLiteral("1234P000100001/2548"), {2005, 6, 30});
+  ASSERT_TRUE(card.has_value()) << mine.prompter.texts().join(' ').toStdString();
+  const data::ResultTable& rows = card->rows;
+  int receipt = -1;
+  for (int i = 0; i < rows.rows.size(); ++i)
+    if (rows.value(i, QStringLiteral("rcpno")).toString() == QStringLiteral("2548/0000001"))
+      receipt = i;
+  ASSERT_GE(receipt, 0);
+  const auto amount = [&](const char* column) { return rows.value(receipt, QString::fromLatin1(column)).value<common::Decimal>(); };
+  EXPECT_EQ(amount("payrec"), baht("-1304.11"));
+  EXPECT_EQ(amount("paycharge"), baht("-195.89"));
+  EXPECT_EQ(amount("amount"), -(amount("payrec") + amount("paycharge")));
+
+  const QStringList lines = printedText(*card, mine.prompter).split(QLatin1Char('\n'));
+  const auto line = std::find_if(lines.begin(), lines.end(),
+                                 [](const QString& l) { return l.trimmed().startsWith(QStringLiteral("01/03/2548")); });
+  ASSERT_NE(line, lines.end()) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(line->simplified().section(QLatin1Char(' '), 1, 1), QStringLiteral("1,500.00")) << line->toStdString();
+  EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("-1,304.11")));
 }
 
 TEST_F(CardPrintsTest, ProjectCardsShowEachContractsOwnLoanAmountInKeyOrder) {
