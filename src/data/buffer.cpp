@@ -207,6 +207,13 @@ bool TableBuffer::hasChanges() const {
   return false;
 }
 
+int TableBuffer::changedRows() const {
+  int changed = 0;
+  for (int i = 0; i < size(); ++i)
+    changed += isChanged(i) ? 1 : 0;
+  return changed;
+}
+
 void TableBuffer::revert(int i) {
   if (isNew(i)) {
     m_rows.removeAt(i);

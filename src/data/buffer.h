@@ -119,6 +119,8 @@ public:
   [[nodiscard]] bool isDeleted(int i) const { return m_rows[i].deleted; }
   [[nodiscard]] bool isChanged(int i) const;
   [[nodiscard]] bool hasChanges() const;
+  // How many rows a save would write: new, changed and marked ones.
+  [[nodiscard]] int changedRows() const;
 
   // Throws this screen's changes to the row away (a new row disappears).
   void revert(int i);

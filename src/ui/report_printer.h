@@ -17,6 +17,7 @@ namespace ui {
 // One printed document or report: a layout filled with rows and values.
 struct ReportJob {
   QString layout;                       // layout name, e.g. "frm_loan_cus1"
+  QString document;                     // the print's name, proposed for its file; the layout's when empty
   QString folder = QStringLiteral("report_loan"); // layout folder under the installation root
   data::ResultTable rows;               // the detail rows, unless source gives them
   std::shared_ptr<const platform::ReportRows> source = {}; // where the detail rows are read from, a part at a time

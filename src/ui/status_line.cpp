@@ -1,6 +1,8 @@
 #include "ui/status_line.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -39,6 +41,25 @@ QProgressBar* progressBar(QWidget* from, bool make) {
 void tellStatus(QWidget* from, const QString& text) {
   if (QMainWindow* main = mainWindowOf(from))
     main->statusBar()->showMessage(text);
+}
+
+void tellSaved(QWidget* from, const QString& number) {
+  tellStatus(from, QStringLiteral("บันทึกแล้ว เลขที่ ") + number.trimmed());
+}
+
+void tellSavedRows(QWidget* from, const QString& table, qint64 rows) {
+  tellStatus(from, QStringLiteral("บันทึกแล้ว %1 %2 รายการ").arg(table).arg(rows));
+}
+
+void tellDropped(QWidget* from, qint64 rows) {
+  tellStatus(from, QStringLiteral("ยกเลิกแล้ว ไม่ได้บันทึก %1 รายการ").arg(rows));
+}
+
+void tellWritten(QWidget* from, const QStringList& paths) {
+  QStringList shown;
+  for (const QString& path : paths)
+    shown << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  tellStatus(from, QStringLiteral("เขียนแฟ้ม %1 แล้ว").arg(shown.join(QStringLiteral(", "))));
 }
 
 void tellProgress(QWidget* from, const common::ProgressReport& report) {

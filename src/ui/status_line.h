@@ -13,6 +13,15 @@ namespace ui {
 // counts ("บันทึกแล้ว เลขที่ …", "นำเข้า 7 รายการ"). A screen shown on its
 // own, with no main window above it, says nothing.
 void tellStatus(QWidget* from, const QString& text);
+// What every save and every written file says there: the record number a
+// save stored ("บันทึกแล้ว เลขที่ …"), the rows of a table a save of many
+// rows stored ("บันทึกแล้ว loan_stt 3 รายการ"), the pending rows dropped
+// unsaved ("ยกเลิกแล้ว ไม่ได้บันทึก 3 รายการ"), and the full path of each
+// file written ("เขียนแฟ้ม /…/stt.xls แล้ว").
+void tellSaved(QWidget* from, const QString& number);
+void tellSavedRows(QWidget* from, const QString& table, qint64 rows);
+void tellDropped(QWidget* from, qint64 rows);
+void tellWritten(QWidget* from, const QStringList& paths);
 
 // A long run's progress on the same status line: a bar over the step's
 // rows (over the steps while its rows are not known) with the step and the

@@ -4,12 +4,16 @@
 #include "support/qt_printers.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
+#include "ui/status_line.h"
 
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -365,6 +369,61 @@ TEST_F(DocumentScreenTest, ATransferredDocumentPrintsAsAContractWithTheOfficesSi
   press("cmdprin");
   ASSERT_EQ(printer.jobs().size(), 8);
   EXPECT_TRUE(printedText(4).contains(plain(QStringLiteral("15มีนาคม2568"))));
+}
+
+// The desktop's printer with the preview's print button pressed: it keeps
+// the file Qt's print dialog proposes for each job and prints nothing.
+class ProposingPrinter : public ui::QtReportPrinter {
+public:
+  ProposingPrinter(common::Prompter& prompter, const QString& root) : QtReportPrinter(prompter, root), m_root(root) {}
+  QStringList proposed;
+
+protected:
+  void showPreview(const platform::ReportRenderer&, QPrinter& printer, const std::function<void(QPrinter&)>&,
+                   QString&) override {
+    QPrintDialog dialog(&printer);
+    ui::proposeFileInRoot(dialog, m_root);
+    if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+      proposed << box->text();
+  }
+
+private:
+  QString m_root;
+};
+
+TEST_F(DocumentScreenTest, EachContractJobProposesAFileOfItsOwnAndPrintsTheSignatorysPosition) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending,
+                {{"rentno", QStringLiteral("00001/2568")}});
+  open();
+  screen->show();
+  clickList(0, 1);
+  ASSERT_EQ(screen->state(), DocumentScreen::State::Editing);
+
+  const QString root = qEnvironmentVariable("LOAN_SOURCE_ROOT");
+  ProposingPrinter proposing(prompter, root);
+  context->printer = &proposing;
+  press("cmdprin");
+  QStringList expected;
+  for (int i = 1; i <= 4; ++i)
+    expected << QDir(root).filePath(QStringLiteral("loan_rec%1_00001-2568.pdf").arg(i));
+  EXPECT_EQ(proposing.proposed, expected) << messages().toStdString();
+
+  // Under "ตำแหน่ง" the contract prints the position lines of the settings,
+  // then the province.
+  context->printer = &printer;
+  press("cmdprin");
+  ASSERT_EQ(printer.jobs().size(), 4);
+  const QString first = printedText(0);
+  EXPECT_TRUE(first.contains(plain(QStringLiteral("ตำแหน่ง\nผู้อำนวยการสำนักงานปฏิบัติราชการแทนเลขาธิการ\nจังหวัดเชียงใหม่"))))
+      << first.toStdString();
+
+  // The save says on the status line which document it stored.
+  QMainWindow window;
+  window.setCentralWidget(screen.get());
+  press("cmdsaveedit");
+  EXPECT_EQ(messages(), QString());
+  EXPECT_EQ(ui::statusText(screen.get()), QStringLiteral("บันทึกแล้ว เลขที่ 12346801/00001"));
+  (void)window.takeCentralWidget();
 }
 
 TEST_F(DocumentScreenTest, TheRequestContractPrintsEachContractAsAContractWithTheOfficesSignatory) {

@@ -2,6 +2,7 @@
 
 #include "support/doubles.h"
 #include "ui/report/qt_report_printer.h"
+#include "ui/status_line.h"
 
 #include "reports_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
 
@@ -82,6 +84,14 @@ protected:
     screen->fields().setValue(QStringLiteral("txtDate_stop"), QDate(2024, 9, 30));
   }
 
+  // The screen in a main window while it lives, for its status line; the
+  // fixture keeps owning it.
+  struct SeatedInWindow {
+    explicit SeatedInWindow(QWidget& screen) { window.setCentralWidget(&screen); }
+    ~SeatedInWindow() { (void)window.takeCentralWidget(); }
+    QMainWindow window;
+  };
+
   void press(const char* button) {
     auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(button));
     ASSERT_TRUE(b) << button;
@@ -130,12 +140,17 @@ TEST_F(SummaryScreenTest, ChecksFilesAndExportsCarryTheirColumnsAndThaiTexts) {
       {"Command1", "stt1.xls", {"mindex", "projcode", "projname"}, 2, u("โครงการเลี้ยงโค"), 0},
       {"Command3", "stt2.xls", {"mindex", "code", "pt_name"}, 2, u("เงินกู้ระยะสั้น"), 0},
   };
+  const SeatedInWindow seated(*screen);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     QFile::remove(file(c.file));
+    ui::tellStatus(screen.get(), QString());
     const qsizetype windowsBefore = rows.tables().size();
     press(c.button);
     EXPECT_EQ(rows.tables().size() - windowsBefore, c.windows);
+    // The status line names the file written, by its whole path.
+    EXPECT_EQ(ui::statusText(screen.get()),
+              u("เขียนแฟ้ม %1 แล้ว").arg(QDir::toNativeSeparators(QFileInfo(file(c.file)).absoluteFilePath())));
     const QList<QStringList> sheet = readBack(file(c.file));
     ASSERT_EQ(sheet.size(), c.rows + 1);
     EXPECT_EQ(sheet[0].mid(0, 3), c.firstColumns);
@@ -155,10 +170,12 @@ TEST_F(SummaryScreenTest, AnExistingFileIsReplacedOnlyAfterAYesAndAFailedWriteIs
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old");
   old.close();
+  const SeatedInWindow seated(*screen);
   prompter.script(Answer::No);
   press("Command27");
   EXPECT_EQ(prompter.texts(), QStringList{u("มีแฟ้ม stt.xls อยู่แล้ว ต้องการเขียนทับหรือไม่")});
   EXPECT_EQ(QFileInfo(file("stt.xls")).size(), 3);
+  EXPECT_EQ(ui::statusText(screen.get()), QString()) << "a file kept is not said written";
 
   prompter.script(Answer::Yes);
   press("Command27");

@@ -415,6 +415,38 @@ TEST_F(RequestScreensTest, ADetailsSaveWithoutTheCodesTheAnalysisNeedsSaysWhatTh
   EXPECT_EQ(analysis->table().row(0).text(QStringLiteral("rid")), QStringLiteral("12346801/00012"));
 }
 
+// The analysis and the approval empty the record number at their save: the
+// status line still names the request they stored.
+TEST_F(RequestScreensTest, TheAnalysisAndTheApprovalSaveSayTheRecordNumberTheyStored) {
+  const QString rid = QStringLiteral("12346802/00007");
+  storeRequest(rid, QStringLiteral("68/00007"),
+               {{"stu", qint64(1)}, {"qstu1", qint64(1)}, {"qstu2", qint64(1)}, {"qstu3", qint64(1)},
+                {"projcode", QStringLiteral("00259")}});
+  QMainWindow window;
+  window.show();
+  {
+    auto* analysis = open<requests::AnalysisScreen>().release();
+    window.setCentralWidget(analysis);
+    clickRow(analysis->list(), 0);
+    for (const char* opt : {"Opt4", "Opt5", "Opt6", "Opt7"})
+      choose(opt, "1");
+    ui::tellStatus(analysis, QStringLiteral("ข้อความเก่า"));
+    clerk::click(qobject_cast<QPushButton*>(w("cmdEdit")));
+    EXPECT_EQ(messages(), QString());
+    EXPECT_EQ(request(rid).integer(QStringLiteral("stu")), 2);
+    EXPECT_EQ(ui::statusText(analysis), QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
+  }
+  auto* approval = open<requests::ApprovalScreen>().release();
+  window.setCentralWidget(approval);
+  clickRow(approval->list(), 0);
+  choose("Opt0", "3");
+  ui::tellStatus(approval, QStringLiteral("ข้อความเก่า"));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdSave")));
+  EXPECT_EQ(messages(), QString());
+  EXPECT_EQ(request(rid).integer(QStringLiteral("y_n")), 3);
+  EXPECT_EQ(ui::statusText(approval), QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
+}
+
 TEST_F(RequestScreensTest, TheSearchPicksARequestByItsNumberForPrinting) {
   storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"), {{"y_n", qint64(3)}});
   storeRequest(QStringLiteral("12346802/00002"), QStringLiteral("68/00012"), {{"farmer", QStringLiteral("3100500999999")}});

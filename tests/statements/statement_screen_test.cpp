@@ -224,6 +224,8 @@ TEST_F(StatementScreenTest, ATransferWaitsForSaveWhichStoresItAndLeavingBeforeAs
     ASSERT_TRUE(enabled(*s, "cmdSave"));
     click(*s, "cmdSave");
     EXPECT_EQ(prompter.asked().size(), 2) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    // The line no longer says the rows wait: it says what the save stored.
+    EXPECT_EQ(ui::statusText(s), QStringLiteral("บันทึกแล้ว loan_stt 3 รายการ"));
     EXPECT_FALSE(s->hasUnsavedWork());
     EXPECT_FALSE(enabled(*s, "cmdSave"));
   }
@@ -244,11 +246,14 @@ TEST_F(StatementScreenTest, ATransferWaitsForSaveWhichStoresItAndLeavingBeforeAs
 
 TEST_F(StatementScreenTest, CancelAfterATransferDiscardsItsRows) {
   writeLedger();
-  auto s = open(*context);
+  QMainWindow window;
+  BrowserScreen* s = open(*context).release();
+  window.setCentralWidget(s);
   s->press(QStringLiteral("cmdTran3"));
   s->edit();
   s->cancel();
   EXPECT_EQ(s->rows().size(), 0);
+  EXPECT_EQ(ui::statusText(s), QStringLiteral("ยกเลิกแล้ว ไม่ได้บันทึก 3 รายการ"));
   s->press(QStringLiteral("cmdTran2"));
   EXPECT_EQ(s->rows().size(), 3);
 }
@@ -420,6 +425,13 @@ protected:
   }
 
   static QVariant at(const data::ResultTable& t, int row, const char* column) { return t.value(row, QString::fromLatin1(column)); }
+  // What the status line says of files written in the installation root.
+  QString written(const QStringList& names) const {
+    QStringList paths;
+    for (const QString& name : names)
+      paths << QDir::toNativeSeparators(QFileInfo(QDir(installation.root()).filePath(name)).absoluteFilePath());
+    return QStringLiteral("เขียนแฟ้ม %1 แล้ว").arg(paths.join(QStringLiteral(", ")));
+  }
 };
 
 TEST_F(StatementFileTest, ClosingPrincipalComparisonJoinsOnTheNameAndNumberPair) {
@@ -447,14 +459,18 @@ TEST_F(StatementFileTest, ClosingPrincipalComparisonJoinsOnTheNameAndNumberPair)
 }
 
 TEST_F(StatementFileTest, ComparisonsKeepAndFillRowsAsEachSays) {
-  auto s = open(*context);
+  QMainWindow window;
+  BrowserScreen* s = open(*context).release();
+  window.setCentralWidget(s);
   s->setBoxText(QStringLiteral("txtYearno"), QStringLiteral("2024"));
   // Left empty, the previous year is -1: no partner-year columns.
   leave(*s, "txtYearno");
   s->setBoxText(QStringLiteral("txtYearno1"), QStringLiteral("-1"));
   s->press(QStringLiteral("Command14"));
   s->press(QStringLiteral("Command11"));
+  EXPECT_EQ(ui::statusText(s), written({QStringLiteral("ตรวจสอบสถานะหนี้.xls"), QStringLiteral("vstt.dbf")}));
   s->press(QStringLiteral("Command12"));
+  EXPECT_EQ(ui::statusText(s), written({QStringLiteral("vstt.dbf")}));
   ASSERT_EQ(rows.tables().size(), 4);
   EXPECT_TRUE(at(rows.tables()[0], 1, "opintr1").isNull());
   // Only the contract the file shows paid off.
@@ -473,12 +489,17 @@ TEST_F(StatementFileTest, ComparisonsKeepAndFillRowsAsEachSays) {
 }
 
 TEST_F(StatementFileTest, ExportsWriteTheViewAndTheStoredYearUnderOneName) {
-  auto s = open(*context);
+  QMainWindow window;
+  BrowserScreen* s = open(*context).release();
+  window.setCentralWidget(s);
   s->setBoxText(QStringLiteral("txtYearno"), QStringLiteral("2024"));
   s->press(QStringLiteral("cmdYear"));
+  const QString file = statements::exportName(QDate::currentDate());
   s->press(QStringLiteral("cmdToxls"));
+  EXPECT_EQ(ui::statusText(s), written({file + QStringLiteral(".xls")}));
   s->press(QStringLiteral("Command8"));
-  const QString name = QDir(installation.root()).filePath(statements::exportName(QDate::currentDate()));
+  EXPECT_EQ(ui::statusText(s), written({file + QStringLiteral(".dbf")}));
+  const QString name = QDir(installation.root()).filePath(file);
   const QList<QStringList> sheet = readXls(name + QStringLiteral(".xls"));
   ASSERT_EQ(sheet.size(), 3);
   EXPECT_EQ(sheet[0].first(), QStringLiteral("mindex"));

@@ -370,7 +370,7 @@ void ConditionEditScreen::saveCondition() {
     return;
   }
   endEdit();
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
+  ui::tellSaved(this, rid);
   m_buttons.save = m_buttons.cancel = false;
   m_buttons.exit = true;
   applyButtons();

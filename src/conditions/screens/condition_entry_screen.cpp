@@ -315,7 +315,7 @@ void ConditionEntryScreen::saveCondition() {
     return;
   }
   const QString rid = values.text(QStringLiteral("rid"));
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
+  ui::tellSaved(this, rid);
   // A fresh record for the cycle; the boxes keep the last condition's values.
   keepingBoxes([this] { addRecord(); });
   setEntering(false);

@@ -587,7 +587,7 @@ void ScheduleConditionScreen::saveCondition() {
     redraw();
     return;
   }
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + values.text(QStringLiteral("rid")));
+  ui::tellSaved(this, values.text(QStringLiteral("rid")));
   m_editing = false;
   m_buttons.save = m_buttons.cancel = false;
   m_buttons.exit = true;

@@ -277,7 +277,7 @@ void PetitionScreen::saveAddPressed() {
     showRefusal(*refused, m_fields);
     return;
   }
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + petition.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, petition.text(QStringLiteral("ref_id")));
   afterStored();
 }
 
@@ -289,7 +289,7 @@ void PetitionScreen::saveEditPressed() {
     showRefusal(*refused, m_fields);
     return;
   }
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + petition.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, petition.text(QStringLiteral("ref_id")));
   afterStored();
 }
 

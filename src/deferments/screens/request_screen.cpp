@@ -315,7 +315,7 @@ void RequestScreen::savePressed() {
     showRefusal(*refused, page(onPage));
     return;
   }
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + r.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, r.text(QStringLiteral("ref_id")));
   emptyPages();
   setButtons({{"cmdEdit", false}, {"cmdsaveedit", false}, {"cmdcancel", false}, {"cmdprint1", false}});
   reloadList(n("rid"));

@@ -16,6 +16,7 @@
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/grid_size.h"
 #include "ui/report/print_layouts.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -458,6 +459,7 @@ void DocumentScreen::saveNew() {
     return;
   }
   m_printed = boxes.text(n("rid")).trimmed();
+  ui::tellSaved(this, m_printed);
   afterSave();
 }
 
@@ -472,6 +474,7 @@ void DocumentScreen::saveEdit() {
       box(1, "txtyn_d")->setFocus();
     return;
   }
+  ui::tellSaved(this, boxes.text(n("rid")));
   afterSave();
 }
 
@@ -633,7 +636,10 @@ void DocumentScreen::printContract() {
     m_context.prompter.stop(QStringLiteral("ยังไม่ได้เลือกสัญญาที่บันทึกไว้ กรุณาเลือกสัญญาจากรายการก่อนพิมพ์"));
     return;
   }
-  ui::printLayouts(m_context, ContractLayouts, rows);
+  // Each of the four jobs is named after its layout and the contract, so
+  // that printing them to files never proposes one name twice.
+  const QString contract = rows.rows.first().value(rows.column(n("rentno"))).toString().trimmed();
+  ui::printLayouts(m_context, ContractLayouts, rows, {}, contract.isEmpty() ? m_printed : contract);
 }
 
 void DocumentScreen::printRequestContract() {

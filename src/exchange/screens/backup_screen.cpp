@@ -2,6 +2,7 @@
 
 #include "exchange/maintenance.h"
 #include "ui/fields/field_builders.h"
+#include "ui/status_line.h"
 
 #include <QLabel>
 
@@ -21,8 +22,10 @@ BackupScreen::BackupScreen(ui::ScreenContext& context, QWidget* parent)
       if (!written)
         m_context.prompter.stop(QStringLiteral(
             "ชื่อของข้อมูลต้องเป็นอักษรไดรฟ์ ตามด้วย : และตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว เช่น A:DATA2567"));
-      else
+      else {
+        ui::tellWritten(this, {*written});
         m_context.prompter.inform(backupWritten(*written), QStringLiteral("คัดลอกข้อมูล"));
+      }
     });
   });
   addButton(QStringLiteral("cmdunzip"), QStringLiteral("คืนข้อมูลให้โปรแกรม"), [] {});

@@ -11,6 +11,7 @@
 #include "ui/fields/field_set.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/outside_tables.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -198,6 +199,7 @@ void exportTo(BrowserScreen& s, ContractStatus status, const QString& name) {
       sheet = contractSheet(rows);
     }
     platform::xls::writeExcel5(path, sheet);
+    ui::tellWritten(&s, {path});
     context.prompter.inform(QStringLiteral("บันทึกแฟ้ม %1 แล้ว").arg(QFileInfo(path).fileName()), QStringLiteral("บันทึกแฟ้ม"));
   } catch (const platform::FileError& e) {
     context.prompter.stop(e.message());

@@ -256,7 +256,7 @@ void FollowUpScreen::saveNote() {
     context().prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);
     return;
   }
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + note.rid.trimmed());
+  ui::tellSaved(this, note.rid.trimmed());
   clearEntry();
   setButtons(false, false, true);
   focus(QStringLiteral("txtRid"));

@@ -14,6 +14,7 @@
 #include "ui/outside_tables.h"
 #include "ui/report/report_designer.h"
 #include "ui/row_presenter.h"
+#include "ui/status_line.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -322,6 +323,7 @@ void PayReportScreen::writeSheet(const QString& path, const data::ResultTable& r
   if (QFileInfo::exists(path) && !m_context.prompter.confirm(Replace.arg(QDir::toNativeSeparators(path)), ExportTitle))
     return;
   platform::xls::writeExcel5(path, rows);
+  ui::tellWritten(this, {path});
 }
 
 void PayReportScreen::design(const Report& report) {
@@ -422,6 +424,7 @@ void PayReportScreen::monthFile() {
       !m_context.prompter.confirm(Replace.arg(QDir::toNativeSeparators(*path)), ExportTitle))
     return;
   writeMonthFile(*path, rows);
+  ui::tellWritten(this, {*path});
 }
 
 void registerPayReportScreen(const ui::ScreenAdder& add) {

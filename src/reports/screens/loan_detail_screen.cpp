@@ -16,6 +16,7 @@
 #include "ui/grid/side_list.h"
 #include "ui/outside_tables.h"
 #include "ui/report/report_designer.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -298,6 +299,7 @@ void LoanDetailScreen::writeSheet(const QString& fileName, const data::ResultTab
   if (QFileInfo::exists(path) && !m_context.prompter.confirm(Replace.arg(fileName), SaveTitle, common::Icon::Exclamation))
     return;
   platform::xls::writeExcel2(path, rows);
+  ui::tellWritten(this, {path});
 }
 
 template <typename Work> void guarded(common::Prompter& prompter, Work work) {

@@ -10,6 +10,7 @@
 #include "ui/fields/form_area.h"
 #include "ui/outside_tables.h"
 #include "ui/report/report_designer.h"
+#include "ui/status_line.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -282,6 +283,7 @@ void SummaryScreen::exportFile(const QString& fileName, const data::ResultTable&
                                   QStringLiteral("บันทึกแฟ้ม"), common::Icon::Exclamation))
     return;
   platform::xls::writeExcel2(path, rows);
+  ui::tellWritten(this, {path});
 }
 
 bool SummaryScreen::officeGiven() {

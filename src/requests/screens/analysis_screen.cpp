@@ -7,6 +7,7 @@
 #include "requests/screens/request_fields.h"
 
 #include "ui/fields/option_group.h"
+#include "ui/status_line.h"
 
 #include <QPushButton>
 
@@ -88,11 +89,13 @@ void AnalysisScreen::loadRequest(int row) {
 void AnalysisScreen::confirm() {
   if (m_loaded < 0)
     return;
-  if (const SaveResult refused = saveAnalysis(context().db, table(), typed(), QDateTime::currentDateTime(), resolver())) {
+  const data::Record request = typed();
+  if (const SaveResult refused = saveAnalysis(context().db, table(), request, QDateTime::currentDateTime(), resolver())) {
     // Nothing typed is lost: the request stays loaded to be mended and saved again.
     showRefusal(*refused);
     return;
   }
+  ui::tellSaved(this, request.text(n("rid")));
   reloadList(n("rid"));
   idle();
 }

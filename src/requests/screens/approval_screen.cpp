@@ -133,12 +133,20 @@ void ApprovalScreen::loadRequest(int row) {
 }
 
 void ApprovalScreen::saveDecision() {
+  const data::Record request = typed();
   if (const SaveResult refused =
-          saveApproval(context().db, table(), typed(), QDateTime::currentDateTime(), resolver())) {
+          saveApproval(context().db, table(), request, QDateTime::currentDateTime(), resolver())) {
     // Nothing typed is lost: the request stays loaded to be mended and saved again.
     showRefusal(*refused);
     return;
   }
+  ui::tellSaved(this, request.text(n("rid")));
+  // The stored decision is what the boxes show: nothing is left unsaved, so
+  // Exit leaves without a question.
+  const bool dateReadOnly = ui::isFieldReadOnly(control(n("txtYn_d")));
+  cancelRecord();
+  fields().setReadOnly(false);
+  ui::setFieldReadOnly(control(n("txtYn_d")), dateReadOnly);
   emptyBoxes({n("txtRid"), n("txtmdate"), n("txtProjName"), n("txtFarmer"), n("txtSex"), n("txtFirstname"),
               n("txtLastname")});
   m_loaded = -1;

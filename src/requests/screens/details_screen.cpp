@@ -532,7 +532,7 @@ void DetailsScreen::save() {
     ui::tellStatus(this, QStringLiteral("คำขอ เลขที่ %1 เก็บไว้แล้ว รอป้อน %2 จึงจะไปที่หน้าจอผลวิเคราะห์คำขอกู้ยืม")
                              .arg(saved.text(n("ref_id")), labels.join(QStringLiteral(", "))));
   } else {
-    ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + saved.text(n("ref_id")));
+    ui::tellSaved(this, saved.text(n("ref_id")));
   }
   reloadList(QStringLiteral("ref_id"));
   m_loaded = -1;

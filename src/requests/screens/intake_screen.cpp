@@ -354,7 +354,7 @@ void IntakeScreen::save() {
   }
   const bool added = m_entry;
   const QString rid = typedBoxes.text(QStringLiteral("rid"));
-  ui::tellStatus(this, QStringLiteral("บันทึกแล้ว เลขที่ ") + rid);
+  ui::tellSaved(this, rid);
   m_entry = false;
   m_saveOn = false;
   m_printOn = true;

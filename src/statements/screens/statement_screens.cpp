@@ -186,17 +186,21 @@ void writing(BrowserScreen& s, Write write) {
 void exportSheet(BrowserScreen& s, bool excel2) {
   writing(s, [&s, excel2] {
     const data::ResultTable sheet = statementSheet(shownRows(s));
+    const QString path = exportPath(s, ".xls");
     if (excel2)
-      platform::xls::writeExcel2(exportPath(s, ".xls"), sheet);
+      platform::xls::writeExcel2(path, sheet);
     else
-      platform::xls::writeExcel5(exportPath(s, ".xls"), sheet);
+      platform::xls::writeExcel5(path, sheet);
+    ui::tellWritten(&s, {path});
   });
 }
 
 void exportTable(BrowserScreen& s) {
   writing(s, [&s] {
-    platform::tablefile::write(exportPath(s, ".dbf"), data::tableSchema(QStringLiteral("loan_stt")),
+    const QString path = exportPath(s, ".dbf");
+    platform::tablefile::write(path, data::tableSchema(QStringLiteral("loan_stt")),
                                storedStatements(s.context().db, s.boxText(YearBox), QStringLiteral("rentno")));
+    ui::tellWritten(&s, {path});
   });
 }
 
@@ -222,9 +226,14 @@ void compare(BrowserScreen& s, Comparison kind) {
         context.rows->show(Caption, joined);
       context.rows->show(Caption, result);
     }
-    if (kind == Comparison::PaidOffInFile)
-      platform::xls::writeExcel5(QDir(context.root).filePath(QStringLiteral("ตรวจสอบสถานะหนี้.xls")), result);
-    writeComparison(QDir(context.root).filePath(QStringLiteral("vstt.dbf")), result);
+    QStringList written;
+    if (kind == Comparison::PaidOffInFile) {
+      written << QDir(context.root).filePath(QStringLiteral("ตรวจสอบสถานะหนี้.xls"));
+      platform::xls::writeExcel5(written.last(), result);
+    }
+    written << QDir(context.root).filePath(QStringLiteral("vstt.dbf"));
+    writeComparison(written.last(), result);
+    ui::tellWritten(&s, written);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -526,9 +527,13 @@ bool BrowserScreen::hasUnsavedWork() const {
 }
 
 void BrowserScreen::closeEvent(QCloseEvent* event) {
-  if (hasUnsavedWork() && !confirmDropping(m_context.prompter, msg::ExitWork)) {
-    event->ignore();
-    return;
+  if (hasUnsavedWork()) {
+    if (!confirmDropping(m_context.prompter, msg::ExitWork)) {
+      event->ignore();
+      return;
+    }
+    // The rows go with the screen: the status line no longer says they wait.
+    tellDropped(this, pendingRows());
   }
   event->accept();
 }
@@ -549,6 +554,7 @@ void BrowserScreen::edit() {
 bool BrowserScreen::save() {
   if (!m_spec.editable || !m_editing)
     return false;
+  int stored = 0;
   try {
     if (const QList<int> gone = m_rows->pendingGone(); !gone.isEmpty()) {
       QStringList keys;
@@ -564,6 +570,7 @@ bool BrowserScreen::save() {
                                      common::Buttons::YesNo}) == common::Answer::Yes;
     };
     const QList<data::LockedCheck> checks = m_spec.saveChecks ? m_spec.saveChecks(*this) : QList<data::LockedCheck>{};
+    stored = pendingRows();
     if (m_second && m_spec.second->buffered) {
       data::saveBuffers(m_context.db, {&m_second->pending(), &m_rows->pending()}, resolve, {}, checks);
       m_second->discard();
@@ -577,13 +584,21 @@ bool BrowserScreen::save() {
     repaintGrid();
     return false;
   }
+  tellSavedRows(this, m_spec.table, stored);
   requery(true);
   setState(false);
   m_grid->setFocus();
   return true;
 }
 
+int BrowserScreen::pendingRows() const {
+  return m_rows->pending().changedRows() +
+         (m_second && m_spec.second->buffered ? m_second->pending().changedRows() : 0);
+}
+
 void BrowserScreen::cancel() {
+  if (const int dropped = pendingRows())
+    tellDropped(this, dropped);
   m_rows->discard();
   if (m_second && m_spec.second->buffered) {
     m_second->discard();

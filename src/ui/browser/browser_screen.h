@@ -96,6 +96,8 @@ private:
   void setState(bool editing);
   // An action made rows pending: Save and Cancel take them from now on.
   void actionPending();
+  // The rows a save would write, over both buffered grids.
+  [[nodiscard]] int pendingRows() const;
   void showSecondFor(int row);
   void followSecond(int row);
   void stampRow(BrowserRows& rows, int row, const MarkStamp& stamp);

@@ -390,8 +390,10 @@ bool RecordScreen::runSave(bool adding) {
   m_pending = false;
   m_nrec = row;
   m_newRow = -1;
-  tellStatus(this, m_numbering ? QStringLiteral("บันทึกแล้ว เลขที่ ") + m_table.row(row).text(m_numbering->field)
-                               : QStringLiteral("บันทึกแล้ว"));
+  if (m_numbering)
+    tellSaved(this, m_table.row(row).text(m_numbering->field));
+  else
+    tellStatus(this, QStringLiteral("บันทึกแล้ว"));
   afterSave();
   if (adding && m_options.addAgainAfterSave) {
     m_state = RecordState::ReadOnly;

@@ -6,8 +6,22 @@
 
 namespace ui {
 
+namespace {
+
+QString documentName(const QString& layout, const QString& number) {
+  QString name = number.trimmed();
+  if (name.isEmpty())
+    return layout;
+  for (QChar& c : name)
+    if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+      c = QLatin1Char('-');
+  return layout + QLatin1Char('_') + name;
+}
+
+} // namespace
+
 void printLayouts(ScreenContext& context, const QStringList& layouts, const data::ResultTable& rows,
-                  const QVariantMap& values) {
+                  const QVariantMap& values, const QString& number) {
   if (!context.printer) {
     context.prompter.stop(QStringLiteral("ยังไม่ได้ติดตั้งเครื่องพิมพ์รายงาน พิมพ์ไม่ได้"));
     return;
@@ -15,6 +29,7 @@ void printLayouts(ScreenContext& context, const QStringList& layouts, const data
   for (const QString& layout : layouts) {
     ReportJob job;
     job.layout = layout;
+    job.document = documentName(layout, number);
     job.rows = rows;
     job.values = values;
     job.values.insert(QStringLiteral("tcompany"), context.session.tcompany);

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "platform/report/report_layout.h"
 #include "ui/report/report_preview.h"
+#include "ui/status_line.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,12 +62,19 @@ void runPreview(const platform::ReportRenderer& renderer, QPrinter& printer, QWi
     failure = dialog.failure();
 }
 
+// A print to a file says which file it wrote.
+void tellPrintedFile(QWidget* parent, const QPrinter& printer) {
+  if (!printer.outputFileName().isEmpty())
+    tellWritten(parent, {printer.outputFileName()});
+}
+
 // Paints the pages, keeping a failure for after the dialog: an exception
 // must not pass through Qt's signal handling.
-std::function<void(QPrinter&)> painter(const platform::ReportRenderer& renderer, QString& failure) {
-  return [&renderer, &failure](QPrinter& printer) {
+std::function<void(QPrinter&)> painter(const platform::ReportRenderer& renderer, QString& failure, QWidget* parent) {
+  return [&renderer, &failure, parent](QPrinter& printer) {
     try {
       renderer.render(printer);
+      tellPrintedFile(parent, printer);
     } catch (const platform::ReportError& e) {
       failure = e.message();
     } catch (const data::DataError& e) {
@@ -112,6 +120,7 @@ bool QtReportPrinter::print(const ReportJob& job) {
         return false;
       }
       platform::writeReportPdf(layout, reportData(job), folder, job.pdfFile);
+      tellWritten(m_parent, {job.pdfFile});
       return true;
     }
 
@@ -121,15 +130,16 @@ bool QtReportPrinter::print(const ReportJob& job) {
                                                 ? platform::ReportRenderer::Counting::Later
                                                 : platform::ReportRenderer::Counting::First);
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, renderer, job.layout);
+    preparePrinter(printer, renderer, job.document.isEmpty() ? job.layout : job.document);
     if (job.mode == ReportJob::Mode::Printer) {
       if (!choosePrinter(printer))
         return false;
       renderer.render(printer);
+      tellPrintedFile(m_parent, printer);
       return true;
     }
     QString failure;
-    showPreview(renderer, printer, painter(renderer, failure), failure);
+    showPreview(renderer, printer, painter(renderer, failure, m_parent), failure);
     if (!failure.isEmpty()) {
       m_prompter.stop(failure, PrintTitle);
       return false;
@@ -156,7 +166,7 @@ void previewReport(const platform::ReportRenderer& renderer, common::Prompter& p
   QPrinter printer(QPrinter::HighResolution);
   preparePrinter(printer, renderer, QStringLiteral("report"));
   QString failure;
-  runPreview(renderer, printer, parent, painter(renderer, failure), failure);
+  runPreview(renderer, printer, parent, painter(renderer, failure, parent), failure);
   if (!failure.isEmpty())
     prompter.stop(failure, PrintTitle);
 }
