@@ -408,14 +408,24 @@ TEST_F(DocumentScreenTest, EachContractJobProposesAFileOfItsOwnAndPrintsTheSigna
     expected << QDir(root).filePath(QStringLiteral("loan_rec%1_00001-2568.pdf").arg(i));
   EXPECT_EQ(proposing.proposed, expected) << messages().toStdString();
 
-  // Under "ตำแหน่ง" the contract prints the position lines of the settings,
-  // then the province.
+  // Under "ตำแหน่ง" the lender's paragraph prints the position lines of the
+  // settings, then the province, then the order that empowers the signatory.
   context->printer = &printer;
   press("cmdprin");
   ASSERT_EQ(printer.jobs().size(), 4);
   const QString first = printedText(0);
-  EXPECT_TRUE(first.contains(plain(QStringLiteral("ตำแหน่ง\nผู้อำนวยการสำนักงานปฏิบัติราชการแทนเลขาธิการ\nจังหวัดเชียงใหม่"))))
-      << first.toStdString();
+  qsizetype at = first.indexOf(plain(QStringLiteral("โดยนายประจักษ์ลงนาม")));
+  ASSERT_GE(at, 0) << first.toStdString();
+  for (const QString& part : {QStringLiteral("ตำแหน่ง"), QStringLiteral("ผู้อำนวยการสำนักงาน"),
+                              QStringLiteral("ปฏิบัติราชการแทน"), QStringLiteral("เลขาธิการ"),
+                              QStringLiteral("จังหวัดเชียงใหม่"), QStringLiteral("ผู้รับมอบอำนาจตามคำสั่งที่")}) {
+    const qsizetype next = first.indexOf(plain(part), at);
+    ASSERT_GE(next, 0) << part.toStdString() << "\n" << first.toStdString();
+    // Nothing else is printed between one line and the next.
+    EXPECT_TRUE(first.mid(at, next - at).section(QLatin1Char('\n'), 1).trimmed().isEmpty())
+        << part.toStdString() << "\n" << first.toStdString();
+    at = next + plain(part).size();
+  }
 
   // The save says on the status line which document it stored.
   QMainWindow window;
