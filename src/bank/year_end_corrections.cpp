@@ -8,6 +8,7 @@
 #include "exchange/table_rows.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
+#include "receipts/payment_split.h"
 #include "receipts/receipt_numbers.h"
 
 #include <QDateTime>
@@ -36,6 +37,7 @@ YearLedger readYearLedger(const QString& dataFolder) {
   requireFields(contents, *path,
                 {"mid", "rcpno", "payment", "pcapital", "pinterest", "pint_0", "pcharge", "mindex", "dcapital",
                  "dinterest", "dcharge"});
+  const bool hasRowSplit = contents.schema->field(QStringLiteral("pint_1")) != nullptr;
   for (const data::Record& r : contents.records) {
     if (platform::tablefile::cellText(r.value(QStringLiteral("mid"))) != QLatin1String("9"))
       continue;
@@ -45,22 +47,18 @@ YearLedger readYearLedger(const QString& dataFolder) {
       ledger.monthEnds << YearLedger::MonthEnd{r.text(QStringLiteral("mindex")).trimmed(), ledgerAmount(r, "dcapital", *path),
                                                ledgerAmount(r, "dinterest", *path), ledgerAmount(r, "dcharge", *path)};
     else if (!ledgerAmount(r, "payment", *path).isZero())
-      ledger.payments << YearLedger::Payment{number, ledgerAmount(r, "pcapital", *path), ledgerAmount(r, "pinterest", *path),
-                                             ledgerAmount(r, "pint_0", *path), ledgerAmount(r, "pcharge", *path)};
+      ledger.payments << YearLedger::Payment{number,
+                                             ledgerAmount(r, "pcapital", *path),
+                                             ledgerAmount(r, "pinterest", *path),
+                                             ledgerAmount(r, "pint_0", *path),
+                                             ledgerAmount(r, "pcharge", *path),
+                                             hasRowSplit ? std::optional(ledgerAmount(r, "pint_1", *path)) : std::nullopt};
   }
   std::stable_sort(ledger.monthEnds.begin(), ledger.monthEnds.end(),
                    [](const auto& a, const auto& b) { return exchange::codePointLess(a.mindex, b.mindex); });
   std::stable_sort(ledger.payments.begin(), ledger.payments.end(),
                    [](const auto& a, const auto& b) { return exchange::codePointLess(a.rcpno, b.rcpno); });
   return ledger;
-}
-
-InterestSplit splitInterest(const Decimal& paid, const Decimal& unpaidAtYearEnd) {
-  if (!(paid > Decimal()))
-    return {};
-  if (paid < unpaidAtYearEnd)
-    return {paid, Decimal()};
-  return {unpaidAtYearEnd, paid - unpaidAtYearEnd};
 }
 
 YearEndSet::YearEndSet(data::Database& db, QString office)
@@ -93,11 +91,11 @@ int YearEndSet::takePaymentSplits(const YearLedger& ledger) {
     byNumber.insert(m_receipts.row(i).text(QStringLiteral("rcpno")), i);
   int given = 0;
   for (const YearLedger::Payment& p : ledger.payments) {
-    const InterestSplit split = splitInterest(p.pinterest, p.pint0);
+    const receipts::LedgerInterestSplit split = receipts::splitLedgerInterest(p.pinterest, p.pint0, p.pint1);
     for (auto it = byNumber.constFind(p.rcpno); it != byNumber.cend() && it.key() == p.rcpno; ++it) {
       m_receipts.setValue(it.value(), QStringLiteral("pcapital"), QVariant::fromValue(p.pcapital));
       m_receipts.setValue(it.value(), QStringLiteral("pint_1"), QVariant::fromValue(split.carried));
-      m_receipts.setValue(it.value(), QStringLiteral("pint_2"), QVariant::fromValue(split.beyond));
+      m_receipts.setValue(it.value(), QStringLiteral("pint_2"), QVariant::fromValue(split.current));
       m_receipts.setValue(it.value(), QStringLiteral("pcharge"), QVariant::fromValue(p.pcharge));
       ++given;
     }

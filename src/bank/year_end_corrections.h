@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The contracts and receipts brought into line with the fund's yearly
 // ledger wexas_y at the end of a budget year. Contract balances and the
 // principal repaid are written at once; the receipts' splits and the
@@ -22,6 +24,7 @@ struct YearLedger {
   struct Payment {
     QString rcpno; // trimmed
     common::Decimal pcapital, pinterest, pint0, pcharge; // baht
+    std::optional<common::Decimal> pint1; // baht; none where the ledger has no pint_1 field
   };
   QList<MonthEnd> monthEnds; // mid 9 rows whose rcpno is the month-end marker and a blank, by contract key
   QList<Payment> payments;   // mid 9 rows with a payment, by receipt number
@@ -35,15 +38,6 @@ inline const QString YearLedgerFile = QStringLiteral("wexas_y.dbf");
 // damaged or lacks a field read here.
 [[nodiscard]] YearLedger readYearLedger(const QString& dataFolder);
 
-// The split of a ledger payment's interest: against the interest unpaid at
-// the last fiscal-year end first (pint_1), the rest beyond it (pint_2);
-// both 0 when no interest was paid.
-struct InterestSplit {
-  common::Decimal carried; // pint_1
-  common::Decimal beyond;  // pint_2
-};
-[[nodiscard]] InterestSplit splitInterest(const common::Decimal& paid, const common::Decimal& unpaidAtYearEnd);
-
 class YearEndSet {
 public:
   YearEndSet(data::Database& db, QString office);
@@ -51,8 +45,9 @@ public:
   // Each month-end row's balances into the contract rows of its key, stored
   // at once in one transaction. Returns the contract rows written.
   int takeMonthEndBalances(const YearLedger& ledger);
-  // Each payment row's split into the receipts of its number, pending.
-  // Returns the receipt rows given a split.
+  // Each payment row's split into the receipts of its number, pending: the
+  // interest as receipts::splitLedgerInterest() divides it. Returns the
+  // receipt rows given a split.
   int takePaymentSplits(const YearLedger& ledger);
   // A pending correction row "ปป ปรับปรุงรายการ" clearing the remaining
   // principal of each contract with 0 < dcapital < 1.00 that has stored

@@ -9,6 +9,7 @@
 #include "exchange/table_rows.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
+#include "receipts/payment_split.h"
 
 #include <QDir>
 #include <QMap>
@@ -16,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace exchange {
 
@@ -620,8 +622,9 @@ void membersByName(OldDataPlace& p) {
 }
 
 // The month ledger's receipt rows split the interest paid of the receipts
-// of the same number; the penalty paid goes to the receipt's charge, the
-// field in which receipts carry it.
+// of the same number, as receipts::splitLedgerInterest() divides it; the
+// penalty paid goes to the receipt's charge, the field in which receipts
+// carry it.
 void receiptSplitsFromMonthLedger(OldDataPlace& p) {
   const common::SearchPath search(p.root);
   QString file;
@@ -643,16 +646,19 @@ void receiptSplitsFromMonthLedger(OldDataPlace& p) {
       throw platform::FileError(QStringLiteral("ช่อง %1 ของแฟ้ม wexas_m ไม่ใช่จำนวนเงิน").arg(QLatin1String(f)));
     }
   };
+  const bool hasRowSplit = ledger.schema->field(QStringLiteral("pint_1")) != nullptr;
   struct Split {
     QString rcpno;
-    Decimal pcapital, pinterest, pint0, pcharge;
+    Decimal pcapital, pcharge;
+    receipts::LedgerInterestSplit interest;
   };
   QList<Split> splits;
   for (const data::Record& r : ledger.records) {
     if (r.value(QStringLiteral("mid")).toString().trimmed() != QLatin1String("9") || amount(r, "payment").isZero())
       continue;
-    splits << Split{r.value(QStringLiteral("rcpno")).toString().trimmed(), amount(r, "pcapital"), amount(r, "pinterest"),
-                    amount(r, "pint_0"), amount(r, "pcharge")};
+    splits << Split{r.value(QStringLiteral("rcpno")).toString().trimmed(), amount(r, "pcapital"), amount(r, "pcharge"),
+                    receipts::splitLedgerInterest(amount(r, "pinterest"), amount(r, "pint_0"),
+                                                  hasRowSplit ? std::optional(amount(r, "pint_1")) : std::nullopt)};
   }
   std::stable_sort(splits.begin(), splits.end(), [](const Split& a, const Split& b) { return codePointLess(a.rcpno, b.rcpno); });
   exclusive(p.db, {QStringLiteral("loan_rcp")}, [&] {
@@ -660,13 +666,10 @@ void receiptSplitsFromMonthLedger(OldDataPlace& p) {
     const QMultiMap<QString, int> byNumber = rowsByContract(receipts, 0);
     RowPatch patch(p.db, QStringLiteral("loan_rcp"),
                    {QStringLiteral("pcapital"), QStringLiteral("pint_1"), QStringLiteral("pint_2"), QStringLiteral("charge")});
-    for (const Split& s : splits) {
-      const bool none = s.pinterest.sign() <= 0;
-      const Decimal first = none ? Decimal() : (s.pinterest < s.pint0 ? s.pinterest : s.pint0);
-      const Decimal rest = (none || s.pinterest < s.pint0) ? Decimal() : s.pinterest - s.pint0;
+    for (const Split& s : splits)
       for (int r : contractRows(byNumber, s.rcpno))
-        patch.set(receipts.rownos[size_t(r)], {money(s.pcapital), money(first), money(rest), money(s.pcharge)});
-    }
+        patch.set(receipts.rownos[size_t(r)],
+                  {money(s.pcapital), money(s.interest.carried), money(s.interest.current), money(s.pcharge)});
     patch.apply(p.progress);
   });
 }

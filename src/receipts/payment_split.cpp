@@ -103,4 +103,17 @@ PaymentSplit invoiceSplitFromPrincipal(const Decimal& x, const SplitBalances& b)
   return s;
 }
 
+LedgerInterestSplit splitLedgerInterest(const Decimal& settled, const Decimal& unsettledAfter,
+                                        const std::optional<Decimal>& rowCarried) {
+  if (rowCarried) {
+    const Decimal carried = std::min(settled, *rowCarried);
+    return {carried, settled - carried};
+  }
+  if (!(settled > Zero))
+    return {};
+  if (settled < unsettledAfter)
+    return {settled, Zero};
+  return {unsettledAfter, settled - unsettledAfter};
+}
+
 } // namespace receipts

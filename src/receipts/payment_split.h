@@ -2,6 +2,8 @@
 
 #include "common/decimal.h"
 
+#include <optional>
+
 // The division of a payment into the parts a receipt row stores. All amounts
 // are baht; nothing is rounded. The results stay the clerk's to change.
 namespace receipts {
@@ -66,5 +68,21 @@ struct PaymentSplit {
 // X > 0, otherwise the principal due R; the amount is M + I with all of the
 // interest. The principal paid keeps X.
 [[nodiscard]] PaymentSplit invoiceSplitFromPrincipal(const Decimal& principalToPay, const SplitBalances& b);
+
+// The interest a ledger row settled (its pinterest, in a ledger table of the
+// card's layout) divided between the interest carried from the last
+// fiscal-year end (pint_1) and the rest (pint_2). The row's pint_0 is what
+// stays unsettled of the carried interest after the row, so it cannot bound
+// what the row settled of it: where the ledger carries its own pint_1
+// (`rowCarried`), that is the carried part, at most `settled`, and the rest
+// is current. Only a ledger without that field falls back on pint_0: the
+// smaller of `settled` and `unsettledAfter`, the rest beyond it, both 0 when
+// `settled` is 0 or less. Nothing is rounded.
+struct LedgerInterestSplit {
+  Decimal carried; // pint_1
+  Decimal current; // pint_2
+};
+[[nodiscard]] LedgerInterestSplit splitLedgerInterest(const Decimal& settled, const Decimal& unsettledAfter,
+                                                      const std::optional<Decimal>& rowCarried);
 
 } // namespace receipts

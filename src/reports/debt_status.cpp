@@ -1,5 +1,6 @@
 #include "reports/debt_status.h"
 
+#include "receipts/payment_split.h"
 #include "reports/summary_contracts.h"
 
 #include <QHash>
@@ -13,8 +14,6 @@ namespace {
 using common::Decimal;
 
 const Decimal Zero = Decimal::fromUnits(0, 2);
-
-Decimal smaller(const Decimal& a, const Decimal& b) { return a < b ? a : b; }
 
 // The values of one contract, by result column name.
 struct ContractValues {
@@ -167,11 +166,9 @@ RowSplits splitsOf(const LedgerRow& row) {
   s.pc1 = row.pcap0 > row.pcapital ? row.pcapital : row.pcap0;
   s.pc2 = row.pcapital > row.pcap0 ? row.pcapital - row.pcap0 : Zero;
   s.pcap1 = row.pcapital < row.scapital ? row.pcapital : row.scapital;
-  // pint_0 is what the row leaves unpaid of the year end's interest, so it
-  // cannot bound what the row paid of it: a payment that clears it would
-  // show nothing paid against it. The ledger's own pint_1 says that part.
-  s.pint1 = smaller(row.pinterest, row.pint1);
-  s.pint2 = row.pinterest - s.pint1;
+  const receipts::LedgerInterestSplit interest = receipts::splitLedgerInterest(row.pinterest, row.pint0, row.pint1);
+  s.pint1 = interest.carried;
+  s.pint2 = interest.current;
   return s;
 }
 

@@ -41,25 +41,6 @@ protected:
   }
 };
 
-TEST(YearEndInterestSplit, PaysTheInterestUnpaidAtTheYearEndFirst) {
-  const auto d = [](const char* t) { return common::Decimal::fromString(QString::fromLatin1(t)); };
-  struct Case {
-    const char* paid;
-    const char* unpaid;
-    const char* carried;
-    const char* beyond;
-  } cases[] = {{"300.00", "500.00", "300.00", "0"},
-               {"800.00", "500.00", "500.00", "300.00"},
-               {"500.00", "500.00", "500.00", "0"},
-               {"0", "500.00", "0", "0"},
-               {"-5.00", "500.00", "0", "0"}};
-  for (const Case& c : cases) {
-    const bank::InterestSplit s = bank::splitInterest(d(c.paid), d(c.unpaid));
-    EXPECT_EQ(s.carried, d(c.carried)) << c.paid;
-    EXPECT_EQ(s.beyond, d(c.beyond)) << c.paid;
-  }
-}
-
 TEST_F(YearEndCorrections, TheLedgerGivesBalancesSplitsAndCorrectionRowsOfTheirOwnNumber) {
   store("loan_rec", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"dcapital", amount("100.00")}});
   store("loan_rec", {{"rid", QStringLiteral("R2")}, {"mindex", QStringLiteral("M2")}, {"dcapital", amount("1.00")}});

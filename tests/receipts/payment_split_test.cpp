@@ -158,3 +158,33 @@ TEST(PaymentSplitTest, OlderSplitPaysInterestThenOverduePrincipalThenPenalty) {
 }
 
 } // namespace
+
+// A ledger row's pint_0 is the carried interest left after the row, so a
+// payment that clears it leaves 0 there; the row's own pint_1 says what it
+// settled of it. Only a ledger without pint_1 is split at pint_0.
+TEST(PaymentSplitTest, LedgerInterestTakesTheRowsOwnCarriedPartWhereTheLedgerHasIt) {
+  struct Case {
+    const char* name;
+    const char* settled;
+    const char* unsettledAfter;
+    std::optional<const char*> rowCarried;
+    const char* carried;
+    const char* current;
+  } const cases[] = {
+      {"a payment that clears 100.00 carried and 30.00 of the year", "130.00", "0", "100.00", "100.00", "30.00"},
+      {"part of the carried interest", "60.00", "40.00", "60.00", "60.00", "0"},
+      {"the row's part is at most what it settled", "50.00", "0", "80.00", "50.00", "0"},
+      {"nothing settled", "0", "100.00", "0", "0", "0"},
+      {"without pint_1: below pint_0", "300.00", "500.00", std::nullopt, "300.00", "0"},
+      {"without pint_1: above pint_0", "800.00", "500.00", std::nullopt, "500.00", "300.00"},
+      {"without pint_1: equal to pint_0", "500.00", "500.00", std::nullopt, "500.00", "0"},
+      {"without pint_1: nothing settled", "0", "500.00", std::nullopt, "0", "0"},
+      {"without pint_1: below 0", "-5.00", "500.00", std::nullopt, "0", "0"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Decimal> row = c.rowCarried ? std::optional(baht(*c.rowCarried)) : std::nullopt;
+    const receipts::LedgerInterestSplit s = receipts::splitLedgerInterest(baht(c.settled), baht(c.unsettledAfter), row);
+    EXPECT_EQ(s.carried, baht(c.carried)) << c.name;
+    EXPECT_EQ(s.current, baht(c.current)) << c.name;
+  }
+}

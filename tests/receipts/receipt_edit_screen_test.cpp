@@ -1,15 +1,20 @@
 #include "receipt_screen_fixture.h"
 #include "support/clerk.h"
 
+#include "bank/year_end_corrections.h"
+
 #include "common/messages.h"
 #include "common/thai_calendar.h"
 #include "data/transaction.h"
+#include "exchange/old_data.h"
+#include "platform/tablefile/table_file.h"
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/receipt_edit_screen.h"
 #include "support/doubles.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/report/qt_report_printer.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSortFilterProxyModel>
@@ -199,6 +204,70 @@ TEST_F(ReceiptEditScreenTest, PickFillsTheReceiptAndItsContractAndLocksTheKeyFie
   screen->close();
   EXPECT_FALSE(screen->isVisible());
   EXPECT_EQ(stored("int"), baht("1128"));
+}
+
+// The fund's ledgers (the month ledger of the old-data step, the yearly one
+// of the year-end step) hold the receipt's payment row after a year end that
+// left 100.00 of interest unpaid: it settles 130.00 of interest, clearing the
+// carried 100.00, so its pint_0 is 0 and its own pint_1 100.00. Each step
+// stores that split, and the receipt-edit screen shows it back.
+TEST_F(ReceiptEditScreenTest, ALedgersInterestSplitIsShownBackAsTheLedgerSplitIt) {
+  QList<data::Field> fields{data::text(QStringLiteral("mid"), 1), data::text(QStringLiteral("rcpno"), 30),
+                            data::text(QStringLiteral("mindex"), 21)};
+  for (const char* f : {"payment", "pcapital", "pinterest", "pint_0", "pint_1", "pint_2", "pcharge", "dcapital",
+                        "dinterest", "dcharge"})
+    fields << data::number(QString::fromLatin1(f), 12, 2);
+  const auto writeLedger = [&](const char* file) {
+    const data::TableSchema schema{QString::fromLatin1(file).section(QLatin1Char('.'), 0, 0), fields, {}};
+    data::Record row(schema);
+    row.setValue(QStringLiteral("mid"), QStringLiteral("9"));
+    row.setValue(QStringLiteral("rcpno"), ReceiptNumber);
+    row.setValue(QStringLiteral("mindex"), Key);
+    for (const auto& [field, value] : {std::pair{"payment", "130.00"}, {"pinterest", "130.00"}, {"pint_0", "0"},
+                                       {"pint_1", "100.00"}, {"pint_2", "30.00"}})
+      row.setValue(QString::fromLatin1(field), money(value));
+    platform::tablefile::write(QDir(installation.dataFolder()).filePath(QString::fromLatin1(file)), schema, {row});
+  };
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } writers[] = {
+      {"the old-data step from the month ledger",
+       [&] {
+         writeLedger("wexas_m.dbf");
+         for (const exchange::OldDataButton& b : exchange::oldDataButtons())
+           if (b.name == QLatin1String("Command64")) {
+             exchange::OldDataPlace place{*db, installation.root(), {}};
+             b.run(place);
+           }
+       }},
+      {"the year-end step from the yearly ledger",
+       [&] {
+         writeLedger("wexas_y.dbf");
+         bank::YearEndSet set(*db, QStringLiteral("1234"));
+         ASSERT_EQ(set.takePaymentSplits(bank::readYearLedger(installation.dataFolder())), 1);
+         set.save({}, ReceiptDate);
+       }},
+  };
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.name);
+    {
+      data::Table receipts(*db, QStringLiteral("loan_rcp"));
+      data::Record r = *receipts.byRowno(receiptRowno);
+      r.setValue(QStringLiteral("pint_1"), money("0"));
+      r.setValue(QStringLiteral("pint_2"), money("0"));
+      receipts.update(r);
+    }
+    writer.run();
+    EXPECT_EQ(stored("pint_1"), baht("100.00"));
+    EXPECT_EQ(stored("pint_2"), baht("30.00"));
+    screen = openEdit(*context);
+    pick(QStringLiteral("123405710/00001"));
+    EXPECT_EQ(amount("txtPint_1"), baht("100.00"));
+    EXPECT_EQ(amount("txtPint_2"), baht("30.00"));
+    screen->close();
+    screen.reset();
+  }
 }
 
 // The balances shown are those before the receipt, whichever date the run
