@@ -406,8 +406,7 @@ void judgementParts(const Decimal& y, CourtState& s, bool intoPrincipal) {
 }
 
 void interestReduction(const CardEvent& e, CourtState& s) {
-  // A condition recorded without its interest amount reduces by its amount.
-  const Decimal y = s.mptotal = e.minterest.isZero() ? e.payrec : e.minterest;
+  const Decimal y = s.mptotal = e.minterest;
   accrueCourt(s, e);
   const Decimal o = s.msinterest - s.mspinterest;
   if (y > Zero && y > s.mdjinterest + o) {

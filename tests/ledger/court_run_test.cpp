@@ -136,19 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Conditions, CourtRuleTest,
     ::testing::Values(
-        // Recorded without its interest amount, the reduction takes the
-        // condition's amount rather than reducing nothing.
-        CourtCase{"InterestReductionWithoutInterestAmountTakesTheConditionAmount",
+        // Recorded without its interest amount, the reduction relieves its
+        // interest amount of 0, whatever its amount.
+        CourtCase{"InterestReductionWithoutInterestAmountRelievesNothing",
                   [] { return courtCard(sued(Jan1).condition({2005, 1, 11}, "2", 2, "600"), {2005, 1, 11}); },
                   [](const QList<CardRow>& c) {
                     const CardRow* r = rowOf(c, {2005, 1, 11}, "2");
                     ASSERT_TRUE(r);
-                    EXPECT_EQ(r->pinterest, d("600"));
-                    EXPECT_EQ(r->k_interest, d("600"));
-                    EXPECT_EQ(r->binterest, d("400"));
-                    EXPECT_EQ(r->pinterest1, d("600"));
-                    EXPECT_EQ(r->binterest1, d("400"));
-                    EXPECT_EQ(r->remarks, QStringLiteral("#2: 600.00บาท"));
+                    EXPECT_EQ(r->pinterest, d("0"));
+                    EXPECT_EQ(r->k_interest, d("0"));
+                    EXPECT_EQ(r->zuk_amt2, d("0"));
+                    EXPECT_EQ(r->binterest, d("1000"));
+                    EXPECT_EQ(r->pinterest1, d("0"));
+                    EXPECT_EQ(r->binterest1, d("1000"));
+                    EXPECT_EQ(r->pjinterest, d("0"));
+                    EXPECT_EQ(r->remarks, QStringLiteral("#2: 0.00บาท"));
                   }},
         CourtCase{"InterestReductionTakesItsInterestAmountWhenRecorded",
                   [] {
@@ -158,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](const QList<CardRow>& c) { EXPECT_EQ(rowOf(c, {2005, 1, 11}, "2")->pinterest, d("250")); }},
         CourtCase{"InterestReductionBeyondEveryUnpaidInterestWritesOffTheExcess",
-                  [] { return courtCard(sued(Jan1).condition({2005, 1, 11}, "2", 2, "5000"), {2005, 1, 11}); },
+                  [] {
+                    CardBuilder b = sued(Jan1).condition({2005, 1, 11}, "2", 2, "5000");
+                    b.sources.conditions.last().minterest = d("5000");
+                    return courtCard(b, {2005, 1, 11});
+                  },
                   [](const QList<CardRow>& c) {
                     const CardRow* r = rowOf(c, {2005, 1, 11}, "2");
                     EXPECT_EQ(r->pinterest, d("1000"));
