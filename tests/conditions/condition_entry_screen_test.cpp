@@ -3,6 +3,10 @@
 #include "common/messages.h"
 #include "support/clerk.h"
 
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+
 using conditions::ConditionEntryScreen;
 using Mode = ConditionEntryScreen::Mode;
 
@@ -344,19 +348,38 @@ TEST_F(ConditionEntryScreenTest, TheProposedNumberIsInViewAtOpeningAfterASaveAnd
   EXPECT_EQ(text("txtRid"), prefix() + QStringLiteral("00002"));
 }
 
-// The type list shows each type's code, name and description.
-TEST_F(ConditionEntryScreenTest, TheTypeListShowsCodeNameAndDescription) {
+// The type list drops down as a grid of three columns: each type's code,
+// name and description; the box shows and stores the code.
+TEST_F(ConditionEntryScreenTest, TheTypeListShowsCodeNameAndDescriptionInThreeColumns) {
   data::Table types(*db, QStringLiteral("conditn"));
   data::Record five = *types.first(QStringLiteral("cd_code = ?"), {QStringLiteral("5")});
   five.setValue(QStringLiteral("cd_desc"), QStringLiteral("อัตราใหม่ตามมติคณะกรรมการ"));
   types.update(five);
-  open<ConditionEntryScreen>(Mode::Conditions);
-  auto* list = qobject_cast<QComboBox*>(w("cboTypes"));
-  const int at = list->findData(QStringLiteral("5"));
-  ASSERT_GE(at, 0);
-  EXPECT_EQ(list->itemText(at),
-            QStringLiteral("5 ") + five.text(QStringLiteral("cd_name")) + QStringLiteral("  อัตราใหม่ตามมติคณะกรรมการ"));
-  clerk::choose(list, QStringLiteral("5"));
-  EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
-  EXPECT_EQ(text("txtConditn"), five.text(QStringLiteral("cd_name"))) << "the name box takes the name alone";
+  for (Mode mode : {Mode::Conditions, Mode::Deferments}) {
+    SCOPED_TRACE(int(mode));
+    open<ConditionEntryScreen>(mode);
+    auto* list = qobject_cast<QComboBox*>(w("cboTypes"));
+    auto* grid = qobject_cast<QTableView*>(list->view());
+    ASSERT_TRUE(grid) << "the list drops down as a grid";
+    const QAbstractItemModel* rows = grid->model();
+    ASSERT_EQ(rows->columnCount(), 3);
+    const int at = list->findData(QStringLiteral("5"));
+    ASSERT_GE(at, 0);
+    const auto cell = [&](int column) { return rows->index(at, column).data().toString(); };
+    EXPECT_EQ(cell(0), QStringLiteral("5"));
+    EXPECT_EQ(cell(1), five.text(QStringLiteral("cd_name")));
+    EXPECT_EQ(cell(2), QStringLiteral("อัตราใหม่ตามมติคณะกรรมการ"));
+    for (int c = 0; c < 3; ++c)
+      EXPECT_FALSE(grid->isColumnHidden(c)) << c;
+
+    list->showPopup();
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_GE(grid->window()->width(), grid->horizontalHeader()->length()) << "every column shows";
+    list->hidePopup();
+    clerk::choose(list, QStringLiteral("5"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
+    EXPECT_EQ(text("txtConditn"), five.text(QStringLiteral("cd_name"))) << "the name box takes the name alone";
+    screens.clear();
+  }
 }

@@ -140,14 +140,14 @@ void ConditionScreen::declareBoxes(const BoxOptions& o) {
   FieldSpec farmer = unbound("txtFarmer", "เลขบัตรประชาชน", FieldKind::Masked, true);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
   FieldSpec types = unbound("cboTypes", "ประเภท", FieldKind::Combo);
-  types.choices = [this] {
-    QList<ui::Choice> choices;
-    // Code, name and description, the three columns of the list.
+  types.columns = QStringList{QStringLiteral("รหัส"), QStringLiteral("ชื่อ"), QStringLiteral("รายละเอียด")};
+  types.rows = [this] {
+    QList<QStringList> rows;
     for (const ConditionCode& c : conditionCodes(context().db))
-      choices << ui::Choice{c.code, c.desc.isEmpty() ? c.name : c.name + QStringLiteral("  ") + c.desc};
-    return choices;
+      rows << QStringList{c.code, c.name, c.desc};
+    return rows;
   };
-  types.width = 30;
+  types.width = 4;
   const auto money = [](const char* control, const char* label, const char* field, bool readOnly) {
     return field[0] ? bound(control, label, field, FieldKind::Amount, readOnly)
                     : unbound(control, label, FieldKind::Amount, readOnly, 14);

@@ -5,8 +5,9 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/option_group.h"
-#include "ui/grid/empty_note.h"
 #include "ui/fields/typed_chooser.h"
+#include "ui/grid/empty_note.h"
+#include "ui/grid/side_list.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -89,6 +90,11 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   case FieldKind::Combo: {
     auto* combo = new QComboBox;
     combo->addItem(QString(), QString());
+    if (!declared.columns.isEmpty()) {
+      listInColumns(combo, declared.columns);
+      if (declared.rows)
+        offerRows(combo, declared.rows());
+    }
     const bool onEntering = declared.readOnEntering || declared.longList;
     if (declared.choices && !onEntering)
       offerChoices(combo, declared.choices());

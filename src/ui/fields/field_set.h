@@ -56,6 +56,11 @@ struct FieldSpec {
   // A Combo over a long code list (thousands of entries): read on entering,
   // and as wide as its declared width, not its widest entry.
   bool longList = false;
+  // A Combo whose dropped-down list is a grid with these column titles (see
+  // listInColumns); its entries come from `rows` instead of `choices`, each
+  // the stored code first, then the texts of the other columns.
+  QStringList columns{};
+  std::function<QList<QStringList>()> rows{};
 };
 
 // What a chooser shows when its list has nothing to choose.

@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QToolTip>
 
 namespace ui {
@@ -91,6 +92,17 @@ void offerChoices(QComboBox* combo, const QList<Choice>& choices) {
     at = combo->count() - 1;
   }
   combo->setCurrentIndex(at);
+}
+
+void offerRows(QComboBox* combo, const QList<QStringList>& rows) {
+  QList<Choice> codes;
+  for (const QStringList& row : rows)
+    codes << Choice{row.value(0), QString()};
+  offerChoices(combo, codes);
+  auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 1; c < rows[r].size(); ++c)
+      model->setItem(r + 1, c, new QStandardItem(rows[r][c]));
 }
 
 } // namespace ui

@@ -31,4 +31,10 @@ void fillOnEntering(QComboBox* combo, std::function<void()> fill);
 // choice: a code it held that the choices lack stays as its own entry.
 void offerChoices(QComboBox* combo, const QList<Choice>& choices);
 
+// Fills a combo box whose list is a grid (listInColumns) as offerChoices
+// does, one entry per row: the row's first text is the code the entry
+// stores and shows in the box, its other texts fill the grid's other
+// columns in order.
+void offerRows(QComboBox* combo, const QList<QStringList>& rows);
+
 } // namespace ui

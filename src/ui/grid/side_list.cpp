@@ -3,25 +3,64 @@
 #include "ui/grid/cell_text.h"
 #include "ui/grid/empty_note.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableWidget>
+
+#include <algorithm>
 
 #include "ui/grid/grid_size.h"
 
 namespace ui {
 
-QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWidget* parent) {
-  auto* list = new QTableWidget(0, int(captions.size()), parent);
-  list->setObjectName(name);
-  list->setHorizontalHeaderLabels(captions);
+namespace {
+
+// What every display-only list of rows shares: whole rows picked one at a
+// time, no editing, no row numbers.
+void setUpList(QTableView* list) {
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->verticalHeader()->setVisible(false);
+}
+
+} // namespace
+
+QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWidget* parent) {
+  auto* list = new QTableWidget(0, int(captions.size()), parent);
+  list->setObjectName(name);
+  list->setHorizontalHeaderLabels(captions);
+  setUpList(list);
   ui::fitGrid(list);
   noteWhenEmpty(list);
   list->setVisible(false);
   return list;
+}
+
+void listInColumns(QComboBox* combo, const QStringList& captions) {
+  auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+  model->setColumnCount(int(captions.size()));
+  model->setHorizontalHeaderLabels(captions);
+  auto* list = new QTableView;
+  combo->setView(list);
+  setUpList(list);
+  list->horizontalHeader()->setStretchLastSection(true);
+  ui::fitGrid(list);
+  // The box is as wide as its codes; its list takes the width its columns
+  // need, which the combo itself measures on its first column only.
+  const auto widen = [list] {
+    list->resizeColumnsToContents();
+    const int frame = 2 * list->frameWidth();
+    list->window()->setMinimumWidth(
+        std::min(list->horizontalHeader()->length() + list->verticalScrollBar()->sizeHint().width() + frame,
+                 list->window()->maximumWidth()));
+  };
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, list, widen);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, list, widen);
+  QObject::connect(model, &QAbstractItemModel::modelReset, list, widen);
+  widen();
 }
 
 void fillSideList(QTableWidget* list, const data::ResultTable& rows) {

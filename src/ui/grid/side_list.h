@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QComboBox;
 class QTableWidget;
 class QWidget;
 
@@ -17,5 +18,11 @@ namespace ui {
 // Replaces the list's rows with the result's, dates as short Thai dates and
 // text without surrounding blanks.
 void fillSideList(QTableWidget* list, const data::ResultTable& rows);
+
+// Makes a combo box's dropped-down list a grid with a side list's look, one
+// column per caption: the first the combo's own entries (what its box
+// shows), the others what a filling puts beside them (see offerRows). The
+// list drops down as wide as its columns.
+void listInColumns(QComboBox* combo, const QStringList& captions);
 
 } // namespace ui
