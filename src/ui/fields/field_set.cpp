@@ -75,6 +75,11 @@ protected:
   }
 };
 
+// Pickers that declare no width show at least this many characters.
+constexpr int PickerCharacters = 16;
+// Pixels a picker may take across at most: half the width a screen's groups take.
+constexpr int PickerMostWidth = 650;
+
 QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   const int width = declared.width > 0 ? declared.width : (field ? field->width : 0);
   switch (declared.kind) {
@@ -91,7 +96,7 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
     auto* combo = new QComboBox;
     combo->addItem(QString(), QString());
     if (!declared.columns.isEmpty()) {
-      listInColumns(combo, declared.columns);
+      listInColumns(combo, declared.columns, 2 * PickerMostWidth);
       if (declared.rows)
         offerRows(combo, declared.rows());
     }
@@ -218,10 +223,6 @@ QString maskedEntry(const QLineEdit& box) {
 // Memo boxes take this many characters a line when they declare no width.
 constexpr int MemoCharacters = 60;
 constexpr int MemoLines = 3;
-// Pickers that declare no width show at least this many characters.
-constexpr int PickerCharacters = 16;
-// Pixels a picker may take across at most: half the width a screen's groups take.
-constexpr int PickerMostWidth = 650;
 
 // Gives a control the width of its widest value, and no more.
 void sizeControl(QWidget* w, const FieldSpec& declared, const data::Field* field) {

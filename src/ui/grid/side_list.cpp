@@ -39,7 +39,7 @@ QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWi
   return list;
 }
 
-void listInColumns(QComboBox* combo, const QStringList& captions) {
+void listInColumns(QComboBox* combo, const QStringList& captions, int mostWidth) {
   auto* model = qobject_cast<QStandardItemModel*>(combo->model());
   model->setColumnCount(int(captions.size()));
   model->setHorizontalHeaderLabels(captions);
@@ -49,13 +49,17 @@ void listInColumns(QComboBox* combo, const QStringList& captions) {
   list->horizontalHeader()->setStretchLastSection(true);
   ui::fitGrid(list);
   // The box is as wide as its codes; its list takes the width its columns
-  // need, which the combo itself measures on its first column only.
-  const auto widen = [list] {
+  // need (the combo itself measures its first column only), up to
+  // mostWidth, the last column giving up what is beyond.
+  const auto widen = [list, mostWidth] {
     list->resizeColumnsToContents();
-    const int frame = 2 * list->frameWidth();
-    list->window()->setMinimumWidth(
-        std::min(list->horizontalHeader()->length() + list->verticalScrollBar()->sizeHint().width() + frame,
-                 list->window()->maximumWidth()));
+    QHeaderView* header = list->horizontalHeader();
+    const int around = list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+    const int last = header->count() - 1;
+    if (last > 0 && header->length() + around > mostWidth)
+      header->resizeSection(last, std::max(header->sectionSize(last) - (header->length() + around - mostWidth),
+                                           header->sectionSizeHint(last) / 4));
+    list->window()->setMinimumWidth(std::min(header->length() + around, mostWidth));
   };
   QObject::connect(model, &QAbstractItemModel::rowsInserted, list, widen);
   QObject::connect(model, &QAbstractItemModel::dataChanged, list, widen);

@@ -22,7 +22,8 @@ void fillSideList(QTableWidget* list, const data::ResultTable& rows);
 // Makes a combo box's dropped-down list a grid with a side list's look, one
 // column per caption: the first the combo's own entries (what its box
 // shows), the others what a filling puts beside them (see offerRows). The
-// list drops down as wide as its columns.
-void listInColumns(QComboBox* combo, const QStringList& captions);
+// list drops down as wide as its columns, at most `mostWidth` pixels (the
+// last column narrowed, its texts cut).
+void listInColumns(QComboBox* combo, const QStringList& captions, int mostWidth);
 
 } // namespace ui
