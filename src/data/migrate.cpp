@@ -4,7 +4,7 @@
 #include "data/transaction.h"
 
 #include <QCryptographicHash>
-#include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -36,19 +36,22 @@ QString columnType(Engine engine, const Field& f) {
   return {};
 }
 
-QSet<QString> storedColumns(Database& db, const TableSchema& t) {
-  QSet<QString> cols;
+// The stored table's columns, each with its declared length: the width of
+// a PostgreSQL VARCHAR, 0 for any other column.
+QHash<QString, int> storedColumns(Database& db, const TableSchema& t) {
+  QHash<QString, int> cols;
   QSqlQuery q = db.engine() == Engine::Sqlite
-                    ? db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?) UNION ALL "
-                                             "SELECT name FROM pragma_table_info(?, 'temp')"),
+                    ? db.exec(QStringLiteral("SELECT name, 0 FROM pragma_table_info(?) UNION ALL "
+                                             "SELECT name, 0 FROM pragma_table_info(?, 'temp')"),
                               {t.storageName(), t.storageName()})
-                    : db.exec(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                    : db.exec(QStringLiteral("SELECT column_name, coalesce(character_maximum_length, 0) "
+                                             "FROM information_schema.columns "
                                              "WHERE table_name = ? AND table_schema = ANY (current_schemas(false)) "
                                              "OR (table_name = ? AND table_schema = "
                                              "(SELECT nspname FROM pg_namespace WHERE oid = pg_my_temp_schema()))"),
                               {t.storageName(), t.storageName()});
   while (q.next())
-    cols.insert(q.value(0).toString().toLower());
+    cols.insert(q.value(0).toString().toLower(), q.value(1).toInt());
   return cols;
 }
 
@@ -160,16 +163,29 @@ void createIndexes(Database& db, const TableSchema& t) {
 }
 
 void ensureTable(Database& db, const TableSchema& t) {
-  const QSet<QString> stored = storedColumns(db, t);
+  const QHash<QString, int> stored = storedColumns(db, t);
   bool changed = stored.isEmpty();
   if (changed) {
     createTable(db, t);
   } else {
-    for (const Field& f : t.fields)
-      if (!stored.contains(f.name.toLower())) {
+    QStringList widened;
+    for (const Field& f : t.fields) {
+      const auto column = stored.constFind(f.name.toLower());
+      if (column == stored.cend()) {
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t.storageName(), quoted(f.name), columnType(db.engine(), f)));
         changed = true;
+      } else if (f.type == FieldType::Text && *column > 0 && *column < f.width) {
+        // A field widened since the table was made: PostgreSQL would refuse
+        // a value of the new width. Widening a VARCHAR rewrites nothing.
+        widened << QStringLiteral("ALTER COLUMN %1 TYPE VARCHAR(%2)").arg(quoted(f.name)).arg(f.width);
       }
+    }
+    if (!widened.isEmpty()) {
+      // The view over the table stands in the way of a column's new type.
+      db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(t.name));
+      db.exec(QStringLiteral("ALTER TABLE %1 %2").arg(t.storageName(), widened.join(QStringLiteral(", "))));
+      changed = true;
+    }
   }
   createView(db, t, changed);
   createIndexes(db, t);
@@ -191,6 +207,10 @@ QString fingerprint(const QList<TableSchema>& tables) {
   // database indexed before makes what it lacks.
   hash.addData("|text and date indexes also in code-point order, then row number, of unmarked rows, and the "
                "unmarked rows' numbers, on PostgreSQL");
+  // What ensureTable() mends beyond the declarations: a database stamped
+  // before with these declarations may still hold text columns narrower
+  // than declared.
+  hash.addData("|text columns as wide as declared, on PostgreSQL");
   for (const TableSchema& t : tables) {
     if (t.sessionPrivate)
       continue;

@@ -8,8 +8,9 @@
 namespace data {
 
 // Creates every declared table that the database lacks, adds declared
-// fields that a stored table lacks, creates missing index tags and the
-// session-private work tables of this connection; records the schema
+// fields that a stored table lacks, widens a PostgreSQL text column that is
+// narrower than its field (a field widened since), creates missing index
+// tags and the session-private work tables of this connection; records the schema
 // version and a digest of the declarations, so that a later start with the
 // same declarations only creates the work tables. A list of work tables
 // alone only creates them and leaves the digest. Runs in one transaction:
