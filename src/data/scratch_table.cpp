@@ -44,6 +44,8 @@ QString sessionStorage(const Database& session, const TableSchema& table) {
 // table's structure, whose storage lies beside the office's tables.
 TableSchema scratchSchema(const TableSchema& table, const QString& place, Engine engine) {
   TableSchema scratch = table;
+  // Not the session's own: a part keeps the NOT NULL marks and checks each
+  // value as it is written, so that the session table need not.
   scratch.sessionPrivate = false;
   scratch.indexes.clear();
   if (engine == Engine::Postgres)

@@ -469,3 +469,50 @@ TEST_F(BulkTest, ASessionsOwnTableGivesItsRoomBackOnceALargeBatchIsReplaced) {
   EXPECT_GE(tempKiB(), large * 9 / 10);
   EXPECT_EQ(data::Table(*db, own).select().size(), 40000);
 }
+
+// A session's own append-only table (the card table) carries no NOT NULL
+// marks on PostgreSQL: every writer still gives every field its value or
+// its default, so each path stores and reads every row exactly as in the
+// same table with the marks.
+TEST_F(BulkTest, ASessionsAppendOnlyTableStoresAndReadsEveryRowAsOneWithMarks) {
+  const auto sessionTable = [](const QString& name, bool appendOnly) {
+    data::TableSchema t = everyType();
+    t.name = name;
+    t.indexes.clear();
+    t.sessionPrivate = true;
+    t.appendOnly = appendOnly;
+    return t;
+  };
+  static const data::TableSchema marked = sessionTable(QStringLiteral("t_card_marked"), false);
+  static const data::TableSchema checked = sessionTable(QStringLiteral("t_card_checked"), true);
+  data::ensureSchema(*db, {marked, checked});
+  for (const data::TableSchema* t : {&marked, &checked}) {
+    data::Table table(*db, *t);
+    BulkWriter whole(*db, *t), each(*db, *t);
+    whole.begin();
+    for (qsizetype i = 0; i < cases().size(); ++i) {
+      Record r(*t);
+      const Record values = asRecord(cases()[i], QStringLiteral("g%1").arg(i));
+      for (int f = 0; f < t->fields.size(); ++f)
+        r.setValue(f, values.value(f));
+      table.insert(r);
+      write(whole, cases()[i], QStringLiteral("f%1").arg(i));
+    }
+    whole.commit();
+    // A batch of one row leaves out every column at its default.
+    for (qsizetype i = 0; i < cases().size(); ++i) {
+      each.begin();
+      write(each, cases()[i], QStringLiteral("e%1").arg(i));
+      each.commit();
+    }
+    table.insert(Record(*t));
+  }
+  EXPECT_EQ(stored(checked), stored(marked));
+  const QList<Record> fromMarked = data::Table(*db, marked).select(), fromChecked = data::Table(*db, checked).select();
+  ASSERT_EQ(fromChecked.size(), 3 * cases().size() + 1);
+  ASSERT_EQ(fromChecked.size(), fromMarked.size());
+  for (qsizetype i = 0; i < fromChecked.size(); ++i)
+    for (int f = 0; f < everyType().fields.size(); ++f)
+      EXPECT_TRUE(data::sameValue(everyType().fields[f], fromChecked[i].value(f), fromMarked[i].value(f)))
+          << "row " << i << ", " << everyType().fields[f].name.toStdString();
+}
