@@ -1,13 +1,16 @@
 #include "members/member_registry.h"
 #include "members/screens/main_member_screen.h"
 #include "members/screens/one_page_member_screen.h"
+#include "members/screens/quick_add.h"
 #include "members/screens/reduced_member_screen.h"
 #include "platform/tablefile/table_file.h"
 #include "screen_fixture.h"
+#include "support/clerk.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -517,4 +520,76 @@ TEST_F(MainMemberScreenTest, TheSubDistrictPickerIsLabelledAndComesAfterTheProvi
       break;
     }
   EXPECT_TRUE(provinceFirst);
+}
+
+// A clerk keys a new member's names with Tab from box to box. On the two
+// screens with a title list beside the title box, Tab from the title box
+// lands in the first-name box (the list is for the mouse), so the name typed
+// next is the first name stored, not a search in the list that would also
+// pick another title; a title picked from the list still goes into the box.
+TEST_F(MainMemberScreenTest, TabFromTheTitleBoxGoesOnToTheFirstNameThatIsStored) {
+  struct Case {
+    const char* screen;
+    QString farmer;
+    std::function<QPointer<QWidget>(const QString& farmer)> open;
+  };
+  const Case cases[] = {
+      {"frm_loan_cus1", QStringLiteral("3100100000051"),
+       [this](const QString&) -> QPointer<QWidget> {
+         auto* s = new MainMemberScreen(*context);
+         s->setAttribute(Qt::WA_DeleteOnClose);
+         s->show();
+         click(*s, "cmdAddnew");
+         type(*s, "txtFarmer", QStringLiteral("3-1001-00000-05-1"));
+         return s;
+       }},
+      {"frm_loan_cus0", QStringLiteral("3100100000069"),
+       [this](const QString& farmer) -> QPointer<QWidget> {
+         session.pfarmer = farmer;
+         QPointer<QWidget> w = members::openQuickAdd(*context);
+         session.pfarmer.clear();
+         return w;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    QPointer<QWidget> s = c.open(c.farmer);
+    ASSERT_TRUE(s);
+    clerk::sitAt(s);
+    clerk::type(control(*s, "txtSex"), QStringLiteral("นาย"));
+    clerk::tab(s);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFirstname"));
+    clerk::keys(clerk::cursor(s), QStringLiteral("นิพนธ์"));
+    clerk::tab(s);
+    clerk::keys(clerk::cursor(s), QStringLiteral("ดีมาก"));
+    clerk::tab(s);
+    EXPECT_EQ(text(*s, "txtSex"), QStringLiteral("นาย"));
+    EXPECT_EQ(text(*s, "txtFirstname"), QStringLiteral("นิพนธ์"));
+    EXPECT_EQ(text(*s, "txtName"), QStringLiteral("นายนิพนธ์  ดีมาก"));
+
+    // The list, clicked, still fills the title box; leaving it goes on to the first name.
+    auto* titles = qobject_cast<QComboBox*>(control(*s, "cboSex"));
+    clerk::clickInto(titles);
+    titles->hidePopup();
+    const int mrs = titles->findText(QStringLiteral("นาง"));
+    titles->setCurrentIndex(mrs);
+    emit titles->activated(mrs);
+    clerk::tab(s);
+    EXPECT_EQ(text(*s, "txtSex"), QStringLiteral("นาง"));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFirstname"));
+
+    click(*s, "cmdNewSave");
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const auto stored = members::memberByFarmer(*db, c.farmer);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text(QStringLiteral("sex")), QStringLiteral("นาง"));
+    EXPECT_EQ(stored->text(QStringLiteral("firstname")), QStringLiteral("นิพนธ์"));
+    EXPECT_EQ(stored->text(QStringLiteral("lastname")), QStringLiteral("ดีมาก"));
+    EXPECT_EQ(stored->text(QStringLiteral("name")), QStringLiteral("นางนิพนธ์  ดีมาก"));
+    if (s)
+      s->close();
+    QApplication::processEvents();
+  }
 }

@@ -177,6 +177,11 @@ void MemberScreen::build(const QList<MemberPage>& pages) {
       const QString rid = trimmedText(QStringLiteral("txtRid"));
       return m_loaded && !rid.isEmpty() && table().value(row, QStringLiteral("rid")).toString().startsWith(rid);
     });
+  // The title list belongs to the title box beside it: Tab goes on from the
+  // box to the first name, so that a name typed next is never taken as a
+  // search in the list (which would also pick a title from it).
+  if (has(QStringLiteral("cboSex")))
+    ui::reachOnlyByClick(fields().control(QStringLiteral("cboSex")));
   wireTotals();
 
   loadRows();

@@ -39,7 +39,7 @@ QList<ui::FieldSpec> quickAddFields() {
       f::date(QStringLiteral("txtMdate"), QStringLiteral("วันที่"), QStringLiteral("mdate")),
       f::masked(QStringLiteral("txtFarmer"), QStringLiteral("เลขบัตรประชาชน"), QStringLiteral("farmer"), f::IdMask),
       f::text(QStringLiteral("txtSex"), QStringLiteral("คำนำหน้า"), QStringLiteral("sex"), 6),
-      f::titleChooser(),
+      ui::beside(f::titleChooser()),
       f::text(QStringLiteral("txtFirstname"), QStringLiteral("ชื่อ"), QStringLiteral("firstname")),
       f::text(QStringLiteral("txtLastname"), QStringLiteral("นามสกุล"), QStringLiteral("lastname")),
       f::text(QStringLiteral("txtName"), QStringLiteral("ชื่อ - นามสกุล"), QStringLiteral("name"), 0, true),

@@ -194,12 +194,19 @@ void setFieldReadOnly(QWidget* field, bool readOnly) {
   else
     field->setEnabled(!readOnly); // choosers and check boxes have no read-only mode
   field->setProperty("loanReadOnly", readOnly);
-  field->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+  const Qt::FocusPolicy open = field->property("loanClickOnly").toBool() ? Qt::ClickFocus : Qt::StrongFocus;
+  field->setFocusPolicy(readOnly ? Qt::NoFocus : open);
   if (readOnly && field->hasFocus())
     field->clearFocus();
 }
 
 bool isFieldReadOnly(const QWidget* field) { return field->property("loanReadOnly").toBool(); }
+
+void reachOnlyByClick(QWidget* field) {
+  field->setProperty("loanClickOnly", true);
+  if (field->focusPolicy() != Qt::NoFocus)
+    field->setFocusPolicy(Qt::ClickFocus);
+}
 
 const QValidator* patternValidator(const QString& pattern) {
   // Boxes live on the application's thread only, and so do their validators.

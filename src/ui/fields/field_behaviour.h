@@ -48,6 +48,9 @@ void guardWheel(QWidget* control);
 // focus: neither Tab nor a click puts the cursor into it.
 void setFieldReadOnly(QWidget* field, bool readOnly);
 [[nodiscard]] bool isFieldReadOnly(const QWidget* field);
+// Takes a control out of the Tab order: open, only a click puts the cursor
+// into it (a list beside a box, which Tab passes on its way to the next box).
+void reachOnlyByClick(QWidget* field);
 
 // The validator of the boxes whose text must match `pattern` (a regular
 // expression matched whole; a text that can still become a match is let
