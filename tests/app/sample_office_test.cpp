@@ -219,7 +219,8 @@ Period readmePeriod(const QString& screen) {
 
 // What a clerk fills before printing: the README's period in the date-range
 // boxes, and on a screen with the contract panel the first project and its
-// first contract, picked from their lists.
+// first contract, picked from their lists (the project from the box's
+// drop-down where no project list opens).
 void prepare(QWidget* screen, const Period& period) {
   for (ui::DateEdit* box : screen->findChildren<ui::DateEdit*>()) {
     const QString name = box->objectName().toLower();
@@ -236,12 +237,21 @@ void prepare(QWidget* screen, const Period& period) {
   auto* projects = screen->findChild<QTableWidget*>(QStringLiteral("lstProj"));
   auto* rentno = screen->findChild<QWidget*>(QStringLiteral("txtRentno"));
   auto* contracts = screen->findChild<QTableWidget*>(QStringLiteral("lstLoan_rec"));
-  if (!combo || !projects || !rentno || !contracts)
+  if (!combo || !rentno || !contracts)
     return;
   focus(combo, QEvent::FocusIn);
-  if (projects->rowCount() > 0)
-    emit projects->cellClicked(0, 0);
-  focus(projects, QEvent::FocusOut);
+  if (projects) {
+    if (projects->rowCount() > 0)
+      emit projects->cellClicked(0, 0);
+    focus(projects, QEvent::FocusOut);
+  } else {
+    // The projects are offered in the box's drop-down.
+    if (combo->count() > 1) {
+      combo->setCurrentIndex(1);
+      emit combo->activated(1);
+    }
+    focus(combo, QEvent::FocusOut);
+  }
   focus(rentno, QEvent::FocusIn);
   if (contracts->rowCount() > 0)
     emit contracts->cellClicked(0, 0);

@@ -1,8 +1,10 @@
 #include "documents_fixture.h"
 
 #include "documents/screens/document_print_screen.h"
+#include "support/clerk.h"
 #include "support/qt_printers.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -29,10 +31,13 @@ public:
     fieldSets = {&screen->fields()};
   }
 
-  // Chooses the project of the list's first row, as a tab through the list does.
+  // Chooses the first project the box's drop-down offers and leaves the box.
   void chooseFirstProject() {
     enter("cboprojcode");
-    leave("lstProj");
+    auto* box = qobject_cast<QComboBox*>(w("cboprojcode"));
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    leave("cboprojcode");
   }
   void lookUp(const QString& rentno) {
     enter("txtRentno");
@@ -46,13 +51,13 @@ public:
   CardRequest last;
 };
 
-TEST_F(DocumentPrintScreenTest, OpensOnTodayWithTheCardButtonsOffAndBothListsHidden) {
+TEST_F(DocumentPrintScreenTest, OpensOnTodayWithTheCardButtonsOffAndTheContractListHidden) {
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("พิมพคำขอกู้  สัญญาเงินกู้  คำขอผ่อนผัน"));
   for (const char* date : {"txtmdate", "txtDate_start", "txtDate_stop"})
     EXPECT_EQ(value(date).toDate(), QDate::currentDate()) << date;
   for (const char* card : {"cmdProcess", "cmdProcess1", "cmdprocess2"})
     EXPECT_FALSE(enabled(card)) << card;
-  EXPECT_FALSE(screen->projectList()->isVisibleTo(screen.get()));
+  EXPECT_EQ(screen->findChild<QTableWidget*>(QStringLiteral("lstProj")), nullptr) << "projects are offered in the box";
   EXPECT_FALSE(screen->contractList()->isVisibleTo(screen.get()));
   EXPECT_EQ(text("txtPv_code"), QStringLiteral("1234"));
 }
@@ -121,4 +126,27 @@ TEST_F(DocumentPrintScreenTest, TheThreePrintButtonsPrintTheSameReceiptList) {
     ASSERT_EQ(job.rows.rows.size(), 1);
     EXPECT_EQ(job.rows.value(0, QStringLiteral("rcpno")).toString(), QStringLiteral("68/0001"));
   }
+}
+
+// A clerk opens the project box's drop-down: it offers every project of the
+// office's contracts, code and name, and the one chosen by keyboard fills
+// the project boxes and lets the project cards run once the box is left.
+TEST_F(DocumentPrintScreenTest, TheProjectBoxOffersEveryProjectAndTheOneChosenFillsTheScreen) {
+  insert("loan_rec", {{"rid", QStringLiteral("12340680/00007")}, {"mindex", QStringLiteral("1234B000200007/2568")},
+                      {"pv_code", QStringLiteral("1234")},
+                      {"projcode", QStringLiteral("B0002")}, {"projname", QStringLiteral("โครงการสอง")},
+                      {"rentno", QStringLiteral("00007/2568")}});
+  screen->show();
+  clerk::sitAt(screen.get());
+  auto* box = qobject_cast<QComboBox*>(w("cboprojcode"));
+  EXPECT_EQ(clerk::dropDown(box), (QStringList{QString(), QStringLiteral("A0001 "), QStringLiteral("B0002 โครงการสอง")}));
+
+  clerk::keys(box, QStringLiteral("B"));
+  clerk::tab(screen.get());
+  EXPECT_EQ(text("txtProjcode"), QStringLiteral("B0002"));
+  EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการสอง"));
+  EXPECT_TRUE(enabled("cmdProcess1"));
+  EXPECT_TRUE(enabled("cmdprocess2"));
+  click("cmdProcess1");
+  EXPECT_EQ(runs, QStringList{QStringLiteral("24:B0002")});
 }

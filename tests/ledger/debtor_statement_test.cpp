@@ -4,6 +4,7 @@
 #include "ledger_fixture.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_renderer.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
 #include "ui/report/qt_report_printer.h"
 
@@ -75,11 +76,17 @@ protected:
   T* control(const char* name) {
     return screen->findChild<T*>(QString::fromLatin1(name));
   }
-  // Picks the project of the list's row and types the contract number.
+  void chooseProject(int projectRow) {
+    auto* box = control<QComboBox>("cboprojcode");
+    focus(box, QEvent::FocusIn);
+    box->setCurrentIndex(projectRow + 1);
+    emit box->activated(projectRow + 1);
+    focus(box, QEvent::FocusOut);
+  }
+  // Chooses the project of the drop-down's row (past its empty first entry)
+  // and types the contract number.
   void pick(int projectRow, const char* rentno) {
-    focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
-    emit control<QTableWidget>("lstProj")->cellClicked(projectRow, 0);
-    focus(control("lstProj"), QEvent::FocusOut);
+    chooseProject(projectRow);
     screen->fields().setValue(QStringLiteral("txtRentno"), QString::fromLatin1(rentno));
     focus(control("txtRentno"), QEvent::FocusOut);
   }
@@ -94,7 +101,8 @@ protected:
 TEST_F(DebtorStatementTest, PickingAProjectAndAContractShowsTheDebtorAndTheBarcode) {
   EXPECT_FALSE(control<QPushButton>("cmdProcess")->isEnabled());
   focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
-  EXPECT_EQ(control<QTableWidget>("lstProj")->rowCount(), 2);
+  EXPECT_EQ(control<QComboBox>("cboprojcode")->count(), 3) << "an empty entry and the two projects";
+  EXPECT_EQ(control<QTableWidget>("lstProj"), nullptr) << "no project list opens below the form";
   pick(0, "00001/2548");
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjcode")), QStringLiteral("P0001"));
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtMindex")), QStringLiteral("1234P000100001/2548"));
@@ -105,12 +113,32 @@ TEST_F(DebtorStatementTest, PickingAProjectAndAContractShowsTheDebtorAndTheBarco
   EXPECT_EQ(screen->barcodeText(), QStringLiteral("123400001/2548"));
 }
 
+// A clerk opens the project box's drop-down: every project of the contracts
+// is offered there, code and name, and the one chosen by keyboard, left by
+// Tab, fills the project boxes and finds its contract by number.
+TEST_F(DebtorStatementTest, TheProjectBoxOffersEveryProjectAndTheOneChosenFillsTheScreen) {
+  screen->show();
+  clerk::sitAt(screen.get());
+  auto* box = control<QComboBox>("cboprojcode");
+  EXPECT_EQ(clerk::dropDown(box),
+            (QStringList{QString(), QStringLiteral("P0001 โครงการทดลอง"), QStringLiteral("P0002 โครงการทดลองสอง")}));
+  clerk::keys(box, QStringLiteral("P0002"));
+  clerk::tab(screen.get());
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjcode")), QStringLiteral("P0002"));
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjname")), QStringLiteral("โครงการทดลองสอง"));
+  EXPECT_TRUE(control<QPushButton>("cmdProcess1")->isEnabled());
+  clerk::type(control("txtRentno"), QStringLiteral("00002/2548"));
+  clerk::tab(screen.get());
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtMindex")), QStringLiteral("1234P000200002/2548"));
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtFirstname")), QStringLiteral("สมหญิง"));
+}
+
 TEST_F(DebtorStatementTest, ContractListOfAProjectAlsoListsProjectsNamedLikeItsBeginning) {
-  focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
-  emit control<QTableWidget>("lstProj")->cellClicked(0, 0);
+  chooseProject(0);
   focus(control("txtRentno"), QEvent::FocusIn);
   EXPECT_EQ(control<QTableWidget>("lstLoan_rec")->rowCount(), 2);
-  EXPECT_FALSE(control<QTableWidget>("lstProj")->isVisibleTo(screen.get()));
+  focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
+  EXPECT_FALSE(control<QTableWidget>("lstLoan_rec")->isVisibleTo(screen.get())) << "the project box hides the contracts";
 }
 
 TEST_F(DebtorStatementTest, ANumberNotFoundLeavesNoOtherContractToPrint) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -74,6 +75,18 @@ inline void typeAndTab(QWidget* box, const QString& text) {
 inline void choose(QComboBox* picker, const QString& start) {
   picker->setFocus(Qt::TabFocusReason);
   keys(picker, start);
+}
+
+// Drops a picker's list down with a click, as a clerk looks at what it
+// offers, and closes it again: the captions of its entries.
+inline QStringList dropDown(QComboBox* picker) {
+  clickInto(picker);
+  QApplication::processEvents();
+  QStringList offered;
+  for (int i = 0; i < picker->count(); ++i)
+    offered << picker->itemText(i);
+  picker->hidePopup();
+  return offered;
 }
 
 // Clicks a button with the mouse.

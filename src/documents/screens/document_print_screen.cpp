@@ -10,6 +10,7 @@
 #include "ui/fields/contract_panel.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/form_area.h"
+#include "ui/fields/project_picker.h"
 #include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/report/print_layouts.h"
@@ -59,7 +60,7 @@ QList<ui::FieldSpec> fieldSpecs() {
              beside(unbound("txtDate_stop", "ถึงวันที่", FieldKind::Date)),
          }) +
          inGroup(QStringLiteral("สัญญา"), {
-             unbound("cboprojcode", "โครงการ", FieldKind::Combo, false, 5),
+             ui::filledOnEntering(unbound("cboprojcode", "โครงการ", FieldKind::Combo, false, 5)),
              beside(shown("txtProjcode", "", "projcode", 5)),
              beside(shown("txtProjname", "", "projname", 50)),
              typed("txtRentno", "สัญญาเลขที่", "", FieldKind::Text, 12),
@@ -119,20 +120,12 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   const QList<ui::FieldSpec> specs = fieldSpecs();
   m_fields.build(specs, &data::tableSchema(n("loan_rec")));
   m_project = qobject_cast<QComboBox*>(m_fields.control(n("cboprojcode")));
-  m_project->setEditable(true);
   column->addWidget(m_fields.layOut(specs));
   m_fields.setReadOnly(false);
 
-  m_projects = ui::makeSideList(n("lstProj"),
-                                {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
-                                 QStringLiteral("วันที่สัญญา")},
-                                content);
   m_contracts = ui::makeContractPickList(content);
-  ui::fitGrid(m_projects, 6);
   ui::fitGrid(m_contracts, 6);
-  m_projects->hide();
   m_contracts->hide();
-  column->addWidget(m_projects);
   column->addWidget(m_contracts);
 
   QHBoxLayout* rows[] = {new QHBoxLayout, new QHBoxLayout};
@@ -177,10 +170,16 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   connect(m_project2, &QPushButton::clicked, this,
           [this] { guarded([this] { runProjectCard(m_services.projectCard2); }); });
   connect(exit, &QPushButton::clicked, this, &QWidget::close);
-  connect(m_projects, &QTableWidget::cellClicked, this, [this](int row) { pickProject(row); });
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int row) { pickContract(row); });
-  for (QWidget* watched : {static_cast<QWidget*>(m_project), static_cast<QWidget*>(m_projects),
-                           static_cast<QWidget*>(m_contracts), m_fields.control(n("txtRentno")),
+  auto* hooks = new ui::FocusHooks(this);
+  // Entering the box hides the contract list as it offers the projects.
+  ui::attachProjectPicker(m_project, *hooks,
+                          [this] {
+                            m_contracts->hide();
+                            return ui::projectsOf(ledger::projectList(m_context.db));
+                          },
+                          [this](const QStringList& project) { takeProject(project); });
+  for (QWidget* watched : {static_cast<QWidget*>(m_contracts), m_fields.control(n("txtRentno")),
                            m_fields.control(n("Text1")), m_fields.control(n("Text2")), m_fields.control(n("Text3")),
                            m_fields.control(n("txtDate_start"))})
     watched->installEventFilter(this);
@@ -198,11 +197,7 @@ bool DocumentPrintScreen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   const bool numberBox = watched == m_fields.control(n("txtRentno")) || watched == m_fields.control(n("Text1")) ||
                          watched == m_fields.control(n("Text2")) || watched == m_fields.control(n("Text3"));
-  if (watched == m_project)
-    guarded([this, in] { in ? showProjects() : leaveProjectBox(); });
-  else if (watched == m_projects && out)
-    leaveProjectList();
-  else if (numberBox)
+  if (numberBox)
     guarded([this, in] { in ? showContracts() : lookUpContract(); });
   else if (watched == m_contracts && out)
     pickContract(m_contracts->currentRow());
@@ -211,41 +206,15 @@ bool DocumentPrintScreen::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void DocumentPrintScreen::showProjects() {
-  ui::fillSideList(m_projects, ledger::projectList(m_context.db));
-  m_contracts->hide();
-  m_projects->show();
-}
-
-void DocumentPrintScreen::pickProject(int row) {
-  if (row < 0 || row >= m_projects->rowCount())
-    return;
-  m_project->setEditText(cell(m_projects, row, 0));
-  m_fields.setValue(n("txtProjcode"), cell(m_projects, row, 0));
-  m_fields.setValue(n("txtProjname"), cell(m_projects, row, 1));
-  m_project->setFocus();
-}
-
-void DocumentPrintScreen::leaveProjectList() {
-  if (m_projects->currentRow() < 0 && m_projects->rowCount() > 0)
-    m_projects->setCurrentCell(0, 0);
-  pickProject(m_projects->currentRow());
+void DocumentPrintScreen::takeProject(const QStringList& project) {
+  m_fields.setValue(n("txtProjcode"), project[0]);
+  m_fields.setValue(n("txtProjname"), project[1]);
   m_project1->setEnabled(true);
   m_project2->setEnabled(true);
 }
 
-void DocumentPrintScreen::leaveProjectBox() {
-  // A code typed into the box is not looked up: the list's current row stays the project.
-  const int row = m_projects->currentRow();
-  if (m_project->currentText().trimmed().isEmpty() || row < 0 || row >= m_projects->rowCount())
-    return;
-  m_fields.setValue(n("txtProjcode"), cell(m_projects, row, 0));
-  m_fields.setValue(n("txtProjname"), cell(m_projects, row, 1));
-}
-
 void DocumentPrintScreen::showContracts() {
   ui::fillSideList(m_contracts, ledger::contractList(m_context.db, m_fields.text(n("txtProjname"))));
-  m_projects->hide();
   m_contracts->show();
 }
 
@@ -272,10 +241,7 @@ void DocumentPrintScreen::lookUpContract() {
   m_status->setEnabled(true);
 }
 
-void DocumentPrintScreen::hideLists() {
-  m_projects->hide();
-  m_contracts->hide();
-}
+void DocumentPrintScreen::hideLists() { m_contracts->hide(); }
 
 void DocumentPrintScreen::printReceipts() {
   const QDate from = m_fields.value(n("txtDate_start")).toDate();

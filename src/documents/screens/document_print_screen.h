@@ -46,7 +46,6 @@ public:
   DocumentPrintScreen(ui::ScreenContext& context, CardServices services, QWidget* parent = nullptr);
 
   [[nodiscard]] ui::FieldSet& fields() { return m_fields; }
-  [[nodiscard]] QTableWidget* projectList() const { return m_projects; }
   [[nodiscard]] QTableWidget* contractList() const { return m_contracts; }
 
 public slots:
@@ -58,10 +57,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void showProjects();
-  void pickProject(int row);
-  void leaveProjectList();
-  void leaveProjectBox();
+  // Shows the project chosen and enables the project's card buttons.
+  void takeProject(const QStringList& project);
   void showContracts();
   void pickContract(int row);
   void lookUpContract();
@@ -72,7 +69,6 @@ private:
   CardServices m_services;
   ui::FieldSet m_fields;
   QComboBox* m_project = nullptr;
-  QTableWidget* m_projects = nullptr;
   QTableWidget* m_contracts = nullptr;
   QPushButton* m_status = nullptr;
   QPushButton* m_project1 = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/report/report_layout.h"
 #include "ui/fields/contract_panel.h"
 #include "ui/fields/form_area.h"
+#include "ui/fields/project_picker.h"
 #include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/report/report_designer.h"
@@ -76,7 +77,6 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   const QList<ui::FieldSpec> specs = fieldSpecs();
   m_fields.build(specs, &data::tableSchema(QStringLiteral("loan_rec")));
   m_project = qobject_cast<QComboBox*>(m_fields.control(QStringLiteral("cboprojcode")));
-  m_project->setEditable(true);
   column->addWidget(m_fields.layOut(specs));
   m_fields.setReadOnly(false);
 
@@ -85,14 +85,8 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   m_barcode->setMinimumHeight(60);
   column->addWidget(m_barcode);
 
-  m_projects = ui::makeSideList(QStringLiteral("lstProj"),
-                      {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
-                       QStringLiteral("วันที่สัญญา")},
-                      this);
   m_contracts = ui::makeContractPickList(this);
-  ui::fitGrid(m_projects);
   ui::fitGrid(m_contracts);
-  column->addWidget(m_projects, 1);
   area->pickLists()->addWidget(m_contracts);
 
   auto* buttons = new QHBoxLayout;
@@ -145,11 +139,17 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   for (const auto& [b, layout] : designers)
     connect(b, &QPushButton::clicked, this, [this, layout = layout] { openDesigner(layout); });
   connect(exit, &QPushButton::clicked, this, &QWidget::close);
-  connect(m_projects, &QTableWidget::cellClicked, this, &DebtorStatementScreen::pickProject);
   connect(m_contracts, &QTableWidget::cellClicked, this, &DebtorStatementScreen::pickContract);
 
-  for (QObject* watched : {static_cast<QObject*>(m_project), static_cast<QObject*>(m_projects),
-                           static_cast<QObject*>(m_contracts), static_cast<QObject*>(m_fields.control("txtRentno")),
+  auto* hooks = new ui::FocusHooks(this);
+  // Entering the box hides the contract list as it offers the projects.
+  ui::attachProjectPicker(m_project, *hooks,
+                          [this] {
+                            m_contracts->hide();
+                            return ui::projectsOf(projectList(m_context.db));
+                          },
+                          [this](const QStringList& project) { takeProject(project); });
+  for (QObject* watched : {static_cast<QObject*>(m_contracts), static_cast<QObject*>(m_fields.control("txtRentno")),
                            static_cast<QObject*>(m_fields.control("txtDate_start"))})
     watched->installEventFilter(this);
 
@@ -164,13 +164,7 @@ bool DebtorStatementScreen::eventFilter(QObject* watched, QEvent* event) {
   const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
   if (!ui::isClerkFocusChange(event))
     return QWidget::eventFilter(watched, event);
-  if (watched == m_project)
-    in ? showProjects() : leaveProjectBox();
-  else if (watched == m_projects && out) {
-    pickProject(m_projects->currentRow());
-    m_process1->setEnabled(true);
-    m_process2->setEnabled(true);
-  } else if (watched == m_fields.control("txtRentno"))
+  if (watched == m_fields.control("txtRentno"))
     in ? showContracts() : leaveContractNumber();
   else if (watched == m_contracts && out)
     pickContract(m_contracts->currentRow());
@@ -179,36 +173,11 @@ bool DebtorStatementScreen::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void DebtorStatementScreen::showProjects() {
-  ui::fillPickTable(m_projects, projectList(m_context.db),
-       {QStringLiteral("projcode"), QStringLiteral("projname"), QStringLiteral("rentno"), QStringLiteral("rentdate")},
-       {QStringLiteral("rentdate")});
-  m_contracts->hide();
-  m_projects->show();
-}
-
-void DebtorStatementScreen::pickProject(int row) {
-  if (row < 0 || row >= m_projects->rowCount())
-    return;
-  m_project->setEditText(ui::pickTableCell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjcode"), ui::pickTableCell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, row, 1));
-  m_project->setFocus();
-}
-
-void DebtorStatementScreen::leaveProjectBox() {
-  const QString typed = m_project->currentText().trimmed();
-  if (typed.isEmpty())
-    return;
-  // A typed code that the list holds is taken; otherwise the list's current row.
-  int row = m_projects->currentRow();
-  for (int r = 0; r < m_projects->rowCount(); ++r)
-    if (ui::pickTableCell(m_projects, r, 0) == typed)
-      row = r;
-  if (row < 0 || row >= m_projects->rowCount())
-    return;
-  m_fields.setValue(QStringLiteral("txtProjcode"), ui::pickTableCell(m_projects, row, 0));
-  m_fields.setValue(QStringLiteral("txtProjname"), ui::pickTableCell(m_projects, row, 1));
+void DebtorStatementScreen::takeProject(const QStringList& project) {
+  m_fields.setValue(QStringLiteral("txtProjcode"), project[0]);
+  m_fields.setValue(QStringLiteral("txtProjname"), project[1]);
+  m_process1->setEnabled(true);
+  m_process2->setEnabled(true);
 }
 
 void DebtorStatementScreen::showContracts() {
@@ -216,7 +185,6 @@ void DebtorStatementScreen::showContracts() {
        {QStringLiteral("rentno"), QStringLiteral("projname"), QStringLiteral("plan"), QStringLiteral("mdate"),
         QStringLiteral("prentno"), QStringLiteral("mindex")},
        {QStringLiteral("mdate")});
-  m_projects->hide();
   m_contracts->show();
 }
 
@@ -257,10 +225,7 @@ void DebtorStatementScreen::showBarcode(const QString& text) {
   m_barcode->setToolTip(m_barcodeText);
 }
 
-void DebtorStatementScreen::hideLists() {
-  m_projects->hide();
-  m_contracts->hide();
-}
+void DebtorStatementScreen::hideLists() { m_contracts->hide(); }
 
 ui::ReportJob DebtorStatementScreen::job(const QString& layout, data::ResultTable rows) const {
   return screenReportJob(m_context, layout, std::move(rows));

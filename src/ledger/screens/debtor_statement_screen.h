@@ -17,8 +17,8 @@ class QTableWidget;
 namespace ledger {
 
 // The debtor statement "รายงานรายละเอียดลูกหนี้รายตัว" (objectName
-// "rep_loan_detail"): pick a project in cboprojcode (its list lstProj opens
-// when the box takes the focus) and a contract in txtRentno (lstLoan_rec),
+// "rep_loan_detail"): pick a project in the drop-down of cboprojcode and a
+// contract in txtRentno (lstLoan_rec),
 // see the debtor's details and the Code 128 barcode of the office code and
 // contract number (label "barcode"), print the contract's card up to
 // txtmdate with cmdProcess, and print the contract's receipts between
@@ -42,9 +42,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void showProjects();
-  void pickProject(int row);
-  void leaveProjectBox();
+  // Shows the project chosen and enables the project's card buttons.
+  void takeProject(const QStringList& project);
   void showContracts();
   void pickContract(int row);
   void leaveContractNumber();
@@ -65,7 +64,6 @@ private:
   ui::FieldSet m_fields;
   CardPrints m_prints; // the contract card run, and the project day run of cmdProcess1 and cmdprocess2
   QComboBox* m_project = nullptr;
-  QTableWidget* m_projects = nullptr;
   QTableWidget* m_contracts = nullptr;
   QLabel* m_barcode = nullptr;
   QPushButton* m_process = nullptr;

@@ -342,7 +342,7 @@ void BankReceiptScreen::connectHandlers() {
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
   m_hooks->onEnter(project, [this, project] {
     m_projects = projectRows(context().db);
-    offerProjects(project, m_projectList, m_projects);
+    ui::offerProjects(project, m_projectList, m_projects);
     m_projectList->setVisible(true);
     m_contracts->setVisible(false);
   });

@@ -163,7 +163,7 @@ void OfficeReceiptScreen::connectHandlers() {
   on->onEnter(project, [this, project] {
     // One row per project code found in the contracts, whatever their state.
     m_projects = contractProjects(context().db);
-    offerProjects(project, nullptr, m_projects);
+    ui::offerProjects(project, nullptr, m_projects);
     showProjects(m_projects);
     showLists({QStringLiteral("lstProj")});
   });

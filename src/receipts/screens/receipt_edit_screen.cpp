@@ -363,22 +363,9 @@ void ReceiptEditScreen::connectHandlers() {
 
   auto* project = qobject_cast<QComboBox*>(c("cboprojcode"));
   m_hooks->onEnter(project, [this, project] {
-    m_projects.clear();
-    for (const data::Record& r :
-         data::Table(context().db, QStringLiteral("projitms")).select({}, {}, QStringLiteral("pj_code")))
-      m_projects << QStringList{r.text(QStringLiteral("pj_code")), r.text(QStringLiteral("pj_name")),
-                                r.text(QStringLiteral("pj_pv_name")), r.text(QStringLiteral("pj_canc_yr"))};
-    const QString chosen = project->currentData().toString();
-    project->clear();
-    project->addItem(QString(), QString());
-    for (const QStringList& p : m_projects)
-      project->addItem(p[0] + QStringLiteral(" ") + p[1], p[0]);
-    project->setCurrentIndex(std::max(0, project->findData(chosen)));
+    m_projects = projectRows(context().db);
+    ui::offerProjects(project, m_projectList, m_projects);
     if (m_projectList) {
-      data::ResultTable shown;
-      for (const QStringList& p : m_projects)
-        shown.rows << QVariantList(p.cbegin(), p.cend());
-      ui::fillSideList(m_projectList, shown);
       m_projectList->setVisible(true);
       m_contractList->setVisible(false);
     }

@@ -438,21 +438,6 @@ QList<QStringList> projectRows(data::Database& db, const std::optional<QString>&
   return projects;
 }
 
-void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>& projects) {
-  const QString chosen = box->currentData().toString();
-  box->clear();
-  box->addItem(QString(), QString());
-  for (const QStringList& p : projects)
-    box->addItem(p[0] + QStringLiteral(" ") + p[1], p[0]);
-  box->setCurrentIndex(std::max(0, box->findData(chosen)));
-  if (!list)
-    return;
-  data::ResultTable shown;
-  for (const QStringList& p : projects)
-    shown.rows << QVariantList(p.cbegin(), p.cend());
-  ui::fillSideList(list, shown);
-}
-
 void takeProject(ui::FieldSet& fields, const QStringList& project) {
   fields.setValue(QStringLiteral("cboprojcode"), project[0]);
   fields.setValue(QStringLiteral("txtProjcode"), project[0]);

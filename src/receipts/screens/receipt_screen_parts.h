@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "ledger/rcp_ad.h"
 #include "ledger/receipt_profiles.h"
+#include "ui/fields/project_picker.h"
 #include "ui/record/record_screen.h"
 
 #include "receipts/payment_split.h"
@@ -166,9 +167,6 @@ void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Datab
 // The projects of projitms in code order, each as code, name, office name
 // and plan year; only those of office `pvCode` when one is given.
 [[nodiscard]] QList<QStringList> projectRows(data::Database& db, const std::optional<QString>& pvCode = std::nullopt);
-// Offers `projects` in the project box `box`, keeping the code it shows,
-// and, when given, in the project list `list`.
-void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>& projects);
 // Takes `project` (as projectRows() gives it) into the project box and the
 // project-code, project-name, province-name and plan fields.
 void takeProject(ui::FieldSet& fields, const QStringList& project);

@@ -20,7 +20,7 @@ QList<FieldSpec> contractPanelFields() {
                      QString(), width, false, {}, {}};
   };
   return inGroup(QStringLiteral("สัญญา"), {
-             typed("cboprojcode", "โครงการ", "", FieldKind::Combo, 5),
+             filledOnEntering(typed("cboprojcode", "โครงการ", "", FieldKind::Combo, 5)),
              beside(shown("txtProjcode", "", "projcode", 5)),
              beside(shown("txtProjname", "", "projname", 50)),
              typed("txtRentno", "สัญญาเลขที่", "rentno", FieldKind::Text, 12),
