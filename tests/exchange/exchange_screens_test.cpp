@@ -244,7 +244,7 @@ TEST_F(ExchangeScreensTest, OldDataButtonsShowTheirListFirstAndAskBeforeAppendin
   store("loan_dus", {{"mindex", text("K1")}, {"mindex1", text("K120050101")}});
   auto ctx = context();
   exchange::OldDataScreen screen(ctx);
-  EXPECT_EQ(screen.findChildren<QPushButton*>().size(), 76);
+  EXPECT_EQ(screen.findChildren<QPushButton*>().size(), 77) << "the 76 buttons and ออก";
   button(screen, "Command29")->click();
   ASSERT_EQ(shown.titles().size(), 1);
   EXPECT_EQ(shown.tables()[0].rows.size(), 1);
@@ -296,6 +296,24 @@ TEST_F(ExchangeScreensTest, TheButtonsOfOtherDataSetsComeLastAndRefuseNamingThei
   }
   EXPECT_EQ(count("loan_cus"), 0);
   EXPECT_EQ(screen.fields().text(QStringLiteral("Text1")), QStringLiteral("0"));
+}
+
+// The old-data screen has its way out, as every screen has: ออก, shown and
+// enabled from the start, closes it at once and nothing around it.
+TEST_F(ExchangeScreensTest, TheOldDataScreenClosesByItsExit) {
+  auto ctx = context();
+  QMainWindow window;
+  auto* screen = new exchange::OldDataScreen(ctx);
+  window.setCentralWidget(screen);
+  window.show();
+  QPushButton* exit = button(*screen, "cmdExit");
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->text(), QStringLiteral("ออก"));
+  EXPECT_TRUE(exit->isVisible() && exit->isEnabled());
+  clerk::click(exit);
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(prompter.asked().isEmpty()) << "it asks nothing";
 }
 
 // A long run shows where it stands while it works. Text1 is the running

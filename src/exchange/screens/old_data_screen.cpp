@@ -56,6 +56,7 @@ OldDataScreen::OldDataScreen(ui::ScreenContext& context, QWidget* parent)
     addButton(QString::fromLatin1(b.name), QString::fromUtf8(b.caption), [this, &b] {
       m_context.prompter.stop(QStringLiteral("ระบบนี้ไม่มี%1ของชุดข้อมูลอื่น จึงโอนข้อมูลไม่ได้").arg(QString::fromUtf8(b.table)));
     });
+  addExitButton();
 }
 
 } // namespace exchange
