@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -95,11 +96,24 @@ TEST_F(PetitionScreenTest, ATypedPetitionStoresTheNationalIdAsItsDigits) {
 }
 
 TEST_F(PetitionScreenTest, AChosenReliefTypeBringsItsCodesAndCancelEmptiesThePetition) {
+  data::Table types(*db, QStringLiteral("conditn"));
+  data::Record five = *types.first(QStringLiteral("cd_code = ?"), {QStringLiteral("5")});
+  five.setValue(QStringLiteral("cd_desc"), QStringLiteral("อัตราใหม่ตามมติคณะกรรมการ"));
+  types.update(five);
   open();
   addForContract({2008, 1, 5});
   auto* relief = qobject_cast<QComboBox*>(w("cboTypes"));
-  relief->setCurrentIndex(relief->findData(QStringLiteral("5")));
-  emit relief->activated(relief->currentIndex());
+  // The list shows code, name and description as three columns.
+  auto* grid = qobject_cast<QTableView*>(relief->view());
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->model()->columnCount(), 3);
+  const int at = relief->findData(QStringLiteral("5"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(grid->model()->index(at, 0).data().toString(), QStringLiteral("5"));
+  EXPECT_EQ(grid->model()->index(at, 1).data().toString(), five.text(QStringLiteral("cd_name")));
+  EXPECT_EQ(grid->model()->index(at, 2).data().toString(), QStringLiteral("อัตราใหม่ตามมติคณะกรรมการ"));
+  clerk::choose(relief, QStringLiteral("5"));
+  EXPECT_EQ(relief->currentText(), QStringLiteral("5"));
   EXPECT_EQ(text("txtTypes"), QStringLiteral("5"));
   EXPECT_EQ(text("txtConditn"), QStringLiteral("เปลี่ยนอัตราดอกเบี้ย"));
   EXPECT_EQ(value("txtTps").toLongLong(), 2);

@@ -56,11 +56,12 @@ QList<FieldSpec> petitionFields(data::Database& db) {
   FieldSpec farmer = bound("txtFarmer", "บัตรประชาชน", "farmer", FieldKind::Masked, true);
   farmer.mask = QStringLiteral("9-9999-99999-99-9");
   FieldSpec relief = unbound("cboTypes", "ประเภท", FieldKind::Combo);
-  relief.choices = [&db] {
-    QList<ui::Choice> list;
+  relief.columns = QStringList{QStringLiteral("รหัส"), QStringLiteral("ชื่อ"), QStringLiteral("รายละเอียด")};
+  relief.rows = [&db] {
+    QList<QStringList> rows;
     for (const data::Record& c : data::Table(db, n("conditn")).select())
-      list << ui::Choice{c.text(n("cd_code")), c.text(n("cd_name")) + QStringLiteral("  ") + c.text(n("cd_desc"))};
-    return list;
+      rows << QStringList{c.text(n("cd_code")), c.text(n("cd_name")), c.text(n("cd_desc"))};
+    return rows;
   };
   FieldSpec decision = bound("Opt1", "ผลการพิจารณา", "y_n", FieldKind::Option);
   decision.choices = decisions;
