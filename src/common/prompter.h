@@ -55,9 +55,10 @@ public:
   void stop(const QString& text, const QString& title = QStringLiteral("การตรวจสอบ"));
   // A Yes/No question; true on Yes.
   bool confirm(const QString& text, const QString& title, Icon icon = Icon::Question);
-  // The Yes/No question before a deletion, an emptying, a replacement, an
-  // addition to stored tables or a pack: No is the default button, so Enter
-  // keeps the data as it is; true on Yes.
+  // The Yes/No question before a deletion, an emptying, a replacement (of
+  // stored rows or of a file written before), an addition to stored tables
+  // or a pack: No is the default button, so Enter keeps the data as it is;
+  // true on Yes.
   bool confirmRemoval(const QString& text, const QString& title, Icon icon = Icon::Question);
   void inform(const QString& text, const QString& title);
 };

@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
+#include "common/messages.h"
 #include "bank/table_programs.h"
 #include "platform/tablefile/table_file.h"
 #include "data/table.h"
@@ -7,13 +8,18 @@
 #include "ui/record/record_screen.h"
 #include "ui/status_line.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTest>
 #include <QTimer>
 
 using namespace shelltest;
@@ -43,6 +49,31 @@ bool speaksOfRemoval(const QString& text) {
 }
 
 bool isRemovalQuestion(const common::Message& m) { return m.buttons != common::Buttons::Ok && speaksOfRemoval(m.text); }
+
+// The other questions whose Yes loses or overwrites something: the typed
+// record that Cancel drops, an exported file written over, rows added to
+// tables that hold some already.
+const QStringList LosingQuestions{common::messages::CancelEntry, QStringLiteral("เขียนทับ"),
+                                  QStringLiteral("มีข้อมูลอยู่แล้ว ต้องการเพิ่มข้อมูลซ้ำ"),
+                                  QStringLiteral("ต้องการเพิ่มข้อมูล projects, projitms และ loan_cus")};
+
+std::optional<QString> losingQuestion(const common::Message& m) {
+  if (m.buttons != common::Buttons::Ok)
+    for (const QString& q : LosingQuestions)
+      if (m.text.contains(q))
+        return q;
+  return std::nullopt;
+}
+
+// The shown, enabled buttons of `screen` whose caption, without its
+// accelerator mark, passes `pick`.
+QList<QAbstractButton*> buttonsWhere(QWidget* screen, const std::function<bool(const QString&)>& pick) {
+  QList<QAbstractButton*> found;
+  for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(screen) && b->isEnabled() && pick(b->text().remove(QLatin1Char('&')).trimmed()))
+      found << b;
+  return found;
+}
 
 } // namespace
 
@@ -130,6 +161,35 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
           b->click();
           QCoreApplication::processEvents();
         }
+      const auto press = [&](QAbstractButton* b) {
+        if (!b->isVisibleTo(screen) || !b->isEnabled())
+          return;
+        clicked << e.name + QLatin1Char('.') + b->objectName();
+        b->click();
+        QCoreApplication::processEvents();
+      };
+      // Each export twice, so that the second finds the file the first wrote;
+      // each upload and transfer into the tables, which hold rows already.
+      for (QAbstractButton* b : buttonsWhere(screen, [](const QString& c) { return c.contains(QLatin1String("xls"), Qt::CaseInsensitive); }))
+        for (int twice = 0; twice < 2; ++twice)
+          press(b);
+      for (QAbstractButton* b : buttonsWhere(screen, [](const QString& c) {
+             return c.startsWith(QLatin1String("upload")) || c.startsWith(QStringLiteral("โอนข้อมูล"));
+           }))
+        press(b);
+      // A record begun, a box typed into, then Cancel.
+      if (auto* add = screen->findChild<QPushButton*>(QStringLiteral("cmdAddnew")))
+        press(add);
+      for (QLineEdit* box : screen->findChildren<QLineEdit*>())
+        if (box->isVisibleTo(screen) && box->isEnabled() && !box->isReadOnly() && box->focusPolicy() != Qt::NoFocus &&
+            !qobject_cast<QComboBox*>(box->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(box->parentWidget())) {
+          box->setFocus(Qt::MouseFocusReason);
+          QTest::keyClicks(box, QStringLiteral("1"));
+          QCoreApplication::processEvents();
+          break;
+        }
+      for (QAbstractButton* b : buttonsWhere(screen, [](const QString& c) { return c == QStringLiteral("ยกเลิก"); }))
+        press(b);
     }
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != &window && w->isVisible())
@@ -152,6 +212,15 @@ TEST_F(MainWindowTest, EveryQuestionBeforeADeletionDefaultsToNo) {
     }
   EXPECT_GE(questions.size(), 10) << questions.join(QStringLiteral(" | ")).toStdString() << "\nclicked "
                                  << clicked.join(QStringLiteral(", ")).toStdString();
+  QSet<QString> losing;
+  for (const common::Message& m : declining.asked)
+    if (const auto q = losingQuestion(m)) {
+      losing << *q;
+      EXPECT_EQ(m.defaultAnswer, std::optional<Answer>(Answer::No)) << m.text.toStdString();
+    }
+  for (const QString& q : LosingQuestions)
+    EXPECT_TRUE(losing.contains(q)) << "never asked: " << q.toStdString() << "\nclicked "
+                                    << clicked.join(QStringLiteral(", ")).toStdString();
 
   const QList<common::Removal> after = data::rowCounts(*db, [&] {
     QStringList names;

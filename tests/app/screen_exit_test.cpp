@@ -3,8 +3,9 @@
 // none) and takes nothing else with it; a screen holding typed, unsaved
 // work, in the record cycle or outside it, asks its exit question first,
 // No (the default) keeping it and what was typed, and ending the program
-// ("ออกจากโปรแกรม") asks once, naming it. An entry screen that has just
-// saved a new record holds nothing to lose: its Exit closes it at once.
+// ("ออกจากโปรแกรม") asks once, naming it. A screen holding nothing to lose
+// (untouched, a row picked from its list, a new record just saved) closes
+// by its Exit at once, and in every state a screen offers a way out.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
@@ -35,6 +36,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <tuple>
+
 using namespace shelltest;
 using common::Answer;
 
@@ -51,6 +54,27 @@ QAbstractButton* exitButton(QWidget* screen) {
     if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')).trimmed() == QStringLiteral("ออก"))
       return b;
   return nullptr;
+}
+
+// The captions of a screen's ways out: its Exit (a print screen's
+// "เลิกพิมพ์" among them) and its Cancel.
+const QStringList WayOutCaptions{QStringLiteral("ออก"), QStringLiteral("เลิกพิมพ์"), QStringLiteral("ยกเลิก")};
+
+// The screen's buttons captioned as a way out, shown or not.
+QList<QAbstractButton*> waysOut(QWidget* screen) {
+  QList<QAbstractButton*> found;
+  for (QAbstractButton* b : screen->findChildren<QAbstractButton*>())
+    if (WayOutCaptions.contains(b->text().remove(QLatin1Char('&')).trimmed()))
+      found << b;
+  return found;
+}
+
+// Whether one of them is shown (in the screen, be its window minimised) and enabled.
+bool offersAWayOut(QWidget* screen) {
+  for (QAbstractButton* b : waysOut(screen))
+    if (b->isVisibleTo(screen) && b->isEnabled())
+      return true;
+  return false;
 }
 
 // The boxes of a screen that the clerk can type into now, in the order
@@ -72,11 +96,13 @@ QWidget* holder(QWidget* screen) {
 }
 
 // The first box of the record that the clerk can type into, as Tab would
-// reach it: a plain line bound to a field of the screen's table.
+// reach it: a plain line bound to a field of the screen's table, not the
+// record number (which leaving it, as a click on Exit does, completes).
 QLineEdit* firstTypingBox(ui::RecordScreen* screen) {
   for (const ui::FieldSpec& f : screen->fields().specs()) {
     auto* e = qobject_cast<QLineEdit*>(screen->fields().control(f.control));
-    if (e && !f.field.isEmpty() && f.kind == ui::FieldKind::Text && e->isVisible() && e->isEnabled() &&
+    if (e && !f.field.isEmpty() && f.kind == ui::FieldKind::Text && f.control != screen->numberControl() &&
+        e->isVisible() && e->isEnabled() &&
         !e->isReadOnly() && e->focusPolicy() != Qt::NoFocus)
       return e;
   }
@@ -165,6 +191,18 @@ protected:
     return screen;
   }
 
+  // Opens the screen; one that waits in a dialog of its own is sent away
+  // from it (and the screen is then that dialog, or none).
+  static QWidget* openSendingDialogsAway(app::MainWindow& window, const QString& name) {
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    });
+    QWidget* screen = window.openScreen(name);
+    settle();
+    return screen;
+  }
+
   // Closes the screen as the clerk does: its Exit, else its close box.
   static void leave(QWidget* screen) {
     if (QAbstractButton* exit = exitButton(screen))
@@ -225,7 +263,9 @@ protected:
       if (prompter.asked().size() > asked && prompter.asked()[asked].defaultAnswer != Answer::No)
         faults << name + QStringLiteral(": the exit question does not have No as its default");
       if (answer == Answer::No && (window.openedScreen(name) != screen || box->text() != typed)) {
-        faults << name + QStringLiteral(": No did not keep the screen and what was typed");
+        faults << name + QStringLiteral(": No did not keep the screen and what was typed (") + box->objectName() +
+                      QStringLiteral(" holds \"") + box->text() + QStringLiteral("\"; asked ") +
+                      prompter.texts().mid(asked).join(QStringLiteral(" | ")) + QLatin1Char(')');
         break;
       }
       if (answer == Answer::Yes && window.openedScreen(name))
@@ -297,12 +337,13 @@ TEST_F(ScreenExitTest, ExitClosesOnlyItsOwnScreen) {
       continue;
     }
     ++checked;
-    // An untouched screen asks at most its exit question; Yes closes it.
-    prompter.script(Answer::Yes);
+    // An untouched screen holds nothing to lose: it closes at once, asking nothing.
+    prompter.script({Answer::Yes, Answer::Yes});
     const qsizetype asked = prompter.asked().size();
     leave(screen);
-    if (prompter.asked().size() - asked > 1)
-      faults << e.name + QStringLiteral(": Exit asked ") + prompter.texts().mid(asked).join(QStringLiteral(" | "));
+    if (prompter.asked().size() > asked)
+      faults << e.name + QStringLiteral(": Exit of the untouched screen asked ") +
+                    prompter.texts().mid(asked).join(QStringLiteral(" | "));
     prompter.dropScript();
     if (!window.isVisible())
       faults << e.name + QStringLiteral(": Exit closed the main window");
@@ -367,6 +408,145 @@ TEST_F(ScreenExitTest, TypedUnsavedWorkAsksItsQuestionBeforeClosing) {
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// Each screen of the menus, in each state the clerk takes it to (as
+// opened, after its Add, with one box typed into and not yet left), offers
+// a way out: its ออก shown and enabled, or where typed work has put that
+// away, its ยกเลิก.
+TEST_F(ScreenExitTest, EveryStateOffersAWayOut) {
+  app::MainWindow window(registry, context());
+  clerk::sitAt(&window);
+  QStringList faults, typed, closedByTheBox;
+  for (const app::ScreenEntry& e : menuScreens()) {
+    SCOPED_TRACE(e.name.toStdString());
+    QWidget* screen = openSendingDialogsAway(window, e.name);
+    if (!screen || qobject_cast<QDialog*>(screen)) {
+      closeLeft(window, e.name);
+      continue;
+    }
+    // A screen without an Exit or Cancel of its own is left by its window's close box.
+    if (waysOut(screen).isEmpty()) {
+      closedByTheBox << e.name;
+      closeLeft(window, e.name);
+      continue;
+    }
+    const auto check = [&](const QString& when) {
+      if (!offersAWayOut(screen))
+        faults << e.name + QStringLiteral(": ") + when + QStringLiteral(": neither ออก nor ยกเลิก is shown and enabled");
+    };
+    check(QStringLiteral("as opened"));
+    // The clerk goes on through whatever the screen says on the way.
+    for (int i = 0; i < 8; ++i)
+      prompter.script(Answer::Ok);
+    QAbstractButton* add = screen->findChild<QPushButton*>(QStringLiteral("cmdAddnew"));
+    if (!add || !add->isVisible() || !add->isEnabled())
+      add = clerk::buttonStarting(screen, {QStringLiteral("เพิ่ม")});
+    if (add) {
+      clerk::click(add);
+      settle();
+      check(QStringLiteral("after ") + add->objectName());
+    }
+    if (const QList<QLineEdit*> boxes = typingBoxes(screen); !boxes.isEmpty()) {
+      clerk::type(boxes.first(), QStringLiteral("1"));
+      settle();
+      typed << e.name;
+      check(boxes.first()->objectName() + QStringLiteral(" typed into"));
+    }
+    prompter.dropScript();
+    closeLeft(window, e.name);
+  }
+  RecordProperty("typed", typed.join(QLatin1Char(' ')).toStdString());
+  RecordProperty("left by the close box", closedByTheBox.join(QLatin1Char(' ')).toStdString());
+  EXPECT_TRUE(typed.contains(QStringLiteral("f_loan_rec_ad"))) << typed.join(QLatin1Char(' ')).toStdString();
+  EXPECT_GT(typed.size(), 20);
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A row picked from a screen's list is no typed work: with contracts of
+// both kinds and a request stored, each screen whose list shows a row keeps
+// its ออก (or gives it back) once the first row is picked, and ออก then
+// closes the screen at once, asking nothing.
+TEST_F(ScreenExitTest, APickedRowIsNoWorkToLose) {
+  storeRequest();
+  for (const auto& [rid, rentno, stu] : {std::tuple{"550167/00001", "00001/2567", qint64(1)},
+                                         std::tuple{"550167/00002", "00002/2567", qint64(0)}})
+    store("loan_rec", {{"rid", QString::fromLatin1(rid)}, {"rentno", QString::fromLatin1(rentno)},
+                       {"mindex", QStringLiteral("5501P00259") + QString::fromLatin1(rentno)},
+                       {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
+                       {"loandate", QDate(2024, 1, 1)}, {"stu", stu}});
+  app::MainWindow window(registry, context());
+  clerk::sitAt(&window);
+  QStringList faults, picked;
+  for (const app::ScreenEntry& e : menuScreens()) {
+    SCOPED_TRACE(e.name.toStdString());
+    QWidget* screen = openSendingDialogsAway(window, e.name);
+    QAbstractItemView* list = screen && !qobject_cast<QDialog*>(screen) ? clerk::firstFilledList(screen) : nullptr;
+    if (!list) {
+      closeLeft(window, e.name);
+      continue;
+    }
+    for (int i = 0; i < 8; ++i)
+      prompter.script(Answer::Ok);
+    clerk::pickFirstRow(list);
+    settle();
+    prompter.dropScript();
+    picked << e.name;
+    QAbstractButton* exit = exitButton(screen);
+    if (!exit) {
+      faults << e.name + QStringLiteral(": after a picked row ออก is not shown and enabled");
+    } else {
+      prompter.script({Answer::Yes, Answer::Yes});
+      const qsizetype asked = prompter.asked().size();
+      clerk::click(exit);
+      settle();
+      prompter.dropScript();
+      if (prompter.asked().size() > asked)
+        faults << e.name + QStringLiteral(": ออก after a picked row asked ") +
+                      prompter.texts().mid(asked).join(QStringLiteral(" | "));
+      else if (window.openedScreen(e.name))
+        faults << e.name + QStringLiteral(": ออก after a picked row left the screen open");
+    }
+    closeLeft(window, e.name);
+  }
+  RecordProperty("picked", picked.join(QLatin1Char(' ')).toStdString());
+  EXPECT_TRUE(picked.contains(QStringLiteral("f_loan_rec_ed1_sh"))) << picked.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The contract-document screen holds work to lose only once something is
+// typed: a document just added closes by ออก at once; with a box of it
+// typed into, ออก asks first, No keeping the screen and what was typed.
+TEST_F(ScreenExitTest, ANewContractDocumentClosesAtOnceUntilABoxIsTyped) {
+  const QString name = QStringLiteral("f_loan_sanya");
+  app::MainWindow window(registry, context());
+  clerk::sitAt(&window);
+  QStringList faults;
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "typed" : "untouched");
+    QWidget* screen = window.openScreen(name);
+    ASSERT_TRUE(screen);
+    settle();
+    clerk::click(child<QAbstractButton>(*screen, QStringLiteral("cmdadd")));
+    settle();
+    if (!typing) {
+      QAbstractButton* exit = exitButton(screen);
+      ASSERT_TRUE(exit);
+      const qsizetype asked = prompter.asked().size();
+      clerk::click(exit);
+      settle();
+      EXPECT_EQ(prompter.asked().size(), asked) << prompter.texts().mid(asked).join(QStringLiteral(" | ")).toStdString();
+      EXPECT_FALSE(window.openedScreen(name)) << "an untouched new document closes at once";
+    } else {
+      const QList<QLineEdit*> boxes = typingBoxes(screen);
+      ASSERT_FALSE(boxes.isEmpty());
+      clerk::type(boxes.first(), QStringLiteral("1"));
+      settle();
+      asksBeforeClosing(window, name, screen, boxes.first(), faults);
+    }
+    closeLeft(window, name);
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 // The request details with a stored request picked from its list: its
 // fourth page, the applicant's finances, holds the boxes of another table's
 // row, and typing there alone is typed work like any other box's. Untouched,
@@ -396,9 +576,9 @@ TEST_F(ScreenExitTest, TypedFinancesOfARequestAskBeforeClosing) {
     ASSERT_EQ(pages->currentIndex(), 3);
     auto* debt = screen->findChild<QLineEdit*>(QStringLiteral("txtDebt1"));
     ASSERT_TRUE(debt && pages->widget(3)->isAncestorOf(debt));
-    QAbstractButton* exit = exitButton(screen);
-    ASSERT_TRUE(exit);
-    EXPECT_EQ(exit->objectName(), QStringLiteral("cmdexit4")) << "the page's own ออก";
+    // The page's own ออก.
+    auto* exit = screen->findChild<QAbstractButton*>(QStringLiteral("cmdexit4"));
+    ASSERT_TRUE(exit && exit->isVisible() && exit->isEnabled());
     if (!typing) {
       EXPECT_FALSE(screen->hasUnsavedWork());
       const qsizetype asked = prompter.asked().size();
@@ -439,12 +619,7 @@ TEST_F(ScreenExitTest, TypedWorkOutsideTheRecordCycleAsksBeforeClosing) {
   QStringList faults, checked;
   for (const app::ScreenEntry& e : menuScreens()) {
     SCOPED_TRACE(e.name.toStdString());
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->reject();
-    });
-    QWidget* screen = window.openScreen(e.name);
-    settle();
+    QWidget* screen = openSendingDialogsAway(window, e.name);
     if (!screen || qobject_cast<ui::RecordScreen*>(screen) || qobject_cast<QDialog*>(screen)) {
       closeLeft(window, e.name);
       continue;

@@ -65,32 +65,27 @@ TEST_F(WindowTest, TheMainWindowOpensMaximised) {
   EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
 }
 
-// Exit, as each screen asks it, and the frame's close box.
+// Exit and the frame's close box of an untouched screen: each closes it at
+// once, asking nothing, and leaves no window behind.
 TEST_F(WindowTest, ExitAndTheCloseBoxLeaveNoWindowBehind) {
-  const struct {
-    const char* screen;
-    QList<Answer> exitAnswers;
-  } cases[] = {
-      {"frm_pjtypes", {Answer::Yes}},   // a code table
-      {"frm_app", {Answer::Yes}},       // a modal code table
-      {"f_loan_rec_ad", {}},            // contract entry, holding nothing typed, leaves at once
-      {"rep_loan_detail", {}},          // the debtor statement leaves without asking
+  const char* const cases[] = {
+      "frm_pjtypes",     // a code table
+      "frm_app",         // a modal code table
+      "f_loan_rec_ad",   // contract entry, holding nothing typed
+      "rep_loan_detail", // the debtor statement
   };
   const app::ScreenRegistry registry = app::programScreens();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.screen);
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
     app::MainWindow window(registry, context());
     window.show();
-    const QString name = QString::fromLatin1(c.screen);
+    const QString name = QString::fromLatin1(c);
     const qsizetype before = prompter.asked().size();
 
     QWidget* screen = window.openScreen(name);
     ASSERT_TRUE(screen);
-    for (Answer a : c.exitAnswers)
-      prompter.script(a);
     child<QPushButton>(*screen, QStringLiteral("cmdExit"))->click();
     settle();
-    EXPECT_EQ(prompter.remaining(), 0);
     EXPECT_EQ(window.openedScreen(name), nullptr);
     EXPECT_EQ(windowsLeft(window), 0) << "after Exit";
 
@@ -102,7 +97,7 @@ TEST_F(WindowTest, ExitAndTheCloseBoxLeaveNoWindowBehind) {
       screen->close();
     settle();
     EXPECT_EQ(windowsLeft(window), 0) << "after the close box";
-    EXPECT_EQ(prompter.asked().size() - before, c.exitAnswers.size()) << "the close box of an untouched screen asks nothing";
+    EXPECT_EQ(prompter.asked().size(), before) << prompter.texts().mid(before).join(QStringLiteral(" | ")).toStdString();
   }
 }
 

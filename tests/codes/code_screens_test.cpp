@@ -191,9 +191,20 @@ TEST_F(CodeScreenTest, TypingIntoTheGridIsNeverStored) {
   EXPECT_TRUE(prompter.asked().isEmpty()) << "the close box closes without a question";
 }
 
+// Untouched, a code table closes by Exit at once; with a cell typed over,
+// Exit asks first, and No leaves the screen open.
 TEST_F(CodeScreenTest, ExitAsksAndNoLeavesTheScreenOpen) {
-  auto s = open("frm_d_plan");
-  EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("cmdFind")), nullptr) << "frm_d_plan has no find";
+  EXPECT_EQ(open("frm_d_plan")->findChild<QPushButton*>(QStringLiteral("cmdFind")), nullptr) << "frm_d_plan has no find";
+  addCodes(QStringLiteral("loan_status"), {{"1", "ปกติ"}}, QStringLiteral("sta_code"), QStringLiteral("sta_name"));
+  {
+    auto untouched = open("frm_sta");
+    untouched->exitScreen();
+    EXPECT_FALSE(untouched->isVisible());
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+  }
+  auto s = open("frm_sta");
+  QAbstractItemModel* model = s->findChild<ui::StGrid*>(QStringLiteral("grdCodes"))->model();
+  ASSERT_TRUE(model->setData(model->index(0, 2), QStringLiteral("แก้ในตาราง"), Qt::EditRole));
   prompter.script({Answer::No, Answer::Yes});
   s->exitScreen();
   EXPECT_TRUE(s->isVisible());

@@ -135,7 +135,7 @@ TEST_F(ExtensionTest, ExtendingByThreeInstalmentsAppendsTheirRowsAndStampsTheCon
   EXPECT_EQ(value("txtDuedate").toDate(), QDate(1997, 3, 31)) << "the first instalment's due date";
   EXPECT_EQ(value("txtmtotal").value<Decimal>(), baht("10000.00"));
   EXPECT_EQ(text("txtProvince"), QStringLiteral("เชียงใหม่"));
-  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdExit")) << "a picked contract is no work to lose";
   click("cmdedit");
   EXPECT_TRUE(enabled("cmdAdd"));
   enter("txtitem");
@@ -336,7 +336,7 @@ TEST_F(ExtensionTest, TheDisplayShowsTheSameRowsAndRefusesEveryEdit) {
   for (const char* absent : {"cmdedit", "cmdAddgrid", "cmdAdd"})
     EXPECT_EQ(screen->findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
   pick(a);
-  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdExit")) << "a picked contract is no work to lose";
   EXPECT_FALSE(enabled("cmdFind"));
   EXPECT_EQ(text("txtRid"), select("loan_rec", a, "rid").first().text(QStringLiteral("rid")));
 

@@ -294,12 +294,22 @@ TEST_F(DocumentScreenTest, TheContractPrintPrintsTheLoadedDocumentOnlyAndRefuses
   EXPECT_EQ(printer.jobs()[4].rows.rows.size(), 1);
 }
 
+// A loaded document nothing was typed into closes by Exit at once; once a
+// box of it is typed into, Exit asks, and No keeps it on screen.
 TEST_F(DocumentScreenTest, ExitAsksAndNoKeepsTheDocumentOnScreen) {
   storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved);
   open();
   screen->show();
   load(QStringLiteral("12346801/00001"));
-  type(2, "txtAim2", QStringLiteral("ซื้อพันธุ์"));
+  press("cmdexit3");
+  EXPECT_FALSE(screen->isVisible()) << "a loaded document is no work to lose";
+  EXPECT_TRUE(prompter.asked().isEmpty());
+  screen->show();
+  load(QStringLiteral("12346801/00001"));
+  auto* aim = qobject_cast<QLineEdit*>(box(2, "txtAim2"));
+  ASSERT_TRUE(aim);
+  aim->selectAll();
+  QTest::sendKeyEvent(QTest::Click, aim, Qt::Key_unknown, QStringLiteral("ซื้อพันธุ์"), Qt::NoModifier);
   prompter.script(Answer::No);
   press("cmdexit3");
   EXPECT_TRUE(screen->isVisible());

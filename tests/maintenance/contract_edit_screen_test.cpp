@@ -106,7 +106,7 @@ TEST_F(ContractEditScreenTest, TheBudgetYearDecidesWhatALoadedContractOffers) {
   EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
   for (const char* name : {"cmdedit", "cmdadd", "cmdDelete", "cmdCancel"})
     EXPECT_TRUE(enabled(name)) << name;
-  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdExit")) << "a loaded contract is no work to lose";
   load("123404101/00002");
   for (const char* name : {"cmdedit", "cmdadd", "cmdDelete"})
     EXPECT_FALSE(enabled(name)) << name;

@@ -162,7 +162,7 @@ TEST_F(CourtScreenTest, TheCourtTwinShowsTheContractAndStoresNothing) {
   EXPECT_EQ(w("cmdadd"), nullptr);
   EXPECT_FALSE(w("cmdDelete")->isVisibleTo(screen.get()));
   EXPECT_TRUE(enabled("opt1"));
-  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdExit")) << "a contract shown is no work to lose";
   EXPECT_TRUE(enabled("cmdCancel"));
 }
 
@@ -246,7 +246,8 @@ TEST_F(CourtScreenTest, TheCourtTwinOpensInKeyOrderAndKeepsExitShutWhileAContrac
   EXPECT_FALSE(enabled("cmdCancel"));
   EXPECT_FALSE(enabled("ck1"));
 
-  // The clerk picks the court contract in the list: Exit waits for Cancel.
+  // The clerk picks the court contract in the list: a picked row is no
+  // work to lose, so Exit stays beside Cancel.
   int courtRow = -1;
   for (int i = 0; i < screen->table().size(); ++i)
     if (screen->table().row(i).text(QStringLiteral("mindex")) == key)
@@ -254,26 +255,25 @@ TEST_F(CourtScreenTest, TheCourtTwinOpensInKeyOrderAndKeepsExitShutWhileAContrac
   const QModelIndex picked = list->cell(courtRow, 2);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picked).center());
   ASSERT_EQ(text("txtRid"), QStringLiteral("123404701/00001"));
-  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdExit"));
   EXPECT_TRUE(enabled("cmdCancel"));
   EXPECT_TRUE(enabled("ck1"));
-  click("cmdExit");
-  EXPECT_TRUE(prompter.asked().isEmpty());
-  EXPECT_TRUE(screen->isVisible());
 
-  // Cancel asks; No goes back to browsing too, on the last contract, the header as it was.
-  prompter.script(Answer::No);
+  // Cancel asks nothing, there being nothing to lose: back to browsing, on
+  // the last contract, the header as it was.
   click("cmdCancel");
-  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("คุณต้องการจะยกเลิกรายการนี้หรือไม่")});
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(enabled("cmdExit"));
   EXPECT_FALSE(enabled("cmdCancel"));
   EXPECT_EQ(currentKey(), key);
   EXPECT_EQ(text("txtRid"), QStringLiteral("123404701/00001"));
 
-  // The window's close button closes the screen while a contract is shown.
+  // With a contract shown, Exit closes the screen at once.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->cell(list->currentRow(), 2)).center());
-  ASSERT_FALSE(enabled("cmdExit"));
-  EXPECT_TRUE(screen->close());
+  ASSERT_TRUE(enabled("cmdExit"));
+  click("cmdExit");
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_FALSE(screen->isVisible());
 }
 
 // The court display has only what showing a court contract needs: the

@@ -480,6 +480,54 @@ TEST_F(RecordCycleTest, AnUntouchedNewRecordIsLeftAtOnceAndATypedOneIsNot) {
   EXPECT_EQ(prompter.asked().size(), 1);
 }
 
+// A screen whose Cancel waits for a new number to be accepted: a box typed
+// into before that finds no Cancel, so Exit stays and asks first, No the
+// default and keeping what was typed. Once the number is accepted, Cancel
+// (asking, No the default) takes Exit's place; whatever takes Cancel away
+// again brings Exit back.
+TEST_F(RecordCycleTest, TypingNeverTakesAwayTheLastWayOut) {
+  ui::CycleOptions options;
+  options.pending = ui::PendingFrom::NumberAccepted;
+  options.cancel = ui::CancelKind::Asking;
+  auto s = open(options);
+  s->addRecord();
+  auto* exit = s->findChild<QPushButton*>(QStringLiteral("cmdExit"));
+  auto* cancel = s->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+  auto* name = s->findChild<QLineEdit*>(QStringLiteral("txtCname"));
+  const auto shown = [&s](QPushButton* b) { return b->isVisibleTo(s.get()) && b->isEnabled(); };
+  ASSERT_FALSE(cancel->isEnabled()) << "no number accepted yet";
+  QTest::keyClicks(name, QStringLiteral("x"));
+  ASSERT_TRUE(s->hasUnsavedWork());
+  EXPECT_TRUE(shown(exit));
+  prompter.script(Answer::No);
+  exit->click();
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked().last().defaultAnswer, std::optional<Answer>(Answer::No));
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(name->text(), QStringLiteral("x"));
+
+  leave(*s, "txtRid");
+  ASSERT_TRUE(shown(cancel)) << "the proposed number accepted";
+  prompter.script(Answer::No);
+  cancel->click();
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_EQ(prompter.asked().last().text, msg::CancelEntry);
+  EXPECT_EQ(prompter.asked().last().defaultAnswer, std::optional<Answer>(Answer::No));
+  EXPECT_EQ(name->text(), QStringLiteral("x"));
+
+  // The next record: its number accepted, then a box typed into.
+  prompter.script(Answer::Yes);
+  cancel->click();
+  ASSERT_FALSE(cancel->isEnabled());
+  type(*s, "txtRid", QStringLiteral("123416912/00003"));
+  leave(*s, "txtRid");
+  ASSERT_TRUE(shown(cancel));
+  QTest::keyClicks(name, QStringLiteral("y"));
+  EXPECT_FALSE(shown(exit)) << "typed work is left by Cancel";
+  cancel->setEnabled(false);
+  EXPECT_TRUE(shown(exit)) << "with Cancel gone, Exit is the way out again";
+}
+
 // Leaving a row being edited (default options: Save opens the screen's
 // transaction, so only the boxes tell whether work would be lost).
 TEST_F(RecordCycleTest, TheCloseBoxAsksOnlyWhenABoxWasTypedOverAndExitAsksOnce) {

@@ -16,7 +16,6 @@
 #include "ui/fields/form_area.h"
 #include "ui/grid/side_list.h"
 #include "ui/screen_window.h"
-#include "ui/pending_work.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -346,8 +345,8 @@ void AdjustmentBrowser::clearDocument() {
 }
 
 void AdjustmentBrowser::exitBrowser() {
-  if (ui::confirmDropping(m_context.prompter, msg::ExitWork))
-    close();
+  // The browser writes nothing: there is never work to lose.
+  close();
 }
 
 } // namespace adjustments

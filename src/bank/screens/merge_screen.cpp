@@ -36,7 +36,7 @@ MergeScreen::MergeScreen(ui::ScreenContext& context, QWidget* parent)
     if (!mergeTables(group).isEmpty())
       addButton(QLatin1String(name), QString::fromUtf8(caption), [this, group] { merge(group); });
   addButton(QStringLiteral("Command11"), QStringLiteral("upload ข้อมูลหลัก"), [this] {
-    if (!m_context.prompter.confirm(QStringLiteral("ต้องการเพิ่มข้อมูล projects, projitms และ loan_cus หรือไม่"),
+    if (!m_context.prompter.confirmRemoval(QStringLiteral("ต้องการเพิ่มข้อมูล projects, projitms และ loan_cus หรือไม่"),
                                     QStringLiteral("การยืนยัน")))
       return;
     run([this] {

@@ -192,7 +192,8 @@ void CodeTableScreen::design() {
 }
 
 void CodeTableScreen::exitScreen() {
-  if (ui::confirmDropping(m_context.prompter, common::messages::ExitWork))
+  // What was typed into the grid lives only in the screen's copy: untouched, it closes at once.
+  if (!m_rows.hasChanges() || ui::confirmDropping(m_context.prompter, common::messages::ExitWork))
     close();
 }
 

@@ -10,7 +10,6 @@
 
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
-#include "ui/pending_work.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -95,8 +94,8 @@ FiscalPeriodScreen::FiscalPeriodScreen(ui::ScreenContext& context, QWidget* pare
 }
 
 void FiscalPeriodScreen::exitScreen() {
-  if (ui::confirmDropping(m_context.prompter, common::messages::ExitWork))
-    close();
+  // Each edited value is stored as it is typed: there is never work to lose.
+  close();
 }
 
 } // namespace codes

@@ -375,8 +375,6 @@ void ContractEntryScreen::connectHandlers() {
 
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ContractEntryScreen::cancelContract);
-  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ContractEntryScreen::exitContract);
 }
 
 data::Record ContractEntryScreen::draft() {
@@ -699,7 +697,7 @@ void ContractEntryScreen::saveContract() {
 }
 
 void ContractEntryScreen::cancelContract() {
-  if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+  if (!confirmCancel())
     return;
   keepAcrossRecords([this] {
     cancelRecord();
@@ -708,12 +706,6 @@ void ContractEntryScreen::cancelContract() {
     addRecord();
   });
   focus(QStringLiteral("txtRid"));
-}
-
-void ContractEntryScreen::exitContract() {
-  if (m_exitLocked)
-    return;
-  leaveAsking(msg::ExitEdit);
 }
 
 std::optional<QString> ContractEntryScreen::closeRefusal() const {

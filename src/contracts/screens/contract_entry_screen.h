@@ -38,7 +38,6 @@ public:
 public slots:
   void saveContract();       // cmdadd
   void cancelContract();     // cmdCancel
-  void exitContract();       // cmdExit
   void addInstalment();      // cmdAddgrid
   void addDisbursement();    // cmdAddGrid1
 

@@ -323,7 +323,7 @@ void ExtensionScreen::pickContract(int row) {
       contract.text(QStringLiteral("mindex")).trimmed() == m_picked.contract().text(QStringLiteral("mindex")).trimmed();
   if (!samePick && extending() && extensionPending()) {
     // Another contract's pick would otherwise carry these rows into its save.
-    if (!context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    if (!confirmCancel())
       return;
     cancelRecord();
   }
@@ -347,7 +347,8 @@ void ExtensionScreen::pickContract(int row) {
   m_list->setCurrentRow(row);
   follow(row);
   refreshTotal();
-  setButtons(false, false, true, false, true);
+  // A picked contract is no work to lose: Exit stays unless an extension is under way.
+  setButtons(false, false, true, !(extending() && extensionPending()), true);
 }
 
 void ExtensionScreen::showRow(int row) {
@@ -463,7 +464,7 @@ void ExtensionScreen::saveExtension() {
 }
 
 void ExtensionScreen::cancelExtension() {
-  if (extending() && extensionPending() && !context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+  if (extending() && extensionPending() && !confirmCancel())
     return;
   cancelRecord();
   m_picked.clear();

@@ -393,14 +393,14 @@ void PendingContractScreen::saveContract() {
 }
 
 void PendingContractScreen::cancelContract() {
-  if (!m_picked || !context().prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+  if (!m_picked || !confirmCancel())
     return;
   cancelRecord();
   browse();
 }
 
 void PendingContractScreen::exitContract() {
-  if (m_picked)
+  if (!button(QStringLiteral("cmdExit"))->isEnabled())
     return;
   leaveAsking(msg::ExitEdit);
 }

@@ -17,6 +17,7 @@
 #include "ui/grid/grid_size.h"
 #include "ui/report/print_layouts.h"
 #include "ui/status_line.h"
+#include "ui/typed_input.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -146,6 +147,11 @@ DocumentScreen::DocumentScreen(ui::ScreenContext& context, QWidget* parent)
   enterState(State::Resting);
   button(n("cmdprin"))->setEnabled(false);
   button(n("cmdprin1"))->setEnabled(false);
+  ui::watchTyping(this, [this] { m_typed = true; });
+}
+
+bool DocumentScreen::hasUnsavedWork() const {
+  return m_documents.hasChanges() || (m_state != State::Resting && m_typed);
 }
 
 void DocumentScreen::buildPages() {
@@ -319,6 +325,7 @@ void DocumentScreen::setreadonly(bool readOnly) {
 
 void DocumentScreen::enterState(State state) {
   m_state = state;
+  m_typed = false;
   const bool resting = state == State::Resting;
   setreadonly(resting);
   if (resting) {
@@ -523,7 +530,7 @@ void DocumentScreen::exitScreen() {
 }
 
 void DocumentScreen::closeEvent(QCloseEvent* event) {
-  if (!m_leaving && m_state != State::Resting && !ui::confirmDropping(m_context.prompter, msg::ExitEdit)) {
+  if (!m_leaving && hasUnsavedWork() && !ui::confirmDropping(m_context.prompter, msg::ExitEdit)) {
     event->ignore();
     return;
   }

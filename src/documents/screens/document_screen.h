@@ -72,7 +72,9 @@ public:
   [[nodiscard]] QPushButton* button(const QString& name) const;
   // The boxes of all five pages as a loan_sanya record over the loaded row.
   [[nodiscard]] data::Record typed() const;
-  [[nodiscard]] bool hasUnsavedWork() const override { return m_state != State::Resting; }
+  // A document added or loaded holds work to lose once the clerk typed or
+  // chose in a box (or typed into the list's rows); a row click alone is none.
+  [[nodiscard]] bool hasUnsavedWork() const override;
 
 public slots:
   void addDocument();          // cmdadd
@@ -121,6 +123,7 @@ private:
   State m_state = State::Resting;
   QString m_printed;   // the record number the contract print prints
   bool m_leaving = false;
+  bool m_typed = false;     // the clerk typed or chose in a box since the state last changed
 };
 
 } // namespace documents

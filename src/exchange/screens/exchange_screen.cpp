@@ -70,7 +70,7 @@ bool ExchangeScreen::run(const std::function<void()>& step) {
 }
 
 bool ExchangeScreen::mayAppendAgain(const QStringList& tables) {
-  return m_context.prompter.confirm(
+  return m_context.prompter.confirmRemoval(
       QStringLiteral("ตาราง %1 มีข้อมูลอยู่แล้ว ต้องการเพิ่มข้อมูลซ้ำหรือไม่").arg(tables.join(QStringLiteral(", "))),
       QStringLiteral("การยืนยัน"));
 }

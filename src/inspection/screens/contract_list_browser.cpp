@@ -182,7 +182,7 @@ void exportTo(BrowserScreen& s, ContractStatus status, const QString& name) {
   ui::ScreenContext& context = s.context();
   const QString path = QDir(context.root).filePath(name + QStringLiteral(".xls"));
   if (QFileInfo::exists(path) &&
-      !context.prompter.confirm(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว ต้องการเขียนทับหรือไม่").arg(QFileInfo(path).fileName()),
+      !context.prompter.confirmRemoval(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว ต้องการเขียนทับหรือไม่").arg(QFileInfo(path).fileName()),
                                 QStringLiteral("บันทึกแฟ้ม"), common::Icon::Exclamation))
     return;
   try {

@@ -424,13 +424,13 @@ void ContractEditScreen::showLoaded() {
   refreshGrids();
   if (court()) {
     const bool deletable = !displayOnly() && !m_edit.cancelGuard(today(), true);
-    // The court display shows a contract until Cancel: only then does Exit come back.
-    setButtons(!displayOnly(), false, deletable, !displayOnly() || courtTwin(), displayOnly() && !courtTwin());
+    // A loaded contract is no work to lose: Exit stays, beside Cancel.
+    setButtons(!displayOnly(), false, deletable, !displayOnly() || courtTwin(), !m_editing);
     refreshScheduleEntry();
     return;
   }
   const bool current = !displayOnly() && inBudgetYear(c.date(QStringLiteral("loandate")), context().session.ref_year);
-  setButtons(current, current, current, !displayOnly(), displayOnly());
+  setButtons(current, current, current, !displayOnly(), !m_editing);
 }
 
 void ContractEditScreen::refreshGrids() {
@@ -545,9 +545,10 @@ void ContractEditScreen::confirmEdit() {
 }
 
 void ContractEditScreen::cancelEdit() {
-  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
+  // Only an edit holds work to lose; without one Cancel goes back to browsing at once.
+  const bool yes = !m_editing || confirmCancel();
   if (courtTwin()) {
-    // Nothing is pending on the court display: either answer goes back to browsing, the header as it is.
+    // Nothing is ever pending on the court display: Cancel goes back to browsing, the header as it is.
     setButtons(false, false, false, false, true);
     m_list->moveLast();
     return;
@@ -563,7 +564,7 @@ void ContractEditScreen::cancelEdit() {
 }
 
 void ContractEditScreen::exitEdit() {
-  if (m_editing)
+  if (!button(QStringLiteral("cmdExit"))->isEnabled())
     return;
   leaveAsking(msg::ExitEdit);
 }

@@ -264,7 +264,7 @@ void FollowUpScreen::saveNote() {
 }
 
 void FollowUpScreen::cancelNote() {
-  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
+  if (confirmCancel()) {
     clearEntry();
     focus(QStringLiteral("txtRid"));
     proposeNumber();

@@ -320,7 +320,7 @@ void PayReportScreen::exportSheet(const QString& title, const data::ResultTable&
 }
 
 void PayReportScreen::writeSheet(const QString& path, const data::ResultTable& rows) {
-  if (QFileInfo::exists(path) && !m_context.prompter.confirm(Replace.arg(QDir::toNativeSeparators(path)), ExportTitle))
+  if (QFileInfo::exists(path) && !m_context.prompter.confirmRemoval(Replace.arg(QDir::toNativeSeparators(path)), ExportTitle))
     return;
   platform::xls::writeExcel5(path, rows);
   ui::tellWritten(this, {path});
@@ -421,7 +421,7 @@ void PayReportScreen::monthFile() {
   const DebtStatus status(m_context.db, readLedger(ui::dataFolderTableFile(m_context, MonthLedger)));
   const data::ResultTable rows = monthFileRows(status.countedRows({CourtRule::Check, false, true}));
   if (QFileInfo::exists(*path) &&
-      !m_context.prompter.confirm(Replace.arg(QDir::toNativeSeparators(*path)), ExportTitle))
+      !m_context.prompter.confirmRemoval(Replace.arg(QDir::toNativeSeparators(*path)), ExportTitle))
     return;
   writeMonthFile(*path, rows);
   ui::tellWritten(this, {*path});

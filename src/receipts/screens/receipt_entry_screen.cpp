@@ -239,8 +239,9 @@ void ReceiptEntryScreen::proposeRecordNumber() {
 }
 
 void ReceiptEntryScreen::exitReceipts() {
-  // The screen is always ready for a receipt; only a receipt under way keeps it open.
-  if (m_entering)
+  // The screen is always ready for a receipt; only a receipt under way
+  // keeps it open, where the cycle has not left Exit as the way out.
+  if (!button(QStringLiteral("cmdExit"))->isEnabled())
     return;
   leaveAsking(msg::ExitWork);
 }

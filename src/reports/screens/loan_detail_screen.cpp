@@ -296,7 +296,7 @@ QString LoanDetailScreen::ledgerPath(const QString& fileName) const {
 
 void LoanDetailScreen::writeSheet(const QString& fileName, const data::ResultTable& rows) {
   const QString path = QDir(m_context.root).filePath(fileName);
-  if (QFileInfo::exists(path) && !m_context.prompter.confirm(Replace.arg(fileName), SaveTitle, common::Icon::Exclamation))
+  if (QFileInfo::exists(path) && !m_context.prompter.confirmRemoval(Replace.arg(fileName), SaveTitle, common::Icon::Exclamation))
     return;
   platform::xls::writeExcel2(path, rows);
   ui::tellWritten(this, {path});

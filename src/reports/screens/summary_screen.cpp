@@ -279,7 +279,7 @@ void SummaryScreen::print(const QString& layout, const data::ResultTable& rows) 
 void SummaryScreen::exportFile(const QString& fileName, const data::ResultTable& rows) {
   const QString path = QDir(m_context.root).filePath(fileName);
   if (QFileInfo::exists(path) &&
-      !m_context.prompter.confirm(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว ต้องการเขียนทับหรือไม่").arg(fileName),
+      !m_context.prompter.confirmRemoval(QStringLiteral("มีแฟ้ม %1 อยู่แล้ว ต้องการเขียนทับหรือไม่").arg(fileName),
                                   QStringLiteral("บันทึกแฟ้ม"), common::Icon::Exclamation))
     return;
   platform::xls::writeExcel2(path, rows);

@@ -103,7 +103,7 @@ void AnalysisScreen::confirm() {
 void AnalysisScreen::cancelPressed() {
   if (m_loaded < 0)
     return;
-  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
+  const bool yes = confirmCancel();
   // Going idle shows the list's current row again: the emptying comes after it.
   idle();
   if (yes) {

@@ -173,7 +173,7 @@ void ApprovalScreen::transfer() {
 void ApprovalScreen::cancelPressed() {
   if (m_loaded < 0)
     return;
-  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
+  if (confirmCancel()) {
     emptyBoxes(QStringList{n("txtRid"), n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
                            n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0")}
                << AnalysisOptions);

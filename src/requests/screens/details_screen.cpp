@@ -564,7 +564,7 @@ QStringList cancelledBoxes() {
 void DetailsScreen::cancelPressed() {
   if (m_loaded < 0)
     return;
-  const bool yes = context().prompter.confirm(msg::CancelEntry, msg::WarningTitle);
+  const bool yes = confirmCancel();
   // Going idle shows the list's current row again: the emptying comes after it.
   m_loaded = -1;
   idle();

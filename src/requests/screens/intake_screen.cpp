@@ -421,7 +421,7 @@ void IntakeScreen::pickForPrinting(int row) {
 void IntakeScreen::cancelPressed() {
   if (!m_entry && !m_proposing && m_loaded < 0)
     return;
-  if (context().prompter.confirm(msg::CancelEntry, msg::WarningTitle)) {
+  if (confirmCancel()) {
     clearEntry();
     emptyBoxes({QStringLiteral("txtF_nation"), QStringLiteral("txtYn_d")});
     fields().setValue(QStringLiteral("Opt0"), QString::number(Waiting));

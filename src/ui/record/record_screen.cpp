@@ -7,14 +7,12 @@
 #include "ui/fields/form_area.h"
 #include "ui/pending_work.h"
 #include "ui/status_line.h"
+#include "ui/typed_input.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -68,9 +66,12 @@ RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& tabl
   connect(button(QStringLiteral("cmdDelete")), &QPushButton::clicked, this, &RecordScreen::deleteRecord);
   connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &RecordScreen::exitScreen);
   button(QStringLiteral("cmdEdit"))->setVisible(m_options.hasEditButton);
+  // Whoever hides or disables Cancel, Exit follows.
+  button(QStringLiteral("cmdCancel"))->installEventFilter(this);
 }
 
 RecordScreen::~RecordScreen() {
+  button(QStringLiteral("cmdCancel"))->removeEventFilter(this);
   // The window's going takes the cursor from the number box too, once the
   // cycle's buffers are gone: that is no number typed.
   if (QWidget* number = m_numbering ? m_fields.control(m_numbering->control) : nullptr)
@@ -174,7 +175,20 @@ void RecordScreen::showsavebutton(bool show) {
   button(QStringLiteral("cmdNewSave"))->setVisible(show);
 }
 
+bool RecordScreen::eventFilter(QObject* watched, QEvent* event) {
+  // Cancel gone, Exit comes back at once. Cancel come, Exit stays until the
+  // state next changes: it may be the very button being clicked, whose press
+  // left the box that brought Cancel.
+  auto* cancel = button(QStringLiteral("cmdCancel"));
+  if (!m_settingState && watched == cancel &&
+      (event->type() == QEvent::EnabledChange || event->type() == QEvent::HideToParent) &&
+      !(cancel->isVisibleTo(this) && cancel->isEnabled()))
+    refreshExit();
+  return QWidget::eventFilter(watched, event);
+}
+
 void RecordScreen::setState(RecordState state) {
+  m_settingState = true;
   m_state = state;
   m_typed = false;
   if (state == RecordState::Adding)
@@ -193,7 +207,8 @@ void RecordScreen::setState(RecordState state) {
       !(state == RecordState::ReadOnly && m_options.cancel == CancelKind::Discarding));
   button(QStringLiteral("cmdDelete"))->setEnabled(!adding && m_nrec >= 0);
   m_exitRule = !adding;
-  m_exitShownUntouched = false;
+  m_exitShownByCycle = false;
+  m_settingState = false;
   refreshExit();
   stateEntered(state);
   refreshExit();
@@ -205,17 +220,23 @@ void RecordScreen::allowExit(bool byScreenRule) {
 }
 
 void RecordScreen::refreshExit() {
-  // A new record nothing was typed into is no work to lose: Exit leaves
-  // it, whatever the screen's rule for a record being entered.
+  // Nothing typed is no work to lose: Exit leaves it, whatever the
+  // screen's rule for the state (a row picked, Edit pressed, a new record
+  // nothing was typed into). Nor does the rule put Exit away while Cancel is
+  // not there to take its place: the screen always keeps a way out, which
+  // asks first where typed work would go.
   QPushButton* exit = button(QStringLiteral("cmdExit"));
-  const bool untouched = m_state == RecordState::Adding && !hasUnsavedWork() && !closeRefusal();
-  if (untouched && !exit->isVisibleTo(this)) {
+  QPushButton* cancel = button(QStringLiteral("cmdCancel"));
+  const bool untouched = !hasUnsavedWork() && !closeRefusal();
+  const bool onlyWayOut = !(cancel->isVisibleTo(this) && cancel->isEnabled());
+  const bool shown = (m_state == RecordState::Adding && untouched) || onlyWayOut;
+  if (shown && !exit->isVisibleTo(this)) {
     exit->setVisible(true);
-    m_exitShownUntouched = true;
-  } else if (!untouched && std::exchange(m_exitShownUntouched, false)) {
+    m_exitShownByCycle = true;
+  } else if (!shown && std::exchange(m_exitShownByCycle, false)) {
     exit->setVisible(false);
   }
-  exit->setEnabled(m_exitRule || untouched);
+  exit->setEnabled(m_exitRule || untouched || onlyWayOut);
 }
 
 void RecordScreen::noteTyped() {
@@ -418,7 +439,7 @@ void RecordScreen::discardPending() {
 void RecordScreen::cancelRecord() {
   switch (m_options.cancel) {
   case CancelKind::Asking:
-    if (!m_context.prompter.confirm(msg::CancelEntry, msg::WarningTitle))
+    if (!confirmCancel())
       return;
     discardPending();
     m_fields.clear();
@@ -443,6 +464,8 @@ void RecordScreen::cancelRecord() {
     return;
   }
 }
+
+bool RecordScreen::confirmCancel() { return confirmDropping(m_context.prompter, msg::CancelEntry); }
 
 void RecordScreen::deleteRecord() {
   if (m_state == RecordState::Adding || m_nrec < 0)
@@ -503,20 +526,7 @@ void RecordScreen::showEvent(QShowEvent* event) {
   if (m_watchingInput)
     return;
   m_watchingInput = true;
-  // Only what the user does counts; values the screen fills in do not.
-  const auto typed = [this] { noteTyped(); };
-  for (auto* e : findChildren<QLineEdit*>())
-    connect(e, &QLineEdit::textEdited, this, typed);
-  for (auto* c : findChildren<QComboBox*>())
-    connect(c, &QComboBox::activated, this, typed);
-  for (auto* b : findChildren<QAbstractButton*>())
-    if (b->isCheckable())
-      connect(b, &QAbstractButton::clicked, this, typed);
-  for (auto* p : findChildren<QPlainTextEdit*>())
-    connect(p, &QPlainTextEdit::textChanged, this, [this, p] {
-      if (p->hasFocus())
-        noteTyped();
-    });
+  watchTyping(this, [this] { noteTyped(); });
 }
 
 std::optional<QString> RecordScreen::closeRefusal() const {

@@ -170,6 +170,7 @@ protected:
   // screen and what was typed. A close the screen refuses says why.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Why the screen's close box (or the shell) cannot close it now, or
   // nothing; by default a screen whose close box is off while adding
   // refuses while a record being added holds typed work. Exit, through
@@ -185,6 +186,10 @@ protected:
   // and what was typed.
   void leaveAsking(const QString& question);
 
+  // The Cancel question ("คุณต้องการจะยกเลิกรายการนี้หรือไม่"), with No
+  // the default, so Enter keeps the record typed; true on Yes.
+  [[nodiscard]] bool confirmCancel();
+
   [[nodiscard]] ScreenContext& context() { return m_context; }
   // Runs an action of the screen: nothing may leave an event handler, so a
   // table that cannot be read or a file that cannot be written stops the
@@ -196,10 +201,13 @@ protected:
   [[nodiscard]] QVBoxLayout* fieldLayout() const { return m_form; }
 
   // The screen's own rule for its Exit (cmdExit) now: whether it works,
-  // e.g. not while a record is being entered. The cycle applies it, and
-  // lets Exit work besides on a new record nothing was typed into, which
-  // holds no work to lose. Screens set their Exit through this, never on
-  // the button. The cycle's own rule: not while adding.
+  // e.g. not while a record is being entered. The cycle applies it once
+  // something is typed, and lets Exit work besides wherever nothing typed
+  // would be lost (a row picked, Edit pressed, a new record nothing was
+  // typed into) and wherever Cancel is not shown and enabled, so that the
+  // screen always keeps a way out (Exit asks first where typed work would
+  // go). Screens set their Exit through this, never on the button. The
+  // cycle's own rule: not while adding.
   void allowExit(bool byScreenRule);
 
   // Puts nextProposal() into the number field.
@@ -241,7 +249,8 @@ private:
   bool m_drawAtSave = false;
   bool m_watchingInput = false;
   bool m_exitRule = true;           // the screen's own rule for its Exit now
-  bool m_exitShownUntouched = false; // the cycle showed Exit for an untouched new record
+  bool m_settingState = false;      // inside setState(): Exit is set once the state is
+  bool m_exitShownByCycle = false;  // the cycle showed Exit: an untouched new record, or no Cancel
 };
 
 } // namespace ui

@@ -650,8 +650,8 @@ void ReportDesigner::removeGroup() {
   const Selection s = selection();
   if (!currentGroup())
     return;
-  if (!m_prompter.confirm(QStringLiteral("ลบกลุ่ม %1 ทั้งหัวกลุ่มและท้ายกลุ่มหรือไม่").arg(m_layout.groups[s.level].field),
-                          DesignTitle))
+  if (!m_prompter.confirmRemoval(QStringLiteral("ลบกลุ่ม %1 ทั้งหัวกลุ่มและท้ายกลุ่มหรือไม่").arg(m_layout.groups[s.level].field),
+                                 DesignTitle))
     return;
   m_layout.groups.removeAt(s.level);
   markModified();
