@@ -308,14 +308,19 @@ data::ResultTable ClosingSet::contents(const QString& table) {
   return resultOf(rows, columns.keys + columns.written);
 }
 
-void ClosingSet::save(const data::ConflictResolver& resolve) {
+QList<QPair<QString, qint64>> ClosingSet::save(const data::ConflictResolver& resolve) {
   QList<data::TableBuffer*> buffers;
+  QList<QPair<QString, qint64>> written;
   for (const QString& table : ClosingTables)
-    if (const auto b = m_buffers.find(table); b != m_buffers.end())
+    if (const auto b = m_buffers.find(table); b != m_buffers.end()) {
       buffers << b->second.get();
+      if (const int rows = b->second->changedRows(); rows > 0)
+        written << qMakePair(table, qint64(rows));
+    }
   data::saveBuffers(m_db, buffers, resolve);
   m_buffers.clear();
   m_open = false;
+  return written;
 }
 
 void ClosingSet::discard() {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -115,8 +116,9 @@ public:
   // user changed to another value since the row was read; Yes writes this
   // value, No leaves that whole row as the other user stored it, and a
   // field only the other user changed is never written. Throws DataError
-  // with nothing stored and everything still pending.
-  void save(const data::ConflictResolver& resolve);
+  // with nothing stored and everything still pending. Returns the rows
+  // written to each table that had any, in the order of the tables above.
+  QList<QPair<QString, qint64>> save(const data::ConflictResolver& resolve);
   // Drops everything pending.
   void discard();
 

@@ -47,8 +47,13 @@ void tellSaved(QWidget* from, const QString& number) {
   tellStatus(from, QStringLiteral("บันทึกแล้ว เลขที่ ") + number.trimmed());
 }
 
-void tellSavedRows(QWidget* from, const QString& table, qint64 rows) {
-  tellStatus(from, QStringLiteral("บันทึกแล้ว %1 %2 รายการ").arg(table).arg(rows));
+void tellSavedRows(QWidget* from, const QString& table, qint64 rows) { tellSavedRows(from, {{table, rows}}); }
+
+void tellSavedRows(QWidget* from, const QList<QPair<QString, qint64>>& tableRows) {
+  QStringList parts;
+  for (const auto& [table, rows] : tableRows)
+    parts << QStringLiteral("%1 %2 รายการ").arg(table).arg(rows);
+  tellStatus(from, QStringLiteral("บันทึกแล้ว ") + parts.join(QStringLiteral(", ")));
 }
 
 void tellDropped(QWidget* from, qint64 rows) {

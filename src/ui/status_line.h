@@ -2,6 +2,8 @@
 
 #include "common/progress.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QWidget;
@@ -15,11 +17,13 @@ namespace ui {
 void tellStatus(QWidget* from, const QString& text);
 // What every save and every written file says there: the record number a
 // save stored ("บันทึกแล้ว เลขที่ …"), the rows of a table a save of many
-// rows stored ("บันทึกแล้ว loan_stt 3 รายการ"), the pending rows dropped
+// rows stored ("บันทึกแล้ว loan_stt 3 รายการ"; a save over several tables
+// names each: "บันทึกแล้ว loan_rec 2 รายการ, loan_rcp 5 รายการ"), the pending rows dropped
 // unsaved ("ยกเลิกแล้ว ไม่ได้บันทึก 3 รายการ"), and the full path of each
 // file written ("เขียนแฟ้ม /…/stt.xls แล้ว").
 void tellSaved(QWidget* from, const QString& number);
 void tellSavedRows(QWidget* from, const QString& table, qint64 rows);
+void tellSavedRows(QWidget* from, const QList<QPair<QString, qint64>>& tableRows);
 void tellDropped(QWidget* from, qint64 rows);
 void tellWritten(QWidget* from, const QStringList& paths);
 

@@ -4,8 +4,11 @@
 
 #include "closing_fixture.h"
 #include "support/doubles.h"
+#include "ui/status_line.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,11 +43,20 @@ protected:
     QApplication::sendEvent(box, &out);
   }
 
+  // The screen as the program's menu opens it, in the main window.
+  QWidget* openInWindow() {
+    window = std::make_unique<app::MainWindow>(registry, *context);
+    window->show();
+    return window->openScreen(QStringLiteral("frm_tr_finish"));
+  }
+
   common::Session session;
   support::ScriptedPrompter prompter;
   support::ScriptedRowPresenter lists;
   std::unique_ptr<ui::ScreenContext> context;
   std::unique_ptr<adjustments::ClosingScreen> screen;
+  const app::ScreenRegistry registry = app::programScreens();
+  std::unique_ptr<app::MainWindow> window;
 };
 
 TEST_F(ClosingScreenTest, StepsWaitForTheBudgetYearAndCancelLeavesNoFlag) {
@@ -69,6 +81,26 @@ TEST_F(ClosingScreenTest, StepsWaitForTheBudgetYearAndCancelLeavesNoFlag) {
   click("cmdSave1");
   EXPECT_TRUE(flagged("loan_rec", "1234P010000001"));
   EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+// The status line says what a save stored, table by table, and names the
+// work copy each of its steps wrote.
+TEST_F(ClosingScreenTest, TheStatusLineSaysWhatTheSaveStoredAndWhichFileAStepWrote) {
+  contract("1234P010000001", "0.00");
+  QWidget* opened = openInWindow();
+  ASSERT_TRUE(opened);
+  leaveBudgetYear("2568", opened);
+  click("cmdRec", opened);
+  EXPECT_EQ(ui::statusText(opened), QString()) << "nothing is stored before the save";
+  click("cmdSave1", opened);
+  EXPECT_TRUE(flagged("loan_rec", "1234P010000001"));
+  EXPECT_EQ(ui::statusText(opened), u("บันทึกแล้ว loan_rec 1 รายการ"));
+
+  click("cmdD", opened);
+  EXPECT_EQ(ui::statusText(opened),
+            u("เขียนแฟ้ม %1 แล้ว")
+                .arg(QDir::toNativeSeparators(QFileInfo(adjustments::workCopyPath(installation.root())).absoluteFilePath())));
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
 }
 
 TEST_F(ClosingScreenTest, TheWorkCopyChainOffersOneButtonAtATime) {
@@ -100,21 +132,18 @@ TEST_F(ClosingScreenTest, LeavingWithPendingStepsAsksFirst) {
 
 TEST_F(ClosingScreenTest, EndingTheProgramNamesTheClosingWhileStepsArePending) {
   contract("1234P010000001", "0.00");
-  const app::ScreenRegistry registry = app::programScreens();
-  app::MainWindow window(registry, *context);
-  window.show();
-  QWidget* opened = window.openScreen(QStringLiteral("frm_tr_finish"));
+  QWidget* opened = openInWindow();
   ASSERT_TRUE(opened);
   leaveBudgetYear("2568", opened);
   click("cmdRec", opened);
 
   prompter.script(common::Answer::No);
-  window.close();
+  window->close();
   ASSERT_EQ(prompter.asked().size(), 1);
   EXPECT_EQ(prompter.asked().last().text, app::pendingChangesQuestion({u("โอนข้อมูล ปิดรายการ (ชำระหนี้ครบ)")}));
-  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window->isVisible());
   prompter.script(common::Answer::Yes);
-  window.close();
+  window->close();
   EXPECT_EQ(prompter.asked().size(), 2) << "one question, not one per screen";
   EXPECT_FALSE(flagged("loan_rec", "1234P010000001"));
 }

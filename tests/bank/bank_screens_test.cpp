@@ -298,7 +298,9 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
                      {"dcapital", amount("2500.00")}});
   store("loan_dus", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"duedate", QDate(2009, 3, 31)}});
   auto ctx = context();
-  bank::AccountYearScreen screen(ctx);
+  QMainWindow window;
+  auto& screen = *new bank::AccountYearScreen(ctx);
+  window.setCentralWidget(&screen);
   prompter.script(common::Answer::Ok);
   button(screen, "cmdTr2")->click();
   ASSERT_EQ(prompter.asked().size(), 1);
@@ -315,6 +317,7 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   const QList<data::Record> calendar = rows("loan_duc", QStringLiteral("item"));
   ASSERT_EQ(calendar.size(), 3);
   EXPECT_EQ(calendar[2].text(QStringLiteral("mindex_1")), QStringLiteral("M103"));
+  EXPECT_EQ(ui::statusText(&screen), QStringLiteral("บันทึกแล้ว loan_duc 3 รายการ"));
   EXPECT_FALSE(button(screen, "cmdSave")->isEnabled());
 
   // The calculation-date chain: emptying, then the three kinds in turn.
@@ -330,6 +333,7 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   };
   EXPECT_EQ(on(), QStringList{"cmdLoan_d1"});
   button(screen, "cmdLoan_d1")->click();
+  EXPECT_EQ(ui::statusText(&screen), QStringLiteral("บันทึกแล้ว loan_date 1 รายการ"));
   button(screen, "cmdLoan_d2")->click();
   button(screen, "cmdLoan_d3")->click();
   EXPECT_TRUE(on().isEmpty());
@@ -346,6 +350,7 @@ TEST_F(BankScreensTest, TheAccountYearScreenNeedsABudgetYearAndKeepsItsRowsUntil
   EXPECT_TRUE(screen.hasUnsavedWork());
   button(screen, "cmdSave1")->click();
   EXPECT_EQ(rows("loan_rcp").size(), 2);
+  EXPECT_EQ(ui::statusText(&screen), QStringLiteral("บันทึกแล้ว loan_rcp 1 รายการ"));
   EXPECT_FALSE(screen.hasUnsavedWork());
 }
 

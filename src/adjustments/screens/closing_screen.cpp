@@ -4,11 +4,13 @@
 #include "common/screen_title.h"
 #include "platform/file_error.h"
 #include "ui/row_window.h"
+#include "ui/status_line.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -72,6 +74,13 @@ const ButtonSpec OtherButtons[] = {
     {"cmdCancel1", "ยกเลิก"},
     {"cmdExit", "ออก"},
 };
+
+// A step that found no work copy (marking leaves a missing one missing)
+// wrote nothing.
+void tellWorkCopyWritten(QWidget* from, const QString& path) {
+  if (QFileInfo::exists(path))
+    ui::tellWritten(from, {path});
+}
 
 } // namespace
 
@@ -143,7 +152,12 @@ ClosingScreen::ClosingScreen(ui::ScreenContext& context, QWidget* parent)
     const QString marked = QString::fromLatin1(table);
     on(name, [this, control, marked] { pendingStep(control, [this, marked] { markRows(marked); }); });
   }
-  on("cmdLoan_date", [this] { pendingStep(QStringLiteral("cmdLoan_date"), [this] { markWorkCopyRows(); }); });
+  on("cmdLoan_date", [this] {
+    pendingStep(QStringLiteral("cmdLoan_date"), [this] {
+      markWorkCopyRows();
+      tellWorkCopyWritten(this, workCopy());
+    });
+  });
   on("cmdD", [this] { workCopyStep(QStringLiteral("cmdX"), [this] { emptyWorkCopy(workCopy()); }); });
   on("cmdX", [this] {
     workCopyStep(QStringLiteral("cmdY"), [this] {
@@ -209,6 +223,7 @@ void ClosingScreen::workCopyStep(const QString& next, const std::function<void()
     return;
   for (const ButtonSpec& b : WorkCopyButtons)
     button(QString::fromLatin1(b.name))->setEnabled(QString::fromLatin1(b.name) == next);
+  tellWorkCopyWritten(this, workCopy());
 }
 
 void ClosingScreen::yearEndBalances() {
@@ -267,6 +282,7 @@ void ClosingScreen::fixUpMemberRows() {
   try {
     const int changed = fixUpMembers(m_context.db, ask);
     progress(changed, changed);
+    ui::tellSavedRows(this, QStringLiteral("loan_cus"), changed);
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
   }
@@ -277,12 +293,14 @@ void ClosingScreen::save() {
     return m_context.prompter.ask({msg::ChangedByOther, msg::ChangedByOtherTitle, Icon::Exclamation,
                                    common::Buttons::YesNo}) == common::Answer::Yes;
   };
+  QList<QPair<QString, qint64>> written;
   try {
-    m_set.save(ask);
+    written = m_set.save(ask);
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QStringLiteral(" ") + e.message(), msg::CheckTitle);
     return;
   }
+  ui::tellSavedRows(this, written);
   button(QStringLiteral("cmdSave1"))->setEnabled(false);
   button(QStringLiteral("cmdCancel1"))->setEnabled(false);
 }

@@ -6,6 +6,7 @@
 #include "data/table.h"
 #include "exchange/conversion.h"
 #include "ui/fields/field_builders.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -78,15 +79,19 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
       enable({QStringLiteral("Command1")}, false);
   });
   addButton(QStringLiteral("Command17"), QStringLiteral("โอนข้อมูล rec"), [this] {
-    yearEndStep([this](const YearLedger&) { return m_yearEnd.takePrincipalRepaid(); }, false);
+    int written = 0;
+    if (yearEndStep([&](const YearLedger&) { return written = m_yearEnd.takePrincipalRepaid(); }, false))
+      ui::tellSavedRows(this, QStringLiteral("loan_rec"), written); // stored at once
   });
   addButton(QStringLiteral("cmdSave1"), QStringLiteral("บันทึก"), [this] {
+    const qint64 rows = m_yearEnd.receipts().changedRows() + m_yearEnd.corrections().size();
     try {
       m_yearEnd.save([this](const data::ConflictQuestion&) { return answerConflict(); }, QDate::currentDate());
     } catch (const data::DataError& e) {
       m_context.prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);
       return;
     }
+    ui::tellSavedRows(this, QStringLiteral("loan_rcp"), rows);
     enable({QStringLiteral("cmdSave1"), QStringLiteral("cmdCancel1")}, false);
   });
   addButton(QStringLiteral("cmdCancel1"), QStringLiteral("ยกเลิก"), [this] {
@@ -109,18 +114,25 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
   for (int kind = 7; kind <= 9; ++kind)
     addButton(markers[kind - 7], QStringLiteral("โอนข้อมูล rec เข้า loan_date"), [this, kind, markers] {
       const QDate date = fields().value(QStringLiteral("Text3")).toDate();
-      if (!run([&] { fields().setValue(QStringLiteral("Text1"), appendMarkerRows(m_context.db, kind, date)); }))
+      qint64 appended = 0;
+      if (!run([&] {
+            appended = appendMarkerRows(m_context.db, kind, date);
+            fields().setValue(QStringLiteral("Text1"), appended);
+          }))
         return;
+      ui::tellSavedRows(this, QStringLiteral("loan_date"), appended);
       enable(markers, false);
       if (kind < 9)
         enable({markers[kind - 6]}, true);
     });
   addButton(QStringLiteral("Command57"), QStringLiteral("โอนข้อมูล rec >cus"), [this] {
-    run([this] {
-      fields().setValue(QStringLiteral("Text1"),
-                        qint64(adjustments::fixUpMembers(
-                            m_context.db, [this](const data::ConflictQuestion&) { return answerConflict(); })));
-    });
+    qint64 changed = 0;
+    if (run([&] {
+          changed = adjustments::fixUpMembers(m_context.db,
+                                              [this](const data::ConflictQuestion&) { return answerConflict(); });
+          fields().setValue(QStringLiteral("Text1"), changed);
+        }))
+      ui::tellSavedRows(this, QStringLiteral("loan_cus"), changed);
   });
   addExitButton();
   enable({QStringLiteral("cmdTr4"), QStringLiteral("cmdTr3"), QStringLiteral("cmdSave"), QStringLiteral("cmdCancel"),
@@ -133,13 +145,14 @@ bool AccountYearScreen::answerConflict() {
                                  common::Buttons::YesNo}) == common::Answer::Yes;
 }
 
-void AccountYearScreen::yearEndStep(const std::function<int(const YearLedger&)>& work, bool pending) {
+bool AccountYearScreen::yearEndStep(const std::function<int(const YearLedger&)>& work, bool pending) {
   const bool done = run([&] {
     const YearLedger ledger = readYearLedger(QDir(m_context.root).filePath(m_context.session.ramdrv));
     fields().setValue(QStringLiteral("Text1"), qint64(work(ledger)));
   });
   if (done && pending && m_yearEnd.isOpen())
     enable({QStringLiteral("cmdSave1"), QStringLiteral("cmdCancel1")}, true);
+  return done;
 }
 
 int AccountYearScreen::accountYear() {
@@ -164,12 +177,14 @@ void AccountYearScreen::step(const QString& button, const QString& numbering, co
 }
 
 void AccountYearScreen::save() {
+  const qint64 rows = m_set.pending().size();
   try {
     m_set.save();
   } catch (const data::DataError& e) {
     m_context.prompter.stop(msg::SaveFailed + QLatin1Char(' ') + e.message(), msg::CheckTitle);
     return;
   }
+  ui::tellSavedRows(this, QStringLiteral("loan_duc"), rows);
   enable({QStringLiteral("cmdSave"), QStringLiteral("cmdCancel")}, false);
 }
 

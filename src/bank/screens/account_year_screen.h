@@ -35,7 +35,8 @@ private:
   void save();
   void cancel();
 
-  void yearEndStep(const std::function<int(const YearLedger&)>& work, bool pending);
+  // Runs a step over the yearly ledger; whether it succeeded.
+  bool yearEndStep(const std::function<int(const YearLedger&)>& work, bool pending);
   [[nodiscard]] bool answerConflict();
 
   CalendarSet m_set;
