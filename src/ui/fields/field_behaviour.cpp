@@ -14,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
-
 namespace ui {
 
 namespace {
