@@ -91,7 +91,7 @@ int YearEndSet::takePaymentSplits(const YearLedger& ledger) {
     byNumber.insert(m_receipts.row(i).text(QStringLiteral("rcpno")), i);
   int given = 0;
   for (const YearLedger::Payment& p : ledger.payments) {
-    const receipts::LedgerInterestSplit split = receipts::splitLedgerInterest(p.pinterest, p.pint0, p.pint1);
+    const receipts::LedgerInterestSplit split = receipts::splitReceiptInterest(p.pinterest, p.pint0, p.pint1);
     for (auto it = byNumber.constFind(p.rcpno); it != byNumber.cend() && it.key() == p.rcpno; ++it) {
       m_receipts.setValue(it.value(), QStringLiteral("pcapital"), QVariant::fromValue(p.pcapital));
       m_receipts.setValue(it.value(), QStringLiteral("pint_1"), QVariant::fromValue(split.carried));

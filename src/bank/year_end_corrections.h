@@ -46,7 +46,7 @@ public:
   // at once in one transaction. Returns the contract rows written.
   int takeMonthEndBalances(const YearLedger& ledger);
   // Each payment row's split into the receipts of its number, pending: the
-  // interest as receipts::splitLedgerInterest() divides it. Returns the
+  // interest as receipts::splitReceiptInterest() divides it. Returns the
   // receipt rows given a split.
   int takePaymentSplits(const YearLedger& ledger);
   // A pending correction row "ปป ปรับปรุงรายการ" clearing the remaining

@@ -622,7 +622,7 @@ void membersByName(OldDataPlace& p) {
 }
 
 // The month ledger's receipt rows split the interest paid of the receipts
-// of the same number, as receipts::splitLedgerInterest() divides it; the
+// of the same number, as receipts::splitReceiptInterest() divides it; the
 // penalty paid goes to the receipt's charge, the field in which receipts
 // carry it.
 void receiptSplitsFromMonthLedger(OldDataPlace& p) {
@@ -657,7 +657,7 @@ void receiptSplitsFromMonthLedger(OldDataPlace& p) {
     if (r.value(QStringLiteral("mid")).toString().trimmed() != QLatin1String("9") || amount(r, "payment").isZero())
       continue;
     splits << Split{r.value(QStringLiteral("rcpno")).toString().trimmed(), amount(r, "pcapital"), amount(r, "pcharge"),
-                    receipts::splitLedgerInterest(amount(r, "pinterest"), amount(r, "pint_0"),
+                    receipts::splitReceiptInterest(amount(r, "pinterest"), amount(r, "pint_0"),
                                                   hasRowSplit ? std::optional(amount(r, "pint_1")) : std::nullopt)};
   }
   std::stable_sort(splits.begin(), splits.end(), [](const Split& a, const Split& b) { return codePointLess(a.rcpno, b.rcpno); });

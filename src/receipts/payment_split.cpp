@@ -116,4 +116,11 @@ LedgerInterestSplit splitLedgerInterest(const Decimal& settled, const Decimal& u
   return {unsettledAfter, settled - unsettledAfter};
 }
 
+LedgerInterestSplit splitReceiptInterest(const Decimal& settled, const Decimal& unsettledAfter,
+                                         const std::optional<Decimal>& rowCarried) {
+  if (!(settled > Zero))
+    return {};
+  return splitLedgerInterest(settled, unsettledAfter, rowCarried);
+}
+
 } // namespace receipts

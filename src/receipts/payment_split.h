@@ -71,18 +71,26 @@ struct PaymentSplit {
 
 // The interest a ledger row settled (its pinterest, in a ledger table of the
 // card's layout) divided between the interest carried from the last
-// fiscal-year end (pint_1) and the rest (pint_2). The row's pint_0 is what
-// stays unsettled of the carried interest after the row, so it cannot bound
-// what the row settled of it: where the ledger carries its own pint_1
-// (`rowCarried`), that is the carried part, at most `settled`, and the rest
-// is current. Only a ledger without that field falls back on pint_0: the
-// smaller of `settled` and `unsettledAfter`, the rest beyond it, both 0 when
-// `settled` is 0 or less. Nothing is rounded.
+// fiscal-year end (pint_1) and the rest (pint_2), as the reports show it.
+// The row's pint_0 is what stays unsettled of the carried interest after the
+// row, so it cannot bound what the row settled of it: where the ledger
+// carries its own pint_1 (`rowCarried`), that is the carried part, at most
+// `settled`, and the rest is current, so the two always add up to `settled`.
+// Only a ledger without that field falls back on pint_0: the smaller of
+// `settled` and `unsettledAfter`, the rest beyond it, both 0 when `settled`
+// is 0 or less. Nothing is rounded.
 struct LedgerInterestSplit {
   Decimal carried; // pint_1
   Decimal current; // pint_2
 };
 [[nodiscard]] LedgerInterestSplit splitLedgerInterest(const Decimal& settled, const Decimal& unsettledAfter,
                                                       const std::optional<Decimal>& rowCarried);
+
+// The same split as a receipt stores it when a ledger row's interest is
+// written into the receipt (the old-data step, the year-end corrections):
+// both parts 0 when `settled` is 0 or less, whatever the row carries;
+// otherwise splitLedgerInterest(). Nothing is rounded.
+[[nodiscard]] LedgerInterestSplit splitReceiptInterest(const Decimal& settled, const Decimal& unsettledAfter,
+                                                       const std::optional<Decimal>& rowCarried);
 
 } // namespace receipts

@@ -89,47 +89,62 @@ TEST_F(OldDataTest, PerContractNumberingFollowsTheDateAndGivesTheSameNumbersTwic
   EXPECT_EQ(column("loan_rcp", "item"), (QStringList{"2", "1", "1"}));
 }
 
+// A ledger without its own pint_1 splits at pint_0; one with it takes the
+// row's part. Either way an interest paid of 0 or below gives 0 and 0.
 TEST_F(OldDataTest, MonthLedgerSplitsTheInterestPaidAtTheInterestDueAtTheYearEnd) {
-  const data::TableSchema ledger{QStringLiteral("wexas_m"),
-                                 {data::text(QStringLiteral("mid"), 1), data::text(QStringLiteral("rcpno"), 30),
-                                  data::number(QStringLiteral("payment"), 14, 2), data::number(QStringLiteral("pcapital"), 14, 2),
-                                  data::number(QStringLiteral("pinterest"), 14, 2), data::number(QStringLiteral("pint_0"), 14, 2),
-                                  data::number(QStringLiteral("pcharge"), 14, 2)},
-                                 {}};
   struct Case {
     const char* rcpno;
     const char* pinterest;
+    const char* rowPint1; // the ledger's own pint_1, where it has that field
     const char* pint1;
     const char* pint2;
   };
-  const QList<Case> cases{{"0000001", "0.00", "0.00", "0.00"},
-                          {"0000002", "30.00", "30.00", "0.00"},
-                          {"0000003", "50.00", "50.00", "0.00"},
-                          {"0000004", "80.00", "50.00", "30.00"}};
-  QList<data::Record> records;
-  for (const Case& c : cases) {
-    data::Record r(ledger);
-    r.setValue(QStringLiteral("mid"), QStringLiteral("9"));
-    r.setValue(QStringLiteral("rcpno"), QString::fromLatin1(c.rcpno));
-    r.setValue(QStringLiteral("payment"), amount("100.00"));
-    r.setValue(QStringLiteral("pcapital"), amount("20.00"));
-    r.setValue(QStringLiteral("pinterest"), amount(c.pinterest));
-    r.setValue(QStringLiteral("pint_0"), amount("50.00"));
-    r.setValue(QStringLiteral("pcharge"), amount("1.25"));
-    records << r;
-    store("loan_rcp", {{"rid", text(c.rcpno)}, {"rcpno", text(c.rcpno)}});
+  const QList<Case> withoutRowSplit{{"0000001", "0.00", nullptr, "0.00", "0.00"},
+                                    {"0000002", "30.00", nullptr, "30.00", "0.00"},
+                                    {"0000003", "50.00", nullptr, "50.00", "0.00"},
+                                    {"0000004", "80.00", nullptr, "50.00", "30.00"},
+                                    {"0000005", "-50.00", nullptr, "0.00", "0.00"}};
+  const QList<Case> withRowSplit{{"0000001", "0.00", "0.00", "0.00", "0.00"},
+                                 {"0000002", "-50.00", "-50.00", "0.00", "0.00"},
+                                 {"0000003", "-50.00", "0.00", "0.00", "0.00"},
+                                 {"0000004", "130.00", "100.00", "100.00", "30.00"}};
+  for (const QList<Case>* cases : {&withoutRowSplit, &withRowSplit}) {
+    const bool rowSplit = cases == &withRowSplit;
+    SCOPED_TRACE(rowSplit ? "a ledger with pint_1" : "a ledger without pint_1");
+    data::Table(*db, QStringLiteral("loan_rcp")).zap();
+    QList<data::Field> fields{data::text(QStringLiteral("mid"), 1), data::text(QStringLiteral("rcpno"), 30)};
+    for (const char* f : {"payment", "pcapital", "pinterest", "pint_0", "pcharge"})
+      fields << data::number(QString::fromLatin1(f), 14, 2);
+    if (rowSplit)
+      fields << data::number(QStringLiteral("pint_1"), 14, 2);
+    const data::TableSchema ledger{QStringLiteral("wexas_m"), fields, {}};
+    QList<data::Record> records;
+    for (const Case& c : *cases) {
+      data::Record r(ledger);
+      r.setValue(QStringLiteral("mid"), QStringLiteral("9"));
+      r.setValue(QStringLiteral("rcpno"), QString::fromLatin1(c.rcpno));
+      r.setValue(QStringLiteral("payment"), amount("100.00"));
+      r.setValue(QStringLiteral("pcapital"), amount("20.00"));
+      r.setValue(QStringLiteral("pinterest"), amount(c.pinterest));
+      r.setValue(QStringLiteral("pint_0"), amount("50.00"));
+      r.setValue(QStringLiteral("pcharge"), amount("1.25"));
+      if (rowSplit)
+        r.setValue(QStringLiteral("pint_1"), amount(c.rowPint1));
+      records << r;
+      store("loan_rcp", {{"rid", text(c.rcpno)}, {"rcpno", text(c.rcpno)}});
+    }
+    platform::tablefile::write(QDir(installation.dataFolder()).filePath(QStringLiteral("WEXAS_M.DBF")), ledger, records);
+    press("Command64");
+    QStringList expected1, expected2;
+    for (const Case& c : *cases) {
+      expected1 << QString::fromLatin1(c.pint1);
+      expected2 << QString::fromLatin1(c.pint2);
+    }
+    EXPECT_EQ(column("loan_rcp", "pint_1"), expected1);
+    EXPECT_EQ(column("loan_rcp", "pint_2"), expected2);
+    EXPECT_EQ(column("loan_rcp", "pcapital").value(3), QStringLiteral("20.00"));
+    EXPECT_EQ(column("loan_rcp", "charge").value(3), QStringLiteral("1.25"));
   }
-  platform::tablefile::write(QDir(installation.dataFolder()).filePath(QStringLiteral("WEXAS_M.DBF")), ledger, records);
-  press("Command64");
-  QStringList expected1, expected2;
-  for (const Case& c : cases) {
-    expected1 << QString::fromLatin1(c.pint1);
-    expected2 << QString::fromLatin1(c.pint2);
-  }
-  EXPECT_EQ(column("loan_rcp", "pint_1"), expected1);
-  EXPECT_EQ(column("loan_rcp", "pint_2"), expected2);
-  EXPECT_EQ(column("loan_rcp", "pcapital").value(3), QStringLiteral("20.00"));
-  EXPECT_EQ(column("loan_rcp", "charge").value(3), QStringLiteral("1.25"));
 }
 
 TEST_F(OldDataTest, SecondReceiptNumbersAndTheRenumberedProject) {

@@ -188,3 +188,30 @@ TEST(PaymentSplitTest, LedgerInterestTakesTheRowsOwnCarriedPartWhereTheLedgerHas
     EXPECT_EQ(s.current, baht(c.current)) << c.name;
   }
 }
+
+// A receipt written from a ledger row stores nothing of an interest paid of
+// 0 or below, even where the row carries that amount as its own pint_1; the
+// reports keep the row's parts, which add up to what it settled.
+TEST(PaymentSplitTest, AReceiptTakesNoInterestPartsFromARowThatSettledNothingOrLess) {
+  struct Case {
+    const char* name;
+    const char* settled;
+    std::optional<const char*> rowCarried;
+    const char* carried;
+    const char* current;
+    const char* reportCarried;
+  } const cases[] = {
+      {"nothing settled, the row's part 0", "0", "0", "0", "0", "0"},
+      {"a negative interest, the row's part as negative", "-50.00", "-50.00", "0", "0", "-50.00"},
+      {"a negative interest, the row's part 0", "-50.00", "0", "0", "0", "-50.00"},
+      {"a negative interest without pint_1", "-50.00", std::nullopt, "0", "0", "0"},
+      {"a payment that clears the carried interest", "130.00", "100.00", "100.00", "30.00", "100.00"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Decimal> row = c.rowCarried ? std::optional(baht(*c.rowCarried)) : std::nullopt;
+    const receipts::LedgerInterestSplit s = receipts::splitReceiptInterest(baht(c.settled), baht("0"), row);
+    EXPECT_EQ(s.carried, baht(c.carried)) << c.name;
+    EXPECT_EQ(s.current, baht(c.current)) << c.name;
+    EXPECT_EQ(receipts::splitLedgerInterest(baht(c.settled), baht("0"), row).carried, baht(c.reportCarried)) << c.name;
+  }
+}
