@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QTableWidget;
 class QWidget;
@@ -25,5 +27,11 @@ void fillSideList(QTableWidget* list, const data::ResultTable& rows);
 // list drops down as wide as its columns, at most `mostWidth` pixels (the
 // last column narrowed, its texts cut).
 void listInColumns(QComboBox* combo, const QStringList& captions, int mostWidth);
+
+// Runs `fill`, which changes the entries of a combo box whose list is in
+// columns, and sizes the list's columns once when it is done rather than at
+// each entry and cell it changes. A combo box without such a list is simply
+// filled.
+void fillInColumns(QComboBox* combo, const std::function<void()>& fill);
 
 } // namespace ui
