@@ -24,6 +24,7 @@ QString cannotStore(const char* reason) { return msg::SaveFailed + QLatin1Char('
 
 const char* const Transferred = "คำขอกู้นี้โอนเข้าหนังสือสัญญาแล้ว แก้ไขไม่ได้";
 const char* const NoLongerListed = "คำขอกู้นี้ไม่อยู่ในรายการแล้ว กรุณาเลือกคำขอใหม่";
+const char* const MissingRequestNumber = "รหัสคำขอไม่ได้ป้อน กรุณาป้อน";
 
 void copyFields(const data::Record& from, data::Record& to, const QStringList& fields) {
   for (const QString& name : fields)
@@ -163,6 +164,10 @@ SaveResult receiveRequest(data::Database& db, const common::Session& session, da
     return failure;
   const QString rid = typed.text(f("rid")).trimmed();
   const QString refId = typed.text(f("ref_id")).trimmed();
+  // Only the box makes the request number, as it takes the cursor: a request
+  // is never stored without one.
+  if (refId.isEmpty())
+    return checkFailure("txtRef_id", MissingRequestNumber);
   data::Record r(requests.schema());
   copyFields(typed, r, {f("rid"), f("mdate"), f("ref_id"), f("ref_name"), f("cmonth"), f("item")});
   copyFields(typed, r, applicantFields());
@@ -220,6 +225,8 @@ SaveResult saveDetails(data::Database& db, const common::Session& session, data:
   const QString rid = typed.text(f("rid")).trimmed();
   if (rid.isEmpty())
     return checkFailure("txtRid", "เลขที่บันทึกไม่ได้ป้อน กรุณาป้อน");
+  if (typed.text(f("ref_id")).trimmed().isEmpty())
+    return checkFailure("txtRef_id", MissingRequestNumber);
   if (typed.text(f("projcode")).trimmed().isEmpty())
     return checkFailure("cboprojcode", "รหัสโครงการไม่ได้ป้อน กรุณาป้อนรหัส");
   const int row = rowOf(requests, rid);

@@ -44,8 +44,9 @@ using SaveResult = std::optional<Refusal>;
 [[nodiscard]] std::optional<Refusal> checkIntake(const data::Record& typed);
 // Appends a new request from the intake boxes: its numbers, the applicant,
 // pv_code the office, y_n waiting, stage Received, no transfer mark, the
-// budget year, and date_e and cuserid stamped. Refused when the record
-// number ("รหัสบันทึกนี้มีแล้ว") or the request number is stored already.
+// budget year, and date_e and cuserid stamped. Refused after the checks of
+// checkIntake() without a request number, and when the record number
+// ("รหัสบันทึกนี้มีแล้ว") or the request number is stored already.
 SaveResult receiveRequest(data::Database& db, const common::Session& session, data::TableBuffer& requests,
                           const data::Record& typed, const QDateTime& now, const data::ConflictResolver& resolve);
 // Re-confirms the applicant of buffered request `row`: the office, the
@@ -63,8 +64,8 @@ SaveResult reconfirmRequest(data::Database& db, const common::Session& session, 
 // and the finances totals worked out again, the guarantors' names in
 // f1_sign_n and f2_sign_n while the collateral type is "1", qstu1 to qstu3
 // and the stage from the codes, and editdate, date_e and cuserid stamped.
-// Refused without a record number or project code, for a request no longer
-// on the details list, and for a transferred one.
+// Refused without a record number, request number or project code, for a
+// request no longer on the details list, and for a transferred one.
 SaveResult saveDetails(data::Database& db, const common::Session& session, data::TableBuffer& requests,
                        data::TableBuffer& finances, const data::Record& typed, const data::Record& typedFinances,
                        const QDateTime& now, const data::ConflictResolver& resolve);

@@ -278,6 +278,7 @@ protected:
                       {"startdate", QDate(2024, 6, 1)}});
     seed("loan_cnn", {{"rid", QStringLiteral("C5501000001")}});
     seed("loan_req", person + QList<QPair<const char*, QVariant>>{{"rid", QStringLiteral("R5501000001")}, {"mdate", lent},
+                                                                  {"ref_id", QStringLiteral("67/00001")},
                                                                   {"qstu1", 1}, {"qstu2", 1}, {"qstu3", 1}});
     seed("loan_cns", {{"rid", QStringLiteral("N550100001")}, {"mdate", lent}});
     seed("loan_sanya", {{"rid", QStringLiteral("S550100001")}, {"mdate", lent}});

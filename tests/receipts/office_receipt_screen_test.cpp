@@ -6,6 +6,7 @@
 #include "receipts/receipt_numbers.h"
 #include "receipts/screens/office_receipt_screen.h"
 #include "support/doubles.h"
+#include "ui/fields/form_area.h"
 #include "ui/fields/field_behaviour.h"
 
 #include <QComboBox>
@@ -35,6 +36,15 @@ public:
     auto s = std::make_unique<OfficeReceiptScreen>(on);
     controls = [this](const QString& name) { return screen->control(name); };
     fieldSets = {&s->fields()};
+    s->show();
+    return s;
+  }
+  // Opens the screen as the main window does: the cursor in the form, in no box.
+  std::unique_ptr<OfficeReceiptScreen> openWithTheCursorInTheForm() {
+    auto s = std::make_unique<OfficeReceiptScreen>(*context);
+    controls = [this](const QString& name) { return screen->control(name); };
+    fieldSets = {&s->fields()};
+    s->findChild<ui::FormArea*>()->setFocus();
     s->show();
     return s;
   }
@@ -539,3 +549,93 @@ TEST_F(OfficeReceiptScreenTest, TheListsReadAWindowOfTheContractsFromWhatIsTyped
 }
 
 TEST_F(OfficeReceiptScreenTest, EveryContractOfTheOfficeIsReachedInTheContractList) { everyContractIsReachedByScrolling(screen.get()); }
+
+// A receipt keyed as a clerk does, in either order of the boxes: the record
+// date first, or the project and contract first, the record date only once
+// the lookup, on the way to the receipt date, asks for it. Either way the
+// receipt is numbered from the record date typed, its amount typed before or
+// after the balances are fetched is split, and the save stores it.
+TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStored) {
+  const QDate recordDate(2014, 1, 15);
+  const QString recordDateTyped = QStringLiteral("15/1/2557");
+  const QString receiptDateTyped = QStringLiteral("11/1/2557"); // AsOf
+  const QString book = receipts::defaultBook(recordDate) + QStringLiteral("/0000001");
+  struct Case {
+    const char* name;
+    bool recordDateLast;
+    bool amountBeforeRun;
+  };
+  for (const Case& c : {Case{"record date first", false, false}, Case{"record date last", true, true}}) {
+    SCOPED_TRACE(c.name);
+    data::Table(*db, QStringLiteral("loan_rcp")).zap();
+    const qsizetype before = prompter.texts().size();
+    const auto said = [this, before] { return prompter.texts().mid(before); };
+    const QStringList askedForTheRecordDate{msg::DateForNumber.arg(QStringLiteral("วันที่บันทึก"))};
+    screen = openWithTheCursorInTheForm();
+    QWidget* window = screen.get();
+    clerk::sitAt(window);
+    const auto typeDate = [window](QWidget* box, const QString& date) {
+      clerk::type(box, date);
+      clerk::tab(window);
+    };
+    if (!c.recordDateLast)
+      typeDate(w("txtmdate"), recordDateTyped);
+    clerk::choose(qobject_cast<QComboBox*>(w("cboprojcode")), QStringLiteral("P0020"));
+    clerk::tab(window);
+    ASSERT_EQ(text("txtProjcode"), QStringLiteral("P0020"));
+    clerk::clickInto(w("txtRentno"));
+    auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+    ASSERT_TRUE(contracts->isVisible());
+    ASSERT_EQ(contracts->item(0, 0)->text(), QStringLiteral("00020/2557"));
+    clerk::clickRow(contracts, 0);
+    ASSERT_EQ(text("txtMindex"), Key);
+
+    if (c.recordDateLast) {
+      // Leaving the contract for the receipt date, the lookup asks for the record date first.
+      prompter.script(Answer::Ok);
+      clerk::clickInto(w("txtRcp_date"));
+      EXPECT_EQ(said(), askedForTheRecordDate);
+      EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
+      EXPECT_TRUE(text("txtRcp_no").isEmpty());
+      typeDate(w("txtmdate"), recordDateTyped);
+    }
+    typeDate(w("txtRcp_date"), receiptDateTyped);
+    EXPECT_EQ(text("txtRcp_no"), book);
+    EXPECT_EQ(text("txtRcp_no1"), book);
+
+    auto* split = qobject_cast<QPushButton*>(w("cmdpay"));
+    const auto typeAmount = [&] {
+      clerk::type(w("txtPamount"), QStringLiteral("1040"));
+      clerk::tab(window);
+    };
+    if (c.amountBeforeRun)
+      typeAmount();
+    clerk::click(qobject_cast<QPushButton*>(w("cmdProcess")));
+    ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+    if (c.amountBeforeRun) {
+      EXPECT_TRUE(split->isEnabled()) << "the amount typed before the balances splits once they are there";
+      clerk::click(split);
+    } else {
+      typeAmount();
+      EXPECT_EQ(QApplication::focusWidget(), split) << "Tab goes from the amount to its split";
+      QTest::keyClick(split, Qt::Key_Space);
+    }
+    EXPECT_EQ(amount("txtPay"), baht("1000.00"));
+    clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+    EXPECT_EQ(said(), c.recordDateLast ? askedForTheRecordDate : QStringList());
+
+    const QList<data::Record> stored = data::Table(*db, QStringLiteral("loan_rcp")).select({}, {});
+    ASSERT_EQ(stored.size(), 1);
+    const data::Record& r = stored.first();
+    EXPECT_EQ(r.text(QStringLiteral("mindex")), Key);
+    EXPECT_EQ(r.date(QStringLiteral("mdate")), recordDate);
+    EXPECT_EQ(r.date(QStringLiteral("date")), AsOf);
+    EXPECT_EQ(r.text(QStringLiteral("rcpno")), book);
+    EXPECT_EQ(r.text(QStringLiteral("rcpno1")), book);
+    EXPECT_EQ(r.integer(QStringLiteral("item")), 1);
+    EXPECT_EQ(r.decimal(QStringLiteral("payment")), baht("1040.00"));
+    EXPECT_EQ(r.decimal(QStringLiteral("int")), baht("40.00"));
+    EXPECT_EQ(r.decimal(QStringLiteral("pay")), baht("1000.00"));
+    EXPECT_EQ(contract().text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
+  }
+}

@@ -146,6 +146,7 @@ TEST_F(IntakeTest, RefusesAMissingNumberDateIdOrAgeAndAStoredRecordNumber) {
       {"no request date", "mdate", QDate(), "วันที่ไม่ได้ป้อน กรุณาป้อนวันที่", "txtmdate"},
       {"no national ID", "farmer", QString(), "เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย", "txtFarmer"},
       {"age 0", "age", money("0"), "\tอายุไม่ได้ป้อน กรุณาป้อนอายุ", "txtAge"},
+      {"no request number", "ref_id", QString(), "รหัสคำขอไม่ได้ป้อน กรุณาป้อน", "txtRef_id"},
       {"a stored record number", "rid", QStringLiteral("12346802/00001"), "รหัสบันทึกนี้มีแล้ว", "txtRid"},
   };
   for (const auto& c : cases) {
@@ -291,6 +292,8 @@ TEST_F(DetailsTest, RefusesARequestItCannotFindByItsNumbersOrThatIsTransferred) 
     const char* message;
   } cases[] = {
       {"no project code", {{"projcode", QString()}}, {}, "รหัสโครงการไม่ได้ป้อน กรุณาป้อนรหัส"},
+      {"a request stored without its request number", {{"ref_id", QString()}}, {{"ref_id", QString()}},
+       "รหัสคำขอไม่ได้ป้อน กรุณาป้อน"},
       {"a request number of another request", {{"ref_id", QStringLiteral("68/00002")}}, {},
        "บันทึกข้อมูลไม่สำเร็จ เลขที่คำขอกู้ไม่ตรงกับเลขที่บันทึก กรุณาเลือกคำขอใหม่"},
       {"transferred", {}, {{"pstu", QStringLiteral("1")}}, "คำขอกู้นี้โอนเข้าหนังสือสัญญาแล้ว แก้ไขไม่ได้"},
@@ -306,7 +309,7 @@ TEST_F(DetailsTest, RefusesARequestItCannotFindByItsNumbersOrThatIsTransferred) 
       for (const auto& v : c.stored)
         r.setValue(QString::fromLatin1(v.first), v.second);
       Table(*db, QStringLiteral("loan_req")).update(r);
-      if (c.stored.first().first == QLatin1String("pstu"))
+      if (c.stored.first().first != QLatin1String("stu"))
         load();
     }
     const SaveResult refused = save(boxes);
@@ -319,6 +322,7 @@ TEST_F(DetailsTest, RefusesARequestItCannotFindByItsNumbersOrThatIsTransferred) 
     Record r = request(Rid);
     r.setValue(QStringLiteral("pstu"), QString());
     r.setValue(QStringLiteral("stu"), qint64(0));
+    r.setValue(QStringLiteral("ref_id"), RefId);
     Table(*db, QStringLiteral("loan_req")).update(r);
   }
 }

@@ -654,6 +654,47 @@ TEST_F(RequestScreensTest, AfterANewRequestIsSavedTheIntakeProposesTheNextNumber
   EXPECT_EQ(text("txtRid"), prefix + QStringLiteral("00002"));
 }
 
+// The clerk goes from the date straight to the ID with the mouse, never
+// entering the request-number box: the save names that box and puts the
+// cursor there, where the number is made; the next save stores it with the
+// item and form number that leaving the box gives.
+TEST_F(RequestScreensTest, ARequestSavedWithoutEnteringItsNumberBoxIsRefusedNamingItAndThenCarriesItsNumber) {
+  auto intake = open<requests::IntakeScreen>();
+  clerk::sitAt(intake.get());
+  const auto save = [this] { clerk::click(qobject_cast<QPushButton*>(w("cmdadd"))); };
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAddnew")));
+  QApplication::processEvents();
+  ASSERT_FALSE(text("txtRid").isEmpty());
+  ASSERT_EQ(QApplication::focusWidget(), w("txtRid"));
+  clerk::tab(intake.get());
+  ASSERT_EQ(QApplication::focusWidget(), w("txtmdate"));
+  clerk::type(w("txtFarmer"), MemberId);
+  clerk::tab(intake.get());
+  ASSERT_EQ(text("txtFirstname"), QStringLiteral("สมชาย"));
+  ASSERT_TRUE(text("txtRef_id").isEmpty());
+  const QString number = requests::nextRequestNumber(*db, Office, QDate::currentDate());
+
+  prompter.script(Answer::Ok);
+  save();
+  EXPECT_EQ(messages(), QStringLiteral("รหัสคำขอไม่ได้ป้อน กรุณาป้อน"));
+  EXPECT_EQ(Table(*db, QStringLiteral("loan_req")).count(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), w("txtRef_id"));
+  EXPECT_EQ(text("txtRef_id"), number);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(w("txtRef_id"))->selectedText(), number) << "ready for a number typed over it";
+  EXPECT_TRUE(intake->entering()) << "the entry stays open for the number";
+
+  clerk::tab(intake.get());
+  save();
+  EXPECT_EQ(messages(), QStringLiteral("รหัสคำขอไม่ได้ป้อน กรุณาป้อน")) << "no further message";
+  const QList<Record> stored = Table(*db, QStringLiteral("loan_req")).select();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].text(QStringLiteral("ref_id")), number);
+  EXPECT_EQ(stored[0].text(QStringLiteral("item")), QStringLiteral("1"));
+  EXPECT_EQ(stored[0].text(QStringLiteral("cmonth")),
+            requests::requestForm(QStringLiteral("1"), QDate::currentDate()));
+  EXPECT_EQ(stored[0].text(QStringLiteral("farmer")), MemberId);
+}
+
 // Each screen's Cancel, answered Yes, empties its own boxes and keeps the rest.
 TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
   storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),

@@ -66,7 +66,10 @@ void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptie
   });
   QWidget* recordDate = control(QStringLiteral("txtmdate"));
   m_hooks->onEnter(recordDate, [this] { fields().setValue(QStringLiteral("txtmdate"), QDate::currentDate()); });
-  m_hooks->onLeave(recordDate, [this] { setEntering(true); });
+  m_hooks->onLeave(recordDate, [this] {
+    setEntering(true);
+    recordDateLeft();
+  });
 }
 
 void ReceiptEntryScreen::attachContractSearch(QTableWidget* grid, const QString& filter,
@@ -116,12 +119,27 @@ void ReceiptEntryScreen::attachContractList(QTableWidget* list, QList<data::Reco
   receipts::attachContractList(fields(), *m_hooks, context().db, list, rows, shown);
 }
 
+namespace {
+
+// Each split button and the amount box whose entering makes it work.
+const QList<QPair<const char*, const char*>> SplitButtons{{"cmdpay", "txtPamount"}, {"cmdCapital", "txtAmount"}};
+
+} // namespace
+
 void ReceiptEntryScreen::enableSplitsOnFocus() {
-  // Without a card row at the receipt date there is nothing to split against.
-  m_hooks->onEnter(control(QStringLiteral("txtPamount")),
-                   [this] { button(QStringLiteral("cmdpay"))->setEnabled(m_shown && m_shown->hasRow); });
-  m_hooks->onEnter(control(QStringLiteral("txtAmount")),
-                   [this] { button(QStringLiteral("cmdCapital"))->setEnabled(m_shown && m_shown->hasRow); });
+  for (const auto& [name, box] : SplitButtons)
+    m_hooks->onEnter(control(QString::fromLatin1(box)), [this, name, box] {
+      m_splitBoxesEntered.insert(QString::fromLatin1(box));
+      enableSplits();
+    });
+}
+
+void ReceiptEntryScreen::enableSplits() {
+  // Without a card row at the receipt date there is nothing to split against;
+  // a row fetched once the box was entered lets its button work at once.
+  for (const auto& [name, box] : SplitButtons)
+    if (m_splitBoxesEntered.contains(QString::fromLatin1(box)))
+      button(QString::fromLatin1(name))->setEnabled(m_shown && m_shown->hasRow);
 }
 
 void ReceiptEntryScreen::showRun(const std::optional<ShownRun>& run) {
@@ -130,6 +148,7 @@ void ReceiptEntryScreen::showRun(const std::optional<ShownRun>& run) {
     button(QStringLiteral("cmdpay"))->setEnabled(false);
     button(QStringLiteral("cmdCapital"))->setEnabled(false);
   }
+  enableSplits();
 }
 
 void ReceiptEntryScreen::keepRecordNumber() {
@@ -214,6 +233,7 @@ void ReceiptEntryScreen::emptyReceipt(const QStringList& kept) {
   ui::setFieldReadOnly(control(QStringLiteral("txtRid")), false);
   m_contract.reset();
   m_shown.reset();
+  m_splitBoxesEntered.clear();
   m_mpay = Decimal();
   m_mcount = 0;
 }

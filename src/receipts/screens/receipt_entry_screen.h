@@ -8,6 +8,8 @@
 #include "ui/record/record_screen.h"
 #include "ui/report_printer.h"
 
+#include <QSet>
+
 #include <functional>
 #include <optional>
 
@@ -59,7 +61,8 @@ protected:
 
   // Declares the record number and its hooks: a proposal when it takes the
   // focus (until a contract is picked), the machine date when the record
-  // date takes it, the entering state once the record date is left.
+  // date takes it, the entering state and recordDateLeft() once the record
+  // date is left.
   // `emptied` runs when the cycle's question about a number in use was
   // answered No and emptied the number.
   void declareRecordNumber(const std::function<void()>& emptied);
@@ -94,8 +97,8 @@ protected:
   // typing there, while the list shows, narrows it to the contract numbers
   // that begin with the text; scrolling it brings in the contracts beyond.
   void attachContractList(QTableWidget* list, QList<data::Record>& rows, const std::function<void()>& shown);
-  // The split buttons work once their amount takes the focus, and only
-  // against the balances of a card row.
+  // The split buttons work once their amount has taken the focus for this
+  // receipt, and only against the balances of a card row.
   void enableSplitsOnFocus();
   // Takes a card run's outcome: without a row the split buttons are off.
   void showRun(const std::optional<ShownRun>& run);
@@ -106,6 +109,8 @@ protected:
   [[nodiscard]] virtual QList<QPair<const char*, QVariant>> receiptRowValues(const ReceiptKeys&) const { return {}; }
   // Opens with no stored rows shown and a new, empty receipt.
   void openEmpty();
+  // Runs when the clerk leaves the record date, after the screen is entering.
+  virtual void recordDateLeft() {}
   // Empties the receipt for the next one, after a save or (`cancelled`) a cancel.
   virtual void emptyRecord(bool cancelled) = 0;
   // What every screen's emptying shares: the boxes but `kept` emptied, the
@@ -136,7 +141,10 @@ protected:
   int m_mcount = 0;       // how many receipts the contract has
 
 private:
+  void enableSplits();
+
   ui::FocusHooks* m_hooks = nullptr;
+  QSet<QString> m_splitBoxesEntered; // the amount boxes entered since the receipt began
   QString m_ridBeforeLeave;
   bool m_saved = false;
 };

@@ -20,9 +20,12 @@ QList<QPushButton*> placeCommands(QWidget* screen, FieldSet& fields, QPushButton
     auto* button = new mycommandbuttom(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), screen);
     if (c.run)
       QObject::connect(button, &QPushButton::clicked, screen, c.run);
-    if (c.beside)
+    if (c.beside) {
       fields.addBeside(QString::fromLatin1(c.beside), button);
-    else
+      // Tab goes from the box to the button that works on it.
+      if (QWidget* box = fields.control(QString::fromLatin1(c.beside)))
+        QWidget::setTabOrder(box, button);
+    } else
       bar->insertWidget(at++, button);
     button->setVisible(c.shown);
     made << button;

@@ -25,7 +25,8 @@ struct ScreenCommand {
 };
 
 // Creates the buttons of `commands` on `screen`, the bar ones in order before
-// the cycle's buttons in the bar that holds `cancel`; the buttons in order.
+// the cycle's buttons in the bar that holds `cancel`, each of the others
+// beside its box and next after it in the Tab order; the buttons in order.
 QList<QPushButton*> placeCommands(QWidget* screen, FieldSet& fields, QPushButton* cancel,
                                   const QList<ScreenCommand>& commands);
 
