@@ -214,17 +214,14 @@ TEST_F(DocumentPrintScreenTest, NeitherListMovesABoxAsItOpens) {
   screen->resize(1366, 768);
   clerk::sitAt(screen.get());
   const auto places = [this] {
-    QList<QPoint> at;
-    for (const char* box : {"cboprojcode", "txtRentno", "Text1", "txtFarmer", "edtRemarks"})
-      at << w(box)->mapTo(screen.get(), QPoint());
-    return at;
+    return clerk::placesOf({w("cboprojcode"), w("txtRentno"), w("Text1"), w("txtFarmer"), w("edtRemarks")});
   };
   const QList<QPoint> before = places();
   clerk::clickInto(w("cboprojcode"));
-  EXPECT_TRUE(screen->projectList()->isVisible());
   EXPECT_EQ(places(), before);
+  EXPECT_TRUE(screen->projectList()->isVisible());
   clerk::clickInto(w("txtRentno"));
+  EXPECT_EQ(places(), before);
   EXPECT_TRUE(screen->contractList()->isVisible());
   EXPECT_FALSE(screen->projectList()->isVisible());
-  EXPECT_EQ(places(), before);
 }

@@ -174,6 +174,25 @@ TEST_F(DebtorStatementTest, AProjectIsTakenFromTheListByKeysOrByAClickNotFromATy
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtFirstname")), QStringLiteral("สมชาย"));
 }
 
+// The project list and the contract list open in the band over the form's
+// edge, one at a time: no box of the form moves as either opens.
+TEST_F(DebtorStatementTest, NeitherListMovesABoxAsItOpens) {
+  screen->resize(1366, 768);
+  clerk::sitAt(screen.get());
+  const auto places = [this] {
+    return clerk::placesOf(
+        {control("cboprojcode"), control("txtRentno"), control("txtFarmer"), control("edtRemarks"), control("txtmdate")});
+  };
+  const QList<QPoint> before = places();
+  clerk::clickInto(control("cboprojcode"));
+  EXPECT_EQ(places(), before);
+  EXPECT_TRUE(control("lstProj")->isVisible());
+  clerk::clickInto(control("txtRentno"));
+  EXPECT_EQ(places(), before);
+  EXPECT_TRUE(control("lstLoan_rec")->isVisible());
+  EXPECT_FALSE(control("lstProj")->isVisible());
+}
+
 TEST_F(DebtorStatementTest, ContractListOfAProjectAlsoListsProjectsNamedLikeItsBeginning) {
   chooseProject(0);
   focus(control("txtRentno"), QEvent::FocusIn);

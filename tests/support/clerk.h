@@ -167,6 +167,17 @@ inline QList<QStringList> shownRows(const QTableView* list) {
   return rows;
 }
 
+// Where the boxes stand in their window, once what the last step laid out
+// (a list shown, the room made for it) is done.
+inline QList<QPoint> placesOf(const QList<QWidget*>& boxes) {
+  QApplication::processEvents();
+  QApplication::processEvents();
+  QList<QPoint> at;
+  for (QWidget* box : boxes)
+    at << box->mapTo(box->window(), QPoint());
+  return at;
+}
+
 // Clicks into the box and leaves it with Tab, typing nothing: what the
 // box proposes on entry stays.
 inline void passThrough(QWidget* box) {

@@ -122,6 +122,9 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   m_project = qobject_cast<QComboBox*>(m_fields.control(n("cboprojcode")));
   m_project->setEditable(true);
   column->addWidget(m_fields.layOut(specs));
+  // The room the form does not need stays below it: a list opening in the
+  // band takes that room without moving a box.
+  column->addStretch(1);
   m_fields.setReadOnly(false);
 
   m_projects = ui::makeProjectPickList(this);
