@@ -19,10 +19,11 @@ namespace ledger {
 // The debtor statement "รายงานรายละเอียดลูกหนี้รายตัว" (objectName
 // "rep_loan_detail"): pick a project in cboprojcode (its list lstProj opens
 // when the box takes the focus) and a contract in txtRentno (lstLoan_rec),
-// both lists in the form's pick-list band; see the debtor's details and the Code 128 barcode of the office code and
-// contract number (label "barcode"), print the contract's card up to
-// txtmdate with cmdProcess, and print the contract's receipts between
-// txtDate_start and txtDate_stop with Command3. cmdProcess1 and cmdprocess2
+// both lists in the form's pick-list band; see the debtor's details and the
+// Code 128 barcode of the office code and contract number (label
+// "barcode"), print the contract's card up to txtmdate with cmdProcess, and
+// print the contract's receipts between txtDate_start and txtDate_stop with
+// Command3. cmdProcess1 and cmdprocess2
 // (hidden) print the cards of every contract of the project up to txtmdate
 // with rep_detail24 or rep_detail25. Command1, Command6 and
 // Command11 (hidden) print every document of the contract, the project's
