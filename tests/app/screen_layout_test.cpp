@@ -791,8 +791,8 @@ TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsIn
   };
   forEveryScreen(window, registry, check);
   // The lists a clerk most often opens were filled and looked at.
-  for (const char* list : {"f_loan_cns2/lstLoan_rec", "rep_loan_doc/cboprojcode", "rep_loan_doc/lstLoan_rec",
-                           "f_loan_act_ad/Grid2", "rep_loan_detail/cboprojcode", "rep_loan_detail/lstLoan_rec"})
+  for (const char* list : {"f_loan_cns2/lstLoan_rec", "rep_loan_doc/lstProj", "rep_loan_doc/lstLoan_rec",
+                           "f_loan_act_ad/Grid2", "rep_loan_detail/lstProj", "rep_loan_detail/lstLoan_rec"})
     EXPECT_TRUE(filledGrids.contains(QString::fromLatin1(list))) << list << " showed no rows";
   EXPECT_GT(listsOpened, 100);
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();

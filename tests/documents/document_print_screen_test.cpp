@@ -4,9 +4,13 @@
 #include "support/clerk.h"
 #include "support/qt_printers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+
+#include <functional>
 
 using common::Answer;
 using documents::CardRequest;
@@ -18,26 +22,34 @@ public:
   void SetUp() override {
     DocumentsTest::SetUp();
     context->printer = &printer;
-    documents::CardServices cards;
     cards.statusCard = [this](ui::ScreenContext&, const CardRequest& r) { runs << QStringLiteral("status:") + r.key; last = r; };
     cards.projectCard = [this](ui::ScreenContext&, const CardRequest& r) { runs << QStringLiteral("24:") + r.key; last = r; };
     cards.projectCard2 = [this](ui::ScreenContext&, const CardRequest& r) { runs << QStringLiteral("25:") + r.key; last = r; };
-    screen = std::make_unique<DocumentPrintScreen>(*context, cards);
+    openScreen();
     controls = [this](const QString& name) -> QWidget* {
       if (QWidget* w = screen->fields().control(name))
         return w;
       return screen->findChild<QWidget*>(name);
     };
-    fieldSets = {&screen->fields()};
   }
 
-  // Chooses the first project the box's drop-down offers and leaves the box.
+  void openScreen() {
+    screen = std::make_unique<DocumentPrintScreen>(*context, cards);
+    fieldSets = {&screen->fields()};
+  }
+  // Chooses the project of the list's first row, as a tab through the list does.
   void chooseFirstProject() {
     enter("cboprojcode");
-    auto* box = qobject_cast<QComboBox*>(w("cboprojcode"));
-    box->setCurrentIndex(1);
-    emit box->activated(1);
-    leave("cboprojcode");
+    leave("lstProj");
+  }
+  // A contract of the office in project B0002 "โครงการสอง".
+  void storeProjectContract(const char* rentno, const QDate& rentdate, bool marked = false) {
+    const QString number = QString::fromLatin1(rentno);
+    insert("loan_rec",
+           {{"rid", QStringLiteral("B0002") + number}, {"mindex", QStringLiteral("1234B0002") + number},
+            {"pv_code", QStringLiteral("1234")}, {"projcode", QStringLiteral("B0002")},
+            {"projname", QStringLiteral("โครงการสอง")}, {"rentno", number}, {"rentdate", rentdate}},
+           marked);
   }
   void lookUp(const QString& rentno) {
     enter("txtRentno");
@@ -46,18 +58,19 @@ public:
   }
 
   support::RecordingReportPrinter printer;
+  documents::CardServices cards;
   std::unique_ptr<DocumentPrintScreen> screen;
   QStringList runs;
   CardRequest last;
 };
 
-TEST_F(DocumentPrintScreenTest, OpensOnTodayWithTheCardButtonsOffAndTheContractListHidden) {
+TEST_F(DocumentPrintScreenTest, OpensOnTodayWithTheCardButtonsOffAndBothListsHidden) {
   EXPECT_EQ(screen->windowTitle(), QStringLiteral("พิมพคำขอกู้  สัญญาเงินกู้  คำขอผ่อนผัน"));
   for (const char* date : {"txtmdate", "txtDate_start", "txtDate_stop"})
     EXPECT_EQ(value(date).toDate(), QDate::currentDate()) << date;
   for (const char* card : {"cmdProcess", "cmdProcess1", "cmdprocess2"})
     EXPECT_FALSE(enabled(card)) << card;
-  EXPECT_EQ(screen->findChild<QTableWidget*>(QStringLiteral("lstProj")), nullptr) << "projects are offered in the box";
+  EXPECT_FALSE(screen->projectList()->isVisibleTo(screen.get()));
   EXPECT_FALSE(screen->contractList()->isVisibleTo(screen.get()));
   EXPECT_EQ(text("txtPv_code"), QStringLiteral("1234"));
 }
@@ -128,25 +141,87 @@ TEST_F(DocumentPrintScreenTest, TheThreePrintButtonsPrintTheSameReceiptList) {
   }
 }
 
-// A clerk opens the project box's drop-down: it offers every project of the
-// office's contracts, code and name, and the one chosen by keyboard fills
-// the project boxes and lets the project cards run once the box is left.
-TEST_F(DocumentPrintScreenTest, TheProjectBoxOffersEveryProjectAndTheOneChosenFillsTheScreen) {
-  insert("loan_rec", {{"rid", QStringLiteral("12340680/00007")}, {"mindex", QStringLiteral("1234B000200007/2568")},
-                      {"pv_code", QStringLiteral("1234")},
-                      {"projcode", QStringLiteral("B0002")}, {"projname", QStringLiteral("โครงการสอง")},
-                      {"rentno", QStringLiteral("00007/2568")}});
+// The project list offers one row per project code found among the
+// contracts, in code order, whether the project table knows the project or
+// not; a project that only the project table knows is not offered. Beside
+// the code and name stand the number and date of the project's first
+// contract in stored order, a deleted one left out. The box itself offers
+// no entries.
+TEST_F(DocumentPrintScreenTest, TheProjectListOffersEachProjectOfTheContractsWithItsFirstContract) {
+  insert("projitms", {{"pj_code", QStringLiteral("C0003")}, {"pj_name", QStringLiteral("โครงการยังไม่มีสัญญา")}});
+  storeProjectContract("00008/2568", QDate(2025, 3, 1), true);
+  storeProjectContract("00009/2568", QDate(2025, 2, 1));
+  storeProjectContract("00007/2568", QDate(2025, 1, 1));
   screen->show();
   clerk::sitAt(screen.get());
-  auto* box = qobject_cast<QComboBox*>(w("cboprojcode"));
-  EXPECT_EQ(clerk::dropDown(box), (QStringList{QString(), QStringLiteral("A0001 "), QStringLiteral("B0002 โครงการสอง")}));
+  clerk::clickInto(w("cboprojcode"));
+  QTableWidget* list = screen->projectList();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(clerk::shownTitles(list), (QStringList{QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"),
+                                                   QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่สัญญา")}));
+  EXPECT_EQ(clerk::shownRows(list),
+            (QList<QStringList>{{QStringLiteral("A0001"), QString(), QStringLiteral("00001/2568"), QString()},
+                                {QStringLiteral("B0002"), QStringLiteral("โครงการสอง"), QStringLiteral("00009/2568"),
+                                 QStringLiteral("01/02/2568")}}));
+  EXPECT_EQ(qobject_cast<QComboBox*>(w("cboprojcode"))->count(), 1) << "only the box's empty entry";
+  EXPECT_FALSE(screen->contractList()->isVisible());
+}
 
-  clerk::keys(box, QStringLiteral("B"));
-  clerk::tab(screen.get());
-  EXPECT_EQ(text("txtProjcode"), QStringLiteral("B0002"));
-  EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการสอง"));
-  EXPECT_TRUE(enabled("cmdProcess1"));
-  EXPECT_TRUE(enabled("cmdprocess2"));
-  click("cmdProcess1");
-  EXPECT_EQ(runs, QStringList{QStringLiteral("24:B0002")});
+// A project is taken from the list by a click on its row (the cursor goes
+// back to the project box) or by leaving the list on it (Tab into it, an
+// arrow key, Tab on to the contract number): its code goes into the project
+// box and the project-code box, its name into the project-name box, and the
+// two day-card buttons, off until then, run that project.
+TEST_F(DocumentPrintScreenTest, AProjectTakenFromTheListFillsTheBoxesAndEnablesTheDayCards) {
+  storeProjectContract("00007/2568", QDate(2025, 1, 1));
+  const struct Way {
+    const char* name;
+    std::function<void(QWidget* screen, QTableWidget* list)> pick;
+    const char* cursorAfter;
+  } ways[] = {
+      {"a click on the row", [](QWidget*, QTableWidget* list) { clerk::clickRow(list, 1); }, "cboprojcode"},
+      {"leaving the list",
+       [](QWidget* screen, QTableWidget* list) {
+         clerk::tab(screen);
+         QTest::keyClick(list, Qt::Key_Down);
+         clerk::tab(screen);
+       },
+       "txtRentno"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    openScreen();
+    runs.clear();
+    clerk::sitAt(screen.get());
+    clerk::clickInto(w("cboprojcode"));
+    EXPECT_FALSE(enabled("cmdProcess1"));
+    way.pick(screen.get(), screen->projectList());
+    EXPECT_EQ(qobject_cast<QComboBox*>(w("cboprojcode"))->currentText(), QStringLiteral("B0002"));
+    EXPECT_EQ(text("txtProjcode"), QStringLiteral("B0002"));
+    EXPECT_EQ(text("txtProjname"), QStringLiteral("โครงการสอง"));
+    EXPECT_EQ(QApplication::focusWidget(), w(way.cursorAfter));
+    ASSERT_TRUE(enabled("cmdProcess1"));
+    ASSERT_TRUE(enabled("cmdprocess2"));
+    clerk::click(qobject_cast<QPushButton*>(w("cmdProcess1")));
+    clerk::click(qobject_cast<QPushButton*>(w("cmdprocess2")));
+    EXPECT_EQ(runs, (QStringList{QStringLiteral("24:B0002"), QStringLiteral("25:B0002")}));
+  }
+}
+
+// The project list and the contract list open in the band over the form's
+// edge, one at a time: no box of the form moves as either opens.
+TEST_F(DocumentPrintScreenTest, NeitherListMovesABoxAsItOpens) {
+  screen->resize(1366, 768);
+  clerk::sitAt(screen.get());
+  const auto places = [this] {
+    return clerk::placesOf({w("cboprojcode"), w("txtRentno"), w("Text1"), w("txtFarmer"), w("edtRemarks")});
+  };
+  const QList<QPoint> before = places();
+  clerk::clickInto(w("cboprojcode"));
+  EXPECT_EQ(places(), before);
+  EXPECT_TRUE(screen->projectList()->isVisible());
+  clerk::clickInto(w("txtRentno"));
+  EXPECT_EQ(places(), before);
+  EXPECT_TRUE(screen->contractList()->isVisible());
+  EXPECT_FALSE(screen->projectList()->isVisible());
 }

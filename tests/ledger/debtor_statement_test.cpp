@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -77,14 +78,10 @@ protected:
     return screen->findChild<T*>(QString::fromLatin1(name));
   }
   void chooseProject(int projectRow) {
-    auto* box = control<QComboBox>("cboprojcode");
-    focus(box, QEvent::FocusIn);
-    box->setCurrentIndex(projectRow + 1);
-    emit box->activated(projectRow + 1);
-    focus(box, QEvent::FocusOut);
+    focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
+    emit control<QTableWidget>("lstProj")->cellClicked(projectRow, 0);
   }
-  // Chooses the project of the drop-down's row (past its empty first entry)
-  // and types the contract number.
+  // Picks the project of the list's row and types the contract number.
   void pick(int projectRow, const char* rentno) {
     chooseProject(projectRow);
     screen->fields().setValue(QStringLiteral("txtRentno"), QString::fromLatin1(rentno));
@@ -101,8 +98,7 @@ protected:
 TEST_F(DebtorStatementTest, PickingAProjectAndAContractShowsTheDebtorAndTheBarcode) {
   EXPECT_FALSE(control<QPushButton>("cmdProcess")->isEnabled());
   focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
-  EXPECT_EQ(control<QComboBox>("cboprojcode")->count(), 3) << "an empty entry and the two projects";
-  EXPECT_EQ(control<QTableWidget>("lstProj"), nullptr) << "no project list opens below the form";
+  EXPECT_EQ(control<QTableWidget>("lstProj")->rowCount(), 2);
   pick(0, "00001/2548");
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjcode")), QStringLiteral("P0001"));
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtMindex")), QStringLiteral("1234P000100001/2548"));
@@ -113,30 +109,95 @@ TEST_F(DebtorStatementTest, PickingAProjectAndAContractShowsTheDebtorAndTheBarco
   EXPECT_EQ(screen->barcodeText(), QStringLiteral("123400001/2548"));
 }
 
-// A clerk opens the project box's drop-down: every project of the contracts
-// is offered there, code and name, and the one chosen by keyboard, left by
-// Tab, fills the project boxes and finds its contract by number.
-TEST_F(DebtorStatementTest, TheProjectBoxOffersEveryProjectAndTheOneChosenFillsTheScreen) {
+// The project list holds one row per project code of the contracts, in
+// code order, whether the project table knows the project or not (a
+// project only the project table knows is not there), with the number and
+// date of the project's first contract in stored order.
+TEST_F(DebtorStatementTest, TheProjectListOffersEachProjectOfTheContractsWithItsFirstContract) {
+  insert("projitms", {{"pj_code", "P0009"}, {"pj_name", "โครงการยังไม่มีสัญญา"}});
+  insert("projitms", {{"pj_code", "P0001"}, {"pj_name", "โครงการทดลอง"}});
+  storeContract("P0002", "โครงการทดลองสอง", "00001/2549", "สมศรี");
+  screen->show();
+  clerk::sitAt(screen.get());
+  clerk::clickInto(control("cboprojcode"));
+  auto* list = control<QTableWidget>("lstProj");
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(clerk::shownTitles(list), (QStringList{QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"),
+                                                   QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่สัญญา")}));
+  EXPECT_EQ(clerk::shownRows(list),
+            (QList<QStringList>{{QStringLiteral("P0001"), QStringLiteral("โครงการทดลอง"), QStringLiteral("00001/2548"),
+                                 QStringLiteral("01/01/2548")},
+                                {QStringLiteral("P0002"), QStringLiteral("โครงการทดลองสอง"),
+                                 QStringLiteral("00002/2548"), QStringLiteral("01/01/2548")}}));
+  EXPECT_EQ(control<QComboBox>("cboprojcode")->count(), 1) << "only the box's empty entry";
+}
+
+// A code typed into the project box is not looked up: leaving the box takes
+// the list's current row. The clerk then takes the project by keys (Tab
+// into the list, an arrow, Tab on to the contract number) or by a click on
+// its row; either fills the project boxes, lets the project cards run and
+// finds the contract by its number in that project.
+TEST_F(DebtorStatementTest, AProjectIsTakenFromTheListByKeysOrByAClickNotFromATypedCode) {
   screen->show();
   clerk::sitAt(screen.get());
   auto* box = control<QComboBox>("cboprojcode");
-  EXPECT_EQ(clerk::dropDown(box),
-            (QStringList{QString(), QStringLiteral("P0001 โครงการทดลอง"), QStringLiteral("P0002 โครงการทดลองสอง")}));
-  clerk::keys(box, QStringLiteral("P0002"));
+  auto* list = control<QTableWidget>("lstProj");
+  clerk::type(box, QStringLiteral("P0002"));
   clerk::tab(screen.get());
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjcode")), QStringLiteral("P0001"));
+  EXPECT_FALSE(control<QPushButton>("cmdProcess1")->isEnabled());
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  QTest::keyClick(list, Qt::Key_Down);
+  clerk::tab(screen.get());
+  EXPECT_EQ(box->currentText(), QStringLiteral("P0002"));
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjcode")), QStringLiteral("P0002"));
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjname")), QStringLiteral("โครงการทดลองสอง"));
   EXPECT_TRUE(control<QPushButton>("cmdProcess1")->isEnabled());
-  clerk::type(control("txtRentno"), QStringLiteral("00002/2548"));
+  EXPECT_TRUE(control<QPushButton>("cmdprocess2")->isEnabled());
+  ASSERT_EQ(QApplication::focusWidget(), control("txtRentno"));
+  EXPECT_FALSE(list->isVisible()) << "the contract list takes its place";
+  clerk::keys(control("txtRentno"), QStringLiteral("00002/2548"));
   clerk::tab(screen.get());
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtMindex")), QStringLiteral("1234P000200002/2548"));
   EXPECT_EQ(screen->fields().text(QStringLiteral("txtFirstname")), QStringLiteral("สมหญิง"));
+
+  clerk::clickInto(box);
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(list->currentRow(), 1) << "the project taken stays the current row";
+  clerk::clickRow(list, 0);
+  EXPECT_EQ(box->currentText(), QStringLiteral("P0001"));
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjcode")), QStringLiteral("P0001"));
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtProjname")), QStringLiteral("โครงการทดลอง"));
+  EXPECT_EQ(QApplication::focusWidget(), box) << "a click puts the cursor back in the project box";
+  clerk::type(control("txtRentno"), QStringLiteral("00001/2548"));
+  clerk::tab(screen.get());
+  EXPECT_EQ(screen->fields().text(QStringLiteral("txtFirstname")), QStringLiteral("สมชาย"));
+}
+
+// The project list and the contract list open in the band over the form's
+// edge, one at a time: no box of the form moves as either opens.
+TEST_F(DebtorStatementTest, NeitherListMovesABoxAsItOpens) {
+  screen->resize(1366, 768);
+  clerk::sitAt(screen.get());
+  const auto places = [this] {
+    return clerk::placesOf(
+        {control("cboprojcode"), control("txtRentno"), control("txtFarmer"), control("edtRemarks"), control("txtmdate")});
+  };
+  const QList<QPoint> before = places();
+  clerk::clickInto(control("cboprojcode"));
+  EXPECT_EQ(places(), before);
+  EXPECT_TRUE(control("lstProj")->isVisible());
+  clerk::clickInto(control("txtRentno"));
+  EXPECT_EQ(places(), before);
+  EXPECT_TRUE(control("lstLoan_rec")->isVisible());
+  EXPECT_FALSE(control("lstProj")->isVisible());
 }
 
 TEST_F(DebtorStatementTest, ContractListOfAProjectAlsoListsProjectsNamedLikeItsBeginning) {
   chooseProject(0);
   focus(control("txtRentno"), QEvent::FocusIn);
   EXPECT_EQ(control<QTableWidget>("lstLoan_rec")->rowCount(), 2);
+  EXPECT_FALSE(control<QTableWidget>("lstProj")->isVisibleTo(screen.get()));
   focus(control<QComboBox>("cboprojcode"), QEvent::FocusIn);
   EXPECT_FALSE(control<QTableWidget>("lstLoan_rec")->isVisibleTo(screen.get())) << "the project box hides the contracts";
 }

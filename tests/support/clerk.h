@@ -146,6 +146,38 @@ inline void clickRow(QAbstractItemView* list, int row, int column = 0) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
 }
 
+// What a list shows: the titles of its shown columns, then row by row the
+// texts of those columns.
+inline QStringList shownTitles(const QTableView* list) {
+  QStringList titles;
+  for (int c = 0; c < list->model()->columnCount(); ++c)
+    if (!list->isColumnHidden(c))
+      titles << list->model()->headerData(c, Qt::Horizontal).toString();
+  return titles;
+}
+inline QList<QStringList> shownRows(const QTableView* list) {
+  QList<QStringList> rows;
+  for (int r = 0; r < list->model()->rowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      if (!list->isColumnHidden(c))
+        row << list->model()->index(r, c).data().toString();
+    rows << row;
+  }
+  return rows;
+}
+
+// Where the boxes stand in their window, once what the last step laid out
+// (a list shown, the room made for it) is done.
+inline QList<QPoint> placesOf(const QList<QWidget*>& boxes) {
+  QApplication::processEvents();
+  QApplication::processEvents();
+  QList<QPoint> at;
+  for (QWidget* box : boxes)
+    at << box->mapTo(box->window(), QPoint());
+  return at;
+}
+
 // Clicks into the box and leaves it with Tab, typing nothing: what the
 // box proposes on entry stays.
 inline void passThrough(QWidget* box) {

@@ -120,13 +120,18 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   const QList<ui::FieldSpec> specs = fieldSpecs();
   m_fields.build(specs, &data::tableSchema(n("loan_rec")));
   m_project = qobject_cast<QComboBox*>(m_fields.control(n("cboprojcode")));
+  m_project->setEditable(true);
   column->addWidget(m_fields.layOut(specs));
+  // The room the form does not need stays below it: a list opening in the
+  // band takes that room without moving a box.
+  column->addStretch(1);
   m_fields.setReadOnly(false);
 
-  m_contracts = ui::makeContractPickList(content);
+  m_projects = ui::makeProjectPickList(this);
+  m_contracts = ui::makeContractPickList(this);
   ui::fitGrid(m_contracts, 6);
-  m_contracts->hide();
-  column->addWidget(m_contracts);
+  area->pickLists()->addWidget(m_projects);
+  area->pickLists()->addWidget(m_contracts);
 
   QHBoxLayout* rows[] = {new QHBoxLayout, new QHBoxLayout};
   outer->addLayout(rows[0]);
@@ -172,13 +177,15 @@ DocumentPrintScreen::DocumentPrintScreen(ui::ScreenContext& context, CardService
   connect(exit, &QPushButton::clicked, this, &QWidget::close);
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int row) { pickContract(row); });
   auto* hooks = new ui::FocusHooks(this);
-  // Entering the box hides the contract list as it offers the projects.
-  ui::attachProjectPicker(m_project, *hooks,
-                          [this] {
-                            m_contracts->hide();
-                            return ui::projectsOf(ledger::projectList(m_context.db));
-                          },
-                          [this](const QStringList& project) { takeProject(project); });
+  ui::attachProjectList(m_project, m_projects, *hooks,
+                        {.entered = [this] { m_contracts->hide(); },
+                         .read = [this] { return ledger::projectList(m_context.db); },
+                         .taken = [this](const QStringList& project) { takeProject(project); },
+                         .left =
+                             [this] {
+                               m_project1->setEnabled(true);
+                               m_project2->setEnabled(true);
+                             }});
   for (QWidget* watched : {static_cast<QWidget*>(m_contracts), m_fields.control(n("txtRentno")),
                            m_fields.control(n("Text1")), m_fields.control(n("Text2")), m_fields.control(n("Text3")),
                            m_fields.control(n("txtDate_start"))})
@@ -209,12 +216,11 @@ bool DocumentPrintScreen::eventFilter(QObject* watched, QEvent* event) {
 void DocumentPrintScreen::takeProject(const QStringList& project) {
   m_fields.setValue(n("txtProjcode"), project[0]);
   m_fields.setValue(n("txtProjname"), project[1]);
-  m_project1->setEnabled(true);
-  m_project2->setEnabled(true);
 }
 
 void DocumentPrintScreen::showContracts() {
   ui::fillSideList(m_contracts, ledger::contractList(m_context.db, m_fields.text(n("txtProjname"))));
+  m_projects->hide();
   m_contracts->show();
 }
 
@@ -241,7 +247,10 @@ void DocumentPrintScreen::lookUpContract() {
   m_status->setEnabled(true);
 }
 
-void DocumentPrintScreen::hideLists() { m_contracts->hide(); }
+void DocumentPrintScreen::hideLists() {
+  m_projects->hide();
+  m_contracts->hide();
+}
 
 void DocumentPrintScreen::printReceipts() {
   const QDate from = m_fields.value(n("txtDate_start")).toDate();

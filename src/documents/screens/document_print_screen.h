@@ -46,6 +46,7 @@ public:
   DocumentPrintScreen(ui::ScreenContext& context, CardServices services, QWidget* parent = nullptr);
 
   [[nodiscard]] ui::FieldSet& fields() { return m_fields; }
+  [[nodiscard]] QTableWidget* projectList() const { return m_projects; }
   [[nodiscard]] QTableWidget* contractList() const { return m_contracts; }
 
 public slots:
@@ -57,7 +58,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // Shows the project chosen and enables the project's card buttons.
+  // Shows the project chosen.
   void takeProject(const QStringList& project);
   void showContracts();
   void pickContract(int row);
@@ -69,6 +70,7 @@ private:
   CardServices m_services;
   ui::FieldSet m_fields;
   QComboBox* m_project = nullptr;
+  QTableWidget* m_projects = nullptr;
   QTableWidget* m_contracts = nullptr;
   QPushButton* m_status = nullptr;
   QPushButton* m_project1 = nullptr;

@@ -77,6 +77,7 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   const QList<ui::FieldSpec> specs = fieldSpecs();
   m_fields.build(specs, &data::tableSchema(QStringLiteral("loan_rec")));
   m_project = qobject_cast<QComboBox*>(m_fields.control(QStringLiteral("cboprojcode")));
+  m_project->setEditable(true);
   column->addWidget(m_fields.layOut(specs));
   m_fields.setReadOnly(false);
 
@@ -85,8 +86,10 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   m_barcode->setMinimumHeight(60);
   column->addWidget(m_barcode);
 
+  m_projects = ui::makeProjectPickList(this);
   m_contracts = ui::makeContractPickList(this);
   ui::fitGrid(m_contracts);
+  area->pickLists()->addWidget(m_projects);
   area->pickLists()->addWidget(m_contracts);
 
   auto* buttons = new QHBoxLayout;
@@ -142,13 +145,16 @@ DebtorStatementScreen::DebtorStatementScreen(ui::ScreenContext& context, QWidget
   connect(m_contracts, &QTableWidget::cellClicked, this, &DebtorStatementScreen::pickContract);
 
   auto* hooks = new ui::FocusHooks(this);
-  // Entering the box hides the contract list as it offers the projects.
-  ui::attachProjectPicker(m_project, *hooks,
-                          [this] {
-                            m_contracts->hide();
-                            return ui::projectsOf(projectList(m_context.db));
-                          },
-                          [this](const QStringList& project) { takeProject(project); });
+  ui::attachProjectList(m_project, m_projects, *hooks,
+                        {.entered = [this] { m_contracts->hide(); },
+                         .read = [this] { return projectList(m_context.db); },
+                         .taken = [this](const QStringList& project) { takeProject(project); },
+                         .left =
+                             [this] {
+                               m_process1->setEnabled(true);
+                               m_process2->setEnabled(true);
+                             },
+                         .boxTakesCurrentRow = true});
   for (QObject* watched : {static_cast<QObject*>(m_contracts), static_cast<QObject*>(m_fields.control("txtRentno")),
                            static_cast<QObject*>(m_fields.control("txtDate_start"))})
     watched->installEventFilter(this);
@@ -176,8 +182,6 @@ bool DebtorStatementScreen::eventFilter(QObject* watched, QEvent* event) {
 void DebtorStatementScreen::takeProject(const QStringList& project) {
   m_fields.setValue(QStringLiteral("txtProjcode"), project[0]);
   m_fields.setValue(QStringLiteral("txtProjname"), project[1]);
-  m_process1->setEnabled(true);
-  m_process2->setEnabled(true);
 }
 
 void DebtorStatementScreen::showContracts() {
@@ -185,6 +189,7 @@ void DebtorStatementScreen::showContracts() {
        {QStringLiteral("rentno"), QStringLiteral("projname"), QStringLiteral("plan"), QStringLiteral("mdate"),
         QStringLiteral("prentno"), QStringLiteral("mindex")},
        {QStringLiteral("mdate")});
+  m_projects->hide();
   m_contracts->show();
 }
 
@@ -225,7 +230,10 @@ void DebtorStatementScreen::showBarcode(const QString& text) {
   m_barcode->setToolTip(m_barcodeText);
 }
 
-void DebtorStatementScreen::hideLists() { m_contracts->hide(); }
+void DebtorStatementScreen::hideLists() {
+  m_projects->hide();
+  m_contracts->hide();
+}
 
 ui::ReportJob DebtorStatementScreen::job(const QString& layout, data::ResultTable rows) const {
   return screenReportJob(m_context, layout, std::move(rows));

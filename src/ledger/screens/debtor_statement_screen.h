@@ -17,12 +17,13 @@ class QTableWidget;
 namespace ledger {
 
 // The debtor statement "รายงานรายละเอียดลูกหนี้รายตัว" (objectName
-// "rep_loan_detail"): pick a project in the drop-down of cboprojcode and a
-// contract in txtRentno (lstLoan_rec),
-// see the debtor's details and the Code 128 barcode of the office code and
-// contract number (label "barcode"), print the contract's card up to
-// txtmdate with cmdProcess, and print the contract's receipts between
-// txtDate_start and txtDate_stop with Command3. cmdProcess1 and cmdprocess2
+// "rep_loan_detail"): pick a project in cboprojcode (its list lstProj opens
+// when the box takes the focus) and a contract in txtRentno (lstLoan_rec),
+// both lists in the form's pick-list band; see the debtor's details and the
+// Code 128 barcode of the office code and contract number (label
+// "barcode"), print the contract's card up to txtmdate with cmdProcess, and
+// print the contract's receipts between txtDate_start and txtDate_stop with
+// Command3. cmdProcess1 and cmdprocess2
 // (hidden) print the cards of every contract of the project up to txtmdate
 // with rep_detail24 or rep_detail25. Command1, Command6 and
 // Command11 (hidden) print every document of the contract, the project's
@@ -42,7 +43,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // Shows the project chosen and enables the project's card buttons.
+  // Shows the project chosen.
   void takeProject(const QStringList& project);
   void showContracts();
   void pickContract(int row);
@@ -64,6 +65,7 @@ private:
   ui::FieldSet m_fields;
   CardPrints m_prints; // the contract card run, and the project day run of cmdProcess1 and cmdprocess2
   QComboBox* m_project = nullptr;
+  QTableWidget* m_projects = nullptr;
   QTableWidget* m_contracts = nullptr;
   QLabel* m_barcode = nullptr;
   QPushButton* m_process = nullptr;

@@ -1,15 +1,33 @@
 #include "ui/fields/project_picker.h"
 
 #include "ui/fields/focus_hooks.h"
+#include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 
 #include <QComboBox>
 #include <QTableWidget>
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
 
 namespace ui {
+
+namespace {
+
+// The texts of a row of the list; empty outside it.
+QStringList rowTexts(const QTableWidget* list, int row) {
+  QStringList texts;
+  if (row < 0 || row >= list->rowCount())
+    return texts;
+  for (int c = 0; c < list->columnCount(); ++c) {
+    const QTableWidgetItem* item = list->item(row, c);
+    texts << (item ? item->text() : QString());
+  }
+  return texts;
+}
+
+} // namespace
 
 void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>& projects) {
   const QString chosen = box->currentData().toString();
@@ -26,31 +44,59 @@ void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>&
   fillSideList(list, shown);
 }
 
-QList<QStringList> projectsOf(const data::ResultTable& rows) {
-  QList<QStringList> projects;
-  for (const QVariantList& row : rows.rows) {
-    QStringList project;
-    for (const QVariant& value : row)
-      project << value.toString().trimmed();
-    projects << project;
-  }
-  return projects;
+void attachProjectList(QComboBox* box, QTableWidget* list, FocusHooks& hooks, ProjectListHooks how) {
+  QWidget::setTabOrder(box, list);
+  // Tab leaves the list, as it leaves a box, instead of stepping through its cells.
+  list->setTabKeyNavigation(false);
+  const auto h = std::make_shared<ProjectListHooks>(std::move(how));
+  // The rows read again, the project of the current row staying current.
+  const auto refill = [list, h] {
+    const QStringList current = rowTexts(list, list->currentRow());
+    fillSideList(list, h->read());
+    int row = 0;
+    for (int r = 0; !current.isEmpty() && r < list->rowCount(); ++r)
+      if (rowTexts(list, r).value(0) == current[0])
+        row = r;
+    if (list->rowCount() > 0)
+      list->setCurrentCell(row, 0);
+  };
+  const auto take = [box, list, h] {
+    const QStringList project = rowTexts(list, list->currentRow());
+    if (!project.isEmpty()) {
+      box->setEditText(project[0]);
+      h->taken(project);
+    }
+    if (h->left)
+      h->left();
+  };
+  hooks.onEnter(box, [list, h, refill] {
+    if (h->entered)
+      h->entered();
+    refill();
+    list->show();
+  });
+  if (h->boxTakesCurrentRow)
+    hooks.onLeave(box, [box, list, h] {
+      const QStringList project = rowTexts(list, list->currentRow());
+      if (!box->currentText().trimmed().isEmpty() && !project.isEmpty())
+        h->taken(project);
+    });
+  hooks.onEnter(list, refill);
+  hooks.onLeave(list, take);
+  QObject::connect(list, &QTableWidget::cellClicked, box, [box, list, take](int row) {
+    list->setCurrentCell(row, 0);
+    take();
+    box->setFocus(Qt::OtherFocusReason);
+  });
 }
 
-void attachProjectPicker(QComboBox* box, FocusHooks& hooks, std::function<QList<QStringList>()> read,
-                         std::function<void(const QStringList&)> taken) {
-  auto projects = std::make_shared<QList<QStringList>>();
-  hooks.onEnter(box, [box, projects, read = std::move(read)] {
-    *projects = read();
-    offerProjects(box, nullptr, *projects);
-  });
-  const auto take = [box, projects, taken = std::move(taken)] {
-    const int i = box->currentIndex() - 1;
-    if (i >= 0 && i < projects->size())
-      taken((*projects)[i]);
-  };
-  QObject::connect(box, &QComboBox::activated, box, take);
-  hooks.onLeave(box, take);
+QTableWidget* makeProjectPickList(QWidget* parent) {
+  QTableWidget* list = makeSideList(QStringLiteral("lstProj"),
+                                    {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("สัญญาเลขที่"),
+                                     QStringLiteral("วันที่สัญญา")},
+                                    parent);
+  fitGrid(list);
+  return list;
 }
 
 } // namespace ui
