@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "documents/screens/document_screen.h"
+#include "support/clerk.h"
 #include "support/qt_printers.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -521,5 +523,33 @@ TEST_F(DocumentScreenTest, TheRequestContractPrintsEachContractAsAContractWithTh
     }
     for (const QString& part : expected[i])
       EXPECT_TRUE(text.mid(second).contains(plain(part))) << part.toStdString() << "\n" << text.toStdString();
+  }
+}
+
+// A first name the search cannot find stays in its box, selected, so that
+// the name typed next replaces it: after a click on the search, and after
+// the search pressed while the cursor stays in the box (its shortcut).
+TEST_F(DocumentScreenTest, ANameNotFoundIsReplacedByTheNameTypedNext) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved);
+  open();
+  clerk::sitAt(screen.get());
+  load(QStringLiteral("12346801/00001"));
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "a click on the search" : "the search pressed from the box");
+    QPushButton* find = screen->button(QStringLiteral("Mycommandbuttom11"));
+    auto* first = qobject_cast<QLineEdit*>(box(1, "txtFirstname"));
+    ASSERT_TRUE(first);
+    clerk::type(first, QStringLiteral("สมหมาย"));
+    prompter.script(Answer::Ok);
+    const qsizetype asked = prompter.asked().size();
+    if (byClick)
+      clerk::click(find);
+    else
+      find->click();
+    ASSERT_EQ(prompter.texts().mid(asked), QStringList{QStringLiteral("ค้นหาชื่อไม่พบ")});
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectedText(), QStringLiteral("สมหมาย"));
+    clerk::keys(first, QStringLiteral("สมชาย"));
+    EXPECT_EQ(first->text(), QStringLiteral("สมชาย"));
   }
 }

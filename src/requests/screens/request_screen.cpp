@@ -5,6 +5,7 @@
 #include "data/office_settings.h"
 #include "platform/file_error.h"
 #include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/grid_size.h"
@@ -128,8 +129,7 @@ void RequestScreen::emptyBoxes(const QStringList& controls) {
 
 void RequestScreen::showRefusal(const Refusal& refusal) {
   context().prompter.stop(refusal.message, refusal.title.isEmpty() ? msg::CheckTitle : refusal.title);
-  if (QWidget* w = control(refusal.control))
-    w->setFocus(Qt::OtherFocusReason);
+  ui::putCursorBack(control(refusal.control));
 }
 
 data::ConflictResolver RequestScreen::resolver() {
