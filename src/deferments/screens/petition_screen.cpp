@@ -279,7 +279,7 @@ void PetitionScreen::saveAddPressed() {
     showRefusal(*refused, m_fields);
     return;
   }
-  ui::tellSaved(this, petition.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, petition.text(QStringLiteral("rid")));
   afterStored();
 }
 
@@ -291,7 +291,7 @@ void PetitionScreen::saveEditPressed() {
     showRefusal(*refused, m_fields);
     return;
   }
-  ui::tellSaved(this, petition.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, petition.text(QStringLiteral("rid")));
   afterStored();
 }
 
