@@ -553,3 +553,27 @@ TEST_F(DocumentScreenTest, ANameNotFoundIsReplacedByTheNameTypedNext) {
     EXPECT_EQ(first->text(), QStringLiteral("สมชาย"));
   }
 }
+
+// An approval whose decision date cannot be read is refused at the save
+// with the date's text selected, also when the save was pressed while the
+// cursor stayed in the box (its shortcut): the date typed next replaces it
+// and is stored.
+TEST_F(DocumentScreenTest, ADecisionDateRefusedAtTheSaveIsReplacedByTheDateTypedNext) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending);
+  open();
+  clerk::sitAt(screen.get());
+  load(QStringLiteral("12346801/00001"));
+  choose("3");
+  auto* date = qobject_cast<QLineEdit*>(box(1, "txtyn_d"));
+  ASSERT_TRUE(date);
+  clerk::type(date, QStringLiteral("1/13/2568"));
+  prompter.script(Answer::Ok);
+  screen->button(QStringLiteral("cmdsaveedit"))->click();
+  ASSERT_EQ(messages(), QStringLiteral("วันที่อนุมัติ ไม่ได้ป้อน กรุณาป้อน"));
+  ASSERT_TRUE(date->hasFocus());
+  EXPECT_EQ(date->selectedText(), QStringLiteral("1/13/2568"));
+  clerk::keys(date, QStringLiteral("01/02/2568"));
+  clerk::click(screen->button(QStringLiteral("cmdsaveedit")));
+  EXPECT_EQ(document(QStringLiteral("12346801/00001")).date(QStringLiteral("yn_d")), QDate(2025, 2, 1))
+      << messages().toStdString();
+}
