@@ -310,14 +310,18 @@ data::ResultTable ClosingSet::contents(const QString& table) {
 
 QList<QPair<QString, qint64>> ClosingSet::save(const data::ConflictResolver& resolve) {
   QList<data::TableBuffer*> buffers;
-  QList<QPair<QString, qint64>> written;
+  QStringList tables;
   for (const QString& table : ClosingTables)
     if (const auto b = m_buffers.find(table); b != m_buffers.end()) {
       buffers << b->second.get();
-      if (const int rows = b->second->changedRows(); rows > 0)
-        written << qMakePair(table, qint64(rows));
+      tables << table;
     }
-  data::saveBuffers(m_db, buffers, resolve);
+  // Counted after the save: a row kept as another user stored it was not written.
+  const QList<qint64> rows = data::saveBuffers(m_db, buffers, resolve);
+  QList<QPair<QString, qint64>> written;
+  for (int i = 0; i < tables.size(); ++i)
+    if (rows[i] > 0)
+      written << qMakePair(tables[i], rows[i]);
   m_buffers.clear();
   m_open = false;
   return written;

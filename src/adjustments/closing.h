@@ -117,7 +117,8 @@ public:
   // value, No leaves that whole row as the other user stored it, and a
   // field only the other user changed is never written. Throws DataError
   // with nothing stored and everything still pending. Returns the rows
-  // written to each table that had any, in the order of the tables above.
+  // written to each table that had any, in the order of the tables above;
+  // a row left as the other user stored it is not counted.
   QList<QPair<QString, qint64>> save(const data::ConflictResolver& resolve);
   // Drops everything pending.
   void discard();

@@ -272,6 +272,7 @@ struct BufferSaver {
   };
   QHash<QString, Answer> answers; // kept across attempts: one question per field and stored value
   std::optional<qint64> askedAt{}; // commitsSeen() before the questions' reads
+  QList<qint64> written{};         // by buffer: the rows the last write() inserted, changed or marked
 
   void step(SaveStep s) {
     if (saveStepHook)
@@ -341,6 +342,7 @@ struct BufferSaver {
   // committed anything since the questions' reads.
   QList<QList<qint64>> write() {
     QList<QList<qint64>> newRownos;
+    written.clear();
     const bool unchanged = askedAt && askedAt == commitsSeen(db);
     QHash<QString, QSqlQuery> updates; // by statement: most rows of a table change the same fields
     for (int bi = 0; bi < buffers.size(); ++bi) {
@@ -369,10 +371,12 @@ struct BufferSaver {
             throw StaleRow{};
       }
       QList<qint64> rownos;
+      qint64 rows = 0;
       for (int i = 0; i < b->size(); ++i) {
         const TableBuffer::Row& row = b->m_rows[i];
         if (b->isNew(i)) {
           rownos << table.insert(row.current);
+          ++rows;
           continue;
         }
         rownos << row.current.rowno();
@@ -397,8 +401,10 @@ struct BufferSaver {
         if (update == updates.end())
           update = updates.insert(sql, db.prepare(sql));
         db.run(*update, params);
+        ++rows;
       }
       newRownos << rownos;
+      written << rows;
     }
     return newRownos;
   }
@@ -431,9 +437,9 @@ struct BufferSaver {
 namespace {
 
 // One run of saveBuffers(); `committing` is set once the commit is sent.
-void saveOnce(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
-              const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks, bool& committing) {
-  BufferSaver saver{db, buffers, {}, {}, {}};
+QList<qint64> saveOnce(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
+                       const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks, bool& committing) {
+  BufferSaver saver{db, buffers, {}, {}, {}, {}};
   QList<QPair<QString, QString>> locks;
   for (const LockedCheck& c : checks)
     locks << qMakePair(c.table, c.value);
@@ -465,15 +471,15 @@ void saveOnce(Database& db, const QList<TableBuffer*>& buffers, const ConflictRe
     committing = true;
     t.commit();
     saver.accept(rownos);
-    return;
+    return saver.written;
   }
   throw DataError(DataError::Kind::Conflict, QStringLiteral("ข้อมูลถูกเปลี่ยนโดยผู้ใช้อื่นระหว่างบันทึก กรุณาบันทึกอีกครั้ง"));
 }
 
 } // namespace
 
-void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
-                 const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks) {
+QList<qint64> saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
+                          const std::function<void()>& alsoWrite, const QList<LockedCheck>& checks) {
   // A save cut by a lost connection runs again whole, once, on the
   // connection opened again: its checks, questions and writes. Not when
   // the connection went during the commit (the server may have stored it),
@@ -482,8 +488,7 @@ void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const Conflic
   for (int run = 0;; ++run) {
     bool committing = false;
     try {
-      saveOnce(db, buffers, resolve, alsoWrite, checks, committing);
-      return;
+      return saveOnce(db, buffers, resolve, alsoWrite, checks, committing);
     } catch (const DataError& e) {
       if (e.kind() != DataError::Kind::Unreachable || !outermost || committing || run > 0)
         throw;

@@ -195,9 +195,11 @@ private:
 // as their old values. A save whose connection to the server was lost
 // before its commit runs again whole, once, on the connection opened again
 // (outside an enclosing transaction only); DataError::Unreachable when the
-// server stays away.
-void saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
-                 const std::function<void()>& alsoWrite = {}, const QList<LockedCheck>& checks = {});
+// server stays away. Returns, for each buffer in the order given, the rows
+// the save wrote (inserted, changed or marked); a row left as another user
+// stored it, by a No to the question, is not among them.
+QList<qint64> saveBuffers(Database& db, const QList<TableBuffer*>& buffers, const ConflictResolver& resolve,
+                          const std::function<void()>& alsoWrite = {}, const QList<LockedCheck>& checks = {});
 
 // The moments of a save a test can act at, on the saving thread.
 enum class SaveStep {

@@ -3,6 +3,8 @@
 #include "app/shell/screen_registry.h"
 
 #include "closing_fixture.h"
+#include "common/messages.h"
+#include "data/table.h"
 #include "support/doubles.h"
 #include "ui/status_line.h"
 
@@ -101,6 +103,27 @@ TEST_F(ClosingScreenTest, TheStatusLineSaysWhatTheSaveStoredAndWhichFileAStepWro
             u("เขียนแฟ้ม %1 แล้ว")
                 .arg(QDir::toNativeSeparators(QFileInfo(adjustments::workCopyPath(installation.root())).absoluteFilePath())));
   EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(' ').toStdString();
+}
+
+// A contract row another user changed meanwhile and left as that user
+// stored it (No to the question) is not counted among the rows stored.
+TEST_F(ClosingScreenTest, ARowKeptAsAnotherUserStoredItIsNotCountedAsStored) {
+  contract("1234P010000001", "0.00");
+  contract("1234P010000002", "0.00");
+  QWidget* opened = openInWindow();
+  ASSERT_TRUE(opened);
+  leaveBudgetYear("2568", opened);
+  click("cmdRcp_rec", opened);
+  data::Table rec(*db, QStringLiteral("loan_rec"));
+  data::Record theirs = *rec.first(QStringLiteral("mindex = ?"), {QStringLiteral("1234P010000002")});
+  theirs.setValue(QStringLiteral("rpay"), QVariant::fromValue(baht("50.00")));
+  rec.update(theirs);
+  prompter.script(common::Answer::No);
+  click("cmdSave1", opened);
+  ASSERT_EQ(prompter.texts(), QStringList{common::messages::ChangedByOther});
+  EXPECT_EQ(rows("loan_rec", "1234P010000001").first().decimal(QStringLiteral("rpay")), baht("100.00"));
+  EXPECT_EQ(rows("loan_rec", "1234P010000002").first().decimal(QStringLiteral("rpay")), baht("50.00"));
+  EXPECT_EQ(ui::statusText(opened), u("บันทึกแล้ว loan_rec 1 รายการ"));
 }
 
 TEST_F(ClosingScreenTest, TheWorkCopyChainOffersOneButtonAtATime) {

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <tuple>
 
 using namespace shelltest;
@@ -157,6 +159,19 @@ void fillRecord(ui::RecordScreen* screen) {
     }
     settle();
   }
+}
+
+// Keys a condition of the contract 00001/2567 as a clerk does, up to its
+// save: the record date taken as proposed, the contract, the order, the
+// condition type and its start, each left by Tab.
+void keyCondition(QWidget* screen) {
+  clerk::passThrough(child<QWidget>(*screen, QStringLiteral("txtmdate")));
+  clerk::typeAndTab(child<QWidget>(*screen, QStringLiteral("txtRentno")), QStringLiteral("00001/2567"));
+  clerk::typeAndTab(child<QWidget>(*screen, QStringLiteral("txtCmdno")), QStringLiteral("คส.1/2567"));
+  clerk::choose(child<QComboBox>(*screen, QStringLiteral("cboTypes")), QStringLiteral("5"));
+  clerk::tab(screen);
+  clerk::typeAndTab(child<QWidget>(*screen, QStringLiteral("txtStartdate")), common::typedDate(QDate(2025, 2, 1)));
+  settle();
 }
 
 class ScreenExitTest : public MainWindowTest {
@@ -462,7 +477,8 @@ TEST_F(ScreenExitTest, EveryStateOffersAWayOut) {
 }
 
 // A row picked from a screen's list is no typed work: with contracts of
-// both kinds and a request stored, each screen whose list shows a row keeps
+// both kinds, a condition, a request waiting for its details and one
+// waiting for its decision stored, each screen whose list shows a row keeps
 // its ออก (or gives it back) once the first row is picked, and ออก then
 // closes the screen at once, asking nothing.
 TEST_F(ScreenExitTest, APickedRowIsNoWorkToLose) {
@@ -473,6 +489,15 @@ TEST_F(ScreenExitTest, APickedRowIsNoWorkToLose) {
                        {"mindex", QStringLiteral("5501P00259") + QString::fromLatin1(rentno)},
                        {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
                        {"loandate", QDate(2024, 1, 1)}, {"stu", stu}});
+  // A request analysed and passed, waiting for its decision.
+  store("loan_req", {{"rid", QStringLiteral("550167/00002")}, {"ref_id", QStringLiteral("00002/2567")},
+                     {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 2)},
+                     {"stu", qint64(2)}, {"qstu7", qint64(1)}, {"y_n", qint64(1)}});
+  // A condition of the first contract.
+  store("loan_cnd", {{"rid", QStringLiteral("55016701/00001")}, {"pv_code", QStringLiteral("5501")},
+                     {"mindex", QStringLiteral("5501P0025900001/2567")}, {"rentno", QStringLiteral("00001/2567")},
+                     {"mdate", QDate(2024, 2, 1)}, {"cmdno", QStringLiteral("คส.1/2567")}, {"types", QStringLiteral("5")},
+                     {"startdate", QDate(2024, 2, 1)}});
   app::MainWindow window(registry, context());
   clerk::sitAt(&window);
   QStringList faults, picked;
@@ -664,13 +689,25 @@ TEST_F(ScreenExitTest, TypedWorkOutsideTheRecordCycleAsksBeforeClosing) {
 }
 
 // Each entry screen, a new record saved with its own button (a stored
-// request picked where the screen completes one): the screen holds nothing
+// request picked where the screen completes one; a condition keyed for a
+// stored contract): the screen holds nothing
 // to lose, be it the next new record readied or the saved one shown, so its
 // Exit is there and closes it at once, asking nothing.
 TEST_F(ScreenExitTest, AfterASaveExitClosesAtOnce) {
   storeRequest();
   store("projitms", {{"pj_pv_code", QStringLiteral("5501")}, {"pj_code", QStringLiteral("00259")},
                      {"pj_name", QStringLiteral("โครงการทดสอบ")}});
+  store("loan_rec", {{"rid", QStringLiteral("550167/00001")}, {"pv_code", QStringLiteral("5501")},
+                     {"mindex", QStringLiteral("55010025900001/2567")}, {"rentno", QStringLiteral("00001/2567")},
+                     {"prentno", QStringLiteral("550100001/2567")}, {"projcode", QStringLiteral("00259")},
+                     {"projname", QStringLiteral("โครงการทดสอบ")}, {"farmer", MemberId},
+                     {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")},
+                     {"rentdate", QDate(2024, 1, 1)}, {"loandate", QDate(2024, 1, 1)},
+                     {"principle", QVariant::fromValue(common::Decimal(36500))},
+                     {"dcapital", QVariant::fromValue(common::Decimal(36500))}, {"finish_flag", false}});
+  // Where filling each box with a value of its kind cannot complete a record.
+  const QHash<QString, std::function<void(QWidget*)>> keyed{{QStringLiteral("f_loan_cnd_ad"), keyCondition},
+                                                            {QStringLiteral("f_loan_cnd_ad1"), keyCondition}};
   app::MainWindow window(registry, context());
   clerk::sitAt(&window);
   QStringList faults, saved, unsaved;
@@ -690,7 +727,10 @@ TEST_F(ScreenExitTest, AfterASaveExitClosesAtOnce) {
     else if (QAbstractItemView* list = clerk::firstFilledList(screen))
       clerk::pickFirstRow(list);
     settle();
-    fillRecord(screen);
+    if (const auto key = keyed.constFind(e.name); key != keyed.constEnd())
+      (*key)(screen);
+    else
+      fillRecord(screen);
     ui::tellStatus(screen, QString());
     const qsizetype asked = prompter.asked().size();
     QAbstractButton* save = screen->findChild<QPushButton*>(QStringLiteral("cmdNewSave"));
@@ -724,10 +764,11 @@ TEST_F(ScreenExitTest, AfterASaveExitClosesAtOnce) {
   }
   RecordProperty("saved", saved.join(QLatin1Char(' ')).toStdString());
   RecordProperty("not saved by the filled boxes", unsaved.join(QLatin1Char(' ')).toStdString());
-  for (const char* entry : {"frm_loan_cus1", "f_loan_req_jo", "f_loan_req_j"})
+  for (const char* entry : {"frm_loan_cus1", "f_loan_req_jo", "f_loan_req_j", "f_loan_cnd_ad"})
     EXPECT_TRUE(saved.contains(QString::fromLatin1(entry))) << entry << " saved; not saved: " << unsaved.join(QLatin1Char(' ')).toStdString();
   EXPECT_GE(saved.size(), 8) << "saved: " << saved.join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
+

@@ -9,10 +9,13 @@
 #include "data/schema/tables.h"
 #include "bank_fixture.h"
 #include "ui/screen_window.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
 #include "ui/status_line.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -397,4 +400,61 @@ TEST_F(BankScreensTest, TheMergeScreenListsTheRowsItRefused) {
   prompter.script(common::Answer::No);
   button(screen, "Command7")->click();
   EXPECT_EQ(prompter.asked().size(), 1) << "the emptying asks first";
+}
+
+// A box a step refuses stays selected, so that the correction typed next
+// replaces what was refused, also when the step's button was pressed while
+// the cursor stayed in the box (its shortcut): the account year's budget
+// year, which the step then takes, and the transfer's invoice number.
+TEST_F(BankScreensTest, ARefusedBoxIsReplacedByTheCorrectionTypedNext) {
+  store("loan_rec", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"loandate", QDate(2009, 10, 15)},
+                     {"dcapital", amount("2500.00")}});
+  store("loan_dus", {{"rid", QStringLiteral("R1")}, {"mindex", QStringLiteral("M1")}, {"duedate", QDate(2009, 3, 31)}});
+  const struct {
+    const char* name;
+    std::function<QWidget*(ui::ScreenContext&)> open;
+    const char* box;
+    const char* refused;
+    const char* button;
+    const char* message;
+    const char* correction;
+  } cases[] = {
+      {"account year", [](ui::ScreenContext& c) { return new bank::AccountYearScreen(c); }, "txtRef_year", "5", "cmdTr2",
+       "ปีงบประมาณไม่ได้ป้อน กรุณาป้อนด้วย", "2555"},
+      {"transfer file", [](ui::ScreenContext& c) { return new bank::TransferFileScreen(c); }, "txtRef_id", "   ", "Command2",
+       "กรุณาระบุเลขที่ใบแจ้งหนี้", "00001"},
+  };
+  auto ctx = context();
+  for (const auto& c : cases)
+    for (const bool byClick : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (byClick ? ", a click on the step" : ", the step pressed from the box"));
+      std::unique_ptr<QWidget> screen(c.open(ctx));
+      clerk::sitAt(screen.get());
+      auto* box = screen->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+      ASSERT_TRUE(box);
+      clerk::type(box, QString::fromUtf8(c.refused));
+      prompter.script(common::Answer::Ok);
+      const qsizetype asked = prompter.asked().size();
+      if (byClick)
+        clerk::click(button(*screen, c.button));
+      else
+        button(*screen, c.button)->click();
+      ASSERT_EQ(prompter.texts().mid(asked), QStringList{QString::fromUtf8(c.message)});
+      ASSERT_TRUE(box->hasFocus());
+      EXPECT_EQ(box->selectedText(), box->text());
+      clerk::keys(box, QString::fromLatin1(c.correction));
+      EXPECT_EQ(box->text(), QString::fromLatin1(c.correction));
+    }
+  // The corrected year is the one the step takes.
+  auto& year = *new bank::AccountYearScreen(ctx);
+  const std::unique_ptr<QWidget> owned(&year);
+  clerk::sitAt(&year);
+  auto* box = year.findChild<QLineEdit*>(QStringLiteral("txtRef_year"));
+  clerk::type(box, QStringLiteral("5"));
+  prompter.script(common::Answer::Ok);
+  button(year, "cmdTr2")->click();
+  clerk::keys(box, QStringLiteral("2555"));
+  button(year, "cmdTr2")->click();
+  EXPECT_EQ(year.fields().value(QStringLiteral("txtAcc_year")).toLongLong(), 2012);
+  EXPECT_EQ(year.pending().pending().size(), 3);
 }

@@ -10,11 +10,14 @@
 #include "support/doubles.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/stgrid.h"
+#include "ui/status_line.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 
 using common::Answer;
 using codes::CodeTableScreen;
@@ -336,6 +339,41 @@ TEST_F(FiscalScreenTest, ThePeriodEndDateIsEditedInTheThaiFormItIsShownIn) {
   ASSERT_EQ(prompter.asked().size(), 1);
   EXPECT_TRUE(prompter.asked()[0].text.startsWith(msg::SaveFailed));
   EXPECT_EQ(storedDate(), before.addDays(-1)) << "the refused text changes nothing";
+}
+
+// Each value stored at once says so on the status line: the period, the
+// column and the value as the cell shows it; a refused value says nothing
+// was stored.
+TEST_F(FiscalScreenTest, EachStoredValueIsNamedOnTheStatusLine) {
+  session.role = common::Role::Administrator;
+  QMainWindow window;
+  auto* s = new codes::FiscalPeriodScreen(*context);
+  window.setCentralWidget(s);
+  clerk::sitAt(&window);
+  ui::StGrid* grid = s->grid();
+  const auto edit = [&](int column, const QString& typed) {
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, column));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    clerk::keys(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  edit(6, QStringLiteral("ต.ค."));
+  EXPECT_EQ(stored("10", "fiscal_mt"), QStringLiteral("ต.ค."));
+  EXPECT_EQ(ui::statusText(s), QStringLiteral("บันทึกแล้ว gl_fisca งวด 1 ชื่อเดือน(T) ต.ค."));
+  edit(3, QStringLiteral("30/10/2566"));
+  EXPECT_EQ(ui::statusText(s), QStringLiteral("บันทึกแล้ว gl_fisca งวด 1 วันที่สิ้นงวด 30/10/2566"));
+
+  ui::tellStatus(s, QString());
+  prompter.script(Answer::Ok);
+  edit(2, QStringLiteral("11"));
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(stored("10", "fiscal_pm"), QStringLiteral("10"));
+  EXPECT_EQ(ui::statusText(s), QString()) << "a refused month stored nothing";
 }
 
 TEST_F(FiscalScreenTest, StaffCannotEditTheGrid) {

@@ -273,7 +273,7 @@ TEST_F(PendingContractTest, ListsOnlyTheOfficesPendingContractsAndLocksTheScreen
   ASSERT_TRUE(screen->isPicked());
   EXPECT_EQ(text("txtRentno"), QStringLiteral("00001/2537"));
   EXPECT_FALSE(screen->list()->isEnabled());
-  EXPECT_FALSE(enabled("cmdExit"));
+  EXPECT_TRUE(enabled("cmdExit")) << "a contract picked is no typed work";
   EXPECT_TRUE(enabled("cmdCancel"));
   EXPECT_FALSE(enabled("cmdadd"));
   EXPECT_FALSE(enabled("cmdTr2"));

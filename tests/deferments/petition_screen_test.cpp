@@ -8,11 +8,14 @@
 #include "ledger/day_profiles.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
+#include "ui/status_line.h"
 
 #include <QRadioButton>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -79,9 +82,13 @@ TEST_F(PetitionScreenTest, AddProposesTheNumbersAndThePetitionDateOnlyWhenEmpty)
 }
 
 // The national ID the contract brings into its masked box is stored as its
-// thirteen digits, not as the box shows it.
+// thirteen digits, not as the box shows it; the status line names the
+// petition by its record number as its box shows it.
 TEST_F(PetitionScreenTest, ATypedPetitionStoresTheNationalIdAsItsDigits) {
   open();
+  QMainWindow window;
+  window.setCentralWidget(screen.get());
+  const auto giveBack = qScopeGuard([&window] { (void)window.takeCentralWidget(); });
   clerk::sitAt(screen.get());
   clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
   clerk::typeAndTab(w("txtMdate"), common::typedDate({2008, 1, 5}));
@@ -93,6 +100,7 @@ TEST_F(PetitionScreenTest, ATypedPetitionStoresTheNationalIdAsItsDigits) {
   EXPECT_EQ(stored.text(QStringLiteral("farmer")), Farmer);
   EXPECT_EQ(stored.date(QStringLiteral("mdate")), QDate(2008, 1, 5));
   EXPECT_EQ(stored.text(QStringLiteral("rentno")), QStringLiteral("00001/2548"));
+  EXPECT_EQ(ui::statusText(screen.get()), QStringLiteral("บันทึกแล้ว เลขที่ 12340801/00001"));
 }
 
 TEST_F(PetitionScreenTest, AChosenReliefTypeBringsItsCodesAndCancelEmptiesThePetition) {

@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 
 #include "documents/screens/document_screen.h"
+#include "support/clerk.h"
 #include "support/qt_printers.h"
 #include "ui/fields/option_group.h"
 #include "ui/report/qt_report_printer.h"
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -522,4 +524,56 @@ TEST_F(DocumentScreenTest, TheRequestContractPrintsEachContractAsAContractWithTh
     for (const QString& part : expected[i])
       EXPECT_TRUE(text.mid(second).contains(plain(part))) << part.toStdString() << "\n" << text.toStdString();
   }
+}
+
+// A first name the search cannot find stays in its box, selected, so that
+// the name typed next replaces it: after a click on the search, and after
+// the search pressed while the cursor stays in the box (its shortcut).
+TEST_F(DocumentScreenTest, ANameNotFoundIsReplacedByTheNameTypedNext) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved);
+  open();
+  clerk::sitAt(screen.get());
+  load(QStringLiteral("12346801/00001"));
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "a click on the search" : "the search pressed from the box");
+    QPushButton* find = screen->button(QStringLiteral("Mycommandbuttom11"));
+    auto* first = qobject_cast<QLineEdit*>(box(1, "txtFirstname"));
+    ASSERT_TRUE(first);
+    clerk::type(first, QStringLiteral("สมหมาย"));
+    prompter.script(Answer::Ok);
+    const qsizetype asked = prompter.asked().size();
+    if (byClick)
+      clerk::click(find);
+    else
+      find->click();
+    ASSERT_EQ(prompter.texts().mid(asked), QStringList{QStringLiteral("ค้นหาชื่อไม่พบ")});
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->selectedText(), QStringLiteral("สมหมาย"));
+    clerk::keys(first, QStringLiteral("สมชาย"));
+    EXPECT_EQ(first->text(), QStringLiteral("สมชาย"));
+  }
+}
+
+// An approval whose decision date cannot be read is refused at the save
+// with the date's text selected, also when the save was pressed while the
+// cursor stayed in the box (its shortcut): the date typed next replaces it
+// and is stored.
+TEST_F(DocumentScreenTest, ADecisionDateRefusedAtTheSaveIsReplacedByTheDateTypedNext) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Pending);
+  open();
+  clerk::sitAt(screen.get());
+  load(QStringLiteral("12346801/00001"));
+  choose("3");
+  auto* date = qobject_cast<QLineEdit*>(box(1, "txtyn_d"));
+  ASSERT_TRUE(date);
+  clerk::type(date, QStringLiteral("1/13/2568"));
+  prompter.script(Answer::Ok);
+  screen->button(QStringLiteral("cmdsaveedit"))->click();
+  ASSERT_EQ(messages(), QStringLiteral("วันที่อนุมัติ ไม่ได้ป้อน กรุณาป้อน"));
+  ASSERT_TRUE(date->hasFocus());
+  EXPECT_EQ(date->selectedText(), QStringLiteral("1/13/2568"));
+  clerk::keys(date, QStringLiteral("01/02/2568"));
+  clerk::click(screen->button(QStringLiteral("cmdsaveedit")));
+  EXPECT_EQ(document(QStringLiteral("12346801/00001")).date(QStringLiteral("yn_d")), QDate(2025, 2, 1))
+      << messages().toStdString();
 }

@@ -55,6 +55,7 @@ TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppen
   writeSample();
   auto ctx = context();
   exchange::UploadScreen screen(ctx);
+  clerk::sitAt(&screen);
   const QStringList all{"Command8", "Command9", "Command11", "Command1", "Command3",
                         "Command4", "Command2",  "Command5",  "Command6"};
   EXPECT_EQ(enabled(screen, all), (QStringList{"Command8", "Command3", "Command2", "Command5", "Command6"}));
@@ -65,9 +66,16 @@ TEST_F(ExchangeScreensTest, TheUploadRoadEnablesStepAfterStepAndAskesBeforeAppen
   EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("ต้องการลบข้อมูลเก่าหรือไม่\nจะลบ loan_cnd 0 รายการ")))
       << "the emptying asks first, naming each table";
   EXPECT_EQ(prompter.asked()[0].defaultAnswer, std::optional<Answer>(Answer::No));
+  // Each step hands the cursor to the next, up to the opening balances,
+  // whose step hands it to nothing: it falls to its twin beside it.
+  const auto cursor = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+  EXPECT_EQ(cursor(), QStringLiteral("Command9"));
   button(screen, "Command9")->click();
+  EXPECT_EQ(cursor(), QStringLiteral("Command11"));
   button(screen, "Command11")->click();
+  EXPECT_EQ(cursor(), QStringLiteral("Command1"));
   button(screen, "Command1")->click();
+  EXPECT_EQ(cursor(), QStringLiteral("Command5"));
   EXPECT_EQ(enabled(screen, all), (QStringList{"Command3", "Command2", "Command5", "Command6"}));
   EXPECT_EQ(count("loan_rec"), 10);
   EXPECT_EQ(count("loan_set"), 2);

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "data/table.h"
 #include "exchange/conversion.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/status_line.h"
 
@@ -159,7 +160,7 @@ int AccountYearScreen::accountYear() {
   const qint64 typed = fields().value(QStringLiteral("txtRef_year")).toLongLong();
   if (typed <= 543) {
     m_context.prompter.stop(QStringLiteral("ปีงบประมาณไม่ได้ป้อน กรุณาป้อนด้วย"));
-    fields().control(QStringLiteral("txtRef_year"))->setFocus();
+    ui::putCursorBack(fields().control(QStringLiteral("txtRef_year")));
     return 0;
   }
   fields().setValue(QStringLiteral("txtAcc_year"), typed - 543);

@@ -4,6 +4,7 @@
 #include "common/thai_calendar.h"
 #include "platform/codepage.h"
 #include "platform/file_error.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/progress_display.h"
 #include "ui/row_window.h"
@@ -62,7 +63,7 @@ void BankFileScreen::check() {
     if (importedBefore(m_context.db, fileStamp(typed), file.digest)) {
       m_context.prompter.ask({QStringLiteral("ข้อมูลที่โอนเคยโอนแล้ว โอนอีกไม่ได้"), QStringLiteral("กรุณาตรวจสอบด้วย"),
                               common::Icon::Stop, common::Buttons::Ok});
-      fields().control(QStringLiteral("txtF_up"))->setFocus();
+      ui::putCursorBack(fields().control(QStringLiteral("txtF_up")));
       return;
     }
     m_path = typed;

@@ -1,5 +1,6 @@
 #include "bank/screens/transfer_file_screen.h"
 
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/progress_display.h"
 #include "ui/screen_window.h"
@@ -60,7 +61,7 @@ void TransferFileScreen::lastReceiptDates() {
     const QString refId = fields().value(QStringLiteral("txtRef_id")).toString().trimmed();
     if (refId.isEmpty()) {
       m_context.prompter.stop(QStringLiteral("กรุณาระบุเลขที่ใบแจ้งหนี้"));
-      fields().control(QStringLiteral("txtRef_id"))->setFocus();
+      ui::putCursorBack(fields().control(QStringLiteral("txtRef_id")));
       return;
     }
     const data::ResultTable dates = bank::lastReceiptDates(m_context.db, receiptDate());

@@ -10,6 +10,7 @@
 
 #include "ui/grid/grid_size.h"
 #include "ui/screen_window.h"
+#include "ui/status_line.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -36,6 +37,11 @@ public:
     }
     try {
       storeFiscalValue(m_context.db, m_context.session, buffer().row(row).rowno(), name, buffer().value(row, name));
+      // What was stored, as the cell shows it: the period, the column and the value.
+      ui::tellStatus(qobject_cast<QWidget*>(QObject::parent()),
+                     QStringLiteral("บันทึกแล้ว gl_fisca งวด %1 %2 %3")
+                         .arg(buffer().value(row, QStringLiteral("fiscal_p")).toString(),
+                              columns().value(index.column() - 1).caption, data(index, Qt::DisplayRole).toString()));
       return true;
     } catch (const data::DataError& e) {
       m_context.prompter.stop(common::messages::SaveFailed + QLatin1Char(' ') + e.message());

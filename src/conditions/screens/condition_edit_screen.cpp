@@ -8,6 +8,7 @@
 #include "data/office_settings.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/screen_window.h"
 #include "ui/status_line.h"
@@ -293,7 +294,7 @@ void ConditionEditScreen::findContract() {
     context().prompter.stop(NotFound, NotFoundTitle);
     set("txtRid", QString());
     set("txtmdate", QDate());
-    focus(QStringLiteral("txtRentno"));
+    ui::putCursorBack(control(QStringLiteral("txtRentno")));
     return;
   }
   const QString rid = found->text(QStringLiteral("rid"));
@@ -345,18 +346,18 @@ void ConditionEditScreen::saveCondition() {
     return;
   if (const auto failure = check()) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   const QString rid = text("txtRid");
   if (m_buffers.conditionRow(rid) < 0) {
     context().prompter.stop(NotStored, msg::NumberTakenTitle);
-    focus(QStringLiteral("txtRid"));
+    ui::putCursorBack(control(QStringLiteral("txtRid")));
     return;
   }
   if (m_buffers.twinRow(rid) < 0) {
     context().prompter.stop(NoTwin, msg::NumberTakenTitle);
-    focus(QStringLiteral("txtRid"));
+    ui::putCursorBack(control(QStringLiteral("txtRid")));
   }
   showProjectOfContract();
   data::Record values(data::tableSchema(QStringLiteral("loan_cnd")));

@@ -287,7 +287,7 @@ void ConditionEntryScreen::reductionLeft(const char* box) {
 void ConditionEntryScreen::saveCondition() {
   if (const auto failure = check()) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     redrawGrids();
     return;
   }

@@ -614,7 +614,7 @@ bool ConditionScreen::editAllowed(bool sayOtherOffice) {
   if (contracts.count(QStringLiteral("mindex = ?"), {key}) == 0) {
     context().prompter.stop(PaidOff, msg::CheckTitle);
     if (control(QStringLiteral("edtRemarks"))->isEnabled())
-      focus(QStringLiteral("edtRemarks"));
+      ui::putCursorBack(control(QStringLiteral("edtRemarks")));
     return false;
   }
   if (contracts.count(QStringLiteral("mindex = ? AND pv_code = ?"), {key, context().session.gcode.trimmed()}) == 0) {
@@ -659,12 +659,12 @@ void ConditionScreen::showRefusal(const data::DataError& error, const QString& n
   if (const auto* refused = dynamic_cast<const data::CheckRefused*>(&error)) {
     const bool number = refused->message() == NumberStored;
     context().prompter.stop(refused->message(), number ? numberTitle : msg::CheckTitle);
-    focus(controlOfField(refused->control()));
+    ui::putCursorBack(control(controlOfField(refused->control())));
     return;
   }
   if (error.kind() == data::DataError::Kind::Duplicate) {
     context().prompter.stop(NumberStored, numberTitle);
-    focus(QStringLiteral("txtRid"));
+    ui::putCursorBack(control(QStringLiteral("txtRid")));
     return;
   }
   context().prompter.stop(msg::SaveFailed + QStringLiteral(" ") + error.message(), msg::CheckTitle);

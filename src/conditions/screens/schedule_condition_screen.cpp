@@ -568,7 +568,7 @@ void ScheduleConditionScreen::saveCondition() {
     return;
   if (const auto failure = check()) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   const QDateTime now = QDateTime::currentDateTime();
@@ -583,7 +583,7 @@ void ScheduleConditionScreen::saveCondition() {
   } catch (const data::DataError& e) {
     showRefusal(e, msg::NumberTakenTitle);
     if (dynamic_cast<const data::CheckRefused*>(&e) && e.message() == NotStored)
-      focus(QStringLiteral("txtRentno"));
+      ui::putCursorBack(control(QStringLiteral("txtRentno")));
     redraw();
     return;
   }
@@ -646,7 +646,7 @@ bool ScheduleConditionScreen::dueDateGiven() {
   if (value("txtDuedate").toDate().isValid())
     return true;
   context().prompter.stop(NoDueDate, msg::CheckTitle);
-  focus(QStringLiteral("txtDuedate"));
+  ui::putCursorBack(control(QStringLiteral("txtDuedate")));
   return false;
 }
 

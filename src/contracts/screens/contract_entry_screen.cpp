@@ -593,7 +593,7 @@ void ContractEntryScreen::addInstalment() {
   if (const auto failure = m_entry.addInstalment(draft(), number, due, amount)) {
     stop(failure->message);
     saveRefused({failure->control, failure->message});
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   m_instalmentModel->refresh();
@@ -621,7 +621,7 @@ void ContractEntryScreen::addDisbursement() {
   if (const auto failure = m_entry.addDisbursement(draft(), number, paid, amount)) {
     stop(failure->message);
     saveRefused({failure->control, failure->message});
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   m_disbursementModel->refresh();

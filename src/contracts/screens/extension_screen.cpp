@@ -407,7 +407,7 @@ void ExtensionScreen::addInstalment() {
                                               m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>());
   if (failure) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   if (state() != ui::RecordState::Editing)

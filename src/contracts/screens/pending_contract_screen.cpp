@@ -325,7 +325,7 @@ void PendingContractScreen::addInstalment() {
                                                   m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>());
   if (failure) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   refreshSchedule();
@@ -342,7 +342,7 @@ void PendingContractScreen::addDisbursement() {
                                                     m_schedule.value(QStringLiteral("txtPaid")).value<Decimal>());
   if (failure) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     return;
   }
   refreshSchedule();

@@ -6,6 +6,7 @@
 #include "data/office_settings.h"
 #include "platform/file_error.h"
 #include "ui/controls/controls.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_set.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/buffer_model.h"
@@ -104,8 +105,7 @@ void DefermentScreen::reloadList(const QString& orderBy) {
 
 void DefermentScreen::showRefusal(const Refusal& refusal, const ui::FieldSet& fields) {
   m_context.prompter.stop(refusal.message, refusal.title.isEmpty() ? msg::CheckTitle : refusal.title);
-  if (QWidget* w = fields.control(refusal.control))
-    w->setFocus(Qt::OtherFocusReason);
+  ui::putCursorBack(fields.control(refusal.control));
 }
 
 data::ConflictResolver DefermentScreen::resolver() {

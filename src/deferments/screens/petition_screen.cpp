@@ -11,6 +11,7 @@
 #include "common/thai_calendar.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/date_guard.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
@@ -202,7 +203,7 @@ void PetitionScreen::connectHandlers() {
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int row, int) {
     m_fields.setValue(n("txtRentno"), m_contracts->item(row, 0)->text());
     guarded([this] { lookUpContract(false); });
-    m_fields.control(n("txtRentno"))->setFocus(Qt::OtherFocusReason);
+    ui::putCursorBack(m_fields.control(n("txtRentno")));
   });
   connect(qobject_cast<QComboBox*>(m_fields.control(n("cboTypes"))), &QComboBox::activated, this,
           [this] { guarded([this] { chooseRelief(); }); });
@@ -278,7 +279,7 @@ void PetitionScreen::saveAddPressed() {
     showRefusal(*refused, m_fields);
     return;
   }
-  ui::tellSaved(this, petition.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, petition.text(QStringLiteral("rid")));
   afterStored();
 }
 
@@ -290,7 +291,7 @@ void PetitionScreen::saveEditPressed() {
     showRefusal(*refused, m_fields);
     return;
   }
-  ui::tellSaved(this, petition.text(QStringLiteral("ref_id")));
+  ui::tellSaved(this, petition.text(QStringLiteral("rid")));
   afterStored();
 }
 
@@ -348,7 +349,7 @@ void PetitionScreen::lookUpContract(bool reportMissing) {
   }
   if (reportMissing) {
     context().prompter.stop(QStringLiteral("ค้นหารหัสสัญญาไม่พบ"), QStringLiteral("ใส่รหัสใหม่"));
-    m_fields.control(n("txtRentno"))->setFocus(Qt::OtherFocusReason);
+    ui::putCursorBack(m_fields.control(n("txtRentno")));
   }
 }
 

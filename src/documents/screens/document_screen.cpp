@@ -461,7 +461,7 @@ void DocumentScreen::saveNew() {
   if (const SaveResult refused = documents::addDocument(m_context.db, m_documents, boxes, resolver())) {
     m_context.prompter.stop(refused->message, refused->title);
     if (refused->control == n("txtyn_d"))
-      box(1, "txtyn_d")->setFocus();
+      ui::putCursorBack(box(1, "txtyn_d"));
     m_list->refresh();
     return;
   }
@@ -478,7 +478,7 @@ void DocumentScreen::saveEdit() {
   if (const SaveResult refused = documents::saveDocument(m_context.db, m_documents, boxes, resolver())) {
     m_context.prompter.stop(refused->message, refused->title);
     if (refused->control == n("txtyn_d"))
-      box(1, "txtyn_d")->setFocus();
+      ui::putCursorBack(box(1, "txtyn_d"));
     return;
   }
   ui::tellSaved(this, boxes.text(n("rid")));
@@ -628,7 +628,7 @@ void DocumentScreen::findByFirstName() {
                                    codes::codePointOrder(m_context.db, n("firstname")));
   if (!member) {
     m_context.prompter.stop(QStringLiteral("ค้นหาชื่อไม่พบ"), QStringLiteral("ใส่ชื่อใหม่"));
-    box(1, "txtFirstname")->setFocus();
+    ui::putCursorBack(box(1, "txtFirstname"));
     return;
   }
   m_list->setFocus();

@@ -31,6 +31,11 @@ void ExchangeScreen::setFields(const QList<ui::FieldSpec>& specs, const data::Ta
   m_column->insertWidget(0, m_fields.layOut(specs));
 }
 
+ExchangeScreen::~ExchangeScreen() {
+  if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused))
+    focused->clearFocus();
+}
+
 ui::mycommandbuttom* ExchangeScreen::addButton(const QString& name, const QString& caption, std::function<void()> press) {
   auto* b = new ui::mycommandbuttom(name, caption, this);
   m_grid->addWidget(b, m_next / m_columns, m_next % m_columns);

@@ -30,6 +30,9 @@ class ExchangeScreen : public QWidget {
   Q_OBJECT
 public:
   ExchangeScreen(ui::ScreenContext& context, const QString& name, const QString& title, QWidget* parent = nullptr);
+  // Takes the cursor out of its boxes first: a box left reports to the
+  // screen, whose fields must still be there to answer.
+  ~ExchangeScreen() override;
 
   [[nodiscard]] ui::FieldSet& fields() { return m_fields; }
   [[nodiscard]] const ui::FieldSet& fields() const { return m_fields; }

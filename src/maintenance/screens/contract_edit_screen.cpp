@@ -512,7 +512,7 @@ void ContractEditScreen::confirmEdit() {
   for (const auto& c : checks)
     if (c.fails) {
       stop(QString::fromUtf8(c.message));
-      focus(QString::fromLatin1(c.control));
+      ui::putCursorBack(control(QString::fromLatin1(c.control)));
       return;
     }
   std::optional<data::Record> read;

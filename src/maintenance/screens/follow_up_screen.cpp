@@ -240,7 +240,7 @@ void FollowUpScreen::saveNote() {
   note.activity = fields().value(QStringLiteral("edtActivity")).toString();
   if (const auto failure = checkNote(note)) {
     context().prompter.stop(failure->message, msg::CheckTitle);
-    focus(failure->control);
+    ui::putCursorBack(control(failure->control));
     setButtons(false, false, true);
     return;
   }

@@ -3,6 +3,7 @@
 #include "ledger/bank_screen_profile.h"
 #include "ledger/court_openings.h"
 #include "receipts/screens/receipt_slip_print.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/outside_tables.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
@@ -436,7 +437,7 @@ void BankReceiptScreen::findReceipts() {
   context().prompter.stop(NotFound, NotFoundTitle);
   fields().setValue(QStringLiteral("txtRid"), QVariant());
   fields().setValue(QStringLiteral("txtmdate"), QVariant());
-  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+  ui::putCursorBack(control(QStringLiteral("txtRid")));
 }
 
 void BankReceiptScreen::contractNumberLeft() {
@@ -477,7 +478,7 @@ void BankReceiptScreen::markPrinted() {
     return;
   }
   listReceipts(m_order);
-  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+  ui::putCursorBack(control(QStringLiteral("txtRid")));
 }
 
 void BankReceiptScreen::processCard() {
@@ -548,7 +549,7 @@ void BankReceiptScreen::printList(bool byReceiptDate) {
   const QDate date = fields().value(QStringLiteral("txtRcp_date")).toDate();
   if (!date.isValid()) {
     context().prompter.stop(NoReceiptDate, msg::CheckTitle);
-    control(QStringLiteral("txtRcp_date"))->setFocus(Qt::OtherFocusReason);
+    ui::putCursorBack(control(QStringLiteral("txtRcp_date")));
     return;
   }
   try {
@@ -688,7 +689,7 @@ void BankReceiptScreen::cancelPick() {
   m_entering = false;
   setPicked(false);
   listReceipts(m_order);
-  control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+  ui::putCursorBack(control(QStringLiteral("txtRid")));
 }
 
 void BankReceiptScreen::emptyPick() {

@@ -539,7 +539,7 @@ void ReceiptEditScreen::findReceipt() {
     context().prompter.stop(NotFound, NotFoundTitle);
     fields().setValue(QStringLiteral("txtRid"), QString());
     fields().setValue(QStringLiteral("txtMdate"), QDate());
-    focus(QStringLiteral("txtRid"));
+    ui::putCursorBack(control(QStringLiteral("txtRid")));
     return;
   }
   m_grid->setCurrentIndex(m_order->index(r, 1));

@@ -129,8 +129,7 @@ void RequestScreen::emptyBoxes(const QStringList& controls) {
 
 void RequestScreen::showRefusal(const Refusal& refusal) {
   context().prompter.stop(refusal.message, refusal.title.isEmpty() ? msg::CheckTitle : refusal.title);
-  if (QWidget* w = control(refusal.control))
-    ui::putCursorBack(w);
+  ui::putCursorBack(control(refusal.control));
 }
 
 data::ConflictResolver RequestScreen::resolver() {

@@ -4,6 +4,7 @@
 #include "ui/browser/browser_conditions.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/date_edit.h"
+#include "ui/fields/field_behaviour.h"
 #include "ui/fields/form_area.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/grid_size.h"
@@ -459,8 +460,7 @@ void BrowserScreen::findByButton(const BrowserFind& find) {
   if (!row) {
     setCurrentRow(find.nearestOnMiss ? m_rows->findAtOrAfter(find.buttonTag, text).value_or(-1) : -1);
     m_context.prompter.ask({find.notFound, find.notFoundTitle, common::Icon::Stop, common::Buttons::Ok});
-    if (QWidget* box = m_fields.control(find.box))
-      box->setFocus();
+    putCursorBack(m_fields.control(find.box));
     return;
   }
   setCurrentRow(*row);

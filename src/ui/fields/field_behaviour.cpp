@@ -154,6 +154,8 @@ void selectOnEntry(QLineEdit* box, Entry entry) {
 }
 
 void putCursorBack(QWidget* box) {
+  if (!box)
+    return;
   if (QObject* selection = box->findChild<QObject*>(QLatin1String(SelectionName), Qt::FindDirectChildrenOnly))
     static_cast<EntrySelection*>(selection)->enterAgain();
   else

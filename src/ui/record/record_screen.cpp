@@ -224,10 +224,13 @@ void RecordScreen::refreshExit() {
   // screen's rule for the state (a row picked, Edit pressed, a new record
   // nothing was typed into). Nor does the rule put Exit away while Cancel is
   // not there to take its place: the screen always keeps a way out, which
-  // asks first where typed work would go.
+  // asks first where typed work would go. A close the screen refuses over
+  // a shown row holds Exit back only once something is typed: the row
+  // picked alone is no work.
   QPushButton* exit = button(QStringLiteral("cmdExit"));
   QPushButton* cancel = button(QStringLiteral("cmdCancel"));
-  const bool untouched = !hasUnsavedWork() && !closeRefusal();
+  const bool untouched =
+      !hasUnsavedWork() && (!closeRefusal() || (m_state != RecordState::Adding && !m_typed));
   const bool onlyWayOut = !(cancel->isVisibleTo(this) && cancel->isEnabled());
   const bool shown = (m_state == RecordState::Adding && untouched) || onlyWayOut;
   if (shown && !exit->isVisibleTo(this)) {
@@ -277,8 +280,6 @@ void RecordScreen::proposeNumber() {
 }
 
 void RecordScreen::addRecord() {
-  if (m_state == RecordState::Adding)
-    return;
   discardPending();
   m_fields.clear();
   m_nrec = -1;

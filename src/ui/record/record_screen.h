@@ -99,7 +99,10 @@ public:
 
 public slots:
   // cmdAddnew: empty boxes and the proposed number in its box, which shows
-  // it again once the screen has readied its boxes.
+  // it again once the screen has readied its boxes. Called while a record
+  // is being added (a screen that saves or cancels by its own buttons
+  // readies the next record so), the next record begins afresh: nothing
+  // typed into the one before is counted as typed.
   void addRecord();
   void editRecord();     // cmdEdit
   void saveNew();        // cmdNewSave
