@@ -41,12 +41,7 @@ public:
   }
   // Opens the screen as the main window does: the cursor in the form, in no box.
   std::unique_ptr<OfficeReceiptScreen> openWithTheCursorInTheForm() {
-    auto s = std::make_unique<OfficeReceiptScreen>(*context);
-    controls = [this](const QString& name) { return screen->control(name); };
-    fieldSets = {&s->fields()};
-    s->findChild<ui::FormArea*>()->setFocus();
-    s->show();
-    return s;
+    return ReceiptScreenTest::openWithTheCursorInTheForm<OfficeReceiptScreen>();
   }
 
   // Picks the contract by name from the search grid and leaves the contract number.
@@ -580,45 +575,21 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
     screen = openWithTheCursorInTheForm();
     QWidget* window = screen.get();
     clerk::sitAt(window);
-    // The cursor into a box: by a click, or by Tab (Shift+Tab, `back`) from where it is.
-    const auto reach = [&](const char* box, bool back = false) {
-      if (c.byKeys)
-        ASSERT_TRUE(clerk::tabTo(window, w(box), back)) << box;
-      else
-        clerk::clickInto(w(box));
-    };
-    const auto typeInto = [&](const char* box, const QString& text, bool back = false) {
-      reach(box, back);
-      clerk::typeHere(window, text);
-      clerk::tab(window);
-    };
-    const auto press = [&](const char* name) {
-      auto* button = qobject_cast<QPushButton*>(w(name));
-      if (!c.byKeys)
-        return clerk::click(button);
-      ASSERT_TRUE(clerk::tabTo(window, button)) << name;
-      clerk::pressSpace(window);
-    };
-    if (!c.recordDateLast) {
-      typeInto("txtmdate", recordDateTyped);
-    } else if (c.byKeys) {
-      // Tab passes the record date: the clerk empties the date it proposes.
-      reach("txtmdate");
-      clerk::typeHere(window, QString());
-      QTest::keyClick(w("txtmdate"), Qt::Key_Backspace);
-      clerk::tab(window);
-      ASSERT_FALSE(value("txtmdate").toDate().isValid());
-    }
+    const Clerk at{*this, window, c.byKeys};
+    if (!c.recordDateLast)
+      at.typeInto("txtmdate", recordDateTyped);
+    else
+      at.passRecordDateEmpty();
     auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
     if (c.byKeys) {
-      reach("cboprojcode");
+      at.reach("cboprojcode");
       clerk::keys(project, QStringLiteral("P0020"));
     } else {
       clerk::choose(project, QStringLiteral("P0020"));
     }
     clerk::tab(window);
     ASSERT_EQ(text("txtProjcode"), QStringLiteral("P0020"));
-    reach("txtRentno");
+    at.reach("txtRentno");
     auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
     ASSERT_TRUE(contracts->isVisible());
     if (c.byKeys) {
@@ -640,26 +611,21 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
     if (c.recordDateLast) {
       // Leaving the contract for the receipt date, the lookup asks for the record date first.
       prompter.script(Answer::Ok);
-      if (c.byKeys)
-        clerk::tab(window);
-      else
-        clerk::clickInto(w("txtRcp_date"));
-      EXPECT_EQ(said(), askedForTheRecordDate);
-      EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
-      EXPECT_TRUE(text("txtRcp_no").isEmpty());
+      at.leaveContractNumber();
+      expectAskedForTheRecordDate(before);
       clerk::typeHere(window, recordDateTyped);
       clerk::tab(window);
     }
-    typeInto("txtRcp_date", receiptDateTyped);
+    at.typeInto("txtRcp_date", receiptDateTyped);
     EXPECT_EQ(text("txtRcp_no"), book);
     EXPECT_EQ(text("txtRcp_no1"), book);
 
     auto* split = qobject_cast<QPushButton*>(w("cmdpay"));
     // After the run the amount is back up the form.
-    const auto typeAmount = [&] { typeInto("txtPamount", QStringLiteral("1040"), !c.amountBeforeRun); };
+    const auto typeAmount = [&] { at.typeInto("txtPamount", QStringLiteral("1040"), !c.amountBeforeRun); };
     if (c.amountBeforeRun)
       typeAmount();
-    press("cmdProcess");
+    at.press("cmdProcess");
     ASSERT_EQ(amount("txt_totint"), baht("40.00"));
     if (c.amountBeforeRun) {
       EXPECT_TRUE(split->isEnabled()) << "the amount typed before the balances splits once they are there";
@@ -675,7 +641,7 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
       QTest::keyClick(split, Qt::Key_Space);
     }
     EXPECT_EQ(amount("txtPay"), baht("1000.00"));
-    press("cmdAdd");
+    at.press("cmdAdd");
     EXPECT_EQ(said(), c.recordDateLast ? askedForTheRecordDate : QStringList());
 
     const QList<data::Record> stored = data::Table(*db, QStringLiteral("loan_rcp")).select({}, {});
