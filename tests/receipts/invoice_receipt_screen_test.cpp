@@ -353,3 +353,83 @@ TEST_F(InvoiceReceiptScreenTest, TheReceiptsGridShowsTheLastReceiptsInRecordNumb
 }
 
 TEST_F(InvoiceReceiptScreenTest, EveryContractOfTheOfficeIsReachedInTheContractList) { everyContractIsReachedByScrolling(screen.get()); }
+
+// The invoice line and its contract taken before the record date, with the
+// mouse or by keys alone (the line's key typed, Tab and Shift+Tab, Space):
+// leaving the contract number finds the contract and asks for the record
+// date, and the record date typed then numbers the receipt by the rule of a
+// contract found by its number; the save stores the receipt with its
+// invoice, its numbers and its item.
+TEST_F(InvoiceReceiptScreenTest, AReceiptTakenBeforeTheRecordDateIsNumberedOnceItIsTyped) {
+  const QDate recordDate(2014, 1, 15);
+  const QString asOfTyped = QStringLiteral("11/1/2557");
+  const QStringList askedForTheRecordDate{msg::DateForNumber.arg(QStringLiteral("วันที่บันทึก"))};
+  for (const bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "by keys" : "with the mouse");
+    data::Table(*db, QStringLiteral("loan_rcp")).mark(QStringLiteral("mindex <> ?"), {SameNumberKey});
+    const qsizetype before = prompter.texts().size();
+    const auto said = [this, before] { return prompter.texts().mid(before); };
+    screen = openWithTheCursorInTheForm<InvoiceReceiptScreen>();
+    QWidget* window = screen.get();
+    clerk::sitAt(window);
+    const Clerk at{*this, window, byKeys};
+    at.passRecordDateEmpty();
+    at.typeInto("txtRef_id", QStringLiteral("2567"));
+    auto* lines = qobject_cast<QTableWidget*>(w("lstLoan_adv"));
+    ASSERT_TRUE(lines->isVisible());
+    if (byKeys) {
+      ASSERT_EQ(QApplication::focusWidget(), w("txtPindex"));
+      clerk::typeHere(window, Line);
+    } else {
+      ASSERT_EQ(lines->item(0, 0)->text(), Line);
+      clerk::clickRow(lines, 0);
+      ASSERT_EQ(text("txtPindex"), Line);
+    }
+    clerk::tab(window);
+    ASSERT_EQ(text("txtMindex"), Key);
+    EXPECT_EQ(said(), QStringList());
+
+    // Leaving the contract number looks the contract up and asks for the record date.
+    prompter.script(Answer::Ok);
+    at.reach("txtRentno");
+    at.leaveContractNumber();
+    expectAskedForTheRecordDate(before);
+    EXPECT_EQ(value("txtItem").toLongLong(), 1);
+    EXPECT_EQ(value("txtLdate").toDate(), LoanDate);
+    clerk::typeHere(window, QStringLiteral("15/1/2557"));
+    clerk::tab(window);
+    // Rule A continues the highest stored receipt number and its running number.
+    EXPECT_EQ(text("txtRcp_no"), QStringLiteral("2567/0000124"));
+    EXPECT_EQ(text("txtRcp_no1"), QStringLiteral("2567/0000046"));
+
+    at.typeInto("txtRcp_date", asOfTyped);
+    at.typeInto("txtPay_date", asOfTyped);
+    at.press("cmdProcess");
+    ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+    // The amount received is back up the form; Tab goes from it to its split.
+    at.typeInto("txtPamount", QStringLiteral("1040"), true);
+    ASSERT_EQ(QApplication::focusWidget(), w("cmdpay"));
+    clerk::pressSpace(window);
+    ASSERT_EQ(amount("txtPay"), baht("1000.00"));
+    at.press("cmdAdd");
+    EXPECT_EQ(said(), askedForTheRecordDate);
+
+    const QList<data::Record> stored = select("loan_rcp", Key);
+    ASSERT_EQ(stored.size(), 1);
+    const data::Record& r = stored.first();
+    const QList<QPair<const char*, QString>> expected{
+        {"rcpno", QStringLiteral("2567/0000124")},
+        {"rcpno1", QStringLiteral("2567/0000046")},
+        {"mindex_2", Key + QStringLiteral("201401112567/0000124")},
+        {"ref_id", byKeys ? QStringLiteral("2567") : QStringLiteral("2567/00001")}, // as its box holds it
+        {"pindex", Line},
+        {"mdate", recordDate.toString(Qt::ISODate)},
+        {"date", AsOf.toString(Qt::ISODate)},
+        {"ldate", LoanDate.toString(Qt::ISODate)},
+        {"item", QStringLiteral("1")}};
+    for (const auto& [field, stored] : expected)
+      EXPECT_EQ(r.value(QString::fromLatin1(field)).toString(), stored) << field;
+    EXPECT_EQ(r.decimal(QStringLiteral("int")), baht("40.00"));
+    EXPECT_EQ(r.decimal(QStringLiteral("pay")), baht("1000.00"));
+  }
+}

@@ -41,12 +41,7 @@ public:
   }
   // Opens the screen as the main window does: the cursor in the form, in no box.
   std::unique_ptr<OfficeReceiptScreen> openWithTheCursorInTheForm() {
-    auto s = std::make_unique<OfficeReceiptScreen>(*context);
-    controls = [this](const QString& name) { return screen->control(name); };
-    fieldSets = {&s->fields()};
-    s->findChild<ui::FormArea*>()->setFocus();
-    s->show();
-    return s;
+    return ReceiptScreenTest::openWithTheCursorInTheForm<OfficeReceiptScreen>();
   }
 
   // Picks the contract by name from the search grid and leaves the contract number.
@@ -552,9 +547,12 @@ TEST_F(OfficeReceiptScreenTest, EveryContractOfTheOfficeIsReachedInTheContractLi
 
 // A receipt keyed as a clerk does, in either order of the boxes: the record
 // date first, or the project and contract first, the record date only once
-// the lookup, on the way to the receipt date, asks for it. Either way the
-// receipt is numbered from the record date typed, its amount typed before or
-// after the balances are fetched is split, and the save stores it.
+// the lookup, on the way to the receipt date, asks for it. Each order with
+// the mouse and by keys alone: Tab and Shift+Tab between the boxes, the
+// contract typed into its box and taken from its narrowed list by Down and
+// Return, the buttons pressed by Space. Either way the receipt is numbered
+// from the record date typed, its amount typed before or after the balances
+// are fetched is split, and the save stores it.
 TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStored) {
   const QDate recordDate(2014, 1, 15);
   const QString recordDateTyped = QStringLiteral("15/1/2557");
@@ -564,8 +562,11 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
     const char* name;
     bool recordDateLast;
     bool amountBeforeRun;
+    bool byKeys;
   };
-  for (const Case& c : {Case{"record date first", false, false}, Case{"record date last", true, true}}) {
+  for (const Case& c : {Case{"record date first", false, false, false}, Case{"record date last", true, true, false},
+                        Case{"record date first, by keys", false, false, true},
+                        Case{"record date last, by keys", true, true, true}}) {
     SCOPED_TRACE(c.name);
     data::Table(*db, QStringLiteral("loan_rcp")).zap();
     const qsizetype before = prompter.texts().size();
@@ -574,54 +575,73 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
     screen = openWithTheCursorInTheForm();
     QWidget* window = screen.get();
     clerk::sitAt(window);
-    const auto typeDate = [window](QWidget* box, const QString& date) {
-      clerk::type(box, date);
-      clerk::tab(window);
-    };
+    const Clerk at{*this, window, c.byKeys};
     if (!c.recordDateLast)
-      typeDate(w("txtmdate"), recordDateTyped);
-    clerk::choose(qobject_cast<QComboBox*>(w("cboprojcode")), QStringLiteral("P0020"));
+      at.typeInto("txtmdate", recordDateTyped);
+    else
+      at.passRecordDateEmpty();
+    auto* project = qobject_cast<QComboBox*>(w("cboprojcode"));
+    if (c.byKeys) {
+      at.reach("cboprojcode");
+      clerk::keys(project, QStringLiteral("P0020"));
+    } else {
+      clerk::choose(project, QStringLiteral("P0020"));
+    }
     clerk::tab(window);
     ASSERT_EQ(text("txtProjcode"), QStringLiteral("P0020"));
-    clerk::clickInto(w("txtRentno"));
+    at.reach("txtRentno");
     auto* contracts = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
     ASSERT_TRUE(contracts->isVisible());
-    ASSERT_EQ(contracts->item(0, 0)->text(), QStringLiteral("00020/2557"));
-    clerk::clickRow(contracts, 0);
+    if (c.byKeys) {
+      // The typed number narrows the list; Down goes into it, Return takes the row.
+      clerk::keys(w("txtRentno"), QStringLiteral("00020"));
+      ASSERT_EQ(contracts->rowCount(), 1);
+      QTest::keyClick(w("txtRentno"), Qt::Key_Down);
+      ASSERT_EQ(QApplication::focusWidget(), contracts);
+      EXPECT_EQ(said(), QStringList()) << "going into the list is no leaving of the contract box";
+      clerk::pressReturn(window);
+      EXPECT_EQ(QApplication::focusWidget(), w("txtRentno"));
+    } else {
+      ASSERT_EQ(contracts->item(0, 0)->text(), QStringLiteral("00020/2557"));
+      clerk::clickRow(contracts, 0);
+    }
     ASSERT_EQ(text("txtMindex"), Key);
+    ASSERT_EQ(text("txtRentno"), QStringLiteral("00020/2557"));
 
     if (c.recordDateLast) {
       // Leaving the contract for the receipt date, the lookup asks for the record date first.
       prompter.script(Answer::Ok);
-      clerk::clickInto(w("txtRcp_date"));
-      EXPECT_EQ(said(), askedForTheRecordDate);
-      EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
-      EXPECT_TRUE(text("txtRcp_no").isEmpty());
-      typeDate(w("txtmdate"), recordDateTyped);
+      at.leaveContractNumber();
+      expectAskedForTheRecordDate(before);
+      clerk::typeHere(window, recordDateTyped);
+      clerk::tab(window);
     }
-    typeDate(w("txtRcp_date"), receiptDateTyped);
+    at.typeInto("txtRcp_date", receiptDateTyped);
     EXPECT_EQ(text("txtRcp_no"), book);
     EXPECT_EQ(text("txtRcp_no1"), book);
 
     auto* split = qobject_cast<QPushButton*>(w("cmdpay"));
-    const auto typeAmount = [&] {
-      clerk::type(w("txtPamount"), QStringLiteral("1040"));
-      clerk::tab(window);
-    };
+    // After the run the amount is back up the form.
+    const auto typeAmount = [&] { at.typeInto("txtPamount", QStringLiteral("1040"), !c.amountBeforeRun); };
     if (c.amountBeforeRun)
       typeAmount();
-    clerk::click(qobject_cast<QPushButton*>(w("cmdProcess")));
+    at.press("cmdProcess");
     ASSERT_EQ(amount("txt_totint"), baht("40.00"));
     if (c.amountBeforeRun) {
       EXPECT_TRUE(split->isEnabled()) << "the amount typed before the balances splits once they are there";
-      clerk::click(split);
+      if (c.byKeys) {
+        ASSERT_TRUE(clerk::tabTo(window, split, true)) << "Shift+Tab goes back to the split";
+        clerk::pressSpace(window);
+      } else {
+        clerk::click(split);
+      }
     } else {
       typeAmount();
       EXPECT_EQ(QApplication::focusWidget(), split) << "Tab goes from the amount to its split";
       QTest::keyClick(split, Qt::Key_Space);
     }
     EXPECT_EQ(amount("txtPay"), baht("1000.00"));
-    clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+    at.press("cmdAdd");
     EXPECT_EQ(said(), c.recordDateLast ? askedForTheRecordDate : QStringList());
 
     const QList<data::Record> stored = data::Table(*db, QStringLiteral("loan_rcp")).select({}, {});

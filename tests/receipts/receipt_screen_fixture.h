@@ -5,6 +5,7 @@
 #include "data/table.h"
 #include "data/transaction.h"
 #include "support/clerk.h"
+#include "ui/fields/form_area.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -49,6 +50,72 @@ public:
                                              {"finish_flag", closed}});
     insert("loan_iss", {{"mindex", key}, {"item", 1}, {"loandate", LoanDate}, {"paid", money("36500")}});
     return rowno;
+  }
+
+  // Opens a receipt screen as the main window does: the cursor in the form, in no box.
+  template <class Screen>
+  std::unique_ptr<Screen> openWithTheCursorInTheForm() {
+    auto s = std::make_unique<Screen>(*context);
+    controls = [shown = s.get()](const QString& name) { return shown->control(name); };
+    fieldSets = {&s->fields()};
+    s->template findChild<ui::FormArea*>()->setFocus();
+    s->show();
+    return s;
+  }
+
+  // A clerk at a receipt screen in `window`, with the mouse or (`byKeys`)
+  // by keys alone: Tab and Shift+Tab between the boxes, Space on a button.
+  struct Clerk {
+    ReceiptScreenTest& test;
+    QWidget* window;
+    bool byKeys;
+
+    // The cursor into a box: a click, or Tab (Shift+Tab, `back`) from where it is.
+    void reach(const char* box, bool back = false) const {
+      if (byKeys)
+        ASSERT_TRUE(clerk::tabTo(window, test.w(box), back)) << box;
+      else
+        clerk::clickInto(test.w(box));
+    }
+    void typeInto(const char* box, const QString& text, bool back = false) const {
+      reach(box, back);
+      clerk::typeHere(window, text);
+      clerk::tab(window);
+    }
+    void press(const char* name) const {
+      auto* button = qobject_cast<QPushButton*>(test.w(name));
+      if (!byKeys)
+        return clerk::click(button);
+      ASSERT_TRUE(clerk::tabTo(window, button)) << name;
+      clerk::pressSpace(window);
+    }
+    // Leaves the contract number for the receipt date: Tab, or a click into it.
+    void leaveContractNumber() const {
+      if (byKeys)
+        clerk::tab(window);
+      else
+        clerk::clickInto(test.w("txtRcp_date"));
+    }
+    // By keys the way to the boxes after it passes the record date: the
+    // clerk empties the date it proposes. With the mouse it is never entered.
+    void passRecordDateEmpty() const {
+      if (!byKeys)
+        return;
+      reach("txtmdate");
+      clerk::typeHere(window, QString());
+      QTest::keyClick(test.w("txtmdate"), Qt::Key_Backspace);
+      clerk::tab(window);
+      ASSERT_FALSE(test.value("txtmdate").toDate().isValid());
+    }
+  };
+
+  // Since the prompter had said `before` messages, the lookup asked for the
+  // record date alone and put the cursor there, with no receipt number made.
+  void expectAskedForTheRecordDate(qsizetype before) {
+    EXPECT_EQ(prompter.texts().mid(before),
+              QStringList{common::messages::DateForNumber.arg(QStringLiteral("วันที่บันทึก"))});
+    EXPECT_EQ(QApplication::focusWidget(), w("txtmdate"));
+    EXPECT_TRUE(text("txtRcp_no").isEmpty());
   }
 
   // Accepts the proposed record number and date, as the clerk tabs through them.

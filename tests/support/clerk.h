@@ -64,6 +64,23 @@ inline void type(QWidget* box, const QString& text) {
 inline void tab(QWidget* window) { QTest::keyClick(cursor(window), Qt::Key_Tab); }
 inline void pressReturn(QWidget* window) { QTest::keyClick(cursor(window), Qt::Key_Return); }
 
+// Presses Tab, or Shift+Tab when `back`, until the cursor is in `box`, at
+// most `most` times: whether it got there.
+inline bool tabTo(QWidget* window, QWidget* box, bool back = false, int most = 40) {
+  for (int i = 0; i < most && QApplication::focusWidget() != box; ++i)
+    QTest::keyClick(cursor(window), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+  return QApplication::focusWidget() == box;
+}
+
+// Selects what the box with the cursor holds and types `text` over it, by keys.
+inline void typeHere(QWidget* window, const QString& text) {
+  QTest::keyClick(cursor(window), Qt::Key_A, Qt::ControlModifier);
+  keys(cursor(window), text);
+}
+
+// Presses Space where the cursor is: the button with the focus works.
+inline void pressSpace(QWidget* window) { QTest::keyClick(cursor(window), Qt::Key_Space); }
+
 // Types `text` into the box and leaves it with Tab.
 inline void typeAndTab(QWidget* box, const QString& text) {
   type(box, text);

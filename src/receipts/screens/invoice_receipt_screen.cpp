@@ -240,9 +240,6 @@ void InvoiceReceiptScreen::contractNumberLeft() {
   const QString rentno = fields().text(QStringLiteral("txtRentno"));
   if (rentno.isEmpty())
     return;
-  // The receipt books follow the record date's year.
-  if (!ui::dateForNumber(fields().control(QStringLiteral("txtmdate")), context().prompter))
-    return;
   data::Table contracts(context().db, QStringLiteral("loan_rec"));
   // The contract picked or looked up keeps its key while its number stands; a number typed anew is looked up.
   std::optional<data::Record> contract;
@@ -259,8 +256,11 @@ void InvoiceReceiptScreen::contractNumberLeft() {
   takeContract(*contract);
   countReceipts();
   showLists({QStringLiteral("lstLoan_rcp")});
-  const ReceiptNumbers numbers =
-      invoiceReceiptNumbers(context().db, fields().value(QStringLiteral("txtmdate")).toDate());
+  numberOnceDated();
+}
+
+void InvoiceReceiptScreen::numberReceipt(const QDate& recordDate) {
+  const ReceiptNumbers numbers = invoiceReceiptNumbers(context().db, recordDate);
   fields().setValue(QStringLiteral("txtRcp_no"), numbers.receipt);
   fields().setValue(QStringLiteral("txtRcp_no1"), numbers.running);
 }

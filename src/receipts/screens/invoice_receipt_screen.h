@@ -30,6 +30,8 @@ public slots:
 
 protected:
   void emptyRecord(bool cancelled) override;
+  // Both receipt numbers by the rule of a contract found by its number.
+  void numberReceipt(const QDate& recordDate) override;
 
 private:
   void buildLists();

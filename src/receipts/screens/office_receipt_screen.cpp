@@ -249,27 +249,15 @@ void OfficeReceiptScreen::contractNumberLeft() {
   countReceipts();
   showLists({QStringLiteral("lstLoan_rcp")});
   fields().setValue(QStringLiteral("txtItem"), qint64(nextItem(context().db, key)));
-  m_numberedOn = QDate();
-  // The receipt book is the record date's year: without one the numbers
-  // wait until the record date is there.
-  if (ui::dateForNumber(fields().control(QStringLiteral("txtmdate")), context().prompter))
-    numberReceipt();
+  numberOnceDated();
 }
 
-void OfficeReceiptScreen::recordDateLeft() {
-  const QDate recordDate = fields().value(QStringLiteral("txtmdate")).toDate();
-  if (m_contract && recordDate.isValid() && recordDate != m_numberedOn)
-    numberReceipt();
-}
-
-void OfficeReceiptScreen::numberReceipt() {
-  const QDate recordDate = fields().value(QStringLiteral("txtmdate")).toDate();
+void OfficeReceiptScreen::numberReceipt(const QDate& recordDate) {
   const ReceiptNumbers numbers = officeReceiptNumbers(context().db, recordDate, context().session.mref_year);
   fields().setValue(QStringLiteral("txtRcp_no"), numbers.receipt);
   fields().setValue(QStringLiteral("txtRcp_no1"), numbers.running);
   fields().setValue(QStringLiteral("txtBook"), numbers.running.section(QLatin1Char('/'), 0, 0));
   fields().setValue(QStringLiteral("txtSbook"), numbers.running.section(QLatin1Char('/'), 1));
-  m_numberedOn = recordDate;
 }
 
 void OfficeReceiptScreen::countReceipts() {
@@ -427,7 +415,6 @@ void OfficeReceiptScreen::emptyRecord(bool cancelled) {
   emptyReceipt(kept);
   fields().setValue(QStringLiteral("txtPay_date"), QDate::currentDate());
   m_ldate = QDate();
-  m_numberedOn = QDate();
   showLists({});
   setEntering(false);
 }

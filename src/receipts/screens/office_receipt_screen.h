@@ -34,9 +34,8 @@ protected:
   [[nodiscard]] QList<QPair<const char*, QVariant>> receiptRowValues(const ReceiptKeys& keys) const override;
   void afterSave() override;
   void emptyRecord(bool cancelled) override;
-  // A record date left after the contract was looked up numbers the
-  // receipt from it, unless it is numbered from that date already.
-  void recordDateLeft() override;
+  // The receipt and running receipt numbers, with the book and serial they continue.
+  void numberReceipt(const QDate& recordDate) override;
 
 private:
   using Boxes = ledger::BalanceBoxes;
@@ -52,8 +51,6 @@ private:
   void contractListPicked(int row);
   void copyContract(const data::Record& contract);
   void contractNumberLeft();
-  // The receipt and running receipt numbers of the looked-up contract, from the record date.
-  void numberReceipt();
   void countReceipts();
   void showLists(const QStringList& names);
   // Whether the boxes hold a card row to work from; a message when not.
@@ -68,7 +65,6 @@ private:
   QList<QStringList> m_shownProjects; // the project list's rows
   QList<data::Record> m_contractRows;
   QDate m_ldate;
-  QDate m_numberedOn; // the record date the receipt numbers were made from; none before
   QList<QPair<QString, QVariant>> m_shownAfterSave; // the boxes as a save leaves them, but the record number
 };
 

@@ -9,6 +9,7 @@
 #include "ui/fields/form_area.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 
@@ -70,6 +71,25 @@ void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptie
     setEntering(true);
     recordDateLeft();
   });
+}
+
+void ReceiptEntryScreen::numberOnceDated() {
+  m_numbersDue = true;
+  m_numberedOn = QDate();
+  // The receipt books are the record date's year.
+  if (ui::dateForNumber(control(QStringLiteral("txtmdate")), context().prompter))
+    numberFromRecordDate();
+}
+
+void ReceiptEntryScreen::recordDateLeft() {
+  const QDate recordDate = fields().value(QStringLiteral("txtmdate")).toDate();
+  if (m_numbersDue && m_contract && recordDate.isValid() && recordDate != m_numberedOn)
+    numberFromRecordDate();
+}
+
+void ReceiptEntryScreen::numberFromRecordDate() {
+  m_numberedOn = fields().value(QStringLiteral("txtmdate")).toDate();
+  numberReceipt(m_numberedOn);
 }
 
 void ReceiptEntryScreen::attachContractSearch(QTableWidget* grid, const QString& filter,
@@ -200,7 +220,12 @@ void ReceiptEntryScreen::writeDirect() {
                 fields().text(QStringLiteral("txtCname")), contractNotFoundMessage());
 }
 
-void ReceiptEntryScreen::afterSave() { m_saved = true; }
+void ReceiptEntryScreen::afterSave() {
+  m_saved = true;
+  // The next receipt is numbered by a lookup of its own.
+  m_numbersDue = false;
+  m_numberedOn = QDate();
+}
 
 bool ReceiptEntryScreen::saveReceiptNew() {
   m_saved = false;
@@ -234,6 +259,8 @@ void ReceiptEntryScreen::emptyReceipt(const QStringList& kept) {
   m_contract.reset();
   m_shown.reset();
   m_splitBoxesEntered.clear();
+  m_numbersDue = false;
+  m_numberedOn = QDate();
   m_mpay = Decimal();
   m_mcount = 0;
 }

@@ -61,8 +61,8 @@ protected:
 
   // Declares the record number and its hooks: a proposal when it takes the
   // focus (until a contract is picked), the machine date when the record
-  // date takes it, the entering state and recordDateLeft() once the record
-  // date is left.
+  // date takes it, the entering state once the record date is left, and
+  // then the numbers a looked-up contract waits for (numberOnceDated()).
   // `emptied` runs when the cycle's question about a number in use was
   // answered No and emptied the number.
   void declareRecordNumber(const std::function<void()>& emptied);
@@ -109,8 +109,14 @@ protected:
   [[nodiscard]] virtual QList<QPair<const char*, QVariant>> receiptRowValues(const ReceiptKeys&) const { return {}; }
   // Opens with no stored rows shown and a new, empty receipt.
   void openEmpty();
-  // Runs when the clerk leaves the record date, after the screen is entering.
-  virtual void recordDateLeft() {}
+  // Numbers the receipt of the contract just looked up (numberReceipt())
+  // from the record date. Without one the clerk is asked for it, and the
+  // numbers wait until the record date is left holding a date; a record
+  // date changed after the numbering numbers the receipt again.
+  void numberOnceDated();
+  // Writes the receipt's numbers as the screen's rules give them for the
+  // record date `recordDate`.
+  virtual void numberReceipt(const QDate& recordDate) = 0;
   // Empties the receipt for the next one, after a save or (`cancelled`) a cancel.
   virtual void emptyRecord(bool cancelled) = 0;
   // What every screen's emptying shares: the boxes but `kept` emptied, the
@@ -142,9 +148,13 @@ protected:
 
 private:
   void enableSplits();
+  void recordDateLeft();
+  void numberFromRecordDate();
 
   ui::FocusHooks* m_hooks = nullptr;
   QSet<QString> m_splitBoxesEntered; // the amount boxes entered since the receipt began
+  bool m_numbersDue = false; // a contract was looked up for this receipt: it is numbered from the record date
+  QDate m_numberedOn;        // the record date the receipt's numbers were made from; none before
   QString m_ridBeforeLeave;
   bool m_saved = false;
 };

@@ -155,7 +155,9 @@ void stampContract(data::Database& db, qint64 rowno, const QString& userId, cons
 // while the list shows, narrows it to the contract numbers that begin
 // with the text. The list holds a window of them at a time, from the
 // first, that scrolling to either end moves on, so every contract is
-// reached by scrolling.
+// reached by scrolling. Down in txtRentno takes the cursor into the shown
+// list without leaving the box; Return or Enter there picks the current
+// row as a click on it does.
 void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
                         QList<data::Record>& rows, const std::function<void()>& shown);
 
