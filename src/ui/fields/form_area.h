@@ -19,7 +19,11 @@ namespace ui {
 // Lists the clerk picks from while typing (a contract list opened by
 // entering a box) go into pickLists(): a band over the edge of the view
 // farther from the box with the cursor, in sight whatever the scroll,
-// which moves no box as it opens or closes.
+// which moves no box as it opens or closes. The band takes from the view
+// only the height its lists' rows need (up to eight rows, or half the
+// view), the view giving up that height so that every box can still be
+// scrolled into sight; the wheel over a list with nothing to scroll
+// scrolls the form.
 class FormArea : public QScrollArea {
   Q_OBJECT
 public:
@@ -42,6 +46,8 @@ private:
   // the top of the view) where it is seen.
   void holdStill(QWidget* anchor);
   void placeBand();
+  // Gives each list of the band the height its rows need, up to `most`.
+  void fitBandLists(int most);
   // Scrolls so that the content's row `top` is at the top of the view,
   // making the content tall enough for it where it is too short.
   void keepTop(int top);
