@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -210,6 +211,18 @@ bool FormArea::eventFilter(QObject* watched, QEvent* event) {
 void FormArea::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   placeBand();
+}
+
+FormPage formPage(QWidget* content) {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* form = new FormArea(page);
+  form->setWidget(content);
+  column->addWidget(form, 1);
+  auto* bar = new QHBoxLayout;
+  column->addLayout(bar);
+  return {page, form, bar};
 }
 
 FormArea* formAreaOf(const QWidget* control) {

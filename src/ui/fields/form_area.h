@@ -3,6 +3,7 @@
 #include <QScrollArea>
 
 class QBoxLayout;
+class QHBoxLayout;
 
 namespace ui {
 
@@ -60,6 +61,16 @@ private:
   int m_held = 0;       // the content height held so that the view need not move, or 0
   bool m_placing = false;
 };
+
+// A page of a tabbed screen: its content in a scrolling form, and under the
+// form a row of commands (a way out) that stays in sight however far the
+// form reaches or scrolls.
+struct FormPage {
+  QWidget* page;
+  FormArea* form;
+  QHBoxLayout* bar;
+};
+[[nodiscard]] FormPage formPage(QWidget* content);
 
 // The scrolling form a control sits in, or null.
 [[nodiscard]] FormArea* formAreaOf(const QWidget* control);
