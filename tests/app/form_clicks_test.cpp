@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +32,7 @@
 #include <QHeaderView>
 #include <QWheelEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -572,6 +574,99 @@ TEST_F(FormClicksTest, EveryBoxCanBeReachedWithThePickListsShown) {
   EXPECT_GE(picks, 6);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nmessages: "
                                 << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+
+// Where each box of the screen's scrolling forms that the clerk can see
+// stands in the window.
+QHash<QWidget*, QPoint> boxesInSight(QWidget* screen) {
+  QHash<QWidget*, QPoint> places;
+  for (QScrollArea* form : screen->findChildren<QScrollArea*>()) {
+    if (!form->isVisible() || !form->widget())
+      continue;
+    for (QWidget* box : form->widget()->findChildren<QWidget*>())
+      if ((qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractButton*>(box)) &&
+          !box->objectName().isEmpty() && !qobject_cast<QComboBox*>(box->parentWidget()) && inSight(box))
+        places.insert(box, box->mapTo(screen->window(), QPoint()));
+  }
+  return places;
+}
+
+// Every screen of the program, walked with Tab as a clerk does: a list
+// that opens as the cursor enters a box (in the form or in the band over
+// its edge) moves no box the clerk sees, unless the box entered had to be
+// brought into sight.
+TEST_F(FormClicksTest, OpeningAListMovesNoBoxOnAnyScreen) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  sitAtMaximised(window);
+  // A dialog the clerk's keys open is closed again.
+  QTimer cancel;
+  cancel.setInterval(20);
+  QObject::connect(&cancel, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  cancel.start();
+  QStringList faults;
+  int opened = 0;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    QWidget* screen = window.openScreen(e.name);
+    settle();
+    if (!screen || screen->isWindow()) {
+      if (screen)
+        screen->close();
+      settle();
+      continue;
+    }
+    QTest::qWait(600);
+    QWidget* first = clerk::enterFirst(screen);
+    settle();
+    for (int step = 0; first && step < 80; ++step) {
+      QWidget* at = QApplication::focusWidget();
+      if (!at || !screen->isVisible() || !screen->isAncestorOf(at) || (step > 0 && at == first))
+        break;
+      const QHash<QWidget*, QPoint> before = boxesInSight(screen);
+      const QSet<QWidget*> listsBefore = shownLists(screen);
+      QTest::keyClick(at, Qt::Key_Tab);
+      settle();
+      if (!screen->isVisible())
+        break;
+      QWidget* now = QApplication::focusWidget();
+      const QSet<QWidget*> listsNow = shownLists(screen);
+      QStringList newLists;
+      for (QWidget* list : listsNow)
+        if (!listsBefore.contains(list))
+          newLists << list->objectName();
+      if (newLists.isEmpty())
+        continue;
+      ++opened;
+      // The box entered was in sight already: nothing had to scroll.
+      QWidget* entered = now;
+      while (entered && !before.contains(entered) && screen->isAncestorOf(entered))
+        entered = entered->parentWidget();
+      if (now && formOf(now) && !before.contains(entered))
+        continue;
+      for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (inSight(it.key()) && it.key()->mapTo(screen->window(), QPoint()) != it.value()) {
+          faults << QStringLiteral("%1: %2 moved by %3 pixels as %4 opened on entering %5")
+                        .arg(e.name, it.key()->objectName())
+                        .arg(it.key()->mapTo(screen->window(), QPoint()).y() - it.value().y())
+                        .arg(newLists.join(QLatin1Char(',')), now ? now->objectName() : QStringLiteral("(none)"));
+          break;
+        }
+    }
+    if (screen->isVisible())
+      closeScreen(screen);
+    settle();
+  }
+  cancel.stop();
+  EXPECT_GT(opened, 20);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

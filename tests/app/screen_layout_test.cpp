@@ -747,12 +747,7 @@ TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsIn
     // A clerk takes a moment before the first key.
     QTest::qWait(600);
     look();
-    QWidget* first = nullptr;
-    for (QWidget* w = screen->nextInFocusChain(); w && w != screen && !first; w = w->nextInFocusChain())
-      if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-        first = w;
-    if (first)
-      first->setFocus(Qt::TabFocusReason);
+    QWidget* first = clerk::enterFirst(screen);
     for (int step = 0; first && step < 120; ++step) {
       look();
       QWidget* at = QApplication::focusWidget();

@@ -191,10 +191,11 @@ void DocumentScreen::buildPages() {
         m_members->setColumnWidth(c, widths[c]);
       ui::fitGrid(m_members, 6);
       m_members->hide();
-      column->addWidget(m_members);
     }
     column->addStretch(1);
     const ui::FormPage shown = ui::formPage(content);
+    if (p == 1)
+      shown.form->pickLists()->addWidget(m_members);
     if (p != 1) {
       auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(p), QStringLiteral("ออก"), shown.page);
       connect(exit, &QPushButton::clicked, this, &DocumentScreen::exitScreen);

@@ -120,10 +120,10 @@ void FormArea::holdStill(QWidget* anchor) {
     keepTop(anchor ? anchor->mapTo(widget(), QPoint()).y() - seenAt : value);
 }
 
-void FormArea::keepTop(int top) {
+void FormArea::keepTop(int top, int atLeast) {
   const bool placing = std::exchange(m_placing, true);
   const int natural = widget()->minimumSizeHint().height();
-  const int needed = std::max(0, top) + viewport()->height();
+  const int needed = std::max(std::max(0, top) + viewport()->height(), atLeast);
   m_held = needed > natural ? needed : 0;
   if (widget()->minimumHeight() != m_held)
     widget()->setMinimumHeight(m_held);
@@ -173,10 +173,14 @@ void FormArea::placeBand() {
   }
   if (top != m_bandTop || bottom != m_bandBottom) {
     const int value = verticalScrollBar()->value() + (top - m_bandTop);
+    // The content keeps its height as the view gives the band room: a
+    // content stretched to the view would otherwise share out the lost
+    // height and move its boxes.
+    const int contentHeight = widget()->height();
     m_bandTop = top;
     m_bandBottom = bottom;
     setViewportMargins(0, top, 0, bottom);
-    keepTop(value);
+    keepTop(value, contentHeight);
   }
   if (height > 0) {
     m_band->setGeometry(full.left(), top > 0 ? full.top() : full.bottom() + 1 - height, full.width(), height);

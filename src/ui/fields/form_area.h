@@ -50,8 +50,9 @@ private:
   // Gives each list of the band the height its rows need, up to `most`.
   void fitBandLists(int most);
   // Scrolls so that the content's row `top` is at the top of the view,
-  // making the content tall enough for it where it is too short.
-  void keepTop(int top);
+  // making the content tall enough for it where it is too short, and at
+  // least `atLeast` high.
+  void keepTop(int top, int atLeast = 0);
   [[nodiscard]] QWidget* focusedBox() const;
 
   QWidget* m_band = nullptr;
