@@ -139,13 +139,16 @@ void FormArea::fitBandLists(int most) {
     if (!list->model() || qobject_cast<QHeaderView*>(list))
       continue;
     if (!list->property(Fitted).toBool()) {
-      // Rows that come or go while the list is shown change its height.
+      // Rows that come or go while the list is shown change its height: at
+      // once as rows are filled in, so that a row is where it is seen
+      // before the next event; later as rows go, which they also do while
+      // the list itself is being destroyed.
       list->setProperty(Fitted, true);
       list->viewport()->installEventFilter(this);
-      const auto refit = [this] { QTimer::singleShot(0, this, &FormArea::placeBand); };
-      connect(list->model(), &QAbstractItemModel::rowsInserted, this, refit);
-      connect(list->model(), &QAbstractItemModel::rowsRemoved, this, refit);
-      connect(list->model(), &QAbstractItemModel::modelReset, this, refit);
+      const auto later = [this] { QTimer::singleShot(0, this, &FormArea::placeBand); };
+      connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] { placeBand(); });
+      connect(list->model(), &QAbstractItemModel::rowsRemoved, this, later);
+      connect(list->model(), &QAbstractItemModel::modelReset, this, later);
     }
     const int rows = std::clamp(list->model()->rowCount(), 1, MostBandRows);
     const int height = std::max(heightForRows(list, 1), std::min(heightForRows(list, rows), most));
