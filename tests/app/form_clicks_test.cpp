@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,7 +29,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QHeaderView>
+#include <QWheelEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -222,6 +226,18 @@ struct ClickCase {
   QStringList boxes;
 };
 
+// The clerk at the main window, maximised on the screen.
+void sitAtMaximised(app::MainWindow& window) {
+  window.showMaximized();
+  clerk::sitAt(&window);
+}
+
+void closeScreen(QWidget* screen) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+    frame->close();
+  settle();
+}
+
 void clickButton(QWidget* screen, const char* name) {
   auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
   ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << name;
@@ -287,8 +303,7 @@ TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
   ReadingPrompter reading;
   app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
-  window.showMaximized();
-  clerk::sitAt(&window);
+  sitAtMaximised(window);
   const QString contract = QStringLiteral("txtRentno=00001/2567");
   const QList<ClickCase> cases{
       {"f_loan_cnd_ad", {}, {contract, "edtRemarks", "txtCmdno", "txtCmddate", "txtStartdate", "txtEnddate", "txtRate1"}},
@@ -314,9 +329,7 @@ TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
     // LOAN_SCREENSHOTS names a folder that receives a picture of each screen as the clerk left it.
     if (const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS"); !pictures.isEmpty())
       window.grab().save(QDir(pictures).filePath(QString::fromLatin1(c.screen) + QStringLiteral("-typed.png")));
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-      frame->close();
-    settle();
+    closeScreen(screen);
   }
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nmessages: "
                                 << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
@@ -330,8 +343,7 @@ TEST_F(FormClicksTest, TypingLandsInTheBoxClickedWhereTheFormShowedIt) {
 TEST_F(FormClicksTest, ContractEntryKeepsTheCursorWhereTheClerkWorks) {
   ReadingPrompter reading;
   app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
-  window.showMaximized();
-  clerk::sitAt(&window);
+  sitAtMaximised(window);
   QWidget* screen = window.openScreen(QStringLiteral("f_loan_rec_ad"));
   ASSERT_TRUE(screen);
   QTest::qWait(600);
@@ -379,8 +391,7 @@ TEST_F(FormClicksTest, ContractEntryKeepsTheCursorWhereTheClerkWorks) {
 TEST_F(FormClicksTest, WhatTheClerkPressesOrPicksNextIsInSight) {
   ReadingPrompter reading;
   app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
-  window.showMaximized();
-  clerk::sitAt(&window);
+  sitAtMaximised(window);
   const struct {
     const char* screen;
     const char* start;
@@ -405,10 +416,257 @@ TEST_F(FormClicksTest, WhatTheClerkPressesOrPicksNextIsInSight) {
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->isVisible() && inSight(next)) << c.next << " at " << next->mapTo(screen->window(), QPoint()).y()
                                                     << " of a window " << screen->window()->height() << " high";
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-      frame->close();
+    closeScreen(screen);
+  }
+}
+
+
+// The lists of the band the screen shows.
+QList<QAbstractItemView*> bandLists(QWidget* screen) {
+  QList<QAbstractItemView*> lists;
+  for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>())
+    if (list->isVisible() && list->parentWidget() && list->parentWidget()->objectName() == QLatin1String("pickLists"))
+      lists << list;
+  return lists;
+}
+
+// Every box of the form the clerk can use: each is scrolled into sight as
+// the clerk scrolls, and a click where it is seen lands on the box, not on
+// the band of lists or anything else. Returns the boxes that cannot.
+QStringList unreachableBoxes(QWidget* screen) {
+  QStringList faults;
+  QWidget* window = screen->window();
+  for (QScrollArea* form : screen->findChildren<QScrollArea*>()) {
+    if (!form->isVisible() || !form->widget())
+      continue;
+    QScrollBar* bar = form->verticalScrollBar();
+    const int was = bar->value();
+    for (QWidget* box : form->widget()->findChildren<QWidget*>()) {
+      const bool isBox = qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) ||
+                         qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QAbstractButton*>(box);
+      if (!isBox || !box->isVisible() || !box->isEnabled() || box->objectName().isEmpty() ||
+          qobject_cast<QComboBox*>(box->parentWidget()) || qobject_cast<QAbstractItemView*>(box->parentWidget()))
+        continue;
+      if (!inSight(box)) {
+        bar->setValue(bar->value() + box->mapTo(form->viewport(), QPoint()).y() - form->viewport()->height() / 3);
+        settle();
+      }
+      QWidget* under = window->childAt(seenAt(box));
+      if (!inSight(box))
+        faults << box->objectName() + QStringLiteral(" cannot be brought into sight: at %1 in a view of %2 scrolled to %3 of %4")
+                                          .arg(box->mapTo(form->viewport(), QPoint()).y()).arg(form->viewport()->height())
+                                          .arg(bar->value()).arg(bar->maximum());
+      else if (under != box && !box->isAncestorOf(under))
+        faults << box->objectName() + QStringLiteral(": a click where it is seen lands on ") +
+                      (under ? under->objectName() + QLatin1Char(' ') + QString::fromLatin1(under->metaObject()->className())
+                             : QStringLiteral("nothing"));
+    }
+    bar->setValue(was);
     settle();
   }
+  return faults;
+}
+
+// On each screen whose pick lists open in the band over the form's edge,
+// the clerk opens each list and picks from it: while the list is shown and
+// after each pick, every box of the form can still be brought into sight
+// and clicked, the band takes no more height than its rows need, and the
+// wheel over the band scrolls the list or, when the list has nothing to
+// scroll, the form.
+TEST_F(FormClicksTest, EveryBoxCanBeReachedWithThePickListsShown) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  sitAtMaximised(window);
+  // A screen, how the clerk starts an entry on it, and the boxes entered in
+  // turn ("box=text" types the text); a list shown after a box picks its first row.
+  const struct {
+    const char* screen;
+    const char* start;
+    QStringList boxes;
+  } cases[] = {
+      {"f_loan_rec_ad", nullptr, {"cboprojcode", "txtFarmer=" + MemberId.left(6), "txtRentno"}},
+      {"f_loan_cnd_ad", nullptr, {"txtRentno=0000"}},
+      {"f_loan_cnd_ad1", nullptr, {"txtRentno=0000"}},
+      {"f_loan_rcp_ad", nullptr, {"txtRentno"}},
+      {"f_loan_req_jo", "cmdAddnew", {"txtFarmer=" + MemberId.left(6)}},
+      {"f_loan_cns2", "cmdadd", {"txtRentno"}},
+      {"rep_loan_detail", nullptr, {"txtRentno"}},
+  };
+  QStringList faults;
+  int picks = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    QWidget* screen = window.openScreen(QString::fromLatin1(c.screen));
+    ASSERT_TRUE(screen);
+    QTest::qWait(600);
+    if (c.start)
+      clickButton(screen, c.start);
+    const auto note = [&](const QString& when, const QStringList& found) {
+      for (const QString& fault : found)
+        faults << QString::fromLatin1(c.screen) + QStringLiteral(", ") + when + QStringLiteral(": ") + fault;
+    };
+    for (const QString& entry : c.boxes) {
+      const QString name = entry.section(QLatin1Char('='), 0, 0);
+      auto* box = screen->findChild<QWidget*>(name);
+      ASSERT_TRUE(box) << name.toStdString();
+      if (!inSight(box)) {
+        QScrollArea* form = formOf(box);
+        form->ensureWidgetVisible(box);
+        settle();
+      }
+      clerk::clickInto(box);
+      settle();
+      if (entry.contains(QLatin1Char('='))) {
+        clerk::keys(QApplication::focusWidget(), entry.section(QLatin1Char('='), 1));
+        settle();
+      }
+      const QList<QAbstractItemView*> shown = bandLists(screen);
+      if (shown.isEmpty()) {
+        faults << QString::fromLatin1(c.screen) + QStringLiteral(": no list shown in the band after ") + name;
+        continue;
+      }
+      // A list shows its rows and no more than a row of empty room below them.
+      for (QAbstractItemView* list : shown)
+        if (auto* table = qobject_cast<QTableView*>(list)) {
+          const int room = table->viewport()->height() - table->verticalHeader()->length();
+          if (room > table->verticalHeader()->defaultSectionSize() + table->horizontalScrollBar()->sizeHint().height())
+            faults << QString::fromLatin1(c.screen) + QStringLiteral(": %1 keeps %2 empty pixels under its %3 rows")
+                                                          .arg(list->objectName()).arg(room).arg(table->model()->rowCount());
+        }
+      note(name + QStringLiteral(" entered with ") + shown.first()->objectName() + QStringLiteral(" shown"),
+           unreachableBoxes(screen));
+      // The wheel over a list with nothing to scroll scrolls the form.
+      QAbstractItemView* list = shown.first();
+      QScrollArea* form = formOf(box);
+      if (list->verticalScrollBar()->maximum() == 0 && form && form->verticalScrollBar()->maximum() > 0) {
+        QScrollBar* bar = form->verticalScrollBar();
+        bar->setValue(0);
+        settle();
+        const QPoint at = list->viewport()->rect().center();
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A drop-down the clerk's click opened is closed first: it takes the wheel.
+        if (QWidget* popup = QApplication::activePopupWidget())
+          popup->close();
+        QApplication::sendEvent(list->viewport(), &wheel);
+        settle();
+        if (bar->value() == 0)
+          faults << QString::fromLatin1(c.screen) + QStringLiteral(": the wheel over ") + list->objectName() +
+                        QStringLiteral(" scrolls nothing");
+      }
+      QAbstractItemView* filled = nullptr;
+      for (QAbstractItemView* l : shown)
+        if (!filled && l->model()->rowCount() > 0)
+          filled = l;
+      if (!filled)
+        continue;
+      const QString picked = filled->objectName();
+      clerk::clickRow(filled, 0, 1);
+      settle();
+      ++picks;
+      note(QStringLiteral("after the pick in ") + picked, unreachableBoxes(screen));
+    }
+    if (const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS"); !pictures.isEmpty())
+      window.grab().save(QDir(pictures).filePath(QString::fromLatin1(c.screen) + QStringLiteral("-band.png")));
+    closeScreen(screen);
+  }
+  EXPECT_GE(picks, 6);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nmessages: "
+                                << reading.m_texts.join(QStringLiteral(" | ")).toStdString();
+}
+
+
+// Where each box of the screen's scrolling forms that the clerk can see
+// stands in the window.
+QHash<QWidget*, QPoint> boxesInSight(QWidget* screen) {
+  QHash<QWidget*, QPoint> places;
+  for (QScrollArea* form : screen->findChildren<QScrollArea*>()) {
+    if (!form->isVisible() || !form->widget())
+      continue;
+    for (QWidget* box : form->widget()->findChildren<QWidget*>())
+      if ((qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractButton*>(box)) &&
+          !box->objectName().isEmpty() && !qobject_cast<QComboBox*>(box->parentWidget()) && inSight(box))
+        places.insert(box, box->mapTo(screen->window(), QPoint()));
+  }
+  return places;
+}
+
+// Every screen of the program, walked with Tab as a clerk does: a list
+// that opens as the cursor enters a box (in the form or in the band over
+// its edge) moves no box the clerk sees, unless the box entered had to be
+// brought into sight.
+TEST_F(FormClicksTest, OpeningAListMovesNoBoxOnAnyScreen) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  sitAtMaximised(window);
+  // A dialog the clerk's keys open is closed again.
+  QTimer cancel;
+  cancel.setInterval(20);
+  QObject::connect(&cancel, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  cancel.start();
+  QStringList faults;
+  int opened = 0;
+  for (const app::ScreenEntry& e : registry.entries()) {
+    if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
+      continue;
+    SCOPED_TRACE(e.name.toStdString());
+    QWidget* screen = window.openScreen(e.name);
+    settle();
+    if (!screen || screen->isWindow()) {
+      if (screen)
+        screen->close();
+      settle();
+      continue;
+    }
+    QTest::qWait(600);
+    QWidget* first = clerk::enterFirst(screen);
+    settle();
+    for (int step = 0; first && step < 80; ++step) {
+      QWidget* at = QApplication::focusWidget();
+      if (!at || !screen->isVisible() || !screen->isAncestorOf(at) || (step > 0 && at == first))
+        break;
+      const QHash<QWidget*, QPoint> before = boxesInSight(screen);
+      const QSet<QWidget*> listsBefore = shownLists(screen);
+      QTest::keyClick(at, Qt::Key_Tab);
+      settle();
+      if (!screen->isVisible())
+        break;
+      QWidget* now = QApplication::focusWidget();
+      const QSet<QWidget*> listsNow = shownLists(screen);
+      QStringList newLists;
+      for (QWidget* list : listsNow)
+        if (!listsBefore.contains(list))
+          newLists << list->objectName();
+      if (newLists.isEmpty())
+        continue;
+      ++opened;
+      // The box entered was in sight already: nothing had to scroll.
+      QWidget* entered = now;
+      while (entered && !before.contains(entered) && screen->isAncestorOf(entered))
+        entered = entered->parentWidget();
+      if (now && formOf(now) && !before.contains(entered))
+        continue;
+      for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (inSight(it.key()) && it.key()->mapTo(screen->window(), QPoint()) != it.value()) {
+          faults << QStringLiteral("%1: %2 moved by %3 pixels as %4 opened on entering %5")
+                        .arg(e.name, it.key()->objectName())
+                        .arg(it.key()->mapTo(screen->window(), QPoint()).y() - it.value().y())
+                        .arg(newLists.join(QLatin1Char(',')), now ? now->objectName() : QStringLiteral("(none)"));
+          break;
+        }
+    }
+    if (screen->isVisible())
+      closeScreen(screen);
+    settle();
+  }
+  cancel.stop();
+  EXPECT_GT(opened, 20);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -56,6 +56,8 @@ using namespace shelltest;
 namespace {
 
 constexpr int GridRows = 8;
+// The captions of the buttons that leave a screen or drop its work.
+const QStringList WaysOut{QStringLiteral("ออก"), QStringLiteral("ยกเลิก"), QStringLiteral("เลิกพิมพ์"), QStringLiteral("ปิด")};
 
 QString nameOf(const QWidget* w) {
   const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -223,7 +225,9 @@ QStringList layoutFaults(QWidget* screen, QWidget* frame, const QRect& area) {
     }
     if (const auto* grid = qobject_cast<const QTableView*>(w)) {
       const int rows = grid->viewport()->height() / std::max(1, grid->verticalHeader()->defaultSectionSize());
-      if (rows < GridRows)
+      // A pick list over the form's edge takes only the rows it has.
+      const bool inBand = grid->parentWidget() && grid->parentWidget()->objectName() == QLatin1String("pickLists");
+      if (rows < GridRows && !inBand)
         faults << nameOf(w) + QStringLiteral(" shows %1 rows").arg(rows);
       const QHeaderView* header = grid->horizontalHeader();
       if (!header->isHidden()) {
@@ -254,6 +258,13 @@ QStringList layoutFaults(QWidget* screen, QWidget* frame, const QRect& area) {
       continue;
     const QString caption = plainText(button->text()).trimmed();
     const bool saves = caption.startsWith(QStringLiteral("บันทึก")) || caption.startsWith(QStringLiteral("ยืนยัน"));
+    // A way out is in sight as the screen opens, wherever it stands.
+    if (WaysOut.contains(caption)) {
+      const QRect seen = seenPart(w, frame, frame->isWindow() ? area : area.translated(-frame->pos()));
+      if (seen.size() != w->size())
+        faults << nameOf(w) + QStringLiteral(" is a way out outside the visible area at %1: %2×%3 of it can be seen")
+                                  .arg(w->mapTo(frame, QPoint()).y()).arg(seen.width()).arg(seen.height());
+    }
     QScrollArea* form = nullptr;
     for (QWidget* p = w->parentWidget(); p && p != screen && !form; p = p->parentWidget())
       if (auto* a = qobject_cast<QScrollArea*>(p); a && a->widget() && a->widget()->isAncestorOf(w))
@@ -736,12 +747,7 @@ TEST_F(ScreenLayoutTest, EveryScreenShowsItsWidestStoredValuesWholeAndItsListsIn
     // A clerk takes a moment before the first key.
     QTest::qWait(600);
     look();
-    QWidget* first = nullptr;
-    for (QWidget* w = screen->nextInFocusChain(); w && w != screen && !first; w = w->nextInFocusChain())
-      if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-        first = w;
-    if (first)
-      first->setFocus(Qt::TabFocusReason);
+    QWidget* first = clerk::enterFirst(screen);
     for (int step = 0; first && step < 120; ++step) {
       look();
       QWidget* at = QApplication::focusWidget();

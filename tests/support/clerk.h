@@ -195,6 +195,18 @@ inline QList<QPoint> placesOf(const QList<QWidget*>& boxes) {
   return at;
 }
 
+// Puts the cursor, as Tab would, into the first control of the screen that
+// Tab reaches, and returns it (null when there is none).
+inline QWidget* enterFirst(QWidget* screen) {
+  QWidget* first = nullptr;
+  for (QWidget* w = screen->nextInFocusChain(); w && w != screen && !first; w = w->nextInFocusChain())
+    if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+      first = w;
+  if (first)
+    first->setFocus(Qt::TabFocusReason);
+  return first;
+}
+
 // Clicks into the box and leaves it with Tab, typing nothing: what the
 // box proposes on entry stays.
 inline void passThrough(QWidget* box) {

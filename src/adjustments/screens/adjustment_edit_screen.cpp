@@ -1,6 +1,7 @@
 #include "adjustments/screens/adjustment_edit_screen.h"
 
 #include "ledger/court_openings.h"
+#include "ui/fields/form_area.h"
 #include "ui/outside_tables.h"
 #include "adjustments/adjustment_document.h"
 #include "adjustments/adjustment_split.h"
@@ -159,9 +160,11 @@ void AdjustmentEditScreen::buildLists() {
                              QStringLiteral("จำนวนเงิน"), QStringLiteral("ชื่อโครงการ")};
   m_due = ui::makeSideList(QStringLiteral("lstDue"), schedule, this);
   m_dus = ui::makeSideList(QStringLiteral("lstDus"), schedule, this);
-  for (QTableWidget* l : {m_documents, m_projects, m_contracts, m_due, m_dus})
+  // The document list stays in the form; the pick lists open in the band over its edge.
+  fieldLayout()->addWidget(m_documents);
+  for (QTableWidget* l : {m_projects, m_contracts, m_due, m_dus})
     row->addWidget(l);
-  fieldLayout()->addLayout(row);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
   m_documents->setVisible(true);
   // Every column of the list takes the document.
   connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int) {

@@ -1,6 +1,7 @@
 #include "adjustments/screens/adjustment_entry_screen.h"
 
 #include "ledger/court_openings.h"
+#include "ui/fields/form_area.h"
 #include "ui/outside_tables.h"
 #include "adjustments/adjustment_split.h"
 #include "adjustments/screens/adjustment_screen_parts.h"
@@ -164,14 +165,16 @@ void AdjustmentEntryScreen::buildLists() {
     row->addWidget(l);
     return l;
   };
-  m_documents = list("Grid1", receipts::receiptListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")));
+  m_documents = ui::makeSideList(QStringLiteral("Grid1"), receipts::receiptListCaptions(QStringLiteral("Item"), QStringLiteral("Mindex")), this);
   m_search = list("Grid2", {QStringLiteral("ชื่อ-นามสกุล"), QStringLiteral("เลขที่สัญญา"), QStringLiteral("รหัสโครงการ"),
                             QStringLiteral("ชื่อโครงการ"), QStringLiteral("ลำดับที่")});
   m_contracts = list("lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
                                      QStringLiteral("วันที่")});
   m_earlier = list("lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
                                    QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")});
-  fieldLayout()->addLayout(row);
+  // The document list stays in the form; the pick lists open in the band over its edge.
+  fieldLayout()->addWidget(m_documents);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
   m_documents->setVisible(true);
   connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int column) {
     // The record number, record date and project code columns take the document.

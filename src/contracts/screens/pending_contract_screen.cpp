@@ -8,6 +8,7 @@
 #include "common/screen_title.h"
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/field_declarations.h"
+#include "ui/fields/form_area.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/grid/side_list.h"
 #include "data/schema.h"
@@ -159,7 +160,7 @@ void PendingContractScreen::buildSchedule() {
   }
   buttons->addStretch(1);
   fieldLayout()->addWidget(panel);
-  fieldLayout()->addLayout(lists);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(lists);
 }
 
 QWidget* PendingContractScreen::control(const QString& name) const {

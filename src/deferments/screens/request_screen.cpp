@@ -111,9 +111,12 @@ RequestScreen::RequestScreen(ui::ScreenContext& context, QWidget* parent)
   for (int p = 1; p <= 5; ++p) {
     m_pages[p - 1] = std::make_unique<ui::FieldSet>();
     m_pages[p - 1]->build(specsOf(p), &petitions().schema());
-    auto* area = new ui::FormArea;
-    area->setWidget(buildPage(p));
-    m_frame->addTab(area, QString::fromUtf8(PageCaptions[p - 1]));
+    const ui::FormPage shown = ui::formPage(buildPage(p));
+    auto* exit = new ui::mycommandbuttom(n("cmdexit"), QStringLiteral("ออก"), shown.page);
+    connect(exit, &QPushButton::clicked, this, [this] { exitPressed(); });
+    shown.bar->addWidget(exit);
+    shown.bar->addStretch(1);
+    m_frame->addTab(shown.page, QString::fromUtf8(PageCaptions[p - 1]));
   }
   connectMirrors();
   reloadList();
@@ -162,12 +165,6 @@ QWidget* RequestScreen::buildPage(int number) {
     connect(find, &QPushButton::clicked, this, [this] { guarded([this] { findMember(); }); });
     set.addBeside(n("txtFirstname"), find);
   }
-  auto* exitRow = new QHBoxLayout;
-  auto* exit = new ui::mycommandbuttom(n("cmdexit"), QStringLiteral("ออก"), content);
-  connect(exit, &QPushButton::clicked, this, [this] { exitPressed(); });
-  exitRow->addWidget(exit);
-  exitRow->addStretch(1);
-  column->addLayout(exitRow);
   column->addStretch(1);
   return content;
 }

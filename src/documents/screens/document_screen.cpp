@@ -191,21 +191,20 @@ void DocumentScreen::buildPages() {
         m_members->setColumnWidth(c, widths[c]);
       ui::fitGrid(m_members, 6);
       m_members->hide();
-      column->addWidget(m_members);
-    } else {
-      auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(p), QStringLiteral("ออก"), content);
+    }
+    column->addStretch(1);
+    const ui::FormPage shown = ui::formPage(content);
+    if (p == 1)
+      shown.form->pickLists()->addWidget(m_members);
+    if (p != 1) {
+      auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(p), QStringLiteral("ออก"), shown.page);
       connect(exit, &QPushButton::clicked, this, &DocumentScreen::exitScreen);
-      auto* row = new QHBoxLayout;
-      row->addWidget(exit);
-      row->addStretch(1);
-      column->addLayout(row);
+      shown.bar->addWidget(exit);
+      shown.bar->addStretch(1);
       page(p).control(n("txtRid"))
           ->setToolTip(QStringLiteral("(กรณีนิติบุคคลให้ระบุรหัสประจำตัวผู้เสียภาษี แต่กรณีที่เป็นส่วนราชการให้ระบุรหัสศูนย์ต้นทุน)"));
     }
-    column->addStretch(1);
-    auto* scroll = new ui::FormArea;
-    scroll->setWidget(content);
-    m_frame->addTab(scroll, pageCaption(p));
+    m_frame->addTab(shown.page, pageCaption(p));
   }
   page(1).setValue(n("txtPcName"), QString());
 }

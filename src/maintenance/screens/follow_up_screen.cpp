@@ -10,6 +10,7 @@
 #include "data/table.h"
 #include "maintenance/follow_up.h"
 #include "maintenance/screens/button_row.h"
+#include "ui/fields/form_area.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
@@ -106,8 +107,8 @@ FollowUpScreen::FollowUpScreen(ui::ScreenContext& context, QWidget* parent)
                                        this);
   m_list->setObjectName(QStringLiteral("Grid2"));
   ui::fitGrid(m_list);
-  fieldLayout()->addWidget(m_list);
   m_list->hide();
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addWidget(m_list);
   connect(m_list, &contracts::ContractList::picked, this, &FollowUpScreen::pickContract);
 
   auto* save = new ui::mycommandbuttom(QStringLiteral("cmdadd"), QStringLiteral("ยืนยันการเพิ่ม"), this);

@@ -4,6 +4,7 @@
 #include "ledger/court_openings.h"
 #include "receipts/screens/receipt_slip_print.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/form_area.h"
 #include "ui/outside_tables.h"
 #include "common/messages.h"
 #include "common/screen_title.h"
@@ -215,7 +216,7 @@ BankReceiptScreen::BankReceiptScreen(ui::ScreenContext& context, QWidget* parent
   auto* lists = new QHBoxLayout;
   lists->addWidget(m_projectList);
   lists->addWidget(m_contracts);
-  fieldLayout()->addLayout(lists);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(lists);
   m_list->setVisible(true);
   connect(m_list, &QTableWidget::cellClicked, this, &BankReceiptScreen::listClicked);
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int r, int) {

@@ -1,5 +1,6 @@
 #include "receipts/screens/receipt_edit_screen.h"
 
+#include "ui/fields/form_area.h"
 #include "ui/fields/date_guard.h"
 
 #include "common/messages.h"
@@ -309,7 +310,7 @@ void ReceiptEditScreen::buildLists() {
                                     this);
   row->addWidget(m_projectList);
   row->addWidget(m_contractList);
-  fieldLayout()->addLayout(row);
+  ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
   connect(m_projectList, &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });
   connect(m_contractList, &QTableWidget::cellClicked, this, [this](int r, int) { contractListPicked(r); });
 }

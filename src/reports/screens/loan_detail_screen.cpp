@@ -91,8 +91,9 @@ LoanDetailScreen::LoanDetailScreen(ui::ScreenContext& context, Form form, QWidge
   m_contracts = ui::makeContractPickList(this);
   ui::fitGrid(m_projects);
   ui::fitGrid(m_contracts);
-  column->addWidget(m_projects, 1);
-  column->addWidget(m_contracts, 1);
+  area->pickLists()->addWidget(m_projects);
+  area->pickLists()->addWidget(m_contracts);
+  column->addStretch(1);
 
   auto* buttons = new QGridLayout;
   outer->addLayout(buttons);

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -189,8 +190,14 @@ SummaryScreen::SummaryScreen(ui::ScreenContext& context, QWidget* parent) : QWid
     const DebtStatusRequest r = debtRequest(DebtStatusShape::PerContract);
     print(QStringLiteral("rep_rec2"), paymentDetail(m_context.db, ledger(YearLedger), r.projcode, r.start, r.stop));
   });
-  ++line;
-  add(0, "Command2", "เลิกพิมพ์", [this] { close(); });
+  // Under the form, in sight however far the table of reports reaches.
+  auto* leave = new QPushButton(QStringLiteral("เลิกพิมพ์"), this);
+  leave->setObjectName(QStringLiteral("Command2"));
+  connect(leave, &QPushButton::clicked, this, &QWidget::close);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(leave);
+  bar->addStretch(1);
+  outer->addLayout(bar);
 
   m_fields.setValue(QStringLiteral("txtPv_code"), context.session.gcode);
   m_fields.setValue(QStringLiteral("txtPv_name"), context.session.tprovince);

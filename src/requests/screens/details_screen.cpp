@@ -281,22 +281,19 @@ DetailsScreen::DetailsScreen(ui::ScreenContext& context, QWidget* parent)
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(p.content);
+    column->addStretch(1);
+    const ui::FormPage shown = ui::formPage(page);
     if (first) {
       // Pages 2 to 4 close the screen at once, unless it holds typed work:
       // then they ask the exit question of page 1 first.
-      auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(m_pages->count() + 1), QStringLiteral("ออก"), page);
+      auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(m_pages->count() + 1), QStringLiteral("ออก"), shown.page);
       connect(exit, &QPushButton::clicked, this, &DetailsScreen::exitPressed);
-      auto* row = new QHBoxLayout;
-      row->addWidget(exit);
-      row->addStretch(1);
-      column->addLayout(row);
+      shown.bar->addWidget(exit);
+      shown.bar->addStretch(1);
     }
-    column->addStretch(1);
     if (!first)
       first = column;
-    auto* scroll = new ui::FormArea;
-    scroll->setWidget(page);
-    m_pages->addTab(scroll, QString::fromUtf8(p.caption));
+    m_pages->addTab(shown.page, QString::fromUtf8(p.caption));
   }
   buildList(DetailsRows, requestColumns(false), 12, 6,
             [](const data::Record& r) -> std::optional<QColor> {

@@ -1,10 +1,16 @@
 #include "ui/fields/form_area.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -15,12 +21,28 @@ namespace {
 
 // Pixels kept between a control scrolled into sight and the edge of the view.
 constexpr int Margin = 8;
+// The most rows a list in the band shows before it scrolls.
+constexpr int MostBandRows = 8;
+// Marks a list of the band whose rows the band follows.
+const char* const Fitted = "loanBandFitted";
 
 bool showsAnything(const QWidget* band) {
   for (const QObject* o : band->children())
     if (const auto* w = qobject_cast<const QWidget*>(o); w && !w->isHidden())
       return true;
   return false;
+}
+
+// The height a list needs to show its titles and `rows` rows, with room
+// for a sideways scroll bar.
+int heightForRows(const QAbstractItemView* list, int rows) {
+  int height = 2 * list->frameWidth() + list->horizontalScrollBar()->sizeHint().height();
+  if (const auto* table = qobject_cast<const QTableView*>(list)) {
+    if (!table->horizontalHeader()->isHidden())
+      height += table->horizontalHeader()->sizeHint().height();
+    return height + rows * table->verticalHeader()->defaultSectionSize();
+  }
+  return height + rows * std::max(1, list->sizeHintForRow(0));
 }
 
 } // namespace
@@ -98,10 +120,10 @@ void FormArea::holdStill(QWidget* anchor) {
     keepTop(anchor ? anchor->mapTo(widget(), QPoint()).y() - seenAt : value);
 }
 
-void FormArea::keepTop(int top) {
+void FormArea::keepTop(int top, int atLeast) {
   const bool placing = std::exchange(m_placing, true);
   const int natural = widget()->minimumSizeHint().height();
-  const int needed = std::max(0, top) + viewport()->height();
+  const int needed = std::max(std::max(0, top) + viewport()->height(), atLeast);
   m_held = needed > natural ? needed : 0;
   if (widget()->minimumHeight() != m_held)
     widget()->setMinimumHeight(m_held);
@@ -111,11 +133,38 @@ void FormArea::keepTop(int top) {
   m_placing = placing;
 }
 
+void FormArea::fitBandLists(int most) {
+  for (QAbstractItemView* list : m_band->findChildren<QAbstractItemView*>()) {
+    // A list's headers are its own.
+    if (!list->model() || qobject_cast<QHeaderView*>(list))
+      continue;
+    if (!list->property(Fitted).toBool()) {
+      // Rows that come or go while the list is shown change its height: at
+      // once as rows are filled in, so that a row is where it is seen
+      // before the next event; later as rows go, which they also do while
+      // the list itself is being destroyed.
+      list->setProperty(Fitted, true);
+      list->viewport()->installEventFilter(this);
+      const auto later = [this] { QTimer::singleShot(0, this, &FormArea::placeBand); };
+      connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] { placeBand(); });
+      connect(list->model(), &QAbstractItemModel::rowsRemoved, this, later);
+      connect(list->model(), &QAbstractItemModel::modelReset, this, later);
+    }
+    const int rows = std::clamp(list->model()->rowCount(), 1, MostBandRows);
+    const int height = std::max(heightForRows(list, 1), std::min(heightForRows(list, rows), most));
+    if (list->minimumHeight() != height || list->maximumHeight() != height)
+      list->setFixedHeight(height);
+  }
+  m_bandRow->activate();
+}
+
 void FormArea::placeBand() {
   if (!m_band || m_placing)
     return;
   const bool shown = showsAnything(m_band);
   const QRect full = viewport()->geometry().adjusted(0, -m_bandTop, 0, m_bandBottom);
+  // Only the height its rows need, and never more than half the view.
+  fitBandLists(full.height() / 2 - m_bandRow->contentsMargins().top() - m_bandRow->contentsMargins().bottom());
   const int height = shown ? std::min(m_band->sizeHint().height(), full.height() / 2) : 0;
   int top = m_bandTop > 0 ? height : 0;
   int bottom = m_bandTop > 0 ? 0 : height;
@@ -127,10 +176,14 @@ void FormArea::placeBand() {
   }
   if (top != m_bandTop || bottom != m_bandBottom) {
     const int value = verticalScrollBar()->value() + (top - m_bandTop);
+    // The content keeps its height as the view gives the band room: a
+    // content stretched to the view would otherwise share out the lost
+    // height and move its boxes.
+    const int contentHeight = widget()->height();
     m_bandTop = top;
     m_bandBottom = bottom;
     setViewportMargins(0, top, 0, bottom);
-    keepTop(value);
+    keepTop(value, contentHeight);
   }
   if (height > 0) {
     m_band->setGeometry(full.left(), top > 0 ? full.top() : full.bottom() + 1 - height, full.width(), height);
@@ -144,6 +197,16 @@ bool FormArea::eventFilter(QObject* watched, QEvent* event) {
   if (m_band && watched == m_band && event->type() == QEvent::LayoutRequest) {
     m_bandRow->activate();
     placeBand();
+  } else if (m_band && event->type() == QEvent::Wheel && (watched == m_band || m_band->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+    // The wheel over a list with nothing to scroll that way, or over the
+    // band between its lists, scrolls the form.
+    const auto* list = qobject_cast<QAbstractItemView*>(static_cast<QWidget*>(watched)->parentWidget());
+    const QScrollBar* rows = list ? list->verticalScrollBar() : nullptr;
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (!rows || (delta > 0 && rows->value() == rows->minimum()) || (delta < 0 && rows->value() == rows->maximum())) {
+      QCoreApplication::sendEvent(verticalScrollBar(), event);
+      return true;
+    }
   } else if (widget() && watched == widget() && event->type() == QEvent::LayoutRequest && !m_placing) {
     // The content changed (a list shown or hidden, a row added): the box
     // with the cursor, or the top of the view, stays where the clerk sees it.
@@ -155,6 +218,18 @@ bool FormArea::eventFilter(QObject* watched, QEvent* event) {
 void FormArea::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   placeBand();
+}
+
+FormPage formPage(QWidget* content) {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* form = new FormArea(page);
+  form->setWidget(content);
+  column->addWidget(form, 1);
+  auto* bar = new QHBoxLayout;
+  column->addLayout(bar);
+  return {page, form, bar};
 }
 
 FormArea* formAreaOf(const QWidget* control) {

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 
 class QBoxLayout;
+class QHBoxLayout;
 
 namespace ui {
 
@@ -19,7 +20,11 @@ namespace ui {
 // Lists the clerk picks from while typing (a contract list opened by
 // entering a box) go into pickLists(): a band over the edge of the view
 // farther from the box with the cursor, in sight whatever the scroll,
-// which moves no box as it opens or closes.
+// which moves no box as it opens or closes. The band takes from the view
+// only the height its lists' rows need (up to eight rows, or half the
+// view), the view giving up that height so that every box can still be
+// scrolled into sight; the wheel over a list with nothing to scroll
+// scrolls the form.
 class FormArea : public QScrollArea {
   Q_OBJECT
 public:
@@ -42,9 +47,12 @@ private:
   // the top of the view) where it is seen.
   void holdStill(QWidget* anchor);
   void placeBand();
+  // Gives each list of the band the height its rows need, up to `most`.
+  void fitBandLists(int most);
   // Scrolls so that the content's row `top` is at the top of the view,
-  // making the content tall enough for it where it is too short.
-  void keepTop(int top);
+  // making the content tall enough for it where it is too short, and at
+  // least `atLeast` high.
+  void keepTop(int top, int atLeast = 0);
   [[nodiscard]] QWidget* focusedBox() const;
 
   QWidget* m_band = nullptr;
@@ -54,6 +62,16 @@ private:
   int m_held = 0;       // the content height held so that the view need not move, or 0
   bool m_placing = false;
 };
+
+// A page of a tabbed screen: its content in a scrolling form, and under the
+// form a row of commands (a way out) that stays in sight however far the
+// form reaches or scrolls.
+struct FormPage {
+  QWidget* page;
+  FormArea* form;
+  QHBoxLayout* bar;
+};
+[[nodiscard]] FormPage formPage(QWidget* content);
 
 // The scrolling form a control sits in, or null.
 [[nodiscard]] FormArea* formAreaOf(const QWidget* control);
