@@ -433,3 +433,91 @@ TEST_F(InvoiceReceiptScreenTest, AReceiptTakenBeforeTheRecordDateIsNumberedOnceI
     EXPECT_EQ(r.decimal(QStringLiteral("pay")), baht("1000.00"));
   }
 }
+
+// A clerk at the mouse who takes the contract from the invoice line alone:
+// the record date typed before or after the line is picked, and neither the
+// contract number nor the receipt number ever entered. The receipt is
+// numbered by the rule of a contract found by its number, counted as the
+// contract's first, and stored so.
+class InvoiceLineAloneTest : public InvoiceReceiptScreenTest {
+public:
+  // Opens the screen afresh and works it up to the split amount received.
+  void takeLineAndPay(bool dateFirst) {
+    screen = openWithTheCursorInTheForm<InvoiceReceiptScreen>();
+    window = screen.get();
+    clerk::sitAt(window);
+    const Clerk at{*this, window, false};
+    const auto typeRecordDate = [this] {
+      clerk::clickInto(w("txtmdate"));
+      clerk::typeHere(window, QStringLiteral("15/1/2557"));
+    };
+    if (dateFirst)
+      typeRecordDate();
+    at.typeInto("txtRef_id", QStringLiteral("2567"));
+    clerk::clickRow(qobject_cast<QTableWidget*>(w("lstLoan_adv")), 0);
+    ASSERT_EQ(text("txtPindex"), Line);
+    if (!dateFirst)
+      typeRecordDate();
+    at.typeInto("txtRcp_date", QStringLiteral("11/1/2557"));
+    at.typeInto("txtPay_date", QStringLiteral("11/1/2557"));
+    ASSERT_EQ(text("txtMindex"), Key);
+    at.press("cmdProcess");
+    ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+    at.typeInto("txtPamount", QStringLiteral("1040"));
+    at.press("cmdpay");
+    ASSERT_EQ(amount("txtPay"), baht("1000.00"));
+  }
+
+  QWidget* window = nullptr;
+};
+
+TEST_F(InvoiceLineAloneTest, TheReceiptIsStoredWithItsNumbersAndItem) {
+  for (const bool dateFirst : {true, false}) {
+    SCOPED_TRACE(dateFirst ? "record date first" : "invoice line first");
+    data::Table(*db, QStringLiteral("loan_rcp")).mark(QStringLiteral("mindex <> ?"), {SameNumberKey});
+    const qsizetype before = prompter.texts().size();
+    takeLineAndPay(dateFirst);
+    clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+    EXPECT_EQ(prompter.texts().mid(before), QStringList());
+
+    const QList<data::Record> stored = select("loan_rcp", Key);
+    ASSERT_EQ(stored.size(), 1);
+    const data::Record& r = stored.first();
+    const QList<QPair<const char*, QString>> expected{{"rcpno", QStringLiteral("2567/0000124")},
+                                                      {"rcpno1", QStringLiteral("2567/0000046")},
+                                                      {"mindex_2", Key + QStringLiteral("201401112567/0000124")},
+                                                      {"pindex", Line},
+                                                      {"mdate", QDate(2014, 1, 15).toString(Qt::ISODate)},
+                                                      {"ldate", LoanDate.toString(Qt::ISODate)},
+                                                      {"item", QStringLiteral("1")},
+                                                      {"rid_it", text("txtRid") + QStringLiteral("01")}};
+    for (const auto& [field, value] : expected)
+      EXPECT_EQ(r.value(QString::fromLatin1(field)).toString(), value) << field;
+  }
+}
+
+// The receipt number emptied by the clerk: the save refuses, names the box
+// and puts the cursor there, which proposes a number again; nothing is
+// stored until the save that follows.
+TEST_F(InvoiceLineAloneTest, AnEmptiedReceiptNumberIsRefusedAtSave) {
+  takeLineAndPay(true);
+  clerk::clickInto(w("txtRcp_no"));
+  QTest::keyClick(w("txtRcp_no"), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w("txtRcp_no"), Qt::Key_Backspace);
+  ASSERT_TRUE(text("txtRcp_no").isEmpty());
+  prompter.script(Answer::Ok);
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+  EXPECT_EQ(prompter.texts(),
+            QStringList{msg::SaveFailed + QStringLiteral(" ใบเสร็จเลขที่ไม่ได้ป้อน กรุณาป้อนใบเสร็จเลขที่")});
+  EXPECT_EQ(QApplication::focusWidget(), w("txtRcp_no"));
+  EXPECT_EQ(rows("loan_rcp", Key), 0);
+  EXPECT_EQ(amount("txtPamount"), baht("1040.00"));
+
+  ASSERT_EQ(text("txtRcp_no"), QStringLiteral("2567/0000124"));
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+  EXPECT_EQ(prompter.texts().size(), 1);
+  const QList<data::Record> stored = select("loan_rcp", Key);
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored.first().text(QStringLiteral("rcpno")), QStringLiteral("2567/0000124"));
+  EXPECT_EQ(stored.first().text(QStringLiteral("rcpno1")), QStringLiteral("2567/0000046"));
+}

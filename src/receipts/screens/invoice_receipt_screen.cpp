@@ -234,6 +234,10 @@ void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
   m_contract = contract;
   showContract(fields(), context().db, contract);
   keepRecordNumber();
+  // Whichever lookup found the contract, its receipt is counted, and
+  // numbered as soon as the record date is there.
+  countReceipts();
+  numberOnceDated(false);
 }
 
 void InvoiceReceiptScreen::contractNumberLeft() {
@@ -254,8 +258,8 @@ void InvoiceReceiptScreen::contractNumberLeft() {
     return;
   }
   takeContract(*contract);
-  countReceipts();
   showLists({QStringLiteral("lstLoan_rcp")});
+  // Found by its number, the contract asks for a missing record date.
   numberOnceDated();
 }
 

@@ -73,11 +73,13 @@ void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptie
   });
 }
 
-void ReceiptEntryScreen::numberOnceDated() {
+void ReceiptEntryScreen::numberOnceDated(bool askForDate) {
   m_numbersDue = true;
   m_numberedOn = QDate();
   // The receipt books are the record date's year.
-  if (ui::dateForNumber(control(QStringLiteral("txtmdate")), context().prompter))
+  QWidget* recordDate = control(QStringLiteral("txtmdate"));
+  if (askForDate ? ui::dateForNumber(recordDate, context().prompter)
+                 : fields().value(QStringLiteral("txtmdate")).toDate().isValid())
     numberFromRecordDate();
 }
 
@@ -176,7 +178,11 @@ void ReceiptEntryScreen::keepRecordNumber() {
     ui::setFieldReadOnly(control(QStringLiteral("txtRid")), true);
 }
 
-std::optional<ui::CheckFailure> ReceiptEntryScreen::check() { return newReceiptChecks(fields(), m_contract, m_shown); }
+std::optional<ui::CheckFailure> ReceiptEntryScreen::check() {
+  // A receipt still waiting for its numbers takes them from the record date now.
+  recordDateLeft();
+  return newReceiptChecks(fields(), m_contract, m_shown);
+}
 
 QList<data::LockedCheck> ReceiptEntryScreen::lockedChecks(bool) {
   return newReceiptLockedChecks(context().db, fields());

@@ -110,10 +110,11 @@ protected:
   // Opens with no stored rows shown and a new, empty receipt.
   void openEmpty();
   // Numbers the receipt of the contract just looked up (numberReceipt())
-  // from the record date. Without one the clerk is asked for it, and the
-  // numbers wait until the record date is left holding a date; a record
-  // date changed after the numbering numbers the receipt again.
-  void numberOnceDated();
+  // from the record date. Without one the clerk is asked for it (unless
+  // `askForDate` is false), and the numbers wait until the record date is
+  // left holding a date, or the save comes; a record date changed after
+  // the numbering numbers the receipt again.
+  void numberOnceDated(bool askForDate = true);
   // Writes the receipt's numbers as the screen's rules give them for the
   // record date `recordDate`.
   virtual void numberReceipt(const QDate& recordDate) = 0;

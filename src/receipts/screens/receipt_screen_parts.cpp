@@ -569,6 +569,12 @@ std::optional<ui::CheckFailure> newReceiptChecks(const ui::FieldSet& fields, con
   if (fields.value(QStringLiteral("txtPamount")).value<Decimal>().isZero())
     return ui::CheckFailure{QStringLiteral("txtPamount"),
                             QStringLiteral("จำนวนเงินที่ชำระไม่ได้ป้อน กรุณาป้อนจำนวนเงินที่ชำระ")};
+  // Nothing in the office finds or prints a receipt without its number.
+  if (fields.text(QStringLiteral("txtRcp_no")).isEmpty()) {
+    const QString box = ui::fieldName(fields.control(QStringLiteral("txtRcp_no")));
+    return ui::CheckFailure{QStringLiteral("txtRcp_no"),
+                            msg::SaveFailed + QStringLiteral(" %1ไม่ได้ป้อน กรุณาป้อน%1").arg(box)};
+  }
   return std::nullopt;
 }
 
