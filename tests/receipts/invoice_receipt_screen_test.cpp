@@ -498,7 +498,8 @@ TEST_F(InvoiceLineAloneTest, TheReceiptIsStoredWithItsNumbersAndItem) {
 
 // The receipt number emptied by the clerk: the save refuses, names the box
 // and puts the cursor there, which proposes a number again; nothing is
-// stored until the save that follows.
+// stored until the save that follows, which stores the number the clerk
+// typed over the proposal.
 TEST_F(InvoiceLineAloneTest, AnEmptiedReceiptNumberIsRefusedAtSave) {
   takeLineAndPay(true);
   clerk::clickInto(w("txtRcp_no"));
@@ -514,10 +515,15 @@ TEST_F(InvoiceLineAloneTest, AnEmptiedReceiptNumberIsRefusedAtSave) {
   EXPECT_EQ(amount("txtPamount"), baht("1040.00"));
 
   ASSERT_EQ(text("txtRcp_no"), QStringLiteral("2567/0000124"));
+  // A number typed over it outlives the invoice line left once more.
+  clerk::typeHere(window, QStringLiteral("2567/0000200"));
+  clerk::clickInto(w("txtPindex"));
+  clerk::clickInto(w("txtPamount"));
+  ASSERT_EQ(text("txtMindex"), Key);
   clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
   EXPECT_EQ(prompter.texts().size(), 1);
   const QList<data::Record> stored = select("loan_rcp", Key);
   ASSERT_EQ(stored.size(), 1);
-  EXPECT_EQ(stored.first().text(QStringLiteral("rcpno")), QStringLiteral("2567/0000124"));
+  EXPECT_EQ(stored.first().text(QStringLiteral("rcpno")), QStringLiteral("2567/0000200"));
   EXPECT_EQ(stored.first().text(QStringLiteral("rcpno1")), QStringLiteral("2567/0000046"));
 }

@@ -231,13 +231,16 @@ void InvoiceReceiptScreen::contractListPicked(int row) {
 }
 
 void InvoiceReceiptScreen::takeContract(const data::Record& contract) {
+  const bool sameContract = m_contract && m_contract->text(QStringLiteral("mindex")) == contract.text(QStringLiteral("mindex"));
   m_contract = contract;
   showContract(fields(), context().db, contract);
   keepRecordNumber();
   // Whichever lookup found the contract, its receipt is counted, and
-  // numbered as soon as the record date is there.
+  // numbered as soon as the record date is there; the same contract found
+  // again keeps the numbers it has, a receipt number typed over included.
   countReceipts();
-  numberOnceDated(false);
+  if (!sameContract || fields().text(QStringLiteral("txtRcp_no1")).isEmpty())
+    numberOnceDated(false);
 }
 
 void InvoiceReceiptScreen::contractNumberLeft() {
