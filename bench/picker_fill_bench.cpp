@@ -1,7 +1,8 @@
 // A picker whose list drops down in columns (code, name, description), filled
 // with rows as a code table's list fills it, offscreen: once into a new
 // picker, and again into a picker that holds as many rows already (a
-// refill). The fill's time should grow with its rows, not with their square.
+// refill); then the list drops down, which sizes its columns. The time
+// should grow with the rows, not with their square.
 
 #include "ui/fields/typed_chooser.h"
 #include "ui/grid/side_list.h"
@@ -25,6 +26,11 @@ QList<QStringList> codeRows(int count) {
   return rows;
 }
 
+void dropDown(QComboBox* combo) {
+  combo->showPopup();
+  combo->hidePopup();
+}
+
 std::unique_ptr<QComboBox> picker() {
   auto combo = std::make_unique<QComboBox>();
   ui::listInColumns(combo.get(), {QStringLiteral("รหัส"), QStringLiteral("ชื่อ"), QStringLiteral("คำอธิบาย")}, 640);
@@ -38,6 +44,7 @@ void BM_FillNewPicker(benchmark::State& state) {
     std::unique_ptr<QComboBox> combo = picker();
     state.ResumeTiming();
     ui::offerRows(combo.get(), rows);
+    dropDown(combo.get());
     benchmark::DoNotOptimize(combo->count());
     state.PauseTiming();
     combo.reset();
@@ -52,6 +59,7 @@ void BM_RefillPicker(benchmark::State& state) {
   ui::offerRows(combo.get(), rows);
   for (auto _ : state) {
     ui::offerRows(combo.get(), rows);
+    dropDown(combo.get());
     benchmark::DoNotOptimize(combo->count());
   }
 }

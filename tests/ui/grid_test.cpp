@@ -7,8 +7,13 @@
 #include "ui/grid/grid_size.h"
 #include "ui/grid/side_list.h"
 #include "ui/grid/stgrid.h"
+#include "ui/fields/typed_chooser.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -258,4 +263,57 @@ TEST(GridSizeTest, ColumnsFitTheirWidestValueWhateverItsLength) {
     SCOPED_TRACE(cases[c].name);
     EXPECT_GE(list.columnWidth(c), static_cast<const QAbstractItemView&>(list).sizeHintForColumn(c));
   }
+}
+
+// A picker's list in columns is sized to its rows when it drops down,
+// however it was filled before and however it is dropped down, and again
+// when rows change while it is down.
+TEST(PickerColumnsTest, AListInColumnsIsSizedToItsRowsAsItDropsDown) {
+  QWidget form;
+  auto* before = new QLineEdit(&form);
+  auto* combo = new QComboBox(&form);
+  auto* layout = new QVBoxLayout(&form);
+  layout->addWidget(before);
+  layout->addWidget(combo);
+  ui::listInColumns(combo, {QStringLiteral("รหัส"), QStringLiteral("ชื่อ"), QStringLiteral("คำอธิบาย")}, 2000);
+  auto* grid = qobject_cast<QTableView*>(combo->view());
+  ASSERT_TRUE(grid);
+  const QString longName = QStringLiteral("ขยายเวลาชำระหนี้เงินต้นและดอกเบี้ยตามมติคณะกรรมการ");
+  ui::offerRows(combo, {{QStringLiteral("1"), QStringLiteral("ผ่อนผัน"), QStringLiteral("สั้น")},
+                        {QStringLiteral("2"), longName, QStringLiteral("ยาว")}});
+  form.show();
+  QApplication::setActiveWindow(&form);
+  before->setFocus();
+  const auto hint = [&](int column) { return static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column); };
+  const auto wideEnough = [&](int column) { return grid->columnWidth(column) >= hint(column); };
+
+  struct Way {
+    const char* name;
+    std::function<void()> enter;
+  } const ways[] = {
+      {"by Tab and F4", [&] {
+         QTest::keyClick(before, Qt::Key_Tab);
+         QTest::keyClick(combo, Qt::Key_F4);
+         combo->hidePopup();
+       }},
+      {"by a click", [&] {
+         QTest::mouseClick(combo, Qt::LeftButton);
+         combo->hidePopup();
+       }},
+      {"dropped down by the program", [&] { combo->showPopup(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    before->setFocus();
+    ui::offerRows(combo, {{QStringLiteral("1"), QStringLiteral("ผ่อนผัน"), QStringLiteral("สั้น")},
+                          {QStringLiteral("2"), longName + QString::fromLatin1(way.name), QStringLiteral("ยาว")}});
+    way.enter();
+    EXPECT_TRUE(wideEnough(1)) << grid->columnWidth(1) << " for " << hint(1);
+    EXPECT_GT(grid->window()->minimumWidth(), grid->columnWidth(0) + grid->columnWidth(1)) << "the list as wide as its columns";
+  }
+  // Shown: a refill with a longer name widens it at once.
+  ASSERT_TRUE(grid->isVisible());
+  ui::offerRows(combo, {{QStringLiteral("3"), longName + longName, QStringLiteral("ยาว")}});
+  EXPECT_TRUE(wideEnough(1)) << grid->columnWidth(1) << " for " << hint(1);
+  combo->hidePopup();
 }

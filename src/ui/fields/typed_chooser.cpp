@@ -1,7 +1,6 @@
 #include "ui/fields/typed_chooser.h"
 
 #include "ui/grid/empty_note.h"
-#include "ui/grid/side_list.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -99,13 +98,11 @@ void offerRows(QComboBox* combo, const QList<QStringList>& rows) {
   QList<Choice> codes;
   for (const QStringList& row : rows)
     codes << Choice{row.value(0), QString()};
-  fillInColumns(combo, [&] {
-    offerChoices(combo, codes);
-    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
-    for (int r = 0; r < rows.size(); ++r)
-      for (int c = 1; c < rows[r].size(); ++c)
-        model->setItem(r + 1, c, new QStandardItem(rows[r][c]));
-  });
+  offerChoices(combo, codes);
+  auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 1; c < rows[r].size(); ++c)
+      model->setItem(r + 1, c, new QStandardItem(rows[r][c]));
 }
 
 } // namespace ui

@@ -4,8 +4,9 @@
 #include "ui/grid/empty_note.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
-#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -42,16 +43,10 @@ QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWi
 
 namespace {
 
-// The properties by which a list in columns keeps its widest width and
-// knows that a filling is under way.
-const char* const MostWidth = "loanListMostWidth";
-const char* const Filling = "loanListFilling";
-
 // The list takes the width its columns need (the combo itself measures its
-// first column only), up to its widest width, the last column giving up
-// what is beyond.
-void widenToColumns(QTableView* list) {
-  const int mostWidth = list->property(MostWidth).toInt();
+// first column only), up to `mostWidth`, the last column giving up what is
+// beyond.
+void widenToColumns(QTableView* list, int mostWidth) {
   list->resizeColumnsToContents();
   QHeaderView* header = list->horizontalHeader();
   const int around = list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
@@ -61,6 +56,68 @@ void widenToColumns(QTableView* list) {
                                          header->sectionSizeHint(last) / 4));
   list->window()->setMinimumWidth(std::min(header->length() + around, mostWidth));
 }
+
+// Sizes a list in columns to its rows when it may drop down next (the combo
+// box pressed or keyed, the list shown), once for all the changes made
+// since. Sizing measures every cell, so sizing at each change would make a
+// fill grow with the square of its rows, and a screen that fills its lists
+// as it opens, or opens with the cursor in one, would pay for lists nobody
+// drops down. A list sized as it shows keeps within the screen.
+class ColumnSizer : public QObject {
+public:
+  ColumnSizer(QComboBox* combo, QTableView* list, int mostWidth)
+      : QObject(list), m_list(list), m_mostWidth(mostWidth) {
+    combo->installEventFilter(this);
+    list->window()->installEventFilter(this);
+  }
+
+  void changed() {
+    m_stale = true;
+    if (m_list->isVisible() && sizeNow())
+      keepOnScreen();
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      sizeNow();
+      break;
+    case QEvent::Show:
+      if (sizeNow())
+        keepOnScreen();
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  bool sizeNow() {
+    if (!m_stale)
+      return false;
+    m_stale = false;
+    widenToColumns(m_list, m_mostWidth);
+    return true;
+  }
+
+  // A list dropped down before it was sized grows to the right: it moves
+  // back as far as the screen needs.
+  void keepOnScreen() {
+    QWidget* popup = m_list->window();
+    const QScreen* screen = popup->screen();
+    if (!screen)
+      return;
+    const QRect room = screen->availableGeometry();
+    if (popup->geometry().right() > room.right())
+      popup->move(std::max(room.left(), room.right() + 1 - popup->width()), popup->y());
+  }
+
+  QTableView* m_list;
+  int m_mostWidth;
+  bool m_stale = true;
+};
 
 } // namespace
 
@@ -73,34 +130,12 @@ void listInColumns(QComboBox* combo, const QStringList& captions, int mostWidth)
   setUpList(list);
   list->horizontalHeader()->setStretchLastSection(true);
   ui::fitGrid(list);
-  list->setProperty(MostWidth, mostWidth);
-  // Sized again at each change the screen makes on its own; a filling sizes
-  // it once at its end (fillInColumns), since measuring every row at every
-  // cell would make a fill grow with the square of its rows.
-  const auto widen = [list] {
-    if (!list->property(Filling).toBool())
-      widenToColumns(list);
-  };
-  QObject::connect(model, &QAbstractItemModel::rowsInserted, list, widen);
-  QObject::connect(model, &QAbstractItemModel::dataChanged, list, widen);
-  QObject::connect(model, &QAbstractItemModel::modelReset, list, widen);
-  widenToColumns(list);
-}
-
-void fillInColumns(QComboBox* combo, const std::function<void()>& fill) {
-  auto* list = qobject_cast<QTableView*>(combo->view());
-  if (!list || !list->property(MostWidth).isValid()) {
-    fill();
-    return;
-  }
-  const bool outer = list->property(Filling).toBool();
-  list->setProperty(Filling, true);
-  {
-    const auto restore = qScopeGuard([&] { list->setProperty(Filling, outer); });
-    fill();
-  }
-  if (!outer)
-    widenToColumns(list);
+  auto* sizer = new ColumnSizer(combo, list, mostWidth);
+  const auto changed = [sizer] { sizer->changed(); };
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, sizer, changed);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, sizer, changed);
+  QObject::connect(model, &QAbstractItemModel::dataChanged, sizer, changed);
+  QObject::connect(model, &QAbstractItemModel::modelReset, sizer, changed);
 }
 
 void fillSideList(QTableWidget* list, const data::ResultTable& rows) {

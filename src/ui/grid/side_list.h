@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 class QComboBox;
 class QTableWidget;
 class QWidget;
@@ -25,13 +23,8 @@ void fillSideList(QTableWidget* list, const data::ResultTable& rows);
 // column per caption: the first the combo's own entries (what its box
 // shows), the others what a filling puts beside them (see offerRows). The
 // list drops down as wide as its columns, at most `mostWidth` pixels (the
-// last column narrowed, its texts cut).
+// last column narrowed, its texts cut), sized when the clerk enters, presses
+// or keys the box or the list shows, once for every change since.
 void listInColumns(QComboBox* combo, const QStringList& captions, int mostWidth);
-
-// Runs `fill`, which changes the entries of a combo box whose list is in
-// columns, and sizes the list's columns once when it is done rather than at
-// each entry and cell it changes. A combo box without such a list is simply
-// filled.
-void fillInColumns(QComboBox* combo, const std::function<void()>& fill);
 
 } // namespace ui
