@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <QScopeGuard>
 #include <QThread>
 
 #ifdef Q_OS_LINUX
@@ -471,7 +472,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
     qsizetype from = 0, to = 0; // the keys of the part, to exclusive
     QString place;
     qint64 lastRowno = 0; // of its last row, 0 without any
-    bool done = false, taken = false;
+    bool done = false, taking = false, taken = false;
     std::exception_ptr error;
   };
   // The first parts, one a worker, grow from a small one, so that copying
@@ -506,16 +507,22 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
     // the session's thread) once the session has taken its rows, or at once
     // when the run stops.
     std::vector<std::pair<qsizetype, std::unique_ptr<data::ScratchTable>>> written;
+    // A part the session is copying stays until the copy ends, even when
+    // the run stops meanwhile: its rows must not go from under the copy.
+    const auto letGo = [&](qsizetype part) {
+      const Part& p = parts[size_t(part)];
+      return p.taken || (stop && !p.taking);
+    };
     const auto letGoOfTaken = [&](bool wait) {
       std::vector<std::unique_ptr<data::ScratchTable>> going;
       {
         std::unique_lock lock(mutex);
         if (wait)
           changed.wait(lock, [&] {
-            return stop || std::any_of(written.begin(), written.end(), [&](const auto& w) { return parts[size_t(w.first)].taken; });
+            return std::any_of(written.begin(), written.end(), [&](const auto& w) { return letGo(w.first); });
           });
         for (auto it = written.begin(); it != written.end();) {
-          if (stop || parts[size_t(it->first)].taken) {
+          if (letGo(it->first)) {
             going.push_back(std::move(it->second));
             it = written.erase(it);
           } else {
@@ -612,13 +619,17 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
         if (part.done)
           break;
       }
+      part.taking = true;
       lock.unlock();
+      // Marked taken however the copy ends, so that its worker lets it go.
+      const auto taken = qScopeGuard([&] {
+        {
+          const std::lock_guard guard(mutex);
+          part.taken = true;
+        }
+        changed.notify_all();
+      });
       places.take(part.place);
-      {
-        const std::lock_guard guard(mutex);
-        part.taken = true;
-      }
-      changed.notify_all();
     }
     qint64 last = 0;
     for (const Part& part : parts)
