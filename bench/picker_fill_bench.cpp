@@ -2,7 +2,11 @@
 // with rows as a code table's list fills it, offscreen: once into a new
 // picker, and again into a picker that holds as many rows already (a
 // refill); then the list drops down, which sizes its columns. The time
-// should grow with the rows, not with their square.
+// should grow with the rows, not with their square. The picker stands alone
+// and its rows are made up (Thai texts as long as a code table's, 40 and
+// 400 of them) so that the growth with the rows shows, rather than read
+// from the shipped code tables; how the screens that hold such pickers
+// open on the shipped installation is screen_open_bench's to measure.
 
 #include "ui/fields/typed_chooser.h"
 #include "ui/grid/side_list.h"

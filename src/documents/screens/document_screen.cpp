@@ -15,6 +15,7 @@
 #include "ui/fields/option_group.h"
 #include "ui/grid/buffer_model.h"
 #include "ui/grid/grid_size.h"
+#include "ui/grid/side_list.h"
 #include "ui/report/print_layouts.h"
 #include "ui/status_line.h"
 #include "ui/typed_input.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -276,7 +276,7 @@ void DocumentScreen::connectHandlers() {
   m_hooks->onEnter(box(1, "txtFarmer"), [this] { guarded([this] { showMembers(); }); });
   m_hooks->onEnter(m_members, [this] { guarded([this] { showMembers(); }); });
   connect(m_members, &QTableWidget::cellClicked, this, [this](int row) { takeMember(row); });
-  m_members->installEventFilter(this);
+  ui::pickByKeys(m_members);
   for (const char* part : {"txtNo", "txtMoo", "txtTbone", "txtAphur", "txtJwat", "txtPostal"})
     m_hooks->onLeave(box(1, part), [this] { recomposeAddress(); });
 
@@ -301,17 +301,6 @@ void DocumentScreen::connectHandlers() {
     connect(qobject_cast<QLineEdit*>(part), &QLineEdit::textChanged, this, [this] { recomputeTotals(); });
 
   connect(m_list, &DocumentList::picked, this, [this](int row) { guarded([this, row] { loadDocument(row); }); });
-}
-
-bool DocumentScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_members && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      takeMember(m_members->currentRow());
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void DocumentScreen::setreadonly(bool readOnly) {

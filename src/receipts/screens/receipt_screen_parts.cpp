@@ -17,13 +17,11 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 
-#include <algorithm>
 #include <memory>
 
 namespace receipts {
@@ -388,40 +386,6 @@ struct ContractWindow {
   void show() { showContracts(list, rows); }
 };
 
-// The keys to a box's pick list: Down in the box takes the cursor into the
-// list while it shows, to its current row or else its first, without
-// leaving the box (its leaving work waits for the pick); Return or Enter
-// there picks the current row as a click on it does.
-class PickListKeys : public QObject {
-public:
-  PickListKeys(QWidget* box, QTableWidget* list) : QObject(list), m_box(box), m_list(list) {
-    box->installEventFilter(this);
-    list->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress)
-      return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == m_box && key == Qt::Key_Down && m_list->isVisible() && m_list->rowCount() > 0) {
-      if (m_list->currentRow() < 0)
-        m_list->setCurrentCell(0, 0);
-      m_list->setFocus(Qt::OtherFocusReason);
-      return true;
-    }
-    if (watched == m_list && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentRow() >= 0) {
-      emit m_list->cellClicked(m_list->currentRow(), std::max(0, m_list->currentColumn()));
-      return true;
-    }
-    return false;
-  }
-
-private:
-  QWidget* m_box;
-  QTableWidget* m_list;
-};
-
 } // namespace
 
 void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Database& db, QTableWidget* list,
@@ -436,7 +400,7 @@ void attachContractList(ui::FieldSet& fields, ui::FocusHooks& hooks, data::Datab
     if (list->isVisible())
       contracts->fill(fields.text(QStringLiteral("txtProjname")), typed.trimmed());
   });
-  new PickListKeys(rentno, list);
+  ui::pickByKeys(list, rentno);
   QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list, [list, contracts](int value) {
     contracts->window.extendAtEdge(list, value, contracts->marks,
                                    [contracts](int from, int to) { contracts->read(from, to, false); },

@@ -41,10 +41,10 @@ struct ProjectListHooks {
 
 // The project box whose projects are chosen in a list of their own, `list`
 // (a side list, next after the box in the Tab order), not in its drop-down,
-// which offers no entries. `box` takes typing: it is made editable before it
-// is laid out, so that its text box keeps its place in the Tab order. Entering the box refills the list and shows it,
-// its current row the project last taken (the first row when that project
-// is gone). A click on a row, or leaving the list, takes its current row:
+// which offers no entries. `box` takes typing: the screen makes it editable
+// before it is laid out, so that its text box keeps its place in the Tab
+// order. Entering the box refills the list and shows it, its current row
+// the project last taken (the first row when that project is gone). A click on a row, or leaving the list, takes its current row:
 // the code goes into the box's text, the row to `taken`, then `left` runs;
 // a click puts the cursor back in the box. The picker takes the box's and
 // the list's entering and leaving hooks.

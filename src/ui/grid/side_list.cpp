@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -137,6 +138,43 @@ void listInColumns(QComboBox* combo, const QStringList& captions, int mostWidth)
   QObject::connect(model, &QAbstractItemModel::dataChanged, sizer, changed);
   QObject::connect(model, &QAbstractItemModel::modelReset, sizer, changed);
 }
+
+namespace {
+
+class PickByKeys : public QObject {
+public:
+  PickByKeys(QTableWidget* list, QWidget* box) : QObject(list), m_list(list), m_box(box) {
+    list->installEventFilter(this);
+    if (box)
+      box->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (m_box && watched == m_box && key == Qt::Key_Down && m_list->isVisible() && m_list->rowCount() > 0) {
+      if (m_list->currentRow() < 0)
+        m_list->setCurrentCell(0, 0);
+      m_list->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+    if (watched == m_list && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentRow() >= 0) {
+      emit m_list->cellClicked(m_list->currentRow(), std::max(0, m_list->currentColumn()));
+      return true;
+    }
+    return false;
+  }
+
+private:
+  QTableWidget* m_list;
+  QWidget* m_box;
+};
+
+} // namespace
+
+void pickByKeys(QTableWidget* list, QWidget* box) { new PickByKeys(list, box); }
 
 void fillSideList(QTableWidget* list, const data::ResultTable& rows) {
   list->clearContents();

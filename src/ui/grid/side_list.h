@@ -19,6 +19,13 @@ namespace ui {
 // text without surrounding blanks.
 void fillSideList(QTableWidget* list, const data::ResultTable& rows);
 
+// Lets the clerk pick from a side list by keys: Return or Enter in the list
+// picks its current row as a click on it does (cellClicked). With `box`,
+// Down there takes the cursor into the list while it shows, to its current
+// row or else its first, without leaving the box (its leaving work waits
+// for the pick).
+void pickByKeys(QTableWidget* list, QWidget* box = nullptr);
+
 // Makes a combo box's dropped-down list a grid with a side list's look, one
 // column per caption: the first the combo's own entries (what its box
 // shows), the others what a filling puts beside them (see offerRows). The
