@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QSqlDriver>
+#include <QScopeGuard>
 #include <QSqlError>
 
 #include <libpq-fe.h>
@@ -236,7 +237,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
   }
   if (sqlite) {
     const QFileInfo file(settings.sqliteFile);
-    if (!QDir().mkpath(file.absolutePath()) || (!file.exists() && !QFileInfo(file.absolutePath()).isWritable())) {
+    // The log and its index lie beside the office file: a folder that
+    // cannot be written is refused at once, not at the first save.
+    const bool writesBeside = !file.exists() || settings.writeAheadLog;
+    if (!QDir().mkpath(file.absolutePath()) || (writesBeside && !QFileInfo(file.absolutePath()).isWritable())) {
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
       throw DataError(DataError::Kind::CannotOpen,
@@ -267,8 +271,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
   try {
     result->startSession();
   } catch (const DataError& e) {
+    // A folder that cannot be written is named as it stands.
+    const bool readOnly = e.kind() == DataError::Kind::ReadOnly;
     throw DataError(e.kind() == DataError::Kind::Locked ? DataError::Kind::Locked : DataError::Kind::CannotOpen,
-                    QStringLiteral("ไม่สามารถเปิดฐานข้อมูลได้"), e.detail());
+                    readOnly ? e.message() : QStringLiteral("ไม่สามารถเปิดฐานข้อมูลได้"), e.detail());
   }
   return result;
 }
@@ -295,12 +301,38 @@ void Database::startSession() {
     // connection's alone and goes when it closes.
     exec(QStringLiteral("PRAGMA temp.secure_delete = FAST"));
     exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (m_settings.writeAheadLog)
+      useWriteAheadLog();
   } else {
     exec(QStringLiteral("SET client_min_messages TO WARNING"));
     // As long as SQLite's busy wait: a save behind another user's lock
     // says so instead of waiting without end.
     exec(QStringLiteral("SET lock_timeout = 5000"));
   }
+}
+
+void Database::useWriteAheadLog() {
+  QSqlQuery mode = exec(QStringLiteral("PRAGMA journal_mode"));
+  QString now = mode.next() ? mode.value(0).toString() : QString();
+  mode.finish();
+  if (now.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+    // The switch takes the write lock of the whole file, waiting as a save
+    // does; it is written into the file, so it is made once.
+    QSqlQuery set = exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    now = set.next() ? set.value(0).toString() : QString();
+    set.finish();
+    if (now.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+      throw DataError(DataError::Kind::ReadOnly,
+                      QStringLiteral("ไม่สามารถเขียนแฟ้มข้อมูลในโฟลเดอร์ %1 ได้")
+                          .arg(QDir::toNativeSeparators(QFileInfo(m_settings.sqliteFile).absolutePath())),
+                      QStringLiteral("the file stays in journal mode %1").arg(now));
+  }
+  // A save reported stored is on the disk before the report, as it was
+  // with the rollback journal.
+  exec(QStringLiteral("PRAGMA synchronous = FULL"));
+  // A log that grew while a long read held it back is cut to this size
+  // once the pages it holds are back in the file.
+  exec(QStringLiteral("PRAGMA journal_size_limit = %1").arg(qint64(64) * 1024 * 1024));
 }
 
 void Database::returnTemporaryStore() {
@@ -327,6 +359,24 @@ void Database::returnTemporaryStore() {
     throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed, {}),
                     QString::fromUtf8(sqlite3_errmsg(handle)));
   exec(QStringLiteral("PRAGMA shrink_memory"));
+}
+
+void Database::copyInto(const QString& path, const std::function<void()>& working) {
+  const QVariant h = m_db.driver()->handle();
+  if (m_engine != Engine::Sqlite || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed, {}),
+                    QStringLiteral("a copy of the file is the embedded database's"));
+  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+  // Called between steps of the engine's work, a few rows apart.
+  constexpr int StepsBetweenCalls = 1000;
+  const auto call = [](void* on) {
+    (*static_cast<const std::function<void()>*>(on))();
+    return 0;
+  };
+  if (working)
+    sqlite3_progress_handler(handle, StepsBetweenCalls, call, const_cast<std::function<void()>*>(&working));
+  const auto noMoreCalls = qScopeGuard([handle] { sqlite3_progress_handler(handle, 0, nullptr, nullptr); });
+  exec(QStringLiteral("VACUUM INTO ?"), {path});
 }
 
 void Database::keepSessionTables(const QList<TableSchema>& tables) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <stdexcept>
@@ -58,6 +59,11 @@ struct ConnectionSettings {
   QString database;
   QString user;
   QString service;         // optional PostgreSQL service name
+  // SQLite: the file is the office's own, kept in write-ahead-log mode, so
+  // that a reader (a backup's copy, a long report) never holds a save; an
+  // earlier version's file is switched at its first opening. False leaves a
+  // file's journal as it is: a scratch file or a copy only one connection uses.
+  bool writeAheadLog = true;
 };
 
 // Reads loan/database.ini under the installation root's data folder. With
@@ -129,10 +135,21 @@ public:
   // which gives room back itself. Throws DataError.
   void returnTemporaryStore();
 
+  // SQLite: writes the whole database into the new file `path` as one state
+  // of it (the saves committed before it began, none after), while other
+  // connections go on saving. `working` is called now and then while it
+  // works, on this thread; it must not use this connection. Throws DataError
+  // (a file that cannot be written, a disk that is full).
+  void copyInto(const QString& path, const std::function<void()>& working);
+
 private:
   friend class Transaction;
   Database(ConnectionSettings settings, QSqlDatabase db, QString connectionName);
   void startSession();
+  // SQLite: puts the office file into write-ahead-log mode (once) with
+  // every commit synced; throws DataError::ReadOnly when the file stays in
+  // another mode (a file or folder that cannot be written).
+  void useWriteAheadLog();
   void ensureConnected();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
   ConnectionSettings m_settings;

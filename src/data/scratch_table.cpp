@@ -63,6 +63,7 @@ ScratchTable::ScratchTable(Database& worker, const QString& place, const TableSc
   } else {
     ConnectionSettings settings;
     settings.sqliteFile = place;
+    settings.writeAheadLog = false;
     m_file = Database::open(settings);
     m_path = place;
     m_db = m_file.get();

@@ -85,11 +85,12 @@ std::optional<QString> backupArchive(const QString& root, const QString& typedNa
   return common::checkedChild(root, m.captured(1) + QStringLiteral(".zip"), archive);
 }
 
-std::optional<QString> writeBackup(data::Database& db, const QString& root, const QString& typedName) {
+std::optional<QString> writeBackup(data::Database& db, const QString& root, const QString& typedName,
+                                   const common::Progress& progress) {
   const std::optional<QString> path = backupArchive(root, typedName);
   if (!path)
     return std::nullopt;
-  (void)writeOfficeBackup(db, root, *path);
+  (void)writeOfficeBackup(db, root, *path, progress);
   return path;
 }
 

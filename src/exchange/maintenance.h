@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/prompter.h"
+#include "common/progress.h"
 #include "data/database.h"
 
 #include <QString>
@@ -44,8 +45,9 @@ void zapCardTable(data::Database& db);
 // name. Returns the archive's path, or nullopt (and writes nothing) for a
 // name of another form. Throws platform::FileError or data::DataError when
 // the archive cannot be written or fails its check; an older archive of
-// that name is then left as it was.
-std::optional<QString> writeBackup(data::Database& db, const QString& root, const QString& typedName);
+// that name is then left as it was. `progress` is told its steps.
+std::optional<QString> writeBackup(data::Database& db, const QString& root, const QString& typedName,
+                                   const common::Progress& progress = {});
 // The message shown once the backup is written and checked: the archive's
 // file name and the folder it lies in.
 [[nodiscard]] QString backupWritten(const QString& archive);

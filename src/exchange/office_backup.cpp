@@ -10,14 +10,17 @@
 #include "platform/file_error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace exchange {
 
@@ -37,23 +40,40 @@ bool liveDatabaseFile(const QString& relative) {
          name == CopyName + QStringLiteral("-shm");
 }
 
-void copyDataFolder(const QString& from, const QString& to) {
+// The files of the data folder but the live database's own, each with its
+// path relative to the folder.
+QList<QFileInfo> dataFolderEntries(const QString& from) {
+  QList<QFileInfo> entries;
   const QDir source(from);
   QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     it.next();
     const QFileInfo info = it.fileInfo();
-    const QString relative = source.relativeFilePath(info.absoluteFilePath());
-    const QString target = QDir(to).filePath(relative);
+    if (info.isDir() || (info.isFile() && !liveDatabaseFile(source.relativeFilePath(info.absoluteFilePath()))))
+      entries << info;
+  }
+  return entries;
+}
+
+void copyDataFolder(const QString& from, const QString& to, const common::Progress& progress) {
+  const QDir source(from);
+  const QList<QFileInfo> entries = dataFolderEntries(from);
+  qint64 bytes = 0, copied = 0;
+  for (const QFileInfo& info : entries)
+    bytes += info.isFile() ? info.size() : 0;
+  progress.rows(0, bytes);
+  for (const QFileInfo& info : entries) {
+    const QString target = QDir(to).filePath(source.relativeFilePath(info.absoluteFilePath()));
     if (info.isDir()) {
       if (!QDir().mkpath(target))
         throw FileError(QStringLiteral("สร้างโฟลเดอร์ %1 ไม่ได้").arg(shown(target)), target);
-    } else if (info.isFile() && !liveDatabaseFile(relative)) {
-      QDir().mkpath(QFileInfo(target).absolutePath());
-      if (!QFile::copy(info.absoluteFilePath(), target))
-        throw FileError(QStringLiteral("คัดลอกแฟ้ม %1 ไม่ได้").arg(shown(info.absoluteFilePath())), info.absoluteFilePath());
+      continue;
     }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (!QFile::copy(info.absoluteFilePath(), target))
+      throw FileError(QStringLiteral("คัดลอกแฟ้ม %1 ไม่ได้").arg(shown(info.absoluteFilePath())), info.absoluteFilePath());
+    progress.rows(copied += info.size(), bytes);
   }
 }
 
@@ -63,6 +83,8 @@ std::unique_ptr<data::Database> openCopy(const QString& path, const QString& sho
   data::ConnectionSettings settings;
   settings.engine = data::Engine::Sqlite;
   settings.sqliteFile = path;
+  // Read by this connection alone, and kept as it is while it is archived.
+  settings.writeAheadLog = false;
   try {
     auto copy = data::Database::open(settings);
     QSqlQuery check = copy->exec(QStringLiteral("PRAGMA integrity_check"));
@@ -135,49 +157,76 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
   return copied;
 }
 
-// The database copy at `copyPath`, taken as one state of the office.
-TableRowCounts takeCopy(data::Database& db, const QString& copyPath) {
+// The rows of each backed-up table in the SQLite file at `path`, which must
+// pass SQLite's integrity check; `shownAs` names it in messages.
+TableRowCounts countRows(const QString& path, const QString& shownAs) {
+  const auto copy = openCopy(path, shownAs);
+  TableRowCounts rows;
+  for (const QString& t : backedUpTables())
+    rows.insert(t, data::Table(*copy, t).count({}, {}, data::Marks::Included));
+  return rows;
+}
+
+// The database copy at `copyPath`, taken as one state of the office. On
+// PostgreSQL returns the rows copied of each table; on SQLite, whose copy
+// is the engine's own, nothing (the rows are counted in the copy).
+std::optional<TableRowCounts> takeCopy(data::Database& db, const QString& copyPath, const common::Progress& progress) {
   // The copy's own read must start the transaction (SQLite's VACUUM, the
   // isolation level on PostgreSQL).
   if (db.transactionDepth() > 0)
     throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("คัดลอกข้อมูลระหว่างการบันทึกไม่ได้"),
                           QStringLiteral("a backup inside a transaction"));
-  TableRowCounts rows;
   if (db.engine() == data::Engine::Sqlite) {
+    // The bytes the copy will hold: the pages in use, free ones left out.
+    const auto pragma = [&db](const char* name) {
+      QSqlQuery q = db.exec(QString::fromLatin1(name));
+      return q.next() ? q.value(0).toLongLong() : 0;
+    };
+    const qint64 bytes = (pragma("PRAGMA page_count") - pragma("PRAGMA freelist_count")) * pragma("PRAGMA page_size");
+    progress.rows(0, bytes);
+    QElapsedTimer told;
     // One read of the whole database: other clerks' saves before it are in
-    // the copy, those after it are not.
-    db.exec(QStringLiteral("VACUUM INTO ?"), {copyPath});
-    const auto copy = openCopy(copyPath, copyPath);
-    for (const QString& t : backedUpTables())
-      rows.insert(t, data::Table(*copy, t).count({}, {}, data::Marks::Included));
-    return rows;
+    // the copy, those after it are not, and none of them waits for it.
+    db.copyInto(copyPath, [&] {
+      if (told.isValid() && told.elapsed() < 100)
+        return;
+      told.start();
+      progress.rows(std::min(bytes, QFileInfo(copyPath).size()), bytes);
+    });
+    progress.rows(bytes, bytes);
+    return std::nullopt;
   }
   const auto copy = openCopy(copyPath, copyPath);
   data::ensureSchema(*copy);
+  TableRowCounts rows;
+  const QStringList tables = backedUpTables();
+  progress.rows(0, tables.size());
   data::Transaction reading(db);
   db.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
   data::Transaction writing(*copy);
-  for (const QString& t : backedUpTables())
+  for (const QString& t : tables) {
     rows.insert(t, copyStoredRows(db, *copy, data::tableSchema(t)));
+    progress.rows(rows.size(), tables.size());
+  }
   writing.commit();
   reading.commit();
   return rows;
 }
 
-// Reads the database back out of the archive, as a restore would.
-void checkArchive(const QString& zipFile, const QString& work, const TableRowCounts& expected, const QString& shownAs) {
-  const QString path = QDir(work).filePath(CopyName);
-  platform::extractArchiveFile(zipFile, CopyName, path);
-  const auto copy = openCopy(path, shownAs);
-  for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-    const qint64 held = data::Table(*copy, it.key()).count({}, {}, data::Marks::Included);
-    if (held != it.value())
-      throw FileError(QStringLiteral("แฟ้มสำรอง %1 ไม่ครบ: ตาราง %2 มี %3 รายการ แต่ข้อมูลมี %4 รายการ")
-                          .arg(shown(shownAs), it.key())
-                          .arg(held)
-                          .arg(it.value()),
-                      shownAs);
-  }
+// Checks the copy at `copyPath` (SQLite's integrity check, and the rows of
+// each table as the copy took them, where it counted them) and returns the
+// rows it holds.
+TableRowCounts checkCopy(const QString& copyPath, const std::optional<TableRowCounts>& copied, const QString& shownAs) {
+  const TableRowCounts held = countRows(copyPath, shownAs);
+  if (copied)
+    for (auto it = copied->cbegin(); it != copied->cend(); ++it)
+      if (held.value(it.key()) != it.value())
+        throw FileError(QStringLiteral("แฟ้มสำรอง %1 ไม่ครบ: ตาราง %2 มี %3 รายการ แต่ข้อมูลมี %4 รายการ")
+                            .arg(shown(shownAs), it.key())
+                            .arg(held.value(it.key()))
+                            .arg(it.value()),
+                        shownAs);
+  return held;
 }
 
 } // namespace
@@ -196,7 +245,8 @@ QStringList restoredTables() {
   return tables;
 }
 
-TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile) {
+TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile,
+                                 const common::Progress& progress) {
   const QFileInfo target(zipFile);
   if (target.isDir())
     throw FileError(QStringLiteral("เขียนแฟ้มบีบอัด %1 ไม่ได้: มีโฟลเดอร์ชื่อนี้อยู่แล้ว").arg(shown(zipFile)), zipFile);
@@ -205,14 +255,40 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   if (!staging.isValid())
     throw FileError(QStringLiteral("เขียนแฟ้มบีบอัด %1 ไม่ได้: %2").arg(shown(zipFile), staging.errorString()), zipFile);
   const QString folder = staging.filePath(QStringLiteral("loan"));
-  const QString work = staging.filePath(QStringLiteral("check"));
   QDir().mkpath(folder);
-  QDir().mkpath(work);
-  copyDataFolder(common::SearchPath(root).resolve(QStringLiteral("loan")), folder);
-  const TableRowCounts rows = takeCopy(db, QDir(folder).filePath(CopyName));
+  constexpr int Steps = 4;
+  progress.step(1, Steps, QStringLiteral("คัดลอกแฟ้มในโฟลเดอร์ข้อมูล"));
+  copyDataFolder(common::SearchPath(root).resolve(QStringLiteral("loan")), folder, progress);
+  progress.step(2, Steps, QStringLiteral("คัดลอกฐานข้อมูล"));
+  const QString copyPath = QDir(folder).filePath(CopyName);
+  const std::optional<TableRowCounts> copied = takeCopy(db, copyPath, progress);
+
+  // The copy is checked on a thread of its own while it is compressed: both
+  // only read it.
+  progress.step(3, Steps, QStringLiteral("บีบอัดแฟ้มสำรอง"));
+  TableRowCounts rows;
+  std::exception_ptr checkFailed;
+  std::thread checking([&] {
+    try {
+      rows = checkCopy(copyPath, copied, zipFile);
+    } catch (...) {
+      checkFailed = std::current_exception();
+    }
+  });
+  const auto checked = qScopeGuard([&checking] {
+    if (checking.joinable())
+      checking.join();
+  });
   const QString part = staging.filePath(QStringLiteral("backup.zip"));
-  platform::writeFolderArchive(folder, part);
-  checkArchive(part, work, rows, zipFile);
+  platform::writeFolderArchive(folder, part, progress);
+  checking.join();
+  if (checkFailed)
+    std::rethrow_exception(checkFailed);
+
+  // The archive holds the checked copy when it reads back to the same bytes.
+  progress.step(4, Steps, QStringLiteral("ตรวจแฟ้มสำรอง"));
+  if (!platform::archiveFileEquals(part, CopyName, copyPath, progress))
+    throw FileError(QStringLiteral("แฟ้มสำรอง %1 ไม่ตรงกับข้อมูลที่คัดลอก").arg(shown(zipFile)), zipFile);
   std::error_code error;
   std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),
                           error);

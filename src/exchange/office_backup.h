@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "data/database.h"
 
 #include <QMap>
@@ -22,15 +23,19 @@ namespace exchange {
 using TableRowCounts = QMap<QString, qint64>;
 
 // Writes the backup of the office into zipFile. The database copy is
-// SQLite's own (VACUUM INTO) on SQLite, and on PostgreSQL every table's
-// rows copied inside one read-only repeatable-read transaction. The
-// archive is then read back and its loan.db must pass SQLite's integrity
-// check and hold, table by table, the rows the copy took; only then does
-// the archive replace an older one of its name. Throws platform::FileError
-// (a file that cannot be read or written, a check that fails) or
-// data::DataError; an older archive is then left as it was. Returns the rows
-// of each table the archive holds.
-TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile);
+// SQLite's own (VACUUM INTO), which holds no save and waits for none, on
+// SQLite, and on PostgreSQL every table's rows copied inside one read-only
+// repeatable-read transaction. The copy must pass SQLite's integrity check
+// and hold, table by table, the rows the copy took; the archive is then read
+// back and must hold the copy byte for byte. Only then does the archive
+// replace an older one of its name. `progress` is told the four steps (the
+// data folder's files, the database copy, the compression, the reading
+// back) with the bytes of each (the tables copied on PostgreSQL). Throws
+// platform::FileError (a file that cannot be read or written, a check that
+// fails) or data::DataError; an older archive is then left as it was.
+// Returns the rows of each table the archive holds.
+TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const QString& zipFile,
+                                 const common::Progress& progress = {});
 
 // The tables a restore replaces: those of backedUpTables() but the login
 // accounts (users), which stay the restoring office's own, so that the

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace ui {
@@ -36,8 +38,17 @@ public:
 
   [[nodiscard]] const common::Progress& progress() const { return m_progress; }
 
+  // Runs `work` on a thread of its own beside the screen's, handing it a
+  // progress whose reports this display shows as they come: the window
+  // paints throughout, while keys, clicks and closes of a window wait until
+  // the work has ended. `work` must use nothing of the screen's thread (a
+  // connection of its own, say). Returns when it has ended; rethrows what it
+  // threw.
+  void runBeside(const std::function<void(const common::Progress&)>& work);
+
 private:
   void show(const common::ProgressReport& report);
+  void paint(const common::ProgressReport& report);
 
   struct Follower {
     FieldSet* fields;

@@ -3,6 +3,10 @@
 #include "data/table.h"
 #include "data/transaction.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
 using data::Record;
 using data::Table;
 using data::Transaction;
@@ -58,4 +62,73 @@ TEST_F(DataTest, ExclusiveUseIsRefusedWhileAnotherUserWrites) {
   EXPECT_EQ(db->transactionDepth(), 0);
   theirs.commit();
   EXPECT_EQ(Table(*db, lines()).pack(), 0);
+}
+
+// A reader in the middle of its read (a backup's copy, a long report) never
+// holds another user's save: the save stores at once and the reader goes on
+// reading the state it began with.
+TEST_F(DataTest, AReaderInTheMiddleOfItsReadNeverHoldsASave) {
+  for (const char* rid : {"A1", "A2", "A3"})
+    addLine(*db, lines(), rid);
+  auto reader = secondUser();
+  Transaction reading(*reader, Transaction::Start::Deferred);
+  QSqlQuery rows = reader->exec(QStringLiteral("SELECT rid FROM %1 ORDER BY _rowno").arg(lines().storageName()));
+  ASSERT_TRUE(rows.next());
+
+  QElapsedTimer waited;
+  waited.start();
+  {
+    Transaction save(*db);
+    addLine(*db, lines(), "LATE");
+    save.commit();
+  }
+  EXPECT_LT(waited.elapsed(), 1000) << "the save stored within a second";
+
+  QStringList read{rows.value(0).toString()};
+  while (rows.next())
+    read << rows.value(0).toString();
+  EXPECT_EQ(read, (QStringList{"A1", "A2", "A3"})) << "the reader keeps the state it began with";
+  rows.finish();
+  reading.commit();
+  EXPECT_EQ(Table(*db, lines()).count(), 4);
+}
+
+// An office file written by an earlier version, with the rollback journal,
+// is put into write-ahead-log mode when the program first opens it, keeping
+// every row; a scratch file opened as it is keeps its own journal.
+TEST(EmbeddedFileTest, AnEarlierVersionsFileIsSwitchedToTheLogAtItsFirstOpening) {
+  support::TempInstallation installation;
+  data::ConnectionSettings settings;
+  settings.sqliteFile = QDir(installation.dataFolder()).filePath(QStringLiteral("loan.db"));
+  const auto journalOf = [](data::Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("PRAGMA journal_mode"));
+    return q.next() ? q.value(0).toString() : QString();
+  };
+  {
+    data::ConnectionSettings earlier = settings;
+    earlier.writeAheadLog = false;
+    const auto db = data::Database::open(earlier);
+    db->exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    db->exec(QStringLiteral("CREATE TABLE kept (rid TEXT)"));
+    db->exec(QStringLiteral("INSERT INTO kept VALUES ('R1')"));
+    EXPECT_EQ(journalOf(*db), QStringLiteral("delete"));
+  }
+  {
+    const auto db = data::Database::open(settings);
+    EXPECT_EQ(journalOf(*db), QStringLiteral("wal"));
+    QSqlQuery synced = db->exec(QStringLiteral("PRAGMA synchronous"));
+    ASSERT_TRUE(synced.next());
+    EXPECT_EQ(synced.value(0).toInt(), 2) << "every commit is synced to the disk";
+    QSqlQuery kept = db->exec(QStringLiteral("SELECT rid FROM kept"));
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.value(0).toString(), QStringLiteral("R1"));
+  }
+  EXPECT_EQ(QDir(installation.dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("loan.db")})
+      << "the log goes with the last connection";
+  {
+    data::ConnectionSettings again = settings;
+    again.writeAheadLog = false;
+    const auto db = data::Database::open(again);
+    EXPECT_EQ(journalOf(*db), QStringLiteral("wal")) << "the mode is the file's own from then on";
+  }
 }

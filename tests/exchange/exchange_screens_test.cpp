@@ -7,9 +7,13 @@
 #include "exchange_fixture.h"
 #include "support/clerk.h"
 #include "support/doubles.h"
+#include "data/statement_hook.h"
 #include "ui/status_line.h"
 
 #include <QComboBox>
+#include <QCloseEvent>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -17,6 +21,10 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QPushButton>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -187,6 +195,65 @@ TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAn
   EXPECT_EQ(prompter.asked()[1].icon, common::Icon::Stop);
   button(screen, "cmdunzip")->click();
   EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// The backup works beside the window: the window goes on painting and the
+// status line's bar shows each step, while a close of the window is held
+// off until the backup has ended. The copy is held a moment so that the
+// window has time to paint.
+TEST_F(ExchangeScreensTest, TheBackupShowsHowFarItHasComeWhileTheWindowPaints) {
+  store("loan_rec", {{"rid", text("R1")}});
+  auto ctx = context();
+  QMainWindow window;
+  auto* screen = new exchange::BackupScreen(ctx);
+  window.setCentralWidget(screen);
+  clerk::sitAt(screen);
+  auto* name = screen->findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(name, nullptr);
+  clerk::typeAndTab(name, QStringLiteral("AHELD"));
+
+  // The copy's first statement: SQLite's copy, the read-only transaction on PostgreSQL.
+  std::atomic<bool> holding = false;
+  data::statementHook = [&holding](const QString& statement) {
+    if (statement.startsWith(QLatin1String("VACUUM INTO")) || statement.contains(QLatin1String("READ ONLY"))) {
+      holding = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      holding = false;
+    }
+  };
+  const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
+  int ticks = 0;
+  QStringList steps;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (holding && ++ticks == 1)
+      QCoreApplication::postEvent(&window, new QCloseEvent);
+    const auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
+    if (bar && bar->isVisible()) {
+      const QString step = bar->text().section(QLatin1Char(' '), 0, 2);
+      if (steps.isEmpty() || steps.last() != step)
+        steps << step;
+    }
+  });
+  watch.start(5);
+  prompter.script(Answer::Ok);
+  clerk::click(button(*screen, "cmdzip"));
+  const int ticksDuringTheBackup = ticks;
+  watch.stop();
+  data::statementHook = nullptr;
+
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_NE(prompter.asked()[0].icon, common::Icon::Stop) << prompter.asked()[0].text.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(root()).filePath(QStringLiteral("HELD.zip"))));
+  // The window's work comes through every 50 ms.
+  EXPECT_GE(ticksDuringTheBackup, 3) << "the window went on with its work while the copy was held";
+  EXPECT_TRUE(steps.contains(QStringLiteral("ขั้นที่ 2/4 คัดลอกฐานข้อมูล"))) << steps.join(',').toStdString();
+  ASSERT_FALSE(steps.isEmpty());
+  EXPECT_EQ(steps.last(), QStringLiteral("ขั้นที่ 4/4 ตรวจแฟ้มสำรอง")) << steps.join(',').toStdString();
+  EXPECT_FALSE(window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"))->isVisible())
+      << "the bar goes with the backup";
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isVisible() && screen->isVisible()) << "the window was not closed under the backup";
 }
 
 // The clerk types the backup name into the box: the drive letter, the

@@ -8,12 +8,14 @@
 
 #include "data/transaction.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -267,6 +269,62 @@ TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfThe
       EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
           << t.toStdString();
     }
+}
+
+// A clerk's save begun while the backup reads the database stores at once:
+// the copy is held in the middle of its read until the save has ended, far
+// longer than a save would wait for a lock. The archive holds the office as
+// it was when the copy began.
+TEST_F(OfficeBackupTest, ASaveBegunWhileTheCopyIsReadStoresWithoutWaitingForIt) {
+  fillOffice();
+  // Rows enough that the copy reports from inside its read.
+  db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                          "INSERT INTO loan_cus__all (_deleted, rid) SELECT 0, 'F' || i FROM n"));
+  int reports = 0;
+  bool insideTheCopy = false;
+  std::optional<qint64> waitedMs;
+  QString refused;
+  const common::Progress holding([&](const common::ProgressReport& r) {
+    // The second report of the copy's step with its size comes from inside
+    // the copy's read.
+    if (r.step != 2 || r.count == 0 || ++reports != 2)
+      return;
+    insideTheCopy = r.done < r.count;
+    std::thread clerk([&] {
+      const auto connection = data::Database::open(settings);
+      QElapsedTimer waited;
+      waited.start();
+      try {
+        data::Transaction save(*connection);
+        data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
+        contract.setValue(QStringLiteral("rid"), QStringLiteral("LATE"));
+        data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
+        member.setValue(QStringLiteral("rid"), QStringLiteral("LATE"));
+        (void)data::Table(*connection, QStringLiteral("loan_rec")).insert(contract);
+        (void)data::Table(*connection, QStringLiteral("loan_cus")).insert(member);
+        save.commit();
+        waitedMs = waited.elapsed();
+      } catch (const data::DataError& e) {
+        refused = e.message() + QStringLiteral(": ") + e.detail();
+      }
+    });
+    clerk.join();
+  });
+  std::optional<QString> archive;
+  EXPECT_NO_THROW(archive = exchange::writeBackup(*db, root(), QStringLiteral("A:HELD"), holding));
+  ASSERT_TRUE(archive);
+  EXPECT_TRUE(insideTheCopy) << "the save was begun while the copy was being read";
+  ASSERT_TRUE(waitedMs) << refused.toStdString();
+  EXPECT_LT(*waitedMs, 1000) << "the save stored within a second";
+  EXPECT_TRUE(data::Table(*db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("LATE")}));
+
+  const auto office = emptyOffice();
+  (void)exchange::restoreOfficeBackup(*office->db, *archive);
+  EXPECT_FALSE(data::Table(*office->db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("LATE")}))
+      << "a save after the copy began is not in it";
+  EXPECT_FALSE(data::Table(*office->db, QStringLiteral("loan_cus")).first(QStringLiteral("rid = ?"), {QStringLiteral("LATE")}));
+  EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_cus")).count(QStringLiteral("substr(rid, 1, 1) = ?"), {QStringLiteral("F")}),
+            5000);
 }
 
 TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {

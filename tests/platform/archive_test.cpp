@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using platform::ArchiveError;
@@ -166,3 +168,63 @@ TEST_F(ArchiveTest, ListingRefusesWhatIsNoArchive) {
 }
 
 } // namespace
+
+// Reading an archived file back against a file on disk tells the same bytes
+// from any others, and a damaged archive never as the file; the archive's writing
+// tells the bytes compressed of the folder's files as it goes.
+TEST_F(ArchiveTest, AnArchivedFileReadsBackAgainstTheFileItWasMadeOf) {
+  const QString zip = target(QStringLiteral("backup.zip"));
+  QList<common::ProgressReport> told;
+  const common::Progress progress([&told](const common::ProgressReport& r) { told << r; });
+  platform::writeFolderArchive(source(), zip, progress);
+  ASSERT_FALSE(told.isEmpty());
+  qint64 bytes = 0;
+  for (auto it = m_expected.cbegin(); it != m_expected.cend(); ++it)
+    bytes += it.value();
+  EXPECT_EQ(told.last().done, bytes);
+  EXPECT_EQ(told.last().count, bytes);
+  for (qsizetype i = 1; i < told.size(); ++i)
+    EXPECT_GE(told[i].done, told[i - 1].done) << "the count only goes forward";
+
+  struct Case {
+    const char* what;
+    std::function<QByteArray(QByteArray)> change;
+    bool same;
+  };
+  const QList<Case> cases{
+      {"the same bytes", [](QByteArray b) { return b; }, true},
+      {"one byte changed", [](QByteArray b) { b[123456] = char(b[123456] ^ 1); return b; }, false},
+      {"one byte more", [](QByteArray b) { return b + 'x'; }, false},
+      {"the last byte missing", [](QByteArray b) { b.chop(1); return b; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = target(QStringLiteral("against.db"));
+    QFile::remove(file);
+    writeFile(file, c.change(m_data));
+    EXPECT_EQ(platform::archiveFileEquals(zip, QStringLiteral("loan.db"), file), c.same);
+  }
+
+  // A byte of the stored, compressed file turned over.
+  QByteArray damaged = readFile(zip);
+  const auto le = [&damaged](qsizetype at, int bytes) {
+    qint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      v = (v << 8) | quint8(damaged[at + i]);
+    return v;
+  };
+  const qsizetype header = damaged.lastIndexOf("PK\x03\x04", damaged.indexOf("loan.db"));
+  ASSERT_GE(header, 0);
+  const qsizetype data = header + 30 + le(header + 26, 2) + le(header + 28, 2);
+  const qsizetype at = data + le(header + 18, 4) / 2;
+  damaged[at] = char(damaged[at] ^ 0x55);
+  const QString broken = target(QStringLiteral("broken.zip"));
+  writeFile(broken, damaged);
+  bool refused = false;
+  try {
+    refused = !platform::archiveFileEquals(broken, QStringLiteral("loan.db"), source(QStringLiteral("loan.db")));
+  } catch (const ArchiveError&) {
+    refused = true; // the compressed stream or its checksum fails
+  }
+  EXPECT_TRUE(refused) << "a damaged archive never reads back as the file";
+}

@@ -2,6 +2,7 @@
 
 #include "exchange/maintenance.h"
 #include "ui/fields/field_builders.h"
+#include "ui/progress_display.h"
 #include "ui/status_line.h"
 
 #include <QLabel>
@@ -18,7 +19,18 @@ BackupScreen::BackupScreen(ui::ScreenContext& context, QWidget* parent)
   setButtonColumns(3);
   addButton(QStringLiteral("cmdzip"), QStringLiteral("คัดลอกลงแผ่นดิส"), [this] {
     run([this] {
-      const std::optional<QString> written = writeBackup(m_context.db, m_context.root, fields().text(QStringLiteral("Text1")));
+      const QString typed = fields().text(QStringLiteral("Text1"));
+      std::optional<QString> written;
+      if (backupArchive(m_context.root, typed)) {
+        // A big office's copy and archive take minutes: they are made on a
+        // connection of their own beside the window, which shows how far they are.
+        ui::ProgressDisplay shown(this);
+        const data::ConnectionSettings settings = m_context.db.settings();
+        shown.runBeside([&](const common::Progress& progress) {
+          const auto own = data::Database::open(settings);
+          written = writeBackup(*own, m_context.root, typed, progress);
+        });
+      }
       if (!written)
         m_context.prompter.stop(QStringLiteral(
             "ชื่อของข้อมูลต้องเป็นอักษรไดรฟ์ ตามด้วย : และตัวอักษรหรือตัวเลข 1 ถึง 8 ตัว เช่น A:DATA2567"));

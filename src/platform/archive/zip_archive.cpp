@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 #include <zip.h>
@@ -70,7 +73,7 @@ QList<Source> collect(const QString& folder, const QString& skip) {
 
 } // namespace
 
-void writeFolderArchive(const QString& folder, const QString& zipFile) {
+void writeFolderArchive(const QString& folder, const QString& zipFile, const common::Progress& progress) {
   const QFileInfo source(folder);
   if (!source.isDir())
     throw ArchiveError(QStringLiteral("ไม่พบโฟลเดอร์ %1 ที่จะบีบอัด").arg(QDir::toNativeSeparators(folder)));
@@ -96,6 +99,23 @@ void writeFolderArchive(const QString& folder, const QString& zipFile) {
     zip_discard(archive);
     failWrite(zipFile, detail);
   };
+  qint64 bytes = 0;
+  for (const Source& s : sources)
+    if (!s.name.endsWith(QLatin1Char('/')))
+      bytes += QFileInfo(s.path).size();
+  progress.rows(0, bytes);
+  // libzip tells the share of the work done, in steps of a thousandth.
+  struct Told {
+    const common::Progress* progress;
+    qint64 bytes;
+  } told{&progress, bytes};
+  zip_register_progress_callback_with_state(
+      archive, 0.001,
+      [](zip_t*, double share, void* on) {
+        const auto* t = static_cast<const Told*>(on);
+        t->progress->rows(std::min(t->bytes, qint64(share * double(t->bytes))), t->bytes);
+      },
+      nullptr, &told);
 
   for (const Source& s : sources) {
     const QByteArray name = s.name.toUtf8();
@@ -112,12 +132,17 @@ void writeFolderArchive(const QString& folder, const QString& zipFile) {
     }
     if (index < 0)
       discard(QStringLiteral("เพิ่ม %1 ไม่ได้ (%2)").arg(s.name, libzipText(archive)));
+    // libzip's own default is the slowest level, several times longer on a
+    // database for a few hundredths less.
+    if (!s.name.endsWith(QLatin1Char('/')) && zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0)
+      discard(QStringLiteral("เพิ่ม %1 ไม่ได้ (%2)").arg(s.name, libzipText(archive)));
     if (s.modified.isValid())
       zip_file_set_mtime(archive, zip_uint64_t(index), time_t(s.modified.toSecsSinceEpoch()), 0);
   }
 
   if (zip_close(archive) != 0)
     discard(libzipText(archive));
+  progress.rows(bytes, bytes);
 }
 
 namespace {
@@ -132,35 +157,81 @@ OpenArchive openToRead(const QString& zipFile) {
   return OpenArchive(archive, [](zip_t* a) { zip_discard(a); });
 }
 
-} // namespace
-
-void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target) {
+// Reads the file `name` stored in zipFile a piece at a time to its end, so
+// that libzip checks its checksum, handing `begin` its stored size first and
+// then each piece to `take`; either returns false to stop. Throws
+// ArchiveError naming the archive when it cannot be read.
+void readArchiveFile(const QString& zipFile, const QString& name, const std::function<bool(qint64)>& begin,
+                     const std::function<bool(const char*, qint64)>& take) {
   const OpenArchive archive = openToRead(zipFile);
   const auto unreadable = [&](const QString& detail) {
     return ArchiveError(QStringLiteral("อ่าน %1 ในแฟ้มบีบอัด %2 ไม่ได้: %3").arg(name, QDir::toNativeSeparators(zipFile), detail));
   };
-  zip_file_t* entry = zip_fopen(archive.get(), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat(archive.get(), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8, &st) != 0)
+    throw unreadable(libzipText(archive.get()));
+  zip_file_t* entry = zip_fopen_index(archive.get(), st.index, 0);
   if (!entry)
     throw unreadable(libzipText(archive.get()));
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closing(entry, zip_fclose);
-  QSaveFile out(target);
-  const auto cannotWrite = [&] {
-    return ArchiveError(QStringLiteral("เขียนแฟ้ม %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
-  };
-  if (!out.open(QIODevice::WriteOnly))
-    throw cannotWrite();
+  if (!begin((st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1))
+    return;
   QByteArray buffer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const zip_int64_t n = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
     if (n < 0)
       throw unreadable(QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(entry))));
-    if (n == 0)
-      break;
-    if (out.write(buffer.constData(), n) != n)
-      throw cannotWrite();
+    if (n == 0 || !take(buffer.constData(), n))
+      return;
   }
+}
+
+} // namespace
+
+void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target) {
+  QSaveFile out(target);
+  const auto cannotWrite = [&] {
+    return ArchiveError(QStringLiteral("เขียนแฟ้ม %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+  };
+  readArchiveFile(
+      zipFile, name,
+      [&](qint64) {
+        if (!out.open(QIODevice::WriteOnly))
+          throw cannotWrite();
+        return true;
+      },
+      [&](const char* piece, qint64 n) {
+        if (out.write(piece, n) != n)
+          throw cannotWrite();
+        return true;
+      });
   if (!out.commit())
     throw cannotWrite();
+}
+
+bool archiveFileEquals(const QString& zipFile, const QString& name, const QString& file, const common::Progress& progress) {
+  QFile against(file);
+  if (!against.open(QIODevice::ReadOnly))
+    throw ArchiveError(QStringLiteral("อ่านแฟ้ม %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(file), against.errorString()));
+  qint64 size = 0, compared = 0;
+  bool same = true;
+  QByteArray held;
+  readArchiveFile(
+      zipFile, name,
+      [&](qint64 stored) {
+        size = stored < 0 ? against.size() : stored;
+        same = size == against.size();
+        progress.rows(0, size);
+        return same;
+      },
+      [&](const char* piece, qint64 n) {
+        held.resize(n);
+        same = against.read(held.data(), n) == n && std::memcmp(piece, held.constData(), size_t(n)) == 0;
+        progress.rows(compared += n, size);
+        return same;
+      });
+  return same && compared == size && against.atEnd();
 }
 
 QList<ArchiveEntry> archiveEntries(const QString& zipFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/progress.h"
 #include "platform/file_error.h"
 
 #include <QDateTime>
@@ -29,7 +30,10 @@ struct ArchiveEntry {
 // is left behind. The archive itself is skipped when it lies inside folder.
 // Throws ArchiveError when folder is missing, a file cannot be read, or the
 // archive cannot be written.
-void writeFolderArchive(const QString& folder, const QString& zipFile);
+// Files are deflated at zlib's usual level 6. `progress` is told the bytes of
+// the folder's files compressed so far, of their sum (rows of its current
+// step).
+void writeFolderArchive(const QString& folder, const QString& zipFile, const common::Progress& progress = {});
 
 // The entries of zipFile in their stored order. Throws ArchiveError when it
 // cannot be opened or is not a zip archive.
@@ -39,5 +43,13 @@ void writeFolderArchive(const QString& folder, const QString& zipFile);
 // Throws ArchiveError naming the archive when it cannot be read or holds no
 // file of that name, and naming `target` when that cannot be written.
 void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target);
+
+// Whether the file `name` stored in zipFile holds exactly the bytes of the
+// file `file`, read back through the archive's own checksum; `progress` is
+// told the bytes compared of the stored file's size. Throws ArchiveError
+// naming the archive when it cannot be read (a checksum that fails
+// included), and naming `file` when that cannot be read.
+[[nodiscard]] bool archiveFileEquals(const QString& zipFile, const QString& name, const QString& file,
+                                     const common::Progress& progress = {});
 
 } // namespace platform

@@ -1,0 +1,135 @@
+// The backup of a big office on the embedded database: the card-run
+// benchmarks' office (306 events a contract), 7,000 contracts by default
+// (about 1 GB; LOAN_BENCH_CONTRACTS sets another count). LOAN_BENCH_OFFICE
+// names an installation folder kept between runs, so that the office is
+// generated once.
+//
+// Measured: the whole backup as the screen takes it (backup, with the
+// seconds of its steps: the data folder's files, the database copy, the
+// compression with the copy's check beside it, the reading back), and the wait of
+// a clerk's save (a contract and its member in one transaction) begun half a
+// second into a backup (saveDuringBackup: wait_ms, and stored=0 when the
+// save was refused).
+
+#include "card_office.h"
+#include "data/database.h"
+#include "data/migrate.h"
+#include "data/table.h"
+#include "data/transaction.h"
+#include "exchange/maintenance.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+struct Office {
+  std::optional<QTemporaryDir> temporary;
+  QString root;
+  data::ConnectionSettings settings;
+};
+
+Office& office() {
+  static Office* o = [] {
+    auto* made = new Office;
+    made->root = qEnvironmentVariable("LOAN_BENCH_OFFICE");
+    if (made->root.isEmpty()) {
+      made->temporary.emplace();
+      made->root = made->temporary->path();
+    }
+    QDir(made->root).mkpath(QStringLiteral("loan"));
+    made->settings.sqliteFile = QDir(made->root).filePath(QStringLiteral("loan/loan.db"));
+    const bool there = QFile::exists(made->settings.sqliteFile);
+    auto db = data::openOfficeDatabase(made->settings);
+    if (!there) {
+      const int contracts = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS") > 0
+                                ? qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS")
+                                : 7000;
+      QElapsedTimer took;
+      took.start();
+      bench::cards::generateOffice(*db, contracts);
+      std::fprintf(stderr, "generated %d contracts in %.1f s, %.0f MB\n", contracts, took.elapsed() / 1000.0,
+                   QFileInfo(made->settings.sqliteFile).size() / 1e6);
+    }
+    return made;
+  }();
+  return *o;
+}
+
+void backup(benchmark::State& state) {
+  Office& o = office();
+  auto db = data::Database::open(o.settings);
+  // Each step's seconds, as counters step1_s … step4_s.
+  QElapsedTimer clock;
+  QList<qint64> began;
+  const common::Progress steps([&](const common::ProgressReport& r) {
+    if (r.step > began.size())
+      began << clock.elapsed();
+  });
+  for (auto _ : state) {
+    began.clear();
+    clock.start();
+    benchmark::DoNotOptimize(exchange::writeBackup(*db, o.root, QStringLiteral("A:BENCH"), steps));
+    began << clock.elapsed();
+  }
+  for (qsizetype i = 0; i + 1 < began.size(); ++i)
+    state.counters[QStringLiteral("step%1_s").arg(i + 1).toStdString()] = double(began[i + 1] - began[i]) / 1000.0;
+  state.counters["db_MB"] = double(QFileInfo(o.settings.sqliteFile).size()) / 1e6;
+  state.counters["zip_MB"] = double(QFileInfo(QDir(o.root).filePath(QStringLiteral("BENCH.zip"))).size()) / 1e6;
+}
+
+void saveDuringBackup(benchmark::State& state) {
+  Office& o = office();
+  auto db = data::Database::open(o.settings);
+  auto clerk = data::Database::open(o.settings);
+  int n = 0;
+  for (auto _ : state) {
+    std::thread backingUp([&] { (void)exchange::writeBackup(*db, o.root, QStringLiteral("A:BENCH")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QElapsedTimer waited;
+    waited.start();
+    bool stored = true;
+    try {
+      data::Transaction save(*clerk);
+      const QString rid = QStringLiteral("B%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++n);
+      data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
+      contract.setValue(QStringLiteral("rid"), rid);
+      data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
+      member.setValue(QStringLiteral("rid"), rid);
+      (void)data::Table(*clerk, QStringLiteral("loan_rec")).insert(contract);
+      (void)data::Table(*clerk, QStringLiteral("loan_cus")).insert(member);
+      save.commit();
+    } catch (const data::DataError& e) {
+      std::fprintf(stderr, "the save was refused: %s %s\n", qPrintable(e.message()), qPrintable(e.detail()));
+      stored = false;
+    }
+    state.counters["wait_ms"] = double(waited.elapsed());
+    state.counters["stored"] = stored ? 1 : 0;
+    backingUp.join();
+  }
+}
+
+} // namespace
+
+BENCHMARK(backup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(saveDuringBackup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
