@@ -83,6 +83,17 @@ QString postgresError(PGconn* conn, const PGresult* r) {
   return QString::fromUtf8(text && *text ? text : PQerrorMessage(conn)).trimmed();
 }
 
+// A read that failed on PostgreSQL, with the result that says why, if any,
+// and libpq's text: DataError::Unreachable with the data layer's message
+// when the session with the server is over (libpq reports the connection
+// broken, or the server ended it), Failed otherwise.
+[[noreturn]] void postgresReadFailed(PGconn* conn, const PGresult* r, const QString& detail) {
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  if (PQstatus(conn) == CONNECTION_BAD || (state && isSessionEndedState(QString::fromLatin1(state))))
+    throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable), detail);
+  failed(readFailed, detail);
+}
+
 // "-12.30" from units at scale: the text Decimal::toString() gives.
 int formatUnits(qint64 units, int scale, char* out) {
   char digits[24];
@@ -1029,12 +1040,10 @@ public:
         sql += c;
     }
     m_values.resize(size_t(n));
-    PGresult* r = PQprepare(conn, m_name.constData(), sql.toUtf8().constData(), n, nullptr);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    const QString error = ok ? QString() : postgresError(conn, r);
-    PQclear(r);
-    if (!ok)
-      failed(readFailed, error);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQprepare(conn, m_name.constData(), sql.toUtf8().constData(), n, nullptr), &PQclear);
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+      postgresReadFailed(conn, r.get(), postgresError(conn, r.get()));
   }
   ~PostgresQuery() override {
     finish();
@@ -1048,7 +1057,7 @@ public:
     finish();
     std::vector<const char*> values = pointers();
     if (PQsendQueryPrepared(m_conn, m_name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0) != 1)
-      failed(readFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
+      postgresReadFailed(m_conn, nullptr, postgresError(m_conn, nullptr));
     collect();
     check();
   }
@@ -1073,10 +1082,10 @@ public:
     for (PGresult* r : m_results) {
       const ExecStatusType status = PQresultStatus(r);
       if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE)
-        failed(readFailed, postgresError(m_conn, r));
+        postgresReadFailed(m_conn, r, postgresError(m_conn, r));
     }
     if (m_results.empty())
-      failed(readFailed, QString::fromUtf8(PQerrorMessage(m_conn)));
+      postgresReadFailed(m_conn, nullptr, postgresError(m_conn, nullptr));
   }
   bool next() override {
     while (m_result < m_results.size()) {
@@ -1171,7 +1180,7 @@ void FastQuery::execAll(std::initializer_list<FastQuery*> queries) {
     while (PGresult* left = PQgetResult(conn))
       PQclear(left);
     if (PQenterPipelineMode(conn) != 1)
-      failed(readFailed, QStringLiteral("the connection is busy: ") + QString::fromUtf8(PQerrorMessage(conn)));
+      postgresReadFailed(conn, nullptr, QStringLiteral("the connection is busy: ") + postgresError(conn, nullptr));
   }
   QString error;
   size_t sent = 0;
@@ -1190,7 +1199,7 @@ void FastQuery::execAll(std::initializer_list<FastQuery*> queries) {
   PQclear(PQgetResult(conn)); // the pipeline's sync
   PQexitPipelineMode(conn);
   if (!error.isEmpty())
-    failed(readFailed, error);
+    postgresReadFailed(conn, nullptr, error);
   for (PostgresQuery* q : pg)
     q->check();
 }

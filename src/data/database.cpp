@@ -174,9 +174,7 @@ DataError::Kind causeOf(Engine engine, const QSqlError& e, bool gone) {
       return DataError::Kind::ReadOnly;
     return DataError::Kind::Failed;
   }
-  // 08: connection exceptions; 57P01-57P03: the server shuts down or is starting.
-  if (gone || code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
-      code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+  if (gone || isSessionEndedState(code))
     return DataError::Kind::Unreachable;
   if (code == QLatin1String("53100"))
     return DataError::Kind::DiskFull;
@@ -184,6 +182,8 @@ DataError::Kind causeOf(Engine engine, const QSqlError& e, bool gone) {
     return DataError::Kind::ReadOnly;
   return DataError::Kind::Failed;
 }
+
+} // namespace
 
 QString causeText(DataError::Kind kind, const QString& folder) {
   switch (kind) {
@@ -202,6 +202,14 @@ QString causeText(DataError::Kind kind, const QString& folder) {
     return QStringLiteral("คำสั่งฐานข้อมูลผิดพลาด");
   }
 }
+
+bool isSessionEndedState(const QString& sqlstate) {
+  // 08: connection exceptions; 57P01-57P03: the server ended the session, shuts down or is starting.
+  return sqlstate.startsWith(QLatin1String("08")) || sqlstate == QLatin1String("57P01") ||
+         sqlstate == QLatin1String("57P02") || sqlstate == QLatin1String("57P03");
+}
+
+namespace {
 
 // Whether libpq reports the connection to the server broken.
 bool postgresGone(const QSqlDatabase& db) {
@@ -483,10 +491,9 @@ std::vector<qint64> Database::integers(const QString& statement, const QVariantL
   } catch (const DataError& e) {
     qCWarning(dataLog).noquote() << e.detail() + QStringLiteral(" [") + statement + ']';
     // As every other statement: a connection that went away is lost.
-    if (m_engine != Engine::Postgres || !postgresGone(m_db))
-      throw;
-    m_lost = true;
-    throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable, {}), e.detail());
+    if (e.kind() == DataError::Kind::Unreachable)
+      m_lost = true;
+    throw;
   }
   return values;
 }

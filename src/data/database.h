@@ -41,6 +41,15 @@ private:
   QString m_detail;
 };
 
+// The data layer's message for a failure of kind, naming its cause; folder
+// is the SQLite database's folder, which a ReadOnly message names.
+[[nodiscard]] QString causeText(DataError::Kind kind, const QString& folder = {});
+
+// Whether a PostgreSQL SQLSTATE says the session with the server is over: a
+// connection exception (08…), or the server ended the session, shuts down
+// or is starting (57P01 to 57P03). A statement failing so is Unreachable.
+[[nodiscard]] bool isSessionEndedState(const QString& sqlstate);
+
 enum class Engine { Sqlite, Postgres };
 
 // On SQLite, the page size in bytes of the session's temporary database and

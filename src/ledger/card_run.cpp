@@ -33,6 +33,8 @@ QList<CardRow> computeCard(const ContractSources& sources, const RunDates& dates
   return profile.replay(events, profile);
 }
 
+std::function<void(StoredRunStep)> storedRunStepHook;
+
 CardEngine::CardEngine(data::Database& db, CardProfile profile)
     : m_profile(std::move(profile)), m_source(db), m_db(db), m_table(db) {}
 
@@ -504,8 +506,8 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
     const WorkerSource own(settings);
     // The scratch tables this worker wrote, each let go of (a scratch file
     // removed, a PostgreSQL table dropped on this worker's connection, off
-    // the session's thread) once the session has taken its rows, or at once
-    // when the run stops.
+    // the session's thread) once the session has taken its rows or, when
+    // the run stops, once the session is not copying it.
     std::vector<std::pair<qsizetype, std::unique_ptr<data::ScratchTable>>> written;
     // A part the session is copying stays until the copy ends, even when
     // the run stops meanwhile: its rows must not go from under the copy.
@@ -531,6 +533,39 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
         }
       }
     };
+    // The part's scratch table holding its rows, or nothing when the run
+    // stopped before the part was whole (what it had written goes then).
+    const auto writePart = [&](qsizetype mine) -> std::unique_ptr<data::ScratchTable> {
+      Part& part = parts[size_t(mine)];
+      const qint64 base = rowsBefore + mine * PartRowNumbers;
+      auto scratch = std::make_unique<data::ScratchTable>(*own.db, part.place, table, base);
+      qint64 rows = 0;
+      {
+        // Its statements end before the file is closed.
+        CardTable into(scratch->database(), scratch->schema());
+        into.begin(false);
+        for (qsizetype k = part.from; k < part.to; ++k) {
+          if (stop)
+            return nullptr;
+          if (const std::optional<ContractSources> sources = own.source->read(keys[k], dates, profile)) {
+            const QList<CardRow> card = computeCard(*sources, dates, profile);
+            if ((rows += card.size()) >= PartRowNumbers)
+              throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("บันทึกข้อมูลไม่สำเร็จ"),
+                                    QStringLiteral("a part of the card has more rows than it can number"));
+            into.append(card);
+          }
+          {
+            const std::lock_guard lock(mutex);
+            ++contractsDone;
+          }
+          changed.notify_all();
+        }
+        into.commit();
+      }
+      scratch->close();
+      part.lastRowno = rows > 0 ? base + rows : 0;
+      return scratch;
+    };
     for (;;) {
       letGoOfTaken(false);
       qsizetype mine = 0;
@@ -540,37 +575,14 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
           break;
         mine = nextPart++;
       }
-      Part& part = parts[size_t(mine)];
       std::exception_ptr error = own.openError;
       if (!error) {
         try {
-          const qint64 base = rowsBefore + mine * PartRowNumbers;
-          auto scratch = std::make_unique<data::ScratchTable>(*own.db, part.place, table, base);
-          qint64 rows = 0;
-          {
-            // Its statements end before the file is closed.
-            CardTable into(scratch->database(), scratch->schema());
-            into.begin(false);
-            for (qsizetype k = part.from; k < part.to; ++k) {
-              if (stop)
-                return;
-              if (const std::optional<ContractSources> sources = own.source->read(keys[k], dates, profile)) {
-                const QList<CardRow> card = computeCard(*sources, dates, profile);
-                if ((rows += card.size()) >= PartRowNumbers)
-                  throw data::DataError(data::DataError::Kind::Failed, QStringLiteral("บันทึกข้อมูลไม่สำเร็จ"),
-                                        QStringLiteral("a part of the card has more rows than it can number"));
-                into.append(card);
-              }
-              {
-                const std::lock_guard lock(mutex);
-                ++contractsDone;
-              }
-              changed.notify_all();
-            }
-            into.commit();
-          }
-          scratch->close();
-          part.lastRowno = rows > 0 ? base + rows : 0;
+          std::unique_ptr<data::ScratchTable> scratch = writePart(mine);
+          // The run stopped: the parts written before are let go of below,
+          // as when every part is written, none from under the copy.
+          if (!scratch)
+            break;
           written.emplace_back(mine, std::move(scratch));
         } catch (...) {
           error = std::current_exception();
@@ -578,6 +590,7 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
       }
       {
         const std::lock_guard lock(mutex);
+        Part& part = parts[size_t(mine)];
         part.done = true;
         part.error = error;
         failed = failed || error;
@@ -586,6 +599,8 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
       }
       changed.notify_all();
     }
+    if (storedRunStepHook)
+      storedRunStepHook(StoredRunStep::WorkerDone);
     while (!written.empty())
       letGoOfTaken(true);
   };
@@ -629,6 +644,8 @@ void CardEngine::storeInParts(const QStringList& keys, const RunDates& dates, in
         }
         changed.notify_all();
       });
+      if (storedRunStepHook)
+        storedRunStepHook(StoredRunStep::BeforeCopy);
       places.take(part.place);
     }
     qint64 last = 0;

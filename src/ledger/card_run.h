@@ -138,6 +138,17 @@ private:
   common::Progress m_progress;
 };
 
+// The moments of a project run stored on several workers
+// (CardEngine::storeProject()) that a test can act at.
+enum class StoredRunStep {
+  BeforeCopy, // on the session's thread: a part is done and about to be copied into rcp_m
+  WorkerDone, // on a worker's thread: it writes no more parts; those it wrote not yet let go of
+};
+
+// Test-only: called at each step when set; never set in the program. A
+// test holds the session's copy while a worker fails and the others stop.
+extern std::function<void(StoredRunStep)> storedRunStepHook;
+
 // Gathers, orders and replays one contract's rows with the profile: the
 // card rows, no table read or written.
 [[nodiscard]] QList<CardRow> computeCard(const ContractSources& sources, const RunDates& dates,

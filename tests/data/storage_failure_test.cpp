@@ -1,6 +1,8 @@
 #include "data_fixture.h"
 
 #include "data/buffer.h"
+#include "data/bulk.h"
+#include "data/result.h"
 #include "data/table.h"
 
 #include <QDir>
@@ -168,6 +170,52 @@ TEST_F(StorageFailureTest, EachCauseOfAFailedSaveIsNamedAndTheNextSaveStoresEver
               QStringLiteral("แก้แล้ว"));
     Table(*db, documents()).zap();
     Table(*db, documents()).insert(document(QStringLiteral("A0001"), "100.00"));
+  }
+}
+
+// A fast read (the card runs' reader, a list's row numbers) on a connection
+// whose server process was ended says that the server cannot be reached,
+// as every other statement does: a query prepared before, queries run
+// together in one round trip, a query prepared after.
+TEST_F(StorageFailureTest, AFastReadWhoseServerProcessEndedSaysTheServerCannotBeReached) {
+  if (db->engine() != data::Engine::Postgres)
+    GTEST_SKIP() << "only a server's process can end under a connection";
+  Table(*db, documents()).insert(document(QStringLiteral("A0001"), "100.00"));
+  const QString select = QStringLiteral("SELECT _rowno FROM %1 WHERE rid = ?").arg(documents().storageName());
+  struct Read {
+    const char* name;
+    std::function<void(data::Database&, data::FastQuery&, data::FastQuery&)> run;
+  };
+  const Read reads[] = {
+      {"a query prepared before", [](data::Database&, data::FastQuery& q, data::FastQuery&) { q.exec(); }},
+      {"queries run together",
+       [](data::Database&, data::FastQuery& q, data::FastQuery& r) { data::FastQuery::execAll({&q, &r}); }},
+      {"a query prepared after",
+       [&](data::Database& on, data::FastQuery&, data::FastQuery&) { data::FastQuery(on, select).exec(); }},
+      {"row numbers",
+       [&](data::Database& on, data::FastQuery&, data::FastQuery&) {
+         (void)on.integers(select, {QStringLiteral("A0001")});
+       }},
+  };
+  for (const Read& read : reads) {
+    SCOPED_TRACE(read.name);
+    const std::unique_ptr<data::Database> clerk = secondUser();
+    data::FastQuery q(*clerk, select), r(*clerk, select);
+    for (data::FastQuery* each : {&q, &r}) {
+      each->bind(0, QStringLiteral("A0001"));
+      each->exec();
+      ASSERT_TRUE(each->next());
+    }
+    const qint64 pid = data::query(*clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
+    ASSERT_TRUE(data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
+    try {
+      read.run(*clerk, q, r);
+      ADD_FAILURE() << "read with the server process ended";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::Unreachable) << e.detail().toStdString();
+      EXPECT_EQ(e.message(), Unreachable);
+      EXPECT_FALSE(e.detail().isEmpty());
+    }
   }
 }
 

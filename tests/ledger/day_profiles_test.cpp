@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <type_traits>
 
 namespace {
@@ -386,6 +390,83 @@ TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCar
   // The session's card table works on as before.
   ASSERT_TRUE(engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30}).ok());
   EXPECT_EQ(cardRows(*db).size(), stored);
+}
+
+// A worker's failure stops the others half-way through their parts; a part
+// one of them finished before, which the session is copying meanwhile,
+// stays until the copy ends. The run reports the failure that stopped it,
+// not a copy of a part gone from under the session, and leaves no part
+// and no card. Two workers: the first writes part 0 (the first contract)
+// and goes on with part 2 (the fourth to sixth); the second fails at part
+// 1 (the second contract) while the session holds part 0's copy until
+// both workers have stopped writing.
+TEST_F(ProjectRunTest, AWorkerStoppedByAnothersFailureKeepsThePartTheSessionIsCopying) {
+  storeProjectContracts(40);
+  redirectTemporaryFolder();
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool secondBegun = false, copying = false;
+  int workersDone = 0;
+  bool heldTooLong = false;
+  // Waits until `until` holds; false after far longer than the run needs.
+  const auto waitFor = [&](const std::function<bool()>& until) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), until);
+  };
+  const auto raise = [&](bool& flag) {
+    {
+      const std::lock_guard lock(mutex);
+      flag = true;
+    }
+    changed.notify_all();
+  };
+
+  ledger::CardProfile failing = ledger::projectDayCardProfile();
+  failing.replay = [&](const ledger::EventStream& events, const ledger::CardProfile& p) {
+    const QString key = events.first().mindex;
+    if (key.endsWith(QLatin1String("00001/2548"))) {
+      // Part 1 goes to the other worker.
+      waitFor([&] { return secondBegun; });
+    } else if (key.endsWith(QLatin1String("00002/2548"))) {
+      raise(secondBegun);
+      waitFor([&] { return copying; });
+      throw common::DecimalError("replay failed");
+    } else if (key.endsWith(QLatin1String("00004/2548"))) {
+      // The failed worker has stopped the run: this one stops at its next contract.
+      waitFor([&] { return workersDone > 0; });
+    }
+    return ledger::replayStream(events, p);
+  };
+  ledger::storedRunStepHook = [&](ledger::StoredRunStep step) {
+    if (step == ledger::StoredRunStep::WorkerDone) {
+      {
+        const std::lock_guard lock(mutex);
+        ++workersDone;
+      }
+      changed.notify_all();
+    } else if (!copying) {
+      raise(copying);
+      heldTooLong = !waitFor([&] { return workersDone == 2; });
+    }
+  };
+  const auto unhook = qScopeGuard([] { ledger::storedRunStepHook = nullptr; });
+
+  ledger::CardEngine engine(*db, failing);
+  engine.setMaxWorkers(2);
+  try {
+    engine.storeProject(QStringLiteral("P0001"), {2005, 6, 30});
+    ADD_FAILURE() << "the run stored its card";
+  } catch (const common::DecimalError& e) {
+    EXPECT_STREQ(e.what(), "replay failed");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "reported " << e.what();
+  }
+  ledger::storedRunStepHook = nullptr;
+  EXPECT_TRUE(copying);
+  EXPECT_FALSE(heldTooLong) << "a worker left without stopping";
+  EXPECT_EQ(cardRows(*db).size(), 0);
+  EXPECT_EQ(scratchLeft(), QStringList());
 }
 
 // The session takes each part into rcp_m while the workers still write the
