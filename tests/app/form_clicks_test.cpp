@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QWheelEvent>
@@ -288,6 +290,36 @@ protected:
     for (const auto& [field, value] : values)
       r.setValue(QString::fromLatin1(field), value);
     data::Table(*db, r.schema()).insert(r);
+  }
+
+  // Opens each registered screen that shows in the main window's area in
+  // turn, hands it to `visit` and closes it again; a dialog that opens on
+  // the way is closed.
+  void walkScreens(app::MainWindow& window, const std::function<void(const app::ScreenEntry&, QWidget*)>& visit) {
+    QTimer cancel;
+    cancel.setInterval(20);
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    });
+    cancel.start();
+    for (const app::ScreenEntry& e : registry.entries()) {
+      if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
+        continue;
+      SCOPED_TRACE(e.name.toStdString());
+      QWidget* screen = window.openScreen(e.name);
+      settle();
+      if (!screen || screen->isWindow()) {
+        if (screen)
+          screen->close();
+        settle();
+        continue;
+      }
+      visit(e, screen);
+      if (QWidget* left = window.openedScreen(e.name); left && left->isVisible())
+        closeScreen(left);
+      settle();
+    }
   }
 
   inline static const QString MemberId = QStringLiteral("3100500123457");
@@ -601,28 +633,9 @@ TEST_F(FormClicksTest, OpeningAListMovesNoBoxOnAnyScreen) {
   ReadingPrompter reading;
   app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
   sitAtMaximised(window);
-  // A dialog the clerk's keys open is closed again.
-  QTimer cancel;
-  cancel.setInterval(20);
-  QObject::connect(&cancel, &QTimer::timeout, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-      dialog->reject();
-  });
-  cancel.start();
   QStringList faults;
   int opened = 0;
-  for (const app::ScreenEntry& e : registry.entries()) {
-    if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
-      continue;
-    SCOPED_TRACE(e.name.toStdString());
-    QWidget* screen = window.openScreen(e.name);
-    settle();
-    if (!screen || screen->isWindow()) {
-      if (screen)
-        screen->close();
-      settle();
-      continue;
-    }
+  walkScreens(window, [&](const app::ScreenEntry& e, QWidget* screen) {
     QTest::qWait(600);
     QWidget* first = clerk::enterFirst(screen);
     settle();
@@ -660,13 +673,119 @@ TEST_F(FormClicksTest, OpeningAListMovesNoBoxOnAnyScreen) {
           break;
         }
     }
-    if (screen->isVisible())
-      closeScreen(screen);
-    settle();
-  }
-  cancel.stop();
+  });
   EXPECT_GT(opened, 20);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The multi-line boxes of the screen that take typing now.
+QList<QPlainTextEdit*> typingMemos(QWidget* screen) {
+  QList<QPlainTextEdit*> memos;
+  for (QPlainTextEdit* m : screen->findChildren<QPlainTextEdit*>())
+    if (m->isVisible() && m->isEnabled() && !m->isReadOnly() && m->focusPolicy() != Qt::NoFocus)
+      memos << m;
+  return memos;
+}
+
+// Turns the innermost pages a box stands on to the page that holds it, as
+// the clerk clicks that page's tab.
+void turnTo(QWidget* box) {
+  for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+    if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(box))
+          QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(i).center());
+      settle();
+      return;
+    }
+}
+
+// Starts an entry as the clerk does: the screen's Add, else the first row
+// of its list picked and, where the screen has one, its Edit ("แก้ไข…", "ป้อน…").
+void startEntry(QWidget* screen) {
+  auto* add = screen->findChild<QPushButton*>(QStringLiteral("cmdAddnew"));
+  QAbstractButton* start = add && add->isVisible() && add->isEnabled() ? add : clerk::buttonStarting(screen, {QStringLiteral("เพิ่ม")});
+  if (start) {
+    clerk::click(start);
+    settle();
+    return;
+  }
+  if (QAbstractItemView* list = clerk::firstFilledList(screen)) {
+    clerk::pickFirstRow(list);
+    settle();
+    if (QAbstractButton* edit = clerk::buttonStarting(screen, {QStringLiteral("แก้ไข"), QStringLiteral("ป้อน")})) {
+      clerk::click(edit);
+      settle();
+    }
+  }
+}
+
+// The multi-line boxes (remarks, a follow-up's description) of every
+// screen, walked as a clerk does: an entry started on the screen, a click
+// into each box that takes typing (on whichever page it stands), a letter
+// typed, then Tab or Shift+Tab. The cursor moves on as from every other
+// box, and no tab character is typed into the box.
+TEST_F(FormClicksTest, TabAndShiftTabMoveOnFromEveryMultiLineBoxAndTypeNothing) {
+  // A contract the transfer of an approved request left for completion, and
+  // a deferment petition for the deferment request to take up.
+  store("loan_rec", {{"rid", QStringLiteral("550167/00002")}, {"pv_code", QStringLiteral("5501")},
+                     {"mindex", QStringLiteral("5501P000100002/2567")}, {"rentno", QStringLiteral("00002/2567")},
+                     {"prentno", QStringLiteral("550100002/2567")}, {"projcode", QStringLiteral("P0001")},
+                     {"projname", QStringLiteral("โครงการทดสอบ")}, {"farmer", MemberId},
+                     {"principle", money("36500")}, {"dcapital", money("36500")}, {"rate", money("4")},
+                     {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")},
+                     {"lastname", QStringLiteral("ใจดี")}, {"finish_flag", false}});
+  store("loan_cns", {{"rid", QStringLiteral("N550100001")}, {"mdate", QDate(2024, 1, 1)},
+                     {"ref_id", QStringLiteral("00001/2567")}});
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  sitAtMaximised(window);
+  QStringList faults, checked;
+  walkScreens(window, [&](const app::ScreenEntry& e, QWidget* screen) {
+    startEntry(screen);
+    // The boxes in sight, then those of each page the clerk turns to.
+    QList<QPlainTextEdit*> memos = typingMemos(screen);
+    for (QTabWidget* pages : screen->findChildren<QTabWidget*>())
+      for (int i = 0; pages->isVisible() && i < pages->count(); ++i) {
+        if (!pages->isTabEnabled(i))
+          continue;
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(i).center());
+        settle();
+        for (QPlainTextEdit* memo : typingMemos(screen))
+          if (!memos.contains(memo))
+            memos << memo;
+      }
+    for (QPlainTextEdit* memo : memos) {
+      const QString name = e.name + QLatin1Char('.') + memo->objectName();
+      turnTo(memo);
+      for (const Qt::KeyboardModifier back : {Qt::NoModifier, Qt::ShiftModifier}) {
+        const QString key = back == Qt::ShiftModifier ? QStringLiteral("Shift+Tab") : QStringLiteral("Tab");
+        clerk::clickInto(memo);
+        if (QApplication::focusWidget() != memo) {
+          faults << name + QStringLiteral(": a click does not put the cursor in");
+          break;
+        }
+        clerk::keys(memo, QStringLiteral("ก"));
+        QTest::keyClick(memo, Qt::Key_Tab, back);
+        settle();
+        if (QApplication::focusWidget() == memo)
+          faults << name + QStringLiteral(": ") + key + QStringLiteral(" leaves the cursor in the box");
+        if (memo->toPlainText().contains(QLatin1Char('\t')))
+          faults << name + QStringLiteral(": ") + key + QStringLiteral(" typed a tab character");
+        else if (!memo->toPlainText().contains(QStringLiteral("ก")))
+          faults << name + QStringLiteral(": the letter typed is not in the box");
+      }
+      checked << name;
+    }
+  });
+  RecordProperty("boxes", checked.join(QLatin1Char(' ')).toStdString());
+  // A box of each kind of screen that has one: every one of them is reached.
+  for (const char* box : {"f_loan_rec_ad0.edtRemarks", "f_loan_rec_ad.edtRemarks", "f_loan_dus.edtRemarks",
+                          "f_loan_rec_ed0.edtRemarks", "f_loan_req_j.edtRemarks", "f_loan_cns2.edtRemarks",
+                          "f_loan_cns.edtRemarks", "f_loan_act_ad.edtActivity", "rep_loan_doc.edtRemarks",
+                          "rep_summary_loan.edtRemarks"})
+    EXPECT_TRUE(checked.contains(QString::fromLatin1(box))) << box << "; checked: " << checked.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -114,6 +114,26 @@ TEST_F(BankScreensTest, TheFourStepsPostTheFileAndStoreItsReceipts) {
   EXPECT_EQ(receipts[1].text(QStringLiteral("bank_file")), QStringLiteral("qd296048.dat"));
 }
 
+// The clerk types the file's path, Tabs to the check and then presses Space
+// on whatever button holds the cursor: each step hands the cursor to the
+// step it enables, and once the receipts are stored it rests on ออก.
+TEST_F(BankScreensTest, EachStepHandsTheCursorToTheNextByKeys) {
+  auto ctx = context();
+  bank::BankFileScreen screen(ctx, {});
+  clerk::sitAt(&screen);
+  clerk::clickInto(screen.fields().control(QStringLiteral("txtF_up")));
+  clerk::typeHere(&screen, QStringLiteral("upload/qd296048.dat"));
+  ASSERT_TRUE(clerk::tabTo(&screen, button(screen, "cmdCheck")));
+  for (const char* next : {"cmdUpload", "cmdTranfer", "cmdAdd", "cmdExit"}) {
+    SCOPED_TRACE(next);
+    clerk::pressSpace(&screen);
+    EXPECT_EQ(prompter.texts(), QStringList());
+    ASSERT_EQ(QApplication::focusWidget(), button(screen, next))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+  }
+  EXPECT_EQ(rows("loan_rcp", QStringLiteral("rid")).size(), 2);
+}
+
 // The lists the import shows are titled by the screen and head each column
 // by its caption, as is the window in which the clerk corrects the payments.
 TEST_F(BankScreensTest, TheListsAreTitledByTheScreenAndHeadedByCaptions) {

@@ -7,8 +7,12 @@
 #include "ledger/card_run.h"
 #include "support/clerk.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/status_line.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QScopeGuard>
 #include <QTableView>
 
 using common::Answer;
@@ -228,12 +232,16 @@ TEST_F(PendingContractTest, CompletesAContractWithTwoGraceYearsAndItsCardRunsToA
 }
 
 // The list opens at the office's last pending contract: the clerk who
-// clicks that row, types its remarks and saves completes that contract
-// alone.
+// clicks that row, types its remarks (leaving them by Tab) and saves
+// completes that contract alone, and the status line names it by its
+// record number as its box shows it.
 TEST_F(PendingContractTest, TheListOpensAtTheLastPendingContractAndWhatIsTypedThereIsStoredOnIt) {
   const QString first = storePending(QStringLiteral("00001"));
   const QString last = storePending(QStringLiteral("00002"));
   open();
+  QMainWindow window;
+  window.setCentralWidget(screen.get());
+  const auto giveBack = qScopeGuard([&window] { (void)window.takeCentralWidget(); });
   clerk::sitAt(screen.get());
   contracts::ContractList* list = screen->list();
   ASSERT_EQ(screen->table().size(), 2);
@@ -244,11 +252,16 @@ TEST_F(PendingContractTest, TheListOpensAtTheLastPendingContractAndWhatIsTypedTh
   set("txtRentdate", QDate(1994, 3, 1));
   set("txtLoandate", QDate(1994, 3, 15));
   clerk::type(w("edtRemarks"), QStringLiteral("ตามคำขอกู้"));
+  const QString shownNumber = qobject_cast<QLineEdit*>(w("txtRid"))->displayText();
+  clerk::tab(screen.get());
+  EXPECT_NE(QApplication::focusWidget(), w("edtRemarks"));
   clerk::clickInto(w("txtRentdate"));
   keySchedule();
   prompter.script(Answer::No);
   clerk::click(qobject_cast<QAbstractButton*>(w("cmdadd")));
   ASSERT_FALSE(screen->isPicked()) << messages().toStdString();
+  EXPECT_EQ(shownNumber, QStringLiteral("123403703/00002"));
+  EXPECT_EQ(ui::statusText(screen.get()), QStringLiteral("บันทึกแล้ว เลขที่ ") + shownNumber);
   EXPECT_EQ(select("loan_rec", last, "rid").first().text(QStringLiteral("remarks")), QStringLiteral("ตามคำขอกู้"));
   EXPECT_TRUE(select("loan_rec", first, "rid").first().text(QStringLiteral("remarks")).isEmpty());
   EXPECT_EQ(screen->table().size(), 1) << "the completed contract has left the list";

@@ -6,7 +6,9 @@
 #include "receipts/screens/invoice_receipt_screen.h"
 #include "support/doubles.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 using common::Answer;
@@ -226,6 +228,29 @@ TEST_F(InvoiceReceiptScreenTest, SaveStoresTheReceiptWithItsInvoiceAndNumbersAnd
   enter("txtCapital");
   EXPECT_EQ(value("txtItem").toLongLong(), 2);
   EXPECT_EQ(value("txtLdate").toDate(), AsOf);
+}
+
+// After a save the cursor waits in the record number, which proposes the
+// next: with nothing typed since, a click on ออก closes the screen at once,
+// asking neither about the number nor about leaving.
+TEST_F(InvoiceReceiptScreenTest, ExitAfterASaveClosesAtOnce) {
+  clerk::sitAt(screen.get());
+  startReceipt();
+  const QString rid = text("txtRid");
+  pickLine(Line);
+  process(AsOf);
+  pay("1040");
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
+  ASSERT_EQ(prompter.texts(), QStringList());
+  ASSERT_EQ(rows("loan_rcp", Key), 1);
+  EXPECT_EQ(QApplication::focusWidget(), w("txtRid"));
+  EXPECT_EQ(text("txtRid"), rid.left(10) + QStringLiteral("00002"));
+  EXPECT_EQ(amount("txtPamount"), baht("1040.00")) << "the receipt saved stays on show";
+
+  clerk::click(qobject_cast<QPushButton*>(w("cmdExit")));
+  EXPECT_EQ(prompter.texts(), QStringList());
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(rows("loan_rcp", Key), 1);
 }
 
 // The record date emptied by keys: the contract lookup and the receipt-number
@@ -477,6 +502,7 @@ TEST_F(InvoiceLineAloneTest, TheReceiptIsStoredWithItsNumbersAndItem) {
     data::Table(*db, QStringLiteral("loan_rcp")).mark(QStringLiteral("mindex <> ?"), {SameNumberKey});
     const qsizetype before = prompter.texts().size();
     takeLineAndPay(dateFirst);
+    const QString rid = text("txtRid");
     clerk::click(qobject_cast<QPushButton*>(w("cmdAdd")));
     EXPECT_EQ(prompter.texts().mid(before), QStringList());
 
@@ -490,7 +516,8 @@ TEST_F(InvoiceLineAloneTest, TheReceiptIsStoredWithItsNumbersAndItem) {
                                                       {"mdate", QDate(2014, 1, 15).toString(Qt::ISODate)},
                                                       {"ldate", LoanDate.toString(Qt::ISODate)},
                                                       {"item", QStringLiteral("1")},
-                                                      {"rid_it", text("txtRid") + QStringLiteral("01")}};
+                                                      {"rid", rid},
+                                                      {"rid_it", rid + QStringLiteral("01")}};
     for (const auto& [field, value] : expected)
       EXPECT_EQ(r.value(QString::fromLatin1(field)).toString(), value) << field;
   }

@@ -46,7 +46,7 @@ BankFileScreen::BankFileScreen(ui::ScreenContext& context, PaymentEditor editor,
   addButton(QStringLiteral("cmdUpload"), QStringLiteral("โอนข้อมูล เข้าใบแจ้งหนี้"), [this] { upload(); });
   addButton(QStringLiteral("cmdTranfer"), QStringLiteral("โอนข้อมูล เข้าใบเสร็จรับเงิน"), [this] {
     if (transfer(fileStamp(m_path), m_digest))
-      enable({QStringLiteral("cmdTranfer")}, false);
+      passTo(QStringLiteral("cmdTranfer"), QStringLiteral("cmdAdd"));
   });
   addSaveAndCancel();
   addExitButton();
@@ -70,8 +70,7 @@ void BankFileScreen::check() {
     m_digest = file.digest;
     if (auto* edit = qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtF_up"))))
       edit->setReadOnly(true);
-    enable({QStringLiteral("cmdCheck")}, false);
-    enable({QStringLiteral("cmdUpload")}, true);
+    passTo(QStringLiteral("cmdCheck"), QStringLiteral("cmdUpload"));
   });
 }
 
@@ -103,8 +102,7 @@ void BankFileScreen::upload() {
                              .arg(sums.size())
                              .arg(posting.passedOver)
                              .arg(parsed.refused.size()));
-    enable({QStringLiteral("cmdUpload")}, false);
-    enable({QStringLiteral("cmdTranfer")}, true);
+    passTo(QStringLiteral("cmdUpload"), QStringLiteral("cmdTranfer"));
   });
 }
 

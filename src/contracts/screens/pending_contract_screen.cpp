@@ -39,6 +39,7 @@ ui::CycleOptions cycle() {
   o.cancel = ui::CancelKind::Discarding; // the screen asks its own question first
   o.exitQuestion = msg::ExitEdit;
   o.hasEditButton = false;               // the pick starts the completion
+  o.namedBy = QStringLiteral("txtRid");  // the pending row's own number: nothing is numbered here
   return o;
 }
 

@@ -86,4 +86,11 @@ void ExchangeScreen::enable(const QStringList& buttons, bool enabled) {
       b->setEnabled(enabled);
 }
 
+void ExchangeScreen::passTo(const QString& from, const QString& to) {
+  enable({from}, false);
+  enable({to}, true);
+  if (QPushButton* b = m_buttons.value(to))
+    b->setFocus();
+}
+
 } // namespace exchange

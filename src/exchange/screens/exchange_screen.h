@@ -54,6 +54,8 @@ protected:
   // Whether the user agrees to add rows to tables that already hold some.
   bool mayAppendAgain(const QStringList& tables);
   void enable(const QStringList& buttons, bool enabled);
+  // A step done: its button `from` goes off, the next step's `to` comes on and takes the cursor.
+  void passTo(const QString& from, const QString& to);
 
   ui::ScreenContext& m_context;
 

@@ -106,10 +106,4 @@ OfficeUpload& UploadScreen::office() {
   return *m_upload;
 }
 
-void UploadScreen::passTo(const QString& from, const QString& to) {
-  enable({from}, false);
-  enable({to}, true);
-  button(to)->setFocus();
-}
-
 } // namespace exchange

@@ -27,7 +27,6 @@ private:
   bool upload(Step step, QList<ExportTable> (OfficeUpload::*tables)() const);
   // Asks first, naming the tables and their rows; No empties nothing.
   bool empty(void (OfficeUpload::*step)(), const QStringList& tables);
-  void passTo(const QString& from, const QString& to);
   // The steps of the session's office, kept while the screen is open so that
   // what a check read serves the upload after it.
   OfficeUpload& office();

@@ -335,8 +335,11 @@ void InvoiceReceiptScreen::splitPrincipal() {
 void InvoiceReceiptScreen::saveReceipt() {
   if (state() != ui::RecordState::Adding)
     return;
-  // The screen keeps the receipt just saved on show; the cycle readies the next one underneath.
-  const FieldValues shown = fieldValues(fields());
+  // The screen keeps the receipt just saved on show; the cycle readies the
+  // next one underneath, whose record number it proposes: the number just
+  // stored, left in its box, would be asked about as taken when the box is left.
+  const FieldValues shown =
+      fieldValues(fields(), [](const QString& control) { return control != QLatin1String("txtRid"); });
   if (!saveReceiptNew())
     return;
   setFieldValues(fields(), shown);

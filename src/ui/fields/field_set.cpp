@@ -90,8 +90,12 @@ QWidget* makeControl(const FieldSpec& declared, const data::Field* field) {
   }
   case FieldKind::Date:
     return new DateEdit;
-  case FieldKind::Memo:
-    return new QPlainTextEdit;
+  case FieldKind::Memo: {
+    auto* memo = new QPlainTextEdit;
+    // Tab and Shift+Tab move on from a remark as from every other box; a tab typed there would only hide text.
+    memo->setTabChangesFocus(true);
+    return memo;
+  }
   case FieldKind::Combo: {
     auto* combo = new QComboBox;
     combo->addItem(QString(), QString());

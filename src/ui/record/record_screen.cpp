@@ -414,6 +414,8 @@ bool RecordScreen::runSave(bool adding) {
   m_newRow = -1;
   if (m_numbering)
     tellSaved(this, m_table.row(row).text(m_numbering->field));
+  else if (!m_options.namedBy.isEmpty())
+    tellSaved(this, m_fields.text(m_options.namedBy));
   else
     tellStatus(this, QStringLiteral("บันทึกแล้ว"));
   afterSave();

@@ -42,6 +42,7 @@ struct CycleOptions {
   bool hasEditButton = true;         // false: picking a row from the list starts editing
   bool editAfterAdd = false;         // true: a completed add stays on the new record, editing it
   bool opensEmpty = false;           // true: reading the rows shows none of them; a row picked shows
+  QString namedBy;                   // the box whose number a save names, where the cycle numbers nothing
 };
 
 // The numbering of a screen's records.
