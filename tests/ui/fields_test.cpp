@@ -565,38 +565,53 @@ TEST_F(EnteringTest, TypingReplacesWhatABoxShowsOrIsProposedHoweverTheCursorCome
 // A box a check puts the cursor back into is entered afresh even when the
 // message came while the box had the cursor (a save by the Return key),
 // or when the program moved the cursor there while the message had the
-// keyboard: its text is selected, and a click into it and the correction
-// replace it.
+// keyboard: what the screen does on entering it runs once, its text is
+// selected, and a click into it and the correction replace it.
 TEST_F(EnteringTest, ABoxTheCursorIsPutBackIntoIsReadyForTheCorrection) {
-  enum class Before { BoxHadTheCursor, AnotherBoxHadIt };
-  for (const Before before : {Before::BoxHadTheCursor, Before::AnotherBoxHadIt})
-    for (const bool putBack : {true, false}) {
-      if (before == Before::BoxHadTheCursor && !putBack)
-        continue; // a box the program only focuses again gets no event to be entered by
-      SCOPED_TRACE(std::string(before == Before::BoxHadTheCursor ? "the box" : "another box") + " had the cursor, " +
-                   (putBack ? "put back" : "focused"));
-      show();
-      QLineEdit* name = box(QStringLiteral("txtFirstname"));
-      box(before == Before::BoxHadTheCursor ? QStringLiteral("txtFirstname") : QStringLiteral("txtLast"))
-          ->setFocus(Qt::OtherFocusReason);
-      clerk::keys(QApplication::focusWidget(), QStringLiteral("ก"));
-      // The message takes the keyboard; the check puts the cursor back before its window has it again.
+  ui::FocusHooks hooks;
+  int entered = 0;
+  QLineEdit* name = box(QStringLiteral("txtFirstname"));
+  hooks.onEnter(name, [&entered] { ++entered; });
+  struct Case {
+    const char* name;
+    bool boxHadTheCursor;
+    bool messageTakesTheKeyboard;
+    bool putBack; // else only focused
+  } const cases[] = {
+      {"the box had the cursor, put back while the message has the keyboard", true, true, true},
+      {"another box had the cursor, put back while the message has the keyboard", false, true, true},
+      {"another box had the cursor, focused while the message has the keyboard", false, true, false},
+      {"the box had the cursor, put back once the message is gone", true, false, true},
+      {"another box had the cursor, put back once the message is gone", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show();
+    (c.boxHadTheCursor ? name : box(QStringLiteral("txtLast")))->setFocus(Qt::OtherFocusReason);
+    clerk::keys(QApplication::focusWidget(), QStringLiteral("ก"));
+    entered = 0;
+    // The message takes the keyboard; the check may put the cursor back before its window has it again.
+    {
       QWidget message;
       message.setFocusPolicy(Qt::StrongFocus);
       message.show();
       QApplication::setActiveWindow(&message);
-      if (putBack)
+      if (c.messageTakesTheKeyboard && c.putBack)
         ui::putCursorBack(name);
-      else
+      else if (c.messageTakesTheKeyboard)
         name->setFocus(Qt::OtherFocusReason);
       message.hide();
       QApplication::setActiveWindow(&window);
-      ASSERT_TRUE(name->hasFocus());
-      EXPECT_EQ(name->selectedText(), name->text());
-      clerk::clickAt(name, clerk::Edge::Right);
-      clerk::keys(name, QStringLiteral("สมศรี"));
-      EXPECT_EQ(name->text(), QStringLiteral("สมศรี"));
     }
+    if (!c.messageTakesTheKeyboard)
+      ui::putCursorBack(name);
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_EQ(entered, c.putBack ? 1 : 0);
+    EXPECT_EQ(name->selectedText(), name->text());
+    clerk::clickAt(name, clerk::Edge::Right);
+    clerk::keys(name, QStringLiteral("สมศรี"));
+    EXPECT_EQ(name->text(), QStringLiteral("สมศรี"));
+  }
 }
 
 // A pick list the screen opens under a long form comes into view.
