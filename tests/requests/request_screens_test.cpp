@@ -746,6 +746,34 @@ TEST_F(RequestScreensTest, TheRequestNumberIsMadeAsTheRefusalPutsTheCursorBackAn
   EXPECT_EQ(stored[0].decimal(QStringLiteral("age")), baht("45"));
 }
 
+// The clerk goes back over the details' loan history row with Shift+Tab
+// and on over it with Tab: the row is one stop either way, entered at its
+// chosen button (the first, "ไม่เคยกู้", while none is chosen).
+TEST_F(RequestScreensTest, ShiftTabAndTabPassOverTheLoanHistoryRowOfTheDetails) {
+  receive();
+  auto details = open<requests::DetailsScreen>();
+  clerk::sitAt(details.get());
+  clickRow(details->list(), 0);
+  auto* history = qobject_cast<ui::OptionGroup*>(w("opt1"));
+  ASSERT_TRUE(history);
+  QWidget* never = history->button(QStringLiteral("1"));
+  QWidget* before = w("cboObj");
+  QWidget* after = w("txtRentno");
+  const auto press = [&details](Qt::Key key) {
+    QTest::keyClick(clerk::cursor(details.get()), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+  };
+  clerk::clickInto(after);
+  EXPECT_EQ(press(Qt::Key_Backtab), never);
+  EXPECT_EQ(press(Qt::Key_Backtab), before);
+  EXPECT_EQ(press(Qt::Key_Tab), never);
+  clerk::pressSpace(details.get());
+  EXPECT_EQ(text("opt1"), QStringLiteral("1"));
+  EXPECT_EQ(press(Qt::Key_Tab), after);
+  EXPECT_EQ(press(Qt::Key_Backtab), never);
+  EXPECT_EQ(press(Qt::Key_Backtab), before);
+}
+
 // Each screen's Cancel, answered Yes, empties its own boxes and keeps the rest.
 TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
   storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),

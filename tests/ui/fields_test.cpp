@@ -10,6 +10,7 @@
 #include "ui/fields/field_set.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/fields/option_group.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/list_into_view.h"
 
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QTest>
@@ -611,6 +613,51 @@ TEST_F(EnteringTest, ABoxTheCursorIsPutBackIntoIsReadyForTheCorrection) {
     clerk::clickAt(name, clerk::Edge::Right);
     clerk::keys(name, QStringLiteral("สมศรี"));
     EXPECT_EQ(name->text(), QStringLiteral("สมศรี"));
+  }
+}
+
+// A row of option buttons between two boxes is one stop of Tab either
+// way: Tab or Shift+Tab entering it puts the cursor on the chosen button
+// (the first when none is chosen), and the next Tab or Shift+Tab leaves it,
+// whichever of its buttons the clerk's click put the cursor on.
+TEST(OptionGroupTest, TabAndShiftTabEnterTheRowOnceAndLeaveIt) {
+  ui::FieldSpec row{QStringLiteral("opt1"), QStringLiteral("สถานะการกู้"), {}, ui::FieldKind::Option};
+  row.choices = [] {
+    return QList<ui::Choice>{{QStringLiteral("1"), QStringLiteral("ไม่เคยกู้")},
+                             {QStringLiteral("2"), QStringLiteral("เคยกู้แล้ว")},
+                             {QStringLiteral("3"), QStringLiteral("อื่น ๆ")}};
+  };
+  ui::FieldSet fields;
+  fields.build({textBox("txtBefore", "ก่อน", 5), row, textBox("txtAfter", "หลัง", 5)}, nullptr);
+  QWidget window;
+  fields.layOut(fields.specs())->setParent(&window);
+  fields.setReadOnly(false);
+  clerk::sitAt(&window);
+  QWidget* before = fields.control(QStringLiteral("txtBefore"));
+  QWidget* after = fields.control(QStringLiteral("txtAfter"));
+  auto* options = qobject_cast<ui::OptionGroup*>(fields.control(QStringLiteral("opt1")));
+  ASSERT_TRUE(options);
+  const auto press = [](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+  };
+  for (const char* chosen : {"", "1", "3"}) {
+    SCOPED_TRACE(std::string("chosen: ") + (*chosen ? chosen : "none"));
+    fields.setValue(QStringLiteral("opt1"), QString::fromLatin1(chosen));
+    QWidget* entry = options->button(*chosen ? QString::fromLatin1(chosen) : QStringLiteral("1"));
+    before->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), entry);
+    EXPECT_EQ(press(Qt::Key_Tab), after);
+    EXPECT_EQ(press(Qt::Key_Backtab), entry);
+    EXPECT_EQ(press(Qt::Key_Backtab), before);
+  }
+  for (const char* code : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("clicked: ") + code);
+    for (const bool back : {true, false}) {
+      clerk::click(options->button(QString::fromLatin1(code)));
+      ASSERT_EQ(QApplication::focusWidget(), options->button(QString::fromLatin1(code)));
+      EXPECT_EQ(press(back ? Qt::Key_Backtab : Qt::Key_Tab), back ? before : after);
+    }
   }
 }
 
