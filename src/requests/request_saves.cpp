@@ -25,6 +25,8 @@ QString cannotStore(const char* reason) { return msg::SaveFailed + QLatin1Char('
 const char* const Transferred = "คำขอกู้นี้โอนเข้าหนังสือสัญญาแล้ว แก้ไขไม่ได้";
 const char* const NoLongerListed = "คำขอกู้นี้ไม่อยู่ในรายการแล้ว กรุณาเลือกคำขอใหม่";
 const char* const MissingRequestNumber = "รหัสคำขอไม่ได้ป้อน กรุณาป้อน";
+// The intake names its request-number box by its caption, as it names the record-number box.
+const char* const NoRequestNumberTyped = "เลขที่คำขอกู้ไม่ได้ป้อน กรุณาป้อน";
 
 void copyFields(const data::Record& from, data::Record& to, const QStringList& fields) {
   for (const QString& name : fields)
@@ -167,7 +169,7 @@ SaveResult receiveRequest(data::Database& db, const common::Session& session, da
   // Only the box makes the request number, as it takes the cursor: a request
   // is never stored without one.
   if (refId.isEmpty())
-    return checkFailure("txtRef_id", MissingRequestNumber);
+    return checkFailure("txtRef_id", NoRequestNumberTyped);
   data::Record r(requests.schema());
   copyFields(typed, r, {f("rid"), f("mdate"), f("ref_id"), f("ref_name"), f("cmonth"), f("item")});
   copyFields(typed, r, applicantFields());

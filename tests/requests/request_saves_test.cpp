@@ -146,7 +146,7 @@ TEST_F(IntakeTest, RefusesAMissingNumberDateIdOrAgeAndAStoredRecordNumber) {
       {"no request date", "mdate", QDate(), "วันที่ไม่ได้ป้อน กรุณาป้อนวันที่", "txtmdate"},
       {"no national ID", "farmer", QString(), "เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย", "txtFarmer"},
       {"age 0", "age", money("0"), "\tอายุไม่ได้ป้อน กรุณาป้อนอายุ", "txtAge"},
-      {"no request number", "ref_id", QString(), "รหัสคำขอไม่ได้ป้อน กรุณาป้อน", "txtRef_id"},
+      {"no request number", "ref_id", QString(), "เลขที่คำขอกู้ไม่ได้ป้อน กรุณาป้อน", "txtRef_id"},
       {"a stored record number", "rid", QStringLiteral("12346802/00001"), "รหัสบันทึกนี้มีแล้ว", "txtRid"},
   };
   for (const auto& c : cases) {

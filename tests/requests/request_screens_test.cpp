@@ -676,7 +676,7 @@ TEST_F(RequestScreensTest, ARequestSavedWithoutEnteringItsNumberBoxIsRefusedNami
 
   prompter.script(Answer::Ok);
   save();
-  EXPECT_EQ(messages(), QStringLiteral("รหัสคำขอไม่ได้ป้อน กรุณาป้อน"));
+  EXPECT_EQ(messages(), QStringLiteral("เลขที่คำขอกู้ไม่ได้ป้อน กรุณาป้อน"));
   EXPECT_EQ(Table(*db, QStringLiteral("loan_req")).count(), 0);
   EXPECT_EQ(QApplication::focusWidget(), w("txtRef_id"));
   EXPECT_EQ(text("txtRef_id"), number);
@@ -685,7 +685,7 @@ TEST_F(RequestScreensTest, ARequestSavedWithoutEnteringItsNumberBoxIsRefusedNami
 
   clerk::tab(intake.get());
   save();
-  EXPECT_EQ(messages(), QStringLiteral("รหัสคำขอไม่ได้ป้อน กรุณาป้อน")) << "no further message";
+  EXPECT_EQ(messages(), QStringLiteral("เลขที่คำขอกู้ไม่ได้ป้อน กรุณาป้อน")) << "no further message";
   const QList<Record> stored = Table(*db, QStringLiteral("loan_req")).select();
   ASSERT_EQ(stored.size(), 1);
   EXPECT_EQ(stored[0].text(QStringLiteral("ref_id")), number);
@@ -693,6 +693,85 @@ TEST_F(RequestScreensTest, ARequestSavedWithoutEnteringItsNumberBoxIsRefusedNami
   EXPECT_EQ(stored[0].text(QStringLiteral("cmonth")),
             requests::requestForm(QStringLiteral("1"), QDate::currentDate()));
   EXPECT_EQ(stored[0].text(QStringLiteral("farmer")), MemberId);
+}
+
+// A member registered with the age 0, whose age the clerk types. The save
+// names the request-number box the clerk passed by; the message gives the
+// keyboard back only once it has gone, as the window system does, and the
+// box the cursor is put back into shows the number entering it makes. Tab
+// from there passes the ID box again: the same member found once more
+// keeps the age typed since, and the next save stores it.
+TEST_F(RequestScreensTest, TheRequestNumberIsMadeAsTheRefusalPutsTheCursorBackAndTheTypedAgeOutlivesTheMemberFoundAgain) {
+  const QString ageless = QStringLiteral("3100500999991");
+  insert("loan_cus", {{"rid", QStringLiteral("12346801/00002")}, {"farmer", ageless}, {"sex", QStringLiteral("นาง")},
+                      {"firstname", QStringLiteral("สมศรี")}, {"lastname", QStringLiteral("มีสุข")},
+                      {"postal", QStringLiteral("50100")}, {"age", money("0")}, {"f_nation", QStringLiteral("ไทย")}});
+  prompter.handKeyboardBackLater();
+  auto intake = open<requests::IntakeScreen>();
+  clerk::sitAt(intake.get());
+  const auto save = [this] {
+    clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+    prompter.giveKeyboardBack();
+  };
+  clerk::click(qobject_cast<QPushButton*>(w("cmdAddnew")));
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w("txtRid"));
+  clerk::tab(intake.get());
+  clerk::type(w("txtFarmer"), ageless);
+  clerk::tab(intake.get());
+  ASSERT_EQ(text("txtFirstname"), QStringLiteral("สมศรี"));
+  ASSERT_FALSE(ui::isFieldReadOnly(w("txtAge"))) << "a member without an age takes one typed";
+  clerk::type(w("txtAge"), QStringLiteral("45"));
+  clerk::tab(intake.get());
+  const QString number = requests::nextRequestNumber(*db, Office, QDate::currentDate());
+
+  prompter.script(Answer::Ok);
+  save();
+  EXPECT_EQ(messages(), QStringLiteral("เลขที่คำขอกู้ไม่ได้ป้อน กรุณาป้อน"));
+  ASSERT_EQ(QApplication::focusWidget(), w("txtRef_id"));
+  EXPECT_EQ(text("txtRef_id"), number);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(w("txtRef_id"))->selectedText(), number);
+
+  clerk::tab(intake.get());
+  ASSERT_EQ(QApplication::focusWidget(), w("txtFarmer"));
+  clerk::tab(intake.get());
+  EXPECT_EQ(text("txtFirstname"), QStringLiteral("สมศรี"));
+  EXPECT_EQ(value("txtAge").value<common::Decimal>(), baht("45"));
+  save();
+  EXPECT_EQ(prompter.texts().size(), 1) << messages().toStdString();
+  const QList<Record> stored = Table(*db, QStringLiteral("loan_req")).select();
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].text(QStringLiteral("ref_id")), number);
+  EXPECT_EQ(stored[0].text(QStringLiteral("farmer")), ageless);
+  EXPECT_EQ(stored[0].decimal(QStringLiteral("age")), baht("45"));
+}
+
+// The clerk goes back over the details' loan history row with Shift+Tab
+// and on over it with Tab: the row is one stop either way, entered at its
+// chosen button (the first, "ไม่เคยกู้", while none is chosen).
+TEST_F(RequestScreensTest, ShiftTabAndTabPassOverTheLoanHistoryRowOfTheDetails) {
+  receive();
+  auto details = open<requests::DetailsScreen>();
+  clerk::sitAt(details.get());
+  clickRow(details->list(), 0);
+  auto* history = qobject_cast<ui::OptionGroup*>(w("opt1"));
+  ASSERT_TRUE(history);
+  QWidget* never = history->button(QStringLiteral("1"));
+  QWidget* before = w("cboObj");
+  QWidget* after = w("txtRentno");
+  const auto press = [&details](Qt::Key key) {
+    QTest::keyClick(clerk::cursor(details.get()), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+  };
+  clerk::clickInto(after);
+  EXPECT_EQ(press(Qt::Key_Backtab), never);
+  EXPECT_EQ(press(Qt::Key_Backtab), before);
+  EXPECT_EQ(press(Qt::Key_Tab), never);
+  clerk::pressSpace(details.get());
+  EXPECT_EQ(text("opt1"), QStringLiteral("1"));
+  EXPECT_EQ(press(Qt::Key_Tab), after);
+  EXPECT_EQ(press(Qt::Key_Backtab), never);
+  EXPECT_EQ(press(Qt::Key_Backtab), before);
 }
 
 // Each screen's Cancel, answered Yes, empties its own boxes and keeps the rest.

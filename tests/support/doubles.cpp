@@ -32,9 +32,19 @@ common::Answer ScriptedPrompter::ask(const common::Message& message) {
   QApplication::setActiveWindow(&box);
   const common::Answer given = answer(message);
   box.hide();
-  if (window)
+  if (m_backLater)
+    m_waiting = window;
+  else if (window)
     QApplication::setActiveWindow(window);
   return given;
+}
+
+void ScriptedPrompter::giveKeyboardBack() {
+  QApplication::processEvents();
+  if (m_waiting)
+    QApplication::setActiveWindow(m_waiting);
+  m_waiting.clear();
+  QApplication::processEvents();
 }
 
 common::Answer ScriptedPrompter::answer(const common::Message& message) {

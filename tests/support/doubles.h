@@ -7,6 +7,8 @@
 #include "ui/row_presenter.h"
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QQueue>
 #include <QStringList>
 
@@ -32,6 +34,11 @@ public:
   // real message box does: the box with the cursor loses it to the message
   // and gets it back once the message is answered.
   void takeFocusWhileAsking(bool take = true) { m_takesFocus = take; }
+  // As takeFocusWhileAsking, but the window that had the keyboard gets it
+  // back only at giveKeyboardBack(), as a window system hands it back a
+  // moment after the message has gone.
+  void handKeyboardBackLater() { m_takesFocus = m_backLater = true; }
+  void giveKeyboardBack();
 
   [[nodiscard]] const QList<common::Message>& asked() const { return m_asked; }
   // The texts of every message asked, in order.
@@ -47,6 +54,8 @@ private:
   QQueue<common::Answer> m_answers;
   QList<common::Message> m_asked;
   bool m_takesFocus = false;
+  bool m_backLater = false;
+  QPointer<QWidget> m_waiting; // the window that had the keyboard, until it is given back
 };
 
 // A ReportPrinter that keeps every job and answers a settable result.

@@ -10,6 +10,7 @@
 #include "ui/fields/field_set.h"
 #include "ui/fields/field_width.h"
 #include "ui/fields/focus_hooks.h"
+#include "ui/fields/option_group.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/list_into_view.h"
 
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QTest>
@@ -565,38 +567,98 @@ TEST_F(EnteringTest, TypingReplacesWhatABoxShowsOrIsProposedHoweverTheCursorCome
 // A box a check puts the cursor back into is entered afresh even when the
 // message came while the box had the cursor (a save by the Return key),
 // or when the program moved the cursor there while the message had the
-// keyboard: its text is selected, and a click into it and the correction
-// replace it.
+// keyboard: what the screen does on entering it runs once, its text is
+// selected, and a click into it and the correction replace it.
 TEST_F(EnteringTest, ABoxTheCursorIsPutBackIntoIsReadyForTheCorrection) {
-  enum class Before { BoxHadTheCursor, AnotherBoxHadIt };
-  for (const Before before : {Before::BoxHadTheCursor, Before::AnotherBoxHadIt})
-    for (const bool putBack : {true, false}) {
-      if (before == Before::BoxHadTheCursor && !putBack)
-        continue; // a box the program only focuses again gets no event to be entered by
-      SCOPED_TRACE(std::string(before == Before::BoxHadTheCursor ? "the box" : "another box") + " had the cursor, " +
-                   (putBack ? "put back" : "focused"));
-      show();
-      QLineEdit* name = box(QStringLiteral("txtFirstname"));
-      box(before == Before::BoxHadTheCursor ? QStringLiteral("txtFirstname") : QStringLiteral("txtLast"))
-          ->setFocus(Qt::OtherFocusReason);
-      clerk::keys(QApplication::focusWidget(), QStringLiteral("ก"));
-      // The message takes the keyboard; the check puts the cursor back before its window has it again.
+  ui::FocusHooks hooks;
+  int entered = 0;
+  QLineEdit* name = box(QStringLiteral("txtFirstname"));
+  hooks.onEnter(name, [&entered] { ++entered; });
+  struct Case {
+    const char* name;
+    bool boxHadTheCursor;
+    bool messageTakesTheKeyboard;
+    bool putBack; // else only focused
+  } const cases[] = {
+      {"the box had the cursor, put back while the message has the keyboard", true, true, true},
+      {"another box had the cursor, put back while the message has the keyboard", false, true, true},
+      {"another box had the cursor, focused while the message has the keyboard", false, true, false},
+      {"the box had the cursor, put back once the message is gone", true, false, true},
+      {"another box had the cursor, put back once the message is gone", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show();
+    (c.boxHadTheCursor ? name : box(QStringLiteral("txtLast")))->setFocus(Qt::OtherFocusReason);
+    clerk::keys(QApplication::focusWidget(), QStringLiteral("ก"));
+    entered = 0;
+    // The message takes the keyboard; the check may put the cursor back before its window has it again.
+    {
       QWidget message;
       message.setFocusPolicy(Qt::StrongFocus);
       message.show();
       QApplication::setActiveWindow(&message);
-      if (putBack)
+      if (c.messageTakesTheKeyboard && c.putBack)
         ui::putCursorBack(name);
-      else
+      else if (c.messageTakesTheKeyboard)
         name->setFocus(Qt::OtherFocusReason);
       message.hide();
       QApplication::setActiveWindow(&window);
-      ASSERT_TRUE(name->hasFocus());
-      EXPECT_EQ(name->selectedText(), name->text());
-      clerk::clickAt(name, clerk::Edge::Right);
-      clerk::keys(name, QStringLiteral("สมศรี"));
-      EXPECT_EQ(name->text(), QStringLiteral("สมศรี"));
     }
+    if (!c.messageTakesTheKeyboard)
+      ui::putCursorBack(name);
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_EQ(entered, c.putBack ? 1 : 0);
+    EXPECT_EQ(name->selectedText(), name->text());
+    clerk::clickAt(name, clerk::Edge::Right);
+    clerk::keys(name, QStringLiteral("สมศรี"));
+    EXPECT_EQ(name->text(), QStringLiteral("สมศรี"));
+  }
+}
+
+// A row of option buttons between two boxes is one stop of Tab either
+// way: Tab or Shift+Tab entering it puts the cursor on the chosen button
+// (the first when none is chosen), and the next Tab or Shift+Tab leaves it,
+// whichever of its buttons the clerk's click put the cursor on.
+TEST(OptionGroupTest, TabAndShiftTabEnterTheRowOnceAndLeaveIt) {
+  ui::FieldSpec row{QStringLiteral("opt1"), QStringLiteral("สถานะการกู้"), {}, ui::FieldKind::Option};
+  row.choices = [] {
+    return QList<ui::Choice>{{QStringLiteral("1"), QStringLiteral("ไม่เคยกู้")},
+                             {QStringLiteral("2"), QStringLiteral("เคยกู้แล้ว")},
+                             {QStringLiteral("3"), QStringLiteral("อื่น ๆ")}};
+  };
+  ui::FieldSet fields;
+  fields.build({textBox("txtBefore", "ก่อน", 5), row, textBox("txtAfter", "หลัง", 5)}, nullptr);
+  QWidget window;
+  fields.layOut(fields.specs())->setParent(&window);
+  fields.setReadOnly(false);
+  clerk::sitAt(&window);
+  QWidget* before = fields.control(QStringLiteral("txtBefore"));
+  QWidget* after = fields.control(QStringLiteral("txtAfter"));
+  auto* options = qobject_cast<ui::OptionGroup*>(fields.control(QStringLiteral("opt1")));
+  ASSERT_TRUE(options);
+  const auto press = [](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+  };
+  for (const char* chosen : {"", "1", "3"}) {
+    SCOPED_TRACE(std::string("chosen: ") + (*chosen ? chosen : "none"));
+    fields.setValue(QStringLiteral("opt1"), QString::fromLatin1(chosen));
+    QWidget* entry = options->button(*chosen ? QString::fromLatin1(chosen) : QStringLiteral("1"));
+    before->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), entry);
+    EXPECT_EQ(press(Qt::Key_Tab), after);
+    EXPECT_EQ(press(Qt::Key_Backtab), entry);
+    EXPECT_EQ(press(Qt::Key_Backtab), before);
+  }
+  for (const char* code : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("clicked: ") + code);
+    for (const bool back : {true, false}) {
+      clerk::click(options->button(QString::fromLatin1(code)));
+      ASSERT_EQ(QApplication::focusWidget(), options->button(QString::fromLatin1(code)));
+      EXPECT_EQ(press(back ? Qt::Key_Backtab : Qt::Key_Tab), back ? before : after);
+    }
+  }
 }
 
 // A pick list the screen opens under a long form comes into view.

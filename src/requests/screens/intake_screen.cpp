@@ -256,7 +256,8 @@ void IntakeScreen::lookUpMember() {
     context().session.pfarmer = id;
     members::openQuickAdd(context());
     context().session.pfarmer.clear();
-    control(QStringLiteral("txtRef_id"))->setFocus(Qt::OtherFocusReason);
+    // Entered once the intake has the keyboard again, where the request number is made.
+    ui::putCursorBack(control(QStringLiteral("txtRef_id")));
   };
   if (typed.isEmpty()) {
     openQuickAdd(QString());
@@ -269,7 +270,7 @@ void IntakeScreen::lookUpMember() {
   if (context().prompter.confirm(QStringLiteral("ไม่มีประวัติในระบบ ต้องการจะเพิ่ม หรือไม่"), QStringLiteral("ตรวจสอบ")))
     openQuickAdd(typed);
   else
-    control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
+    ui::putCursorBack(control(QStringLiteral("txtRid")));
 }
 
 void IntakeScreen::takeListedMember() {
@@ -282,11 +283,20 @@ void IntakeScreen::takeListedMember() {
 }
 
 void IntakeScreen::fillMember(const data::Record& member) {
+  const QString farmer = member.text(QStringLiteral("farmer"));
+  const bool again = !m_filledMember.isEmpty() && farmer == m_filledMember;
   for (const char* f : {"farmer", "address", "sex", "firstname", "lastname", "no", "moo", "tbone", "aphur", "jwat",
                         "postal", "age", "f_nation", "f_amphur", "f_jwat"}) {
     const QString field = QString::fromLatin1(f);
-    fields().setValue(QStringLiteral("txt") + field.left(1).toUpper() + field.mid(1), member.value(field));
+    const QString box = QStringLiteral("txt") + field.left(1).toUpper() + field.mid(1);
+    // The same member found again: a box changed since the last lookup
+    // keeps what the clerk made of it; the ID is completed whatever was typed.
+    if (again && field != QLatin1String("farmer") && fields().value(box) != m_filledBoxes.value(box))
+      continue;
+    fields().setValue(box, member.value(field));
+    m_filledBoxes.insert(box, fields().value(box));
   }
+  m_filledMember = farmer;
   ui::setFieldReadOnly(control(QStringLiteral("txtAge")), !member.decimal(QStringLiteral("age")).isZero());
   m_saveOn = true;
   applyButtons();
@@ -302,6 +312,7 @@ void IntakeScreen::startEntry() {
   if (m_entry)
     return;
   addRecord();
+  forgetFilledMember();
   emptyBoxes(EntryBoxes);
   showFixed();
   m_entry = true;
@@ -313,7 +324,13 @@ void IntakeScreen::startEntry() {
   control(QStringLiteral("txtRid"))->setFocus(Qt::OtherFocusReason);
 }
 
+void IntakeScreen::forgetFilledMember() {
+  m_filledMember.clear();
+  m_filledBoxes.clear();
+}
+
 void IntakeScreen::clearEntry() {
+  forgetFilledMember();
   cancelRecord();
   m_members->hide();
   emptyBoxes(EntryBoxes);
@@ -375,6 +392,7 @@ void IntakeScreen::loadRequest(int row) {
     return;
   m_loaded = row;
   m_proposing = false;
+  forgetFilledMember();
   pickRow(row);
   cancelRecord();
   const data::Record& r = table().row(row);

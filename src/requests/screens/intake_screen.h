@@ -2,6 +2,9 @@
 
 #include "requests/screens/request_screen.h"
 
+#include <QHash>
+#include <QVariant>
+
 class QTableWidget;
 
 namespace members {
@@ -42,6 +45,7 @@ private:
   [[nodiscard]] QString farmerDigits() const;
   [[nodiscard]] data::Record boxes() const;
   void clearEntry();
+  void forgetFilledMember();
   void proposeNext();
 
   void takeListedMember();     // a click in lstCus, or leaving it
@@ -53,6 +57,10 @@ private:
   // number, and Cancel, then Add, starts the next request.
   bool m_proposing = false;
   bool m_proposalLeft = false; // the record-number or date box was left since
+  // The member the last lookup filled the boxes with, and what it put in
+  // each box: the same member found again leaves a box changed since.
+  QString m_filledMember;
+  QHash<QString, QVariant> m_filledBoxes;
   bool m_saveOn = false;
   bool m_printOn = false;
 };

@@ -75,7 +75,7 @@ public:
       // A message box or a popup going again is no entering: the clerk goes
       // on where they were. A box the program put the cursor into while
       // another window had the keyboard gets it only now, and is entered.
-      if (!comesBack(event) || !m_held || m_awaited)
+      if (!comesBack(event) || !m_held)
         enter();
       m_held = false;
       break;
@@ -104,19 +104,9 @@ public:
     return false;
   }
 
-  // The program puts the cursor back into the box: it is entered afresh,
-  // now if it has the cursor already, else when it gets it (once its
-  // window has the keyboard again).
-  void enterAgain() {
-    m_awaited = true;
-    m_box->setFocus(Qt::OtherFocusReason);
-    if (m_awaited && m_box->hasFocus())
-      enter();
-  }
-
 private:
   void enter() {
-    m_held = m_awaited = false;
+    m_held = false;
     m_box->setModified(false);
     m_entered = m_fresh = true;
     keepWhole();
@@ -138,10 +128,32 @@ private:
   bool m_entered = false; // entered, and no click has come since
   bool m_fresh = false;   // entered, and no key or click has come since
   bool m_held = false;    // had the cursor when another window or a popup took the keyboard
-  bool m_awaited = false; // the program put the cursor back: the box is entered as it gets it
 };
 
 constexpr auto SelectionName = "loanEntrySelection";
+constexpr auto AwaitedName = "loanAwaitedEntry";
+
+// The box the program put the cursor back into while another window (the
+// message that refused it) had the keyboard: its window gives the cursor
+// back as any window coming back does, which enters nothing, so that
+// coming back is handed on as the entering it stands for.
+class AwaitedEntry : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn)
+      return false;
+    watched->removeEventFilter(this);
+    setParent(nullptr); // a box put back again awaits its entering anew
+    deleteLater();
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      return false;
+    QFocusEvent entering(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(watched, &entering);
+    return true;
+  }
+};
 
 } // namespace
 
@@ -156,10 +168,22 @@ void selectOnEntry(QLineEdit* box, Entry entry) {
 void putCursorBack(QWidget* box) {
   if (!box)
     return;
-  if (QObject* selection = box->findChild<QObject*>(QLatin1String(SelectionName), Qt::FindDirectChildrenOnly))
-    static_cast<EntrySelection*>(selection)->enterAgain();
-  else
+  if (!box->isActiveWindow()) {
+    if (!box->findChild<QObject*>(QLatin1String(AwaitedName), Qt::FindDirectChildrenOnly)) {
+      auto* awaited = new AwaitedEntry(box);
+      awaited->setObjectName(QLatin1String(AwaitedName));
+      box->installEventFilter(awaited);
+    }
     box->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!box->hasFocus()) {
+    box->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Focusing the box that has the cursor sends nothing.
+  QFocusEvent entering(QEvent::FocusIn, Qt::OtherFocusReason);
+  QCoreApplication::sendEvent(box, &entering);
 }
 
 void guardWheel(QWidget* control) {

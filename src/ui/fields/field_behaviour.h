@@ -34,10 +34,13 @@ enum class Entry { Text, Value };
 // Gives the box that behaviour; a box that has one keeps it.
 void selectOnEntry(QLineEdit* box, Entry entry);
 
-// Puts the cursor back into a box a check refused: a one-line box is
-// entered afresh, its text selected, even when it had the cursor when the
-// message came (the message box going gives no entering), and a click into
-// it then keeps the selection, so that the correction replaces the text.
+// Puts the cursor back into a box a check refused: the box is entered
+// afresh, as a clerk enters it, even when it had the cursor when the
+// message came (the message box going gives no entering): what the screen
+// does on entering it runs (a number proposed), a one-line box selects its
+// text, and a click into it then keeps the selection, so that the
+// correction replaces the text. Put back while another window has the
+// keyboard, the box is entered once its own window has it again.
 void putCursorBack(QWidget* box);
 
 // Lets the mouse wheel change the control only while it has the focus;
