@@ -789,3 +789,45 @@ TEST_F(FormClicksTest, TabAndShiftTabMoveOnFromEveryMultiLineBoxAndTypeNothing) 
 }
 
 } // namespace
+
+namespace {
+
+// On the debtor statement and the document print, the clerk in the project
+// box goes down into its list by keys, as in a receipt screen's contract
+// box: Down takes the cursor to the list's current row, Down again to the
+// next project, and Return picks it, the cursor back in the box.
+TEST_F(FormClicksTest, DownInTheProjectBoxReachesItsListAndReturnPicks) {
+  store("loan_rec", {{"rid", QStringLiteral("P000200001/2567")}, {"pv_code", QStringLiteral("5501")},
+                     {"mindex", QStringLiteral("5501P000200001/2567")}, {"rentno", QStringLiteral("00001/2567")},
+                     {"projcode", QStringLiteral("P0002")}, {"projname", QStringLiteral("โครงการเลี้ยงโค")},
+                     {"finish_flag", false}});
+  ReadingPrompter reading;
+  app::MainWindow window(registry, {*db, session, reading, &printer, &rows, &files, installation.root()});
+  sitAtMaximised(window);
+  for (const char* name : {"rep_loan_detail", "rep_loan_doc"}) {
+    SCOPED_TRACE(name);
+    QWidget* screen = window.openScreen(QString::fromLatin1(name));
+    ASSERT_TRUE(screen);
+    QTest::qWait(600);
+    auto* box = child<QComboBox>(*screen, QStringLiteral("cboprojcode"));
+    auto* list = child<QTableWidget>(*screen, QStringLiteral("lstProj"));
+    clerk::clickInto(box);
+    settle();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->rowCount(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    clerk::pressReturn(&window);
+    settle();
+    EXPECT_EQ(child<QLineEdit>(*screen, QStringLiteral("txtProjcode"))->text(), QStringLiteral("P0002"));
+    EXPECT_EQ(child<QLineEdit>(*screen, QStringLiteral("txtProjname"))->text(), QStringLiteral("โครงการเลี้ยงโค"));
+    EXPECT_EQ(focusedName(), QStringLiteral("cboprojcode"));
+    EXPECT_EQ(reading.m_texts, QStringList());
+    closeScreen(screen);
+  }
+}
+
+} // namespace

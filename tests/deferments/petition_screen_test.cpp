@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QProcess>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -325,6 +326,63 @@ TEST_F(PetitionScreenTest, TheDayCardPaysAReductionReceiptAsItStandsOnScreenAndO
   EXPECT_TRUE(text.contains(QStringLiteral("704.11"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("11.67"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("304.11"))) << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The contract list stays in the band once the contract box has shown it,
+// as the clerk types the contract number and goes on: it stands at the
+// contract the box names, even one far down the list, and the box with the
+// cursor is never under it.
+TEST_F(PetitionScreenTest, TheContractListStaysAtTheContractOfItsBoxAndNeverCoversTheCursor) {
+  // Twelve contracts of another project come first in the list's contract-key order.
+  for (int i = 2; i <= 13; ++i)
+    insert("loan_rec", {{"rid", QStringLiteral("P000100%1/2548").arg(i, 3, 10, QLatin1Char('0'))},
+                        {"mindex", QStringLiteral("1234P000100%1/2548").arg(i, 3, 10, QLatin1Char('0'))},
+                        {"pv_code", QStringLiteral("1234")}, {"projcode", QStringLiteral("P0001")},
+                        {"projname", QStringLiteral("โครงการทดสอบ")},
+                        {"rentno", QStringLiteral("00%1/2548").arg(i, 3, 10, QLatin1Char('0'))},
+                        {"dcapital", money("1000")}});
+  insert("loan_rec", {{"rid", QStringLiteral("P003000007/2550")}, {"mindex", QStringLiteral("1234P003000007/2550")},
+                      {"pv_code", QStringLiteral("1234")}, {"projcode", QStringLiteral("P0030")},
+                      {"projname", QStringLiteral("โครงการเลี้ยงโค")}, {"rentno", QStringLiteral("00007/2550")},
+                      {"dcapital", money("5000")}});
+  open();
+  screen->resize(900, 560);
+  clerk::sitAt(screen.get());
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdadd")));
+  auto* list = qobject_cast<QTableWidget*>(w("lstLoan_rec"));
+  clerk::clickInto(w("txtRentno"));
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->rowCount(), 14);
+  const auto standsAt = [list](const char* rentno, const char* projname) {
+    const QTableWidgetItem* current = list->currentItem();
+    ASSERT_TRUE(current) << rentno;
+    EXPECT_EQ(list->item(current->row(), 0)->text(), QString::fromLatin1(rentno));
+    EXPECT_EQ(list->item(current->row(), 1)->text(), QString::fromUtf8(projname));
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(current))) << "the row is in sight";
+  };
+  clerk::keys(w("txtRentno"), QStringLiteral("00007/25"));
+  standsAt("00007/2548", "โครงการทดสอบ");
+  clerk::keys(w("txtRentno"), QStringLiteral("50"));
+  standsAt("00007/2550", "โครงการเลี้ยงโค");
+
+  QWidget* window = screen.get();
+  const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
+  const auto placeOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+  for (int step = 0; step < 4; ++step) {
+    clerk::tab(window);
+    QApplication::processEvents();
+    QWidget* cursor = QApplication::focusWidget();
+    ASSERT_TRUE(cursor);
+    SCOPED_TRACE(cursor->objectName().toStdString());
+    EXPECT_EQ(text("txtMindex"), QStringLiteral("1234P003000007/2550"));
+    EXPECT_TRUE(list->isVisible());
+    standsAt("00007/2550", "โครงการเลี้ยงโค");
+    EXPECT_FALSE(placeOf(band).intersects(placeOf(cursor)));
+  }
 }
 
 } // namespace

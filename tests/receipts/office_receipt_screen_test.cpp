@@ -659,3 +659,72 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
     EXPECT_EQ(contract().text(QStringLiteral("cuserid")), QStringLiteral("somsri"));
   }
 }
+
+// The project list the record date's Tab opened leaves the band once the
+// project is picked and the clerk tabs on, and the boxes it stood over
+// take the clerk's clicks again: the contract picked by keys, the receipt
+// date typed, the balances fetched, then the amount clicked where the form
+// shows it and typed is what the save stores. The receipt list the lookup
+// shows stays, clear of the box with the cursor.
+TEST_F(OfficeReceiptScreenTest, APickedProjectsListLeavesTheBandAndTheAmountTakesTheClickAndTheTyping) {
+  screen = openWithTheCursorInTheForm();
+  QWidget* window = screen.get();
+  window->resize(1100, 640);
+  clerk::sitAt(window);
+  const Clerk at{*this, window, false};
+  const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
+  const auto placeOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+
+  at.reach("txtmdate");
+  clerk::typeHere(window, QStringLiteral("15/1/2557"));
+  clerk::tab(window);
+  ASSERT_EQ(QApplication::focusWidget(), w("cboprojcode"));
+  auto* projects = qobject_cast<QTableWidget*>(w("lstProj"));
+  ASSERT_TRUE(projects->isVisible());
+  ASSERT_EQ(projects->item(0, 0)->text(), QStringLiteral("P0020"));
+  clerk::clickRow(projects, 0, 1);
+  ASSERT_EQ(text("txtProjcode"), QStringLiteral("P0020"));
+  EXPECT_TRUE(projects->isVisible()) << "the list stays while the cursor is back in its box";
+  clerk::tab(window);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), w("txtProjname"));
+  EXPECT_FALSE(projects->isVisible());
+  EXPECT_EQ(band->height(), 0) << "nothing is left in the band";
+
+  at.reach("txtRentno");
+  clerk::keys(w("txtRentno"), QStringLiteral("00020"));
+  QTest::keyClick(w("txtRentno"), Qt::Key_Down);
+  clerk::pressReturn(window);
+  ASSERT_EQ(text("txtMindex"), Key);
+  at.typeInto("txtRcp_date", QStringLiteral("11/1/2557"));
+  EXPECT_TRUE(w("lstLoan_rcp")->isVisible()) << "the contract's receipts stay shown";
+  at.press("cmdProcess");
+  ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+
+  // The clerk brings the amount into sight, clicks where the form shows it and types.
+  QWidget* amountBox = w("txtPamount");
+  auto* form = screen->findChild<ui::FormArea*>();
+  if (!form->viewport()->rect().contains(QRect(amountBox->mapTo(form->viewport(), QPoint()), amountBox->size()))) {
+    QScrollBar* bar = form->verticalScrollBar();
+    bar->setValue(bar->value() + amountBox->mapTo(form->viewport(), QPoint()).y() - form->viewport()->height() / 3);
+  }
+  QApplication::processEvents();
+  const QPoint seen = amountBox->mapTo(window, QPoint(8, amountBox->height() / 2));
+  QWidget* under = window->childAt(seen);
+  ASSERT_TRUE(under);
+  QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, seen));
+  ASSERT_EQ(QApplication::focusWidget(), amountBox) << "the click landed on " << under->objectName().toStdString();
+  clerk::keys(amountBox, QStringLiteral("1500"));
+  EXPECT_FALSE(placeOf(band).intersects(placeOf(amountBox)));
+  clerk::tab(window);
+  ASSERT_EQ(QApplication::focusWidget(), w("cmdpay"));
+  clerk::pressSpace(window);
+  at.press("cmdAdd");
+  EXPECT_EQ(prompter.texts(), QStringList());
+
+  const QList<data::Record> stored = select("loan_rcp", Key);
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored.first().decimal(QStringLiteral("payment")), baht("1500.00"));
+  EXPECT_EQ(stored.first().decimal(QStringLiteral("int")), baht("40.00"));
+  EXPECT_EQ(stored.first().decimal(QStringLiteral("pcapital")), baht("1460.00"));
+}

@@ -13,6 +13,7 @@
 #include "ui/fields/option_group.h"
 #include "ui/fields/form_area.h"
 #include "ui/grid/list_into_view.h"
+#include "ui/grid/side_list.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -276,6 +277,22 @@ QList<ui::FieldSpec> fortyLines() {
     specs << ui::FieldSpec{QStringLiteral("txtLine%1").arg(i), QStringLiteral("บรรทัด %1").arg(i), {},
                            ui::FieldKind::Text, {}, 10, false, {}};
   return specs;
+}
+
+// The boxes of `specs` laid out in one column of a form's content, in a
+// column that takes what a test puts under them.
+struct OneColumn {
+  QWidget* content;
+  QVBoxLayout* column;
+};
+OneColumn oneColumnContent(ui::FieldSet& fields, const QList<ui::FieldSpec>& specs) {
+  fields.build(specs, nullptr);
+  ui::FieldLayout oneColumn;
+  oneColumn.columns = 1;
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->addWidget(fields.layOut(specs, oneColumn));
+  return {content, column};
 }
 
 } // namespace
@@ -665,12 +682,7 @@ TEST(OptionGroupTest, TabAndShiftTabEnterTheRowOnceAndLeaveIt) {
 TEST(FieldLayoutTest, APickListOpenedBelowTheWindowIsBroughtIntoView) {
   const QList<ui::FieldSpec> specs = fortyLines();
   ui::FieldSet fields;
-  fields.build(specs, nullptr);
-  ui::FieldLayout oneColumn;
-  oneColumn.columns = 1;
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->addWidget(fields.layOut(specs, oneColumn));
+  const auto [content, column] = oneColumnContent(fields, specs);
   auto* list = new QTableWidget(5, 2);
   list->setVisible(false);
   column->addWidget(list);
@@ -702,4 +714,108 @@ TEST(FieldLayoutTest, APickListOpenedBelowTheWindowIsBroughtIntoView) {
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_TRUE(inView());
+}
+
+namespace {
+
+// A form of five boxes over a band of three lists, as a screen builds it:
+// entering the project or the name box shows the project list, entering
+// the contract box the contract list, and leaving the contract box the
+// contract's receipts, a list the screen keeps shown. A click on a project
+// row picks it and puts the cursor back in the project box.
+struct BandForm {
+  BandForm() {
+    for (const char* name : {"txtProject", "txtNote", "txtName", "txtContract", "txtAmount"})
+      specs << ui::FieldSpec{QString::fromLatin1(name), QString::fromLatin1(name).mid(3), {}, ui::FieldKind::Text, {}, 10, false, {}};
+    const OneColumn form = oneColumnContent(fields, specs);
+    form.column->addStretch(1);
+    area.setWidget(form.content);
+    const auto list = [this](const char* name) {
+      QTableWidget* l = ui::makeSideList(QString::fromLatin1(name), {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")}, &area);
+      ui::fillSideList(l, {{}, {{QStringLiteral("P0001"), QStringLiteral("หนึ่ง")}, {QStringLiteral("P0002"), QStringLiteral("สอง")}}});
+      area.pickLists()->addWidget(l);
+      return l;
+    };
+    projects = list("lstProj");
+    contracts = list("lstLoan_rec");
+    receipts = list("lstLoan_rcp");
+    ui::keepInBand(receipts);
+    hooks.onEnter(box("txtProject"), [this] { projects->show(); });
+    hooks.onEnter(box("txtName"), [this] { projects->show(); });
+    hooks.onEnter(box("txtContract"), [this] { contracts->show(); });
+    hooks.onLeave(box("txtContract"), [this] { receipts->show(); });
+    QObject::connect(projects, &QTableWidget::cellClicked, projects, [this] { box("txtProject")->setFocus(Qt::OtherFocusReason); });
+    area.resize(500, 420);
+    // The cursor in the form, in no box, as a screen opens.
+    area.setFocus();
+    area.show();
+    QApplication::setActiveWindow(&area);
+  }
+
+  QWidget* box(const char* name) { return fields.control(QString::fromLatin1(name)); }
+  QStringList shown() const {
+    QStringList names;
+    for (const QTableWidget* l : {projects, contracts, receipts})
+      if (l->isVisible())
+        names << l->objectName();
+    return names;
+  }
+
+  QList<ui::FieldSpec> specs;
+  ui::FieldSet fields;
+  ui::FocusHooks hooks;
+  ui::FormArea area;
+  QTableWidget* projects = nullptr;
+  QTableWidget* contracts = nullptr;
+  QTableWidget* receipts = nullptr;
+};
+
+} // namespace
+
+// A pick list leaves the band once the cursor has gone from the box that
+// showed it into another box, by Tab or a click, whether a row was picked
+// or not; a box whose entering shows the list again keeps it, the list
+// itself keeps it, and a list the screen keeps stays as the clerk works
+// on. Whatever leaves, no box moves, and the box with the cursor is never
+// under the band.
+TEST(BandListsTest, AListLeavesTheBandOnceTheCursorGoesOnFromItsBox) {
+  const struct {
+    const char* name;
+    QStringList steps; // "box" clicks into it, "tab" presses Tab, "pick" clicks the second project row
+    QStringList shown;
+  } cases[] = {
+      {"Tab on from the box", {"txtProject", "tab"}, {}},
+      {"a pick, then Tab on", {"txtProject", "pick", "tab"}, {}},
+      {"a pick keeps the list while the cursor is back in its box", {"txtProject", "pick"}, {"lstProj"}},
+      {"a click into a later box", {"txtProject", "txtAmount"}, {}},
+      {"another box that shows the list takes it over", {"txtProject", "txtName"}, {"lstProj"}},
+      {"... until the cursor goes on from that box", {"txtProject", "txtName", "tab"}, {"lstLoan_rec"}},
+      {"the kept list stays", {"txtContract", "tab", "txtNote", "txtProject"}, {"lstProj", "lstLoan_rcp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BandForm form;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form.area));
+    QList<QWidget*> boxes;
+    for (const ui::FieldSpec& s : form.specs)
+      boxes << form.fields.control(s.control);
+    const QList<QPoint> before = clerk::placesOf(boxes);
+    for (const QString& step : c.steps) {
+      if (step == QLatin1String("tab"))
+        clerk::tab(&form.area);
+      else if (step == QLatin1String("pick"))
+        clerk::clickRow(form.projects, 1);
+      else
+        clerk::clickInto(form.box(step.toLatin1().constData()));
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(form.shown(), c.shown);
+    EXPECT_EQ(clerk::placesOf(boxes), before);
+    QWidget* cursor = QApplication::focusWidget();
+    ASSERT_TRUE(cursor && boxes.contains(cursor));
+    const QWidget* band = form.area.findChild<QWidget*>(QStringLiteral("pickLists"));
+    EXPECT_FALSE(QRect(band->mapTo(&form.area, QPoint()), band->size())
+                     .intersects(QRect(cursor->mapTo(&form.area, QPoint()), cursor->size())))
+        << cursor->objectName().toStdString();
+  }
 }

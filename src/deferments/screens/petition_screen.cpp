@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -142,6 +143,8 @@ PetitionScreen::PetitionScreen(ui::ScreenContext& context, SnapshotRunner dayRun
   ui::fitGrid(m_contracts);
   m_contracts->hide();
   area->pickLists()->addWidget(m_contracts);
+  // Once shown the list stays while the clerk works on, standing at the contract of the box.
+  ui::keepInBand(m_contracts);
   area->setWidget(content);
   outer->addWidget(area, 3);
 
@@ -200,6 +203,8 @@ void PetitionScreen::connectHandlers() {
   });
   hooks().onEnter(m_fields.control(n("txtRentno")), [this] { guarded([this] { showContracts(); }); });
   hooks().onLeave(m_fields.control(n("txtRentno")), [this] { guarded([this] { lookUpContract(false); }); });
+  connect(qobject_cast<QLineEdit*>(m_fields.control(n("txtRentno"))), &QLineEdit::textEdited, this,
+          [this] { followContractNumber(); });
   connect(m_contracts, &QTableWidget::cellClicked, this, [this](int row, int) {
     m_fields.setValue(n("txtRentno"), m_contracts->item(row, 0)->text());
     guarded([this] { lookUpContract(false); });
@@ -329,8 +334,33 @@ void PetitionScreen::showContracts() {
     const QVariantList cells{c.text(n("rentno")), c.text(n("projname")), c.text(n("plan")), c.date(n("mdate"))};
     for (int col = 0; col < cells.size(); ++col)
       m_contracts->setItem(row, col, ui::makeCell(cells[col]));
+    m_contracts->item(row, 0)->setData(Qt::UserRole, c.text(n("mindex")));
   }
   m_contracts->show();
+  followContractNumber();
+}
+
+void PetitionScreen::followContractNumber() {
+  const QString key = m_fields.text(n("txtMindex"));
+  const QString number = m_fields.text(n("txtRentno"));
+  int at = -1;
+  for (int r = 0; r < m_contracts->rowCount() && !number.isEmpty(); ++r) {
+    const QTableWidgetItem* item = m_contracts->item(r, 0);
+    // The contract found for the box, else the first whose number begins with what it holds.
+    if (item->text() == number && item->data(Qt::UserRole).toString() == key) {
+      at = r;
+      break;
+    }
+    if (at < 0 && item->text().startsWith(number))
+      at = r;
+  }
+  if (at < 0) {
+    m_contracts->clearSelection();
+    m_contracts->setCurrentCell(-1, -1);
+    return;
+  }
+  m_contracts->setCurrentCell(at, 0);
+  m_contracts->scrollToItem(m_contracts->item(at, 0), QAbstractItemView::PositionAtTop);
 }
 
 void PetitionScreen::lookUpContract(bool reportMissing) {
@@ -345,6 +375,7 @@ void PetitionScreen::lookUpContract(bool reportMissing) {
   }
   if (contract) {
     m_fields.setValue(n("txtRentno"), contract->text(n("rentno")));
+    followContractNumber();
     return;
   }
   if (reportMissing) {

@@ -41,6 +41,8 @@ private:
   void clearPetition();
   void idle();
   void showContracts();
+  // Makes the contract of txtRentno the list's current row, in sight.
+  void followContractNumber();
   void lookUpContract(bool reportMissing);
   void chooseRelief();
   void chooseDecision(const QString& code);

@@ -24,7 +24,12 @@ namespace ui {
 // only the height its lists' rows need (up to eight rows, or half the
 // view), the view giving up that height so that every box can still be
 // scrolled into sight; the wheel over a list with nothing to scroll
-// scrolls the form.
+// scrolls the form. A list of the band belongs to the box that had the
+// cursor when it was shown (the box whose entering or leaving showed it):
+// once the cursor goes from that box and the list into any other control
+// of the window, its pick is made and it leaves the band, unless the
+// screen keeps it shown (keepInBand()). The box with the cursor is never
+// under the band.
 class FormArea : public QScrollArea {
   Q_OBJECT
 public:
@@ -72,6 +77,11 @@ struct FormPage {
   QHBoxLayout* bar;
 };
 [[nodiscard]] FormPage formPage(QWidget* content);
+
+// Keeps `list`, a list of a band of pick lists, shown while the cursor
+// works in other boxes, until the screen hides it: a list shown for
+// reference, or for what the boxes hold now, rather than to pick from.
+void keepInBand(QWidget* list);
 
 // The scrolling form a control sits in, or null.
 [[nodiscard]] FormArea* formAreaOf(const QWidget* control);

@@ -83,6 +83,8 @@ void attachProjectList(QComboBox* box, QTableWidget* list, FocusHooks& hooks, Pr
     });
   hooks.onEnter(list, refill);
   hooks.onLeave(list, take);
+  // Down in the box goes into the list, Return there picks, as a click does.
+  pickByKeys(list, box);
   QObject::connect(list, &QTableWidget::cellClicked, box, [box, list, take](int row) {
     list->setCurrentCell(row, 0);
     take();

@@ -44,9 +44,11 @@ struct ProjectListHooks {
 // which offers no entries. `box` takes typing: the screen makes it editable
 // before it is laid out, so that its text box keeps its place in the Tab
 // order. Entering the box refills the list and shows it, its current row
-// the project last taken (the first row when that project is gone). A click on a row, or leaving the list, takes its current row:
-// the code goes into the box's text, the row to `taken`, then `left` runs;
-// a click puts the cursor back in the box. The picker takes the box's and
+// the project last taken (the first row when that project is gone). Down
+// in the box takes the cursor into the shown list, to its current row. A
+// click on a row, Return in the list, or leaving the list takes its
+// current row: the code goes into the box's text, the row to `taken`, then
+// `left` runs; a click or Return puts the cursor back in the box. The picker takes the box's and
 // the list's entering and leaving hooks.
 void attachProjectList(QComboBox* box, QTableWidget* list, FocusHooks& hooks, ProjectListHooks how);
 
