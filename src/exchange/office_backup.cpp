@@ -229,6 +229,13 @@ TableRowCounts checkCopy(const QString& copyPath, const std::optional<TableRowCo
   return held;
 }
 
+// A progress told bytes that tells `to` whole megabytes of them (the count
+// rounded up, so that a small file still has one).
+common::Progress inMegabytes(const common::Progress& to) {
+  constexpr qint64 Mb = 1024 * 1024;
+  return common::Progress([to](const common::ProgressReport& r) { to.rows(r.done / Mb, (r.count + Mb - 1) / Mb); });
+}
+
 } // namespace
 
 QStringList backedUpTables() {
@@ -257,15 +264,17 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   const QString folder = staging.filePath(QStringLiteral("loan"));
   QDir().mkpath(folder);
   constexpr int Steps = 4;
-  progress.step(1, Steps, QStringLiteral("คัดลอกแฟ้มในโฟลเดอร์ข้อมูล"));
-  copyDataFolder(common::SearchPath(root).resolve(QStringLiteral("loan")), folder, progress);
-  progress.step(2, Steps, QStringLiteral("คัดลอกฐานข้อมูล"));
+  const common::Progress megabytes = inMegabytes(progress);
+  progress.step(1, Steps, QStringLiteral("คัดลอกแฟ้มในโฟลเดอร์ข้อมูล (MB)"));
+  copyDataFolder(common::SearchPath(root).resolve(QStringLiteral("loan")), folder, megabytes);
+  const bool sqlite = db.engine() == data::Engine::Sqlite;
+  progress.step(2, Steps, sqlite ? QStringLiteral("คัดลอกฐานข้อมูล (MB)") : QStringLiteral("คัดลอกฐานข้อมูล (ตาราง)"));
   const QString copyPath = QDir(folder).filePath(CopyName);
-  const std::optional<TableRowCounts> copied = takeCopy(db, copyPath, progress);
+  const std::optional<TableRowCounts> copied = takeCopy(db, copyPath, sqlite ? megabytes : progress);
 
   // The copy is checked on a thread of its own while it is compressed: both
   // only read it.
-  progress.step(3, Steps, QStringLiteral("บีบอัดแฟ้มสำรอง"));
+  progress.step(3, Steps, QStringLiteral("บีบอัดแฟ้มสำรอง (MB)"));
   TableRowCounts rows;
   std::exception_ptr checkFailed;
   std::thread checking([&] {
@@ -280,14 +289,14 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
       checking.join();
   });
   const QString part = staging.filePath(QStringLiteral("backup.zip"));
-  platform::writeFolderArchive(folder, part, progress);
+  platform::writeFolderArchive(folder, part, megabytes);
   checking.join();
   if (checkFailed)
     std::rethrow_exception(checkFailed);
 
   // The archive holds the checked copy when it reads back to the same bytes.
-  progress.step(4, Steps, QStringLiteral("ตรวจแฟ้มสำรอง"));
-  if (!platform::archiveFileEquals(part, CopyName, copyPath, progress))
+  progress.step(4, Steps, QStringLiteral("ตรวจแฟ้มสำรอง (MB)"));
+  if (!platform::archiveFileEquals(part, CopyName, copyPath, megabytes))
     throw FileError(QStringLiteral("แฟ้มสำรอง %1 ไม่ตรงกับข้อมูลที่คัดลอก").arg(shown(zipFile)), zipFile);
   std::error_code error;
   std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(),

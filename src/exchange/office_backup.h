@@ -30,7 +30,7 @@ using TableRowCounts = QMap<QString, qint64>;
 // back and must hold the copy byte for byte. Only then does the archive
 // replace an older one of its name. `progress` is told the four steps (the
 // data folder's files, the database copy, the compression, the reading
-// back) with the bytes of each (the tables copied on PostgreSQL). Throws
+// back) with the megabytes of each (the tables copied on PostgreSQL). Throws
 // platform::FileError (a file that cannot be read or written, a check that
 // fails) or data::DataError; an older archive is then left as it was.
 // Returns the rows of each table the archive holds.
