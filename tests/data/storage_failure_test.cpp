@@ -127,17 +127,6 @@ TEST_F(StorageFailureTest, EachCauseOfAFailedSaveIsNamedAndTheNextSaveStoresEver
          db->exec(pg ? QStringLiteral("SET lock_timeout = 5000") : QStringLiteral("PRAGMA busy_timeout = 5000"));
        }},
   };
-  // Permission bits do not stop root; below them SQLite cannot make its journal.
-  if (!pg && geteuid() != 0) {
-    const QString dataFolder = installation.dataFolder();
-    faults << Fault{"a read-only data folder", DataError::Kind::ReadOnly,
-                    QStringLiteral("ไม่สามารถเขียนโฟลเดอร์ข้อมูล %1 ได้").arg(folder),
-                    [dataFolder] { QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::ExeOwner); },
-                    [dataFolder] {
-                      QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                    }};
-  }
-
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
     TableBuffer mine(*db, documents());
@@ -217,6 +206,30 @@ TEST_F(StorageFailureTest, AFastReadWhoseServerProcessEndedSaysTheServerCannotBe
       EXPECT_FALSE(e.detail().isEmpty());
     }
   }
+}
+
+// The embedded database writes its log beside the office file: a data
+// folder that cannot be written is refused as the database is opened, naming
+// the folder, before anything is typed for a save that could not be stored.
+TEST_F(StorageFailureTest, AnEmbeddedDatabaseInAFolderThatCannotBeWrittenIsRefusedAtTheOpening) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the folder concerns the embedded database only";
+  // Permission bits do not stop root.
+  if (geteuid() == 0)
+    GTEST_SKIP() << "run as a user other than root";
+  db.reset();
+  const QString dataFolder = installation.dataFolder();
+  QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::ExeOwner);
+  try {
+    (void)data::Database::open(settings);
+    ADD_FAILURE() << "the database was opened";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.kind(), DataError::Kind::CannotOpen);
+    EXPECT_EQ(e.message(), QStringLiteral("ไม่สามารถเขียนแฟ้มข้อมูลในโฟลเดอร์ %1 ได้").arg(QDir(dataFolder).absolutePath()));
+  }
+  QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  db = data::Database::open(settings);
+  EXPECT_EQ(Table(*db, documents()).count(), 0) << "the same office opens once the folder can be written";
 }
 
 // The office's PostgreSQL server is stopped and started again under an
