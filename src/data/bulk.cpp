@@ -952,19 +952,39 @@ public:
   // exactly without text.
   virtual std::optional<Decimal> number(int column, int scale) const { return std::nullopt; }
   virtual void finish() = 0;
+  // The connection the statement was prepared on is gone: lets go of the
+  // rows without using that connection, which is never used again.
+  virtual void forsake() = 0;
+  // Prepares the statement again on the database's current connection,
+  // after forsake(); the bound parameters stay. Throws DataError.
+  virtual void prepareAgain(Database& db) = 0;
 };
 
 namespace {
 
+[[noreturn]] void noEngineHandle() { failed(readFailed, QStringLiteral("the connection gives no engine handle")); }
+
 class SqliteQuery : public FastQuery::Engine {
 public:
-  SqliteQuery(sqlite3* handle, const QString& statement) : m_handle(handle) {
-    const QByteArray sql = statement.toUtf8();
-    if (sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
-        SQLITE_OK)
-      sqliteFailed(handle, readFailed);
-  }
+  SqliteQuery(sqlite3* handle, const QString& statement)
+      : m_handle(handle), m_sql(statement.toUtf8()), m_stmt(prepareOn(handle)) {}
   ~SqliteQuery() override { sqlite3_finalize(m_stmt); }
+
+  // The embedded database's connection is never opened again: none of its
+  // failures leaves it lost. Were it closed, a connection with a statement
+  // still open is not freed (sqlite3_close refuses it), so the statement is
+  // finalized only when prepared again or at the end.
+  void forsake() override {}
+  void prepareAgain(Database& db) override {
+    sqlite3* handle = sqliteHandle(db);
+    if (!handle)
+      noEngineHandle();
+    sqlite3_stmt* fresh = prepareOn(handle);
+    sqlite3_transfer_bindings(m_stmt, fresh);
+    sqlite3_finalize(m_stmt);
+    m_stmt = fresh;
+    m_handle = handle;
+  }
 
   void bind(int index, const QByteArray& utf8) override {
     sqlite3_reset(m_stmt);
@@ -1019,8 +1039,17 @@ public:
   void finish() override { sqlite3_reset(m_stmt); }
 
 private:
+  sqlite3_stmt* prepareOn(sqlite3* handle) const {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(handle, m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK)
+      sqliteFailed(handle, readFailed);
+    return stmt;
+  }
+
   sqlite3* m_handle;
-  sqlite3_stmt* m_stmt = nullptr;
+  QByteArray m_sql;
+  sqlite3_stmt* m_stmt;
 };
 
 class PostgresQuery : public FastQuery::Engine {
@@ -1040,15 +1069,29 @@ public:
         sql += c;
     }
     m_values.resize(size_t(n));
-    const std::unique_ptr<PGresult, decltype(&PQclear)> r(
-        PQprepare(conn, m_name.constData(), sql.toUtf8().constData(), n, nullptr), &PQclear);
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-      postgresReadFailed(conn, r.get(), postgresError(conn, r.get()));
+    m_sql = sql.toUtf8();
+    prepareOn(conn);
   }
   ~PostgresQuery() override {
     finish();
+    if (!m_conn)
+      return;
     const QByteArray sql = "DEALLOCATE " + m_name;
     PQclear(PQexec(m_conn, sql.constData()));
+  }
+
+  // The rows are the client's own; the connection may be freed already.
+  void forsake() override {
+    finish();
+    m_conn = nullptr;
+  }
+  void prepareAgain(Database& db) override {
+    PGconn* conn = postgresHandle(db);
+    if (!conn)
+      noEngineHandle();
+    // The statement's name is free on a new connection.
+    prepareOn(conn);
+    m_conn = conn;
   }
 
   void bind(int index, const QByteArray& utf8) override { at(index) = utf8; }
@@ -1122,6 +1165,13 @@ public:
   PGconn* connection() const { return m_conn; }
 
 private:
+  void prepareOn(PGconn* conn) {
+    const std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQprepare(conn, m_name.constData(), m_sql.constData(), int(m_values.size()), nullptr), &PQclear);
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+      postgresReadFailed(conn, r.get(), postgresError(conn, r.get()));
+  }
+
   std::vector<const char*> pointers() const {
     std::vector<const char*> v;
     for (const std::optional<QByteArray>& value : m_values)
@@ -1129,8 +1179,9 @@ private:
     return v;
   }
 
-  PGconn* m_conn;
+  PGconn* m_conn; // null once the connection is gone, until prepared again
   QByteArray m_name;
+  QByteArray m_sql;
   std::vector<std::optional<QByteArray>> m_values;
   PGresult* current() const { return m_results[m_result]; }
 
@@ -1139,41 +1190,8 @@ private:
   int m_row = -1;
 };
 
-} // namespace
-
-FastQuery::FastQuery(Database& db, const QString& statement) {
-  if (sqlite3* h = sqliteHandle(db))
-    m_engine = std::make_unique<SqliteQuery>(h, statement);
-  else if (PGconn* c = postgresHandle(db))
-    m_engine = std::make_unique<PostgresQuery>(c, statement);
-  else
-    failed(readFailed, QStringLiteral("the connection gives no engine handle"));
-}
-
-FastQuery::~FastQuery() = default;
-
-void FastQuery::bind(int index, const QString& text) { m_engine->bind(index, text.toUtf8()); }
-
-void FastQuery::bind(int index, const QDate& date) {
-  char text[16];
-  const int len = date.isValid() ? formatDate(date, text) : 0;
-  m_engine->bind(index, QByteArray(text, len));
-}
-
-void FastQuery::bind(int index, qint64 whole) { m_engine->bind(index, whole); }
-
-void FastQuery::exec() { m_engine->exec(); }
-
-void FastQuery::execAll(std::initializer_list<FastQuery*> queries) {
-  std::vector<PostgresQuery*> pg;
-  for (FastQuery* q : queries)
-    if (auto* p = dynamic_cast<PostgresQuery*>(q->m_engine.get()))
-      pg.push_back(p);
-  if (pg.size() != queries.size() || pg.empty()) {
-    for (FastQuery* q : queries)
-      q->exec();
-    return;
-  }
+// Runs the statements of one connection in one round trip.
+void execPipelined(const std::vector<PostgresQuery*>& pg) {
   PGconn* conn = pg.front()->connection();
   if (PQenterPipelineMode(conn) != 1) {
     // Qt's driver can leave the end of a query it has finished unread.
@@ -1202,6 +1220,87 @@ void FastQuery::execAll(std::initializer_list<FastQuery*> queries) {
     postgresReadFailed(conn, nullptr, error);
   for (PostgresQuery* q : pg)
     q->check();
+}
+
+} // namespace
+
+FastQuery::FastQuery(Database& db, const QString& statement) : m_db(db) {
+  m_db.ensureConnected();
+  m_prepared = m_db.reopenCount();
+  try {
+    if (sqlite3* h = sqliteHandle(db))
+      m_engine = std::make_unique<SqliteQuery>(h, statement);
+    else if (PGconn* c = postgresHandle(db))
+      m_engine = std::make_unique<PostgresQuery>(c, statement);
+    else
+      noEngineHandle();
+  } catch (const DataError& e) {
+    fail(e);
+  }
+}
+
+FastQuery::~FastQuery() {
+  if (preparedOnOldConnection())
+    m_engine->forsake();
+}
+
+void FastQuery::onCurrentConnection() {
+  if (!preparedOnOldConnection())
+    return;
+  m_db.ensureConnected();
+  if (m_prepared == m_db.reopenCount())
+    return;
+  m_engine->forsake();
+  try {
+    m_engine->prepareAgain(m_db);
+  } catch (const DataError& e) {
+    fail(e);
+  }
+  m_prepared = m_db.reopenCount();
+}
+
+void FastQuery::fail(const DataError& error) {
+  if (error.kind() == DataError::Kind::Unreachable)
+    m_db.m_lost = true;
+  throw error;
+}
+
+void FastQuery::bind(int index, const QString& text) { m_engine->bind(index, text.toUtf8()); }
+
+void FastQuery::bind(int index, const QDate& date) {
+  char text[16];
+  const int len = date.isValid() ? formatDate(date, text) : 0;
+  m_engine->bind(index, QByteArray(text, len));
+}
+
+void FastQuery::bind(int index, qint64 whole) { m_engine->bind(index, whole); }
+
+void FastQuery::exec() {
+  onCurrentConnection();
+  try {
+    m_engine->exec();
+  } catch (const DataError& e) {
+    fail(e);
+  }
+}
+
+void FastQuery::execAll(std::initializer_list<FastQuery*> queries) {
+  std::vector<PostgresQuery*> pg;
+  for (FastQuery* q : queries)
+    if (auto* p = dynamic_cast<PostgresQuery*>(q->m_engine.get()))
+      pg.push_back(p);
+  if (pg.size() != queries.size() || pg.empty()) {
+    for (FastQuery* q : queries)
+      q->exec();
+    return;
+  }
+  for (FastQuery* q : queries)
+    q->onCurrentConnection();
+  try {
+    execPipelined(pg);
+  } catch (const DataError& e) {
+    (*queries.begin())->fail(e);
+  }
 }
 
 bool FastQuery::next() { return m_engine->next(); }

@@ -87,7 +87,10 @@ private:
 // fractions are read back exactly at their field's scale (or through their
 // shortest text when that is not exact). Reuse one query for many
 // executions; several queries can be run together in one round trip to the
-// server with execAll().
+// server with execAll(). A query kept while its database's connection is
+// opened again (Database::reopenCount()) is prepared again on the new
+// connection at its next run, its parameters kept; the connection it was
+// prepared on is never touched again. The database outlives its queries.
 class FastQuery {
 public:
   FastQuery(Database& db, const QString& statement);
@@ -100,9 +103,13 @@ public:
   void bind(int index, const QDate& date);
   void bind(int index, qint64 whole);
 
-  // Runs the statement with the bound parameters. Throws DataError.
+  // Runs the statement with the bound parameters. Throws DataError; as
+  // every statement of the database, DataError::Unreachable when the
+  // connection is gone (leaving it lost) or is lost and cannot be opened
+  // again (Database::connectionLost()).
   void exec();
-  // Runs several queries, on PostgreSQL in one round trip. Throws DataError.
+  // Runs several queries of one database, on PostgreSQL in one round trip.
+  // Throws DataError as exec() does.
   static void execAll(std::initializer_list<FastQuery*> queries);
 
   // Moves to the next row; false after the last.
@@ -123,7 +130,19 @@ public:
   class Engine;
 
 private:
+  // Opens a lost connection again and prepares the statement on it when
+  // the connection changed since it was prepared. Throws DataError.
+  void onCurrentConnection();
+  // Whether the connection the statement was prepared on is gone.
+  [[nodiscard]] bool preparedOnOldConnection() const {
+    return m_db.connectionLost() || m_prepared != m_db.reopenCount();
+  }
+  // Leaves the connection lost when the error says it is gone; rethrows it.
+  [[noreturn]] void fail(const DataError& error);
+
+  Database& m_db;
   std::unique_ptr<Engine> m_engine;
+  int m_prepared; // the database's reopenCount() the statement was prepared at
 };
 
 } // namespace data

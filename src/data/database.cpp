@@ -476,7 +476,6 @@ std::vector<qint64> Database::integers(const QString& statement, const QVariantL
   }
   if (statementHook)
     statementHook(statement);
-  ensureConnected();
   try {
     FastQuery q(*this, statement);
     for (int i = 0; i < bound.size(); ++i) {
@@ -490,9 +489,6 @@ std::vector<qint64> Database::integers(const QString& statement, const QVariantL
       values.push_back(q.integer(0));
   } catch (const DataError& e) {
     qCWarning(dataLog).noquote() << e.detail() + QStringLiteral(" [") + statement + ']';
-    // As every other statement: a connection that went away is lost.
-    if (e.kind() == DataError::Kind::Unreachable)
-      m_lost = true;
     throw;
   }
   return values;

@@ -153,6 +153,7 @@ public:
 
 private:
   friend class Transaction;
+  friend class FastQuery;
   Database(ConnectionSettings settings, QSqlDatabase db, QString connectionName);
   void startSession();
   // SQLite: puts the office file into write-ahead-log mode (once) with

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -232,6 +233,103 @@ TEST_F(StorageFailureTest, AnEmbeddedDatabaseInAFolderThatCannotBeWrittenIsRefus
   EXPECT_EQ(Table(*db, documents()).count(), 0) << "the same office opens once the folder can be written";
 }
 
+// A fast query kept across calls (a card run's reader, a screen's engine)
+// whose connection was opened again since it was prepared reads on the new
+// connection, with the parameters bound to it, and goes without touching
+// the connection it was prepared on: run alone, run together with another,
+// bound before the connection ended, the first to meet the ended
+// connection (which it then opens again itself), or not run again at all.
+TEST_F(StorageFailureTest, AFastQueryKeptAcrossAReopenedConnectionReadsOnTheNewOne) {
+  if (db->engine() != data::Engine::Postgres)
+    GTEST_SKIP() << "only a server's connection is opened again";
+  Table(*db, documents()).insert(document(QStringLiteral("A0001"), "100.00"));
+  Table(*db, documents()).insert(document(QStringLiteral("A0002"), "5.00"));
+  const QString select = QStringLiteral("SELECT rid, amount FROM %1 WHERE rid = ?").arg(documents().storageName());
+  enum class Reopen { ByAStatement, ByTheQuery };
+  struct Run {
+    const char* name;
+    Reopen reopen;
+    bool bindAgain;
+    bool together;
+    bool runAgain = true;
+  };
+  const Run runs[] = {
+      {"run alone", Reopen::ByAStatement, true, false},
+      {"run together", Reopen::ByAStatement, true, true},
+      {"bound before the connection ended", Reopen::ByAStatement, false, false},
+      {"bound before, run together", Reopen::ByAStatement, false, true},
+      {"the query meets the ended connection", Reopen::ByTheQuery, true, false},
+      {"queries run together meet it", Reopen::ByTheQuery, true, true},
+      {"gone without running again", Reopen::ByAStatement, true, false, false},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    const std::unique_ptr<data::Database> clerk = secondUser();
+    {
+      auto q = std::make_unique<data::FastQuery>(*clerk, select);
+      auto r = std::make_unique<data::FastQuery>(*clerk, select);
+      const auto bind = [&] {
+        q->bind(0, QStringLiteral("A0001"));
+        r->bind(0, QStringLiteral("A0002"));
+      };
+      const auto exec = [&] {
+        if (run.together)
+          data::FastQuery::execAll({q.get(), r.get()});
+        else {
+          q->exec();
+          r->exec();
+        }
+      };
+      const auto expectRows = [&] {
+        for (auto [query, rid, amount] : {std::tuple{q.get(), "A0001", "100.00"}, std::tuple{r.get(), "A0002", "5.00"}}) {
+          ASSERT_TRUE(query->next());
+          EXPECT_EQ(query->text(0), QString::fromLatin1(rid));
+          EXPECT_EQ(query->decimal(1, 2), baht(amount));
+          EXPECT_FALSE(query->next());
+        }
+      };
+      bind();
+      exec();
+      expectRows();
+
+      const qint64 pid =
+          data::query(*clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
+      ASSERT_TRUE(
+          data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
+      if (run.reopen == Reopen::ByAStatement) {
+        EXPECT_THROW(clerk->exec(QStringLiteral("SELECT 1")), DataError);
+        clerk->exec(QStringLiteral("SELECT 1"));
+      } else {
+        try {
+          exec();
+          ADD_FAILURE() << "read on the ended connection";
+        } catch (const DataError& e) {
+          EXPECT_EQ(e.kind(), DataError::Kind::Unreachable) << e.detail().toStdString();
+          EXPECT_TRUE(clerk->connectionLost());
+        }
+      }
+      if (run.runAgain) {
+        if (run.bindAgain)
+          bind();
+        exec();
+        expectRows();
+      }
+      EXPECT_EQ(clerk->reopenCount(), 1);
+      EXPECT_FALSE(clerk->connectionLost());
+      // Gone, as a screen's engine goes, on the connection opened again.
+      q.reset();
+      r.reset();
+    }
+    // The connection opened again stays usable, and the queries let go of
+    // what they prepared on it.
+    EXPECT_EQ(data::query(*clerk, QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'loan_fast%'"))
+                  .rows.value(0)
+                  .value(0)
+                  .toLongLong(),
+              0);
+  }
+}
+
 // The office's PostgreSQL server is stopped and started again under an
 // open connection (a server of the test's own, so no other test loses its
 // connections).
@@ -321,6 +419,32 @@ TEST_F(ServerRestartTest, AListLoadedWhileTheServerIsAwaySaysSoAndTheNextLoadRea
   }
   mine.load();
   EXPECT_EQ(mine.size(), 1);
+}
+
+// A fast query kept while the server is away says so at every run, as
+// long as the connection cannot be opened again, and reads once it is back.
+TEST_F(ServerRestartTest, AFastQueryKeptWhileTheServerIsAwaySaysSoAndReadsOnceItIsBack) {
+  data::FastQuery q(*db, QStringLiteral("SELECT amount FROM %1 WHERE rid = ?").arg(documents().storageName()));
+  q.bind(0, QStringLiteral("A0001"));
+  q.exec();
+  ASSERT_TRUE(q.next());
+  server->halt();
+  for (int tries = 0; tries < 2; ++tries) {
+    SCOPED_TRACE(tries);
+    try {
+      q.exec();
+      ADD_FAILURE() << "read with the server away";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::Unreachable);
+      EXPECT_EQ(e.message(), Unreachable);
+    }
+    EXPECT_TRUE(db->connectionLost());
+  }
+  server->resume();
+  q.exec();
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.decimal(0, 2), baht("100.00"));
+  EXPECT_EQ(db->reopenCount(), 1);
 }
 
 // The server restarts in the middle of a save's transaction, after the
