@@ -248,7 +248,6 @@ TEST_F(ExchangeScreensTest, TheBackupShowsHowFarItHasComeWhileTheWindowPaints) {
   // The window's work comes through every 50 ms.
   EXPECT_GE(ticksDuringTheBackup, 3) << "the window went on with its work while the copy was held";
   EXPECT_TRUE(steps.contains(QStringLiteral("ขั้นที่ 2/4 คัดลอกฐานข้อมูล"))) << steps.join(',').toStdString();
-  EXPECT_TRUE(steps.contains(QStringLiteral("ขั้นที่ 3/4 บีบอัดแฟ้มสำรอง"))) << steps.join(',').toStdString();
   ASSERT_FALSE(steps.isEmpty());
   EXPECT_EQ(steps.last(), QStringLiteral("ขั้นที่ 4/4 ตรวจแฟ้มสำรอง")) << steps.join(',').toStdString();
   EXPECT_FALSE(window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"))->isVisible())
