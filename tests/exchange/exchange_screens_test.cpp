@@ -30,6 +30,24 @@ namespace {
 
 using common::Answer;
 
+// Each step a progress bar shows as it is painted, in order, once each.
+class PaintedSteps : public QObject {
+public:
+  QStringList steps;
+  void record(const QProgressBar* bar) {
+    const QString step = bar->text().section(QLatin1Char(' '), 0, 2);
+    if (steps.isEmpty() || steps.last() != step)
+      steps << step;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      record(static_cast<QProgressBar*>(watched));
+    return false;
+  }
+};
+
 } // namespace
 
 class ExchangeScreensTest : public ExchangeFixture {
@@ -223,16 +241,17 @@ TEST_F(ExchangeScreensTest, TheBackupShowsHowFarItHasComeWhileTheWindowPaints) {
   };
   const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
   int ticks = 0;
-  QStringList steps;
+  PaintedSteps painted;
+  QStringList& steps = painted.steps;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (holding && ++ticks == 1)
       QCoreApplication::postEvent(&window, new QCloseEvent);
-    const auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
-    if (bar && bar->isVisible()) {
-      const QString step = bar->text().section(QLatin1Char(' '), 0, 2);
-      if (steps.isEmpty() || steps.last() != step)
-        steps << step;
+    // From its first showing on, the bar is watched as it is painted.
+    auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
+    if (bar && bar->isVisible() && steps.isEmpty()) {
+      painted.record(bar);
+      bar->installEventFilter(&painted);
     }
   });
   watch.start(5);
