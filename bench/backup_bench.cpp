@@ -10,6 +10,11 @@
 // a clerk's save (a contract and its member in one transaction) begun half a
 // second into a backup (saveDuringBackup: wait_ms, and stored=0 when the
 // save was refused).
+//
+// It leaves out the shipped address list and code tables (a few megabytes of
+// a gigabyte: the copy, the compression and the check read the whole file,
+// whatever its tables hold) and the report layouts, which lie outside the
+// data folder the backup archives.
 
 #include "card_office.h"
 #include "data/database.h"

@@ -966,24 +966,19 @@ namespace {
 
 class SqliteQuery : public FastQuery::Engine {
 public:
-  SqliteQuery(sqlite3* handle, const QString& statement)
-      : m_handle(handle), m_sql(statement.toUtf8()), m_stmt(prepareOn(handle)) {}
+  SqliteQuery(sqlite3* handle, const QString& statement) : m_handle(handle) {
+    const QByteArray sql = statement.toUtf8();
+    if (sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
+        SQLITE_OK)
+      sqliteFailed(handle, readFailed);
+  }
   ~SqliteQuery() override { sqlite3_finalize(m_stmt); }
 
   // The embedded database's connection is never opened again: none of its
-  // failures leaves it lost. Were it closed, a connection with a statement
-  // still open is not freed (sqlite3_close refuses it), so the statement is
-  // finalized only when prepared again or at the end.
+  // failures leaves it lost.
   void forsake() override {}
-  void prepareAgain(Database& db) override {
-    sqlite3* handle = sqliteHandle(db);
-    if (!handle)
-      noEngineHandle();
-    sqlite3_stmt* fresh = prepareOn(handle);
-    sqlite3_transfer_bindings(m_stmt, fresh);
-    sqlite3_finalize(m_stmt);
-    m_stmt = fresh;
-    m_handle = handle;
+  void prepareAgain(Database&) override {
+    failed(readFailed, QStringLiteral("an embedded database's connection is never opened again"));
   }
 
   void bind(int index, const QByteArray& utf8) override {
@@ -1039,17 +1034,8 @@ public:
   void finish() override { sqlite3_reset(m_stmt); }
 
 private:
-  sqlite3_stmt* prepareOn(sqlite3* handle) const {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(handle, m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK)
-      sqliteFailed(handle, readFailed);
-    return stmt;
-  }
-
   sqlite3* m_handle;
-  QByteArray m_sql;
-  sqlite3_stmt* m_stmt;
+  sqlite3_stmt* m_stmt = nullptr;
 };
 
 class PostgresQuery : public FastQuery::Engine {

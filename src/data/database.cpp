@@ -211,6 +211,20 @@ bool isSessionEndedState(const QString& sqlstate) {
 
 namespace {
 
+// The SQLite library's own handle of a connection; null for any other.
+sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// The refusal of an SQLite database whose folder cannot be written.
+QString folderNotWritable(const QString& file) {
+  return QStringLiteral("ไม่สามารถเขียนแฟ้มข้อมูลในโฟลเดอร์ %1 ได้")
+      .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+}
+
 // Whether libpq reports the connection to the server broken.
 bool postgresGone(const QSqlDatabase& db) {
   const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -252,7 +266,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
       throw DataError(DataError::Kind::CannotOpen,
-                      QStringLiteral("ไม่สามารถเขียนแฟ้มข้อมูลในโฟลเดอร์ %1 ได้").arg(file.absolutePath()));
+                      folderNotWritable(file.absoluteFilePath()));
     }
     db.setDatabaseName(file.absoluteFilePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -330,9 +344,7 @@ void Database::useWriteAheadLog() {
     now = set.next() ? set.value(0).toString() : QString();
     set.finish();
     if (now.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-      throw DataError(DataError::Kind::ReadOnly,
-                      QStringLiteral("ไม่สามารถเขียนแฟ้มข้อมูลในโฟลเดอร์ %1 ได้")
-                          .arg(QDir::toNativeSeparators(QFileInfo(m_settings.sqliteFile).absolutePath())),
+      throw DataError(DataError::Kind::ReadOnly, folderNotWritable(m_settings.sqliteFile),
                       QStringLiteral("the file stays in journal mode %1").arg(now));
   }
   // A save reported stored is on the disk before the report, as it was
@@ -352,12 +364,11 @@ void Database::returnTemporaryStore() {
   QSqlQuery free = exec(QStringLiteral("PRAGMA temp.freelist_count"));
   const qint64 pages = free.next() ? free.value(0).toLongLong() : 0;
   free.finish();
-  const QVariant h = m_db.driver()->handle();
-  if (pages <= KeptFreePages || qstrcmp(h.typeName(), "sqlite3*") != 0)
+  sqlite3* handle = sqliteHandleOf(m_db);
+  if (pages <= KeptFreePages || !handle)
     return;
   // The pragma frees a page a step, and Qt steps a statement without
   // columns once: it is stepped here until it is done.
-  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
   sqlite3_stmt* vacuum = nullptr;
   int rc = sqlite3_prepare_v2(handle, "PRAGMA temp.incremental_vacuum", -1, &vacuum, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(vacuum)) == SQLITE_ROW)
@@ -370,11 +381,10 @@ void Database::returnTemporaryStore() {
 }
 
 void Database::copyInto(const QString& path, const std::function<void()>& working) {
-  const QVariant h = m_db.driver()->handle();
-  if (m_engine != Engine::Sqlite || qstrcmp(h.typeName(), "sqlite3*") != 0)
+  sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandleOf(m_db) : nullptr;
+  if (!handle)
     throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed, {}),
                     QStringLiteral("a copy of the file is the embedded database's"));
-  sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
   // Called between steps of the engine's work, a few rows apart.
   constexpr int StepsBetweenCalls = 1000;
   const auto call = [](void* on) {

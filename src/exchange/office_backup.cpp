@@ -157,16 +157,6 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
   return copied;
 }
 
-// The rows of each backed-up table in the SQLite file at `path`, which must
-// pass SQLite's integrity check; `shownAs` names it in messages.
-TableRowCounts countRows(const QString& path, const QString& shownAs) {
-  const auto copy = openCopy(path, shownAs);
-  TableRowCounts rows;
-  for (const QString& t : backedUpTables())
-    rows.insert(t, data::Table(*copy, t).count({}, {}, data::Marks::Included));
-  return rows;
-}
-
 // The database copy at `copyPath`, taken as one state of the office. On
 // PostgreSQL returns the rows copied of each table; on SQLite, whose copy
 // is the engine's own, nothing (the rows are counted in the copy).
@@ -217,7 +207,10 @@ std::optional<TableRowCounts> takeCopy(data::Database& db, const QString& copyPa
 // each table as the copy took them, where it counted them) and returns the
 // rows it holds.
 TableRowCounts checkCopy(const QString& copyPath, const std::optional<TableRowCounts>& copied, const QString& shownAs) {
-  const TableRowCounts held = countRows(copyPath, shownAs);
+  const auto copy = openCopy(copyPath, shownAs);
+  TableRowCounts held;
+  for (const QString& t : backedUpTables())
+    held.insert(t, data::Table(*copy, t).count({}, {}, data::Marks::Included));
   if (copied)
     for (auto it = copied->cbegin(); it != copied->cend(); ++it)
       if (held.value(it.key()) != it.value())

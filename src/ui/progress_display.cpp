@@ -65,13 +65,14 @@ void ProgressDisplay::paint(const common::ProgressReport& report) {
 
 namespace {
 
-// Holds back every close of a window while work runs beside the screen.
-class ClosesWait : public QObject {
+// Refuses every close of a window while work runs beside the screen: a
+// close let through would take the screen from under the work.
+class ClosesRefused : public QObject {
 public:
-  ClosesWait() { qApp->installEventFilter(this); }
-  ~ClosesWait() override { qApp->removeEventFilter(this); }
-  ClosesWait(const ClosesWait&) = delete;
-  ClosesWait& operator=(const ClosesWait&) = delete;
+  ClosesRefused() { qApp->installEventFilter(this); }
+  ~ClosesRefused() override { qApp->removeEventFilter(this); }
+  ClosesRefused(const ClosesRefused&) = delete;
+  ClosesRefused& operator=(const ClosesRefused&) = delete;
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
@@ -99,7 +100,7 @@ void ProgressDisplay::runBeside(const std::function<void(const common::Progress&
     }
     shared->changed.notify_all();
   });
-  const ClosesWait closes;
+  const ClosesRefused closes;
   std::exception_ptr failed;
   std::thread worker([&work, &failed, &relayed, shared] {
     try {

@@ -40,8 +40,8 @@ public:
 
   // Runs `work` on a thread of its own beside the screen's, handing it a
   // progress whose reports this display shows as they come: the window
-  // paints throughout, while keys, clicks and closes of a window wait until
-  // the work has ended. `work` must use nothing of the screen's thread (a
+  // paints throughout, while keys and clicks wait until the work has ended
+  // and a close of a window is refused meanwhile. `work` must use nothing of the screen's thread (a
   // connection of its own, say). Returns when it has ended; rethrows what it
   // threw.
   void runBeside(const std::function<void(const common::Progress&)>& work);
