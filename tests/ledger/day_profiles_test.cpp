@@ -396,10 +396,10 @@ TEST_F(ProjectRunTest, AStoredRunOnSeveralWorkersLeavesNoScratchFileAndNoHalfCar
 // one of them finished before, which the session is copying meanwhile,
 // stays until the copy ends. The run reports the failure that stopped it,
 // not a copy of a part gone from under the session, and leaves no part
-// and no card. Two workers: the first writes part 0 (the first contract)
-// and goes on with part 2 (the fourth to sixth); the second fails at part
-// 1 (the second contract) while the session holds part 0's copy until
-// both workers have stopped writing.
+// and no card. Two workers: the first writes the run's first share (the
+// first contract) and goes on with the third (the fourth to sixth); the
+// second fails at the second share (the second contract) while the session
+// holds the first share's copy until both workers have stopped writing.
 TEST_F(ProjectRunTest, AWorkerStoppedByAnothersFailureKeepsThePartTheSessionIsCopying) {
   storeProjectContracts(40);
   redirectTemporaryFolder();
@@ -426,7 +426,7 @@ TEST_F(ProjectRunTest, AWorkerStoppedByAnothersFailureKeepsThePartTheSessionIsCo
   failing.replay = [&](const ledger::EventStream& events, const ledger::CardProfile& p) {
     const QString key = events.first().mindex;
     if (key.endsWith(QLatin1String("00001/2548"))) {
-      // Part 1 goes to the other worker.
+      // The second contract's share of the run goes to the other worker.
       waitFor([&] { return secondBegun; });
     } else if (key.endsWith(QLatin1String("00002/2548"))) {
       raise(secondBegun);
