@@ -88,6 +88,8 @@ struct ConnectionSettings {
 // One connection to the office database. All statements take their input
 // as bound parameters. Not copyable; one per running program (and one more
 // per simulated user in tests).
+class WriteTurn;
+
 class Database {
 public:
   // Opens (and for SQLite creates) the database. Throws DataError
@@ -161,6 +163,11 @@ private:
   // another mode (a file or folder that cannot be written).
   void useWriteAheadLog();
   void ensureConnected();
+  // The turn at the embedded office file's write lock for an outermost
+  // write transaction, waiting for the turns asked before it up to the
+  // connection's busy time; none for a server, nor for a scratch file or a
+  // copy that only one connection uses. Throws DataError::Locked.
+  [[nodiscard]] std::unique_ptr<WriteTurn> takeWriteTurn();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
   ConnectionSettings m_settings;
   Engine m_engine;
