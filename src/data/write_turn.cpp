@@ -163,8 +163,10 @@ WriteTurn::WriteTurn(const QString& databaseFile, int limitMs) : m_gate(gateOf(d
       g.waiting.erase(std::find(g.waiting.begin(), g.waiting.end(), ticket));
       // The turn behind may now be at the head.
       g.changed.notify_all();
-      throw DataError(DataError::Kind::Locked, causeText(DataError::Kind::Locked),
-                      QStringLiteral("database is locked: the saves ahead did not end within %1 ms").arg(limitMs));
+      const QString detail =
+          QStringLiteral("database is locked: the saves ahead did not end within %1 ms [%2]").arg(limitMs).arg(g.lockFile);
+      qCWarning(dataLog).noquote() << detail;
+      throw DataError(DataError::Kind::Locked, causeText(DataError::Kind::Locked), detail);
     }
     g.changed.wait_until(hold, deadline);
   }
