@@ -83,15 +83,20 @@ QString postgresError(PGconn* conn, const PGresult* r) {
   return QString::fromUtf8(text && *text ? text : PQerrorMessage(conn)).trimmed();
 }
 
-// A read that failed on PostgreSQL, with the result that says why, if any,
-// and libpq's text: DataError::Unreachable with the data layer's message
-// when the session with the server is over (libpq reports the connection
-// broken, or the server ended it), Failed otherwise.
-[[noreturn]] void postgresReadFailed(PGconn* conn, const PGresult* r, const QString& detail) {
+// A read or a write that failed on PostgreSQL, with the result that says
+// why, if any, and libpq's text: DataError::Unreachable with the data
+// layer's message when the session with the server is over (libpq reports
+// the connection broken, or the server ended it), Failed with `message`
+// otherwise.
+[[noreturn]] void postgresFailed(PGconn* conn, const PGresult* r, const QString& message, const QString& detail) {
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   if (PQstatus(conn) == CONNECTION_BAD || (state && isSessionEndedState(QString::fromLatin1(state))))
     throw DataError(DataError::Kind::Unreachable, causeText(DataError::Kind::Unreachable), detail);
-  failed(readFailed, detail);
+  failed(message, detail);
+}
+
+[[noreturn]] void postgresReadFailed(PGconn* conn, const PGresult* r, const QString& detail) {
+  postgresFailed(conn, r, readFailed, detail);
 }
 
 // "-12.30" from units at scale: the text Decimal::toString() gives.
@@ -447,7 +452,7 @@ private:
 // form without parsing any text.
 class PostgresWriter : public BulkWriter::Engine {
 public:
-  PostgresWriter(Database& db, PGconn* conn, const TableSchema& t) : m_db(db), m_conn(conn), m_table(t) {
+  PostgresWriter(Database& db, const TableSchema& t) : m_db(db), m_table(t) {
     QStringList cols;
     for (const Field& f : t.fields)
       cols << quoted(f.name);
@@ -560,21 +565,27 @@ public:
     if (m_buffer.size == 0)
       return;
     const QByteArray copy = leaveOutDefaults();
-    PGresult* r = PQexec(m_conn, copy.constData());
-    const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
-    const QString error = ok ? QString() : postgresError(m_conn, r);
-    PQclear(r);
-    if (!ok)
-      failed(writeFailed, error);
+    // The connection's own: one opened again since the writer was made
+    // has another.
+    PGconn* conn = postgresHandle(m_db);
+    if (!conn)
+      failed(writeFailed, QStringLiteral("the connection gives no engine handle"));
+    {
+      const std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(conn, copy.constData()), &PQclear);
+      if (PQresultStatus(r.get()) != PGRES_COPY_IN)
+        postgresFailed(conn, r.get(), writeFailed, postgresError(conn, r.get()));
+    }
     // The signature, no flags, no header extension; the rows; the end mark.
     static const char header[] = "PGCOPY\n\377\r\n\0\0\0\0\0\0\0\0\0";
     static const char trailer[] = {'\xff', '\xff'};
-    const bool sent = PQputCopyData(m_conn, header, sizeof header - 1) == 1 &&
-                      PQputCopyData(m_conn, m_buffer.data.get(), int(m_buffer.size)) == 1 &&
-                      PQputCopyData(m_conn, trailer, sizeof trailer) == 1;
+    const bool sent = PQputCopyData(conn, header, sizeof header - 1) == 1 &&
+                      PQputCopyData(conn, m_buffer.data.get(), int(m_buffer.size)) == 1 &&
+                      PQputCopyData(conn, trailer, sizeof trailer) == 1;
     m_buffer.size = 0;
-    PQputCopyEnd(m_conn, sent ? nullptr : "not sent");
-    finishCopy();
+    PQputCopyEnd(conn, sent ? nullptr : "not sent");
+    finishCopy(conn);
+    if (!sent)
+      postgresFailed(conn, nullptr, writeFailed, postgresError(conn, nullptr));
   }
   void discard() override {
     m_buffer.size = 0;
@@ -680,25 +691,25 @@ private:
     put32(at, qint32(quint64(v) >> 32));
     put32(at + 4, qint32(quint64(v) & 0xffffffffU));
   }
-  void finishCopy() {
-    QString error;
-    bool duplicate = false;
-    while (PGresult* r = PQgetResult(m_conn)) {
-      if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty()) {
-        error = postgresError(m_conn, r);
-        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        duplicate = state && qstrcmp(state, "23505") == 0;
-      }
-      PQclear(r);
+  static void finishCopy(PGconn* conn) {
+    // The first result that failed says why.
+    std::unique_ptr<PGresult, decltype(&PQclear)> refused(nullptr, &PQclear);
+    while (PGresult* r = PQgetResult(conn)) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && !refused)
+        refused.reset(r);
+      else
+        PQclear(r);
     }
-    if (duplicate)
+    if (!refused)
+      return;
+    const QString error = postgresError(conn, refused.get());
+    const char* state = PQresultErrorField(refused.get(), PG_DIAG_SQLSTATE);
+    if (state && qstrcmp(state, "23505") == 0)
       throw DataError(DataError::Kind::Duplicate, QStringLiteral("มีข้อมูลเลขที่นี้แล้ว"), error);
-    if (!error.isEmpty())
-      failed(writeFailed, error);
+    postgresFailed(conn, refused.get(), writeFailed, error);
   }
 
   Database& m_db;
-  PGconn* m_conn;
   const TableSchema& m_table;
   QByteArray m_copy;
   Bytes m_buffer;
@@ -716,8 +727,8 @@ private:
 BulkWriter::BulkWriter(Database& db, const TableSchema& table) : m_db(db), m_table(table) {
   if (sqlite3* h = sqliteHandle(db))
     m_engine = std::make_unique<SqliteWriter>(db, h, table);
-  else if (PGconn* c = postgresHandle(db))
-    m_engine = std::make_unique<PostgresWriter>(db, c, table);
+  else if (postgresHandle(db))
+    m_engine = std::make_unique<PostgresWriter>(db, table);
   else
     failed(writeFailed, QStringLiteral("the connection gives no engine handle"));
 }
@@ -742,6 +753,8 @@ void BulkWriter::begin(bool emptyFirst) {
 }
 
 void BulkWriter::fail(const DataError& error) {
+  // The rollback then sends nothing on the ended session.
+  m_db.leaveLostBy(error);
   rollback();
   throw error;
 }
@@ -1246,8 +1259,7 @@ void FastQuery::onCurrentConnection() {
 }
 
 void FastQuery::fail(const DataError& error) {
-  if (error.kind() == DataError::Kind::Unreachable)
-    m_db.m_lost = true;
+  m_db.leaveLostBy(error);
   throw error;
 }
 

@@ -5,6 +5,7 @@
 #include "data/migrate.h"
 #include "data/statement_hook.h"
 #include "data/value_limits.h"
+#include "data/write_turn.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -395,6 +396,24 @@ void Database::copyInto(const QString& path, const std::function<void()>& workin
     sqlite3_progress_handler(handle, StepsBetweenCalls, call, const_cast<std::function<void()>*>(&working));
   const auto noMoreCalls = qScopeGuard([handle] { sqlite3_progress_handler(handle, 0, nullptr, nullptr); });
   exec(QStringLiteral("VACUUM INTO ?"), {path});
+}
+
+std::unique_ptr<WriteTurn> Database::takeWriteTurn() {
+  if (m_engine != Engine::Sqlite || !m_settings.writeAheadLog)
+    return nullptr;
+  const QFileInfo file(m_db.databaseName());
+  sqlite3* handle = sqliteHandleOf(m_db);
+  if (!handle || !file.isFile())
+    return nullptr; // a database in memory
+  // The connection's own busy time, as a maintenance step shortens it:
+  // the queue ahead is what a save waits for now.
+  int busyMs = 0;
+  sqlite3_stmt* busy = nullptr;
+  if (sqlite3_prepare_v2(handle, "PRAGMA busy_timeout", -1, &busy, nullptr) == SQLITE_OK &&
+      sqlite3_step(busy) == SQLITE_ROW)
+    busyMs = sqlite3_column_int(busy, 0);
+  sqlite3_finalize(busy);
+  return std::make_unique<WriteTurn>(file.absoluteFilePath(), busyMs);
 }
 
 void Database::keepSessionTables(const QList<TableSchema>& tables) {

@@ -88,6 +88,8 @@ struct ConnectionSettings {
 // One connection to the office database. All statements take their input
 // as bound parameters. Not copyable; one per running program (and one more
 // per simulated user in tests).
+class WriteTurn;
+
 class Database {
 public:
   // Opens (and for SQLite creates) the database. Throws DataError
@@ -154,6 +156,7 @@ public:
 private:
   friend class Transaction;
   friend class FastQuery;
+  friend class BulkWriter;
   Database(ConnectionSettings settings, QSqlDatabase db, QString connectionName);
   void startSession();
   // SQLite: puts the office file into write-ahead-log mode (once) with
@@ -161,6 +164,17 @@ private:
   // another mode (a file or folder that cannot be written).
   void useWriteAheadLog();
   void ensureConnected();
+  // Leaves the connection lost when `error` says the server cannot be
+  // reached: for a failure met outside exec() (the engine's own client).
+  void leaveLostBy(const DataError& error) {
+    if (error.kind() == DataError::Kind::Unreachable)
+      m_lost = true;
+  }
+  // The turn at the embedded office file's write lock for an outermost
+  // write transaction, waiting for the turns asked before it up to the
+  // connection's busy time; none for a server, nor for a scratch file or a
+  // copy that only one connection uses. Throws DataError::Locked.
+  [[nodiscard]] std::unique_ptr<WriteTurn> takeWriteTurn();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
   ConnectionSettings m_settings;
   Engine m_engine;

@@ -2,14 +2,23 @@
 
 #include "data/database.h"
 #include "data/schema.h"
+#include "data/write_turn.h"
+
+#include <QScopeGuard>
 
 namespace data {
 
 Transaction::Transaction(Database& db, Start start) : m_db(db) {
   const int level = m_db.m_depth + 1;
-  if (level == 1)
-    m_db.exec(m_db.engine() == Engine::Sqlite && start == Start::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                            : QStringLiteral("BEGIN"));
+  const bool immediate = m_db.engine() == Engine::Sqlite && start == Start::Immediate;
+  if (level == 1 && immediate) {
+    // Taken in turn before SQLite's own lock, whose busy wait asks again
+    // now and then: a writer that just committed would take it again
+    // before the ones that waited.
+    m_turn = m_db.takeWriteTurn();
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+  } else if (level == 1)
+    m_db.exec(QStringLiteral("BEGIN"));
   else
     m_db.exec(QStringLiteral("SAVEPOINT level%1").arg(level));
   m_level = level;
@@ -36,10 +45,12 @@ void Transaction::commit() {
   if (m_db.m_depth != m_level)
     throw DataError(DataError::Kind::Failed, QStringLiteral("ลำดับการบันทึกผิดพลาด"),
                     QStringLiteral("an inner transaction level is still open"));
-  if (m_level == 1)
+  if (m_level == 1) {
     m_db.exec(QStringLiteral("COMMIT"));
-  else
+    m_turn.reset();
+  } else {
     m_db.exec(QStringLiteral("RELEASE SAVEPOINT level%1").arg(m_level));
+  }
   m_open = false;
   m_db.m_depth = m_level - 1;
 }
@@ -49,6 +60,8 @@ void Transaction::rollback() {
     return;
   m_open = false;
   m_db.m_depth = m_level - 1;
+  // The turn goes with the transaction, whether the rollback runs or not.
+  const auto endTurn = qScopeGuard([this] { m_turn.reset(); });
   if (cut())
     return; // the server ended the transaction with the connection
   if (m_level == 1) {

@@ -5,18 +5,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace data {
 
 class Database;
+class WriteTurn;
 
 // One level of a transaction: the outermost level is a database
 // transaction, each nested level a savepoint. Not copyable. commit() makes
 // the level's work part of the enclosing level (durable at the outermost);
 // a level destroyed without commit() is rolled back, so an exception or an
-// early return leaves nothing behind. Throws DataError::Locked when the
-// database is in use by another writer. A transaction whose connection was
+// early return leaves nothing behind. On the embedded database the
+// outermost Immediate level first waits for its turn at the file's write
+// lock (WriteTurn), behind the writers that asked before it, and holds it
+// until it ends. Throws DataError::Locked when the database is in use by
+// another writer, or the turns ahead do not end within the busy time. A transaction whose connection was
 // lost is gone on the server: commit() throws DataError::Unreachable and
 // rolling back sends nothing.
 class Transaction {
@@ -41,6 +46,7 @@ private:
   int m_level = 0;
   int m_connection = 0; // the database's reopenCount() when this level began
   bool m_open = false;
+  std::unique_ptr<WriteTurn> m_turn; // the outermost level's, on the embedded database
 };
 
 // Exclusive use of some tables for a maintenance step (packing, emptying,

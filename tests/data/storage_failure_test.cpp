@@ -209,6 +209,56 @@ TEST_F(StorageFailureTest, AFastReadWhoseServerProcessEndedSaysTheServerCannotBe
   }
 }
 
+// The bulk writer (a stored card run's, an upload's) on a connection whose
+// server process was ended says that the server cannot be reached, as the
+// fast read does: a batch sent at its commit, a piece sent in the middle of
+// a batch. Nothing of the batch is stored, the connection is left lost, and
+// the writer's next batch stores on the connection opened again.
+TEST_F(StorageFailureTest, ABulkWriteWhoseServerProcessEndedSaysTheServerCannotBeReached) {
+  if (db->engine() != data::Engine::Postgres)
+    GTEST_SKIP() << "only a server's process can end under a connection";
+  const auto addRows = [](data::BulkWriter& writer, const QString& prefix, int rows) {
+    for (int i = 0; i < rows; ++i) {
+      writer << prefix + QString::number(i) << QStringLiteral("ชื่อ") << baht("12.50") << baht("1.25")
+             << QDate(2024, 5, 1) << QDateTime() << qint64(i) << false;
+      writer.endRow();
+    }
+  };
+  struct Write {
+    const char* name;
+    int rows;
+  };
+  // A piece of the batch is sent once a megabyte of rows is buffered.
+  const Write writes[] = {{"sent at the commit", 3}, {"a piece sent in the middle", 40000}};
+  for (const Write& write : writes) {
+    SCOPED_TRACE(write.name);
+    const std::unique_ptr<data::Database> clerk = secondUser();
+    data::BulkWriter writer(*clerk, documents());
+    writer.begin(true);
+    const qint64 pid = data::query(*clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
+    ASSERT_TRUE(data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
+    try {
+      addRows(writer, QStringLiteral("C"), write.rows);
+      writer.commit();
+      ADD_FAILURE() << "written with the server process ended";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.kind(), DataError::Kind::Unreachable) << e.detail().toStdString();
+      EXPECT_EQ(e.message(), Unreachable);
+      EXPECT_FALSE(e.detail().isEmpty());
+    }
+    EXPECT_TRUE(clerk->connectionLost());
+    EXPECT_EQ(clerk->transactionDepth(), 0);
+    EXPECT_EQ(Table(*db, documents()).count(), 0) << "nothing of the batch is stored";
+
+    writer.begin(true);
+    addRows(writer, QStringLiteral("D"), 3);
+    EXPECT_EQ(writer.commit(), 3);
+    EXPECT_EQ(clerk->reopenCount(), 1);
+    EXPECT_EQ(Table(*db, documents()).count(), 3);
+    Table(*db, documents()).zap();
+  }
+}
+
 // The embedded database writes its log beside the office file: a data
 // folder that cannot be written is refused as the database is opened, naming
 // the folder, before anything is typed for a save that could not be stored.

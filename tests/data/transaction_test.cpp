@@ -65,8 +65,10 @@ TEST_F(DataTest, ExclusiveUseIsRefusedWhileAnotherUserWrites) {
 }
 
 // A reader in the middle of its read (a backup's copy, a long report) never
-// holds another user's save: the save stores at once and the reader goes on
-// reading the state it began with.
+// holds another user's save: the save stores within a second, as a save
+// during the backup does, and the reader goes on reading the state it began
+// with. A reader that held it would hold it to the end of the busy time:
+// it reads on this same thread.
 TEST_F(DataTest, AReaderInTheMiddleOfItsReadNeverHoldsASave) {
   for (const char* rid : {"A1", "A2", "A3"})
     addLine(*db, lines(), rid);
@@ -75,6 +77,10 @@ TEST_F(DataTest, AReaderInTheMiddleOfItsReadNeverHoldsASave) {
   QSqlQuery rows = reader->exec(QStringLiteral("SELECT rid FROM %1 ORDER BY _rowno").arg(lines().storageName()));
   ASSERT_TRUE(rows.next());
 
+  // The second is the program's wait, not the disk's: a disk busy with
+  // another program's writing can take longer to sync a commit.
+  if (db->engine() == data::Engine::Sqlite)
+    db->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
   QElapsedTimer waited;
   waited.start();
   {
