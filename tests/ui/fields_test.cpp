@@ -720,8 +720,9 @@ namespace {
 
 // A form of five boxes over a band of three lists, as a screen builds it:
 // entering the project or the name box shows the project list, entering
-// the contract box the contract list, and leaving the contract box the
-// contract's receipts, a list the screen keeps shown. A click on a project
+// the contract box the contract list, both marked to leave once picked,
+// and leaving the contract box the contract's receipts, a list left
+// unmarked, which stays until its screen hides it. A click on a project
 // row picks it and puts the cursor back in the project box.
 struct BandForm {
   BandForm() {
@@ -739,7 +740,8 @@ struct BandForm {
     projects = list("lstProj");
     contracts = list("lstLoan_rec");
     receipts = list("lstLoan_rcp");
-    ui::keepInBand(receipts);
+    ui::leaveBandOnPick(projects);
+    ui::leaveBandOnPick(contracts);
     hooks.onEnter(box("txtProject"), [this] { projects->show(); });
     hooks.onEnter(box("txtName"), [this] { projects->show(); });
     hooks.onEnter(box("txtContract"), [this] { contracts->show(); });
@@ -772,11 +774,11 @@ struct BandForm {
 
 } // namespace
 
-// A pick list leaves the band once the cursor has gone from the box that
-// showed it into another box, by Tab or a click, whether a row was picked
-// or not; a box whose entering shows the list again keeps it, the list
-// itself keeps it, and a list the screen keeps stays as the clerk works
-// on. Whatever leaves, no box moves, and the box with the cursor is never
+// A pick list marked to leave once picked leaves the band once the cursor
+// has gone from the box that showed it into another box, by Tab or a
+// click, whether a row was picked or not; a box whose entering shows the
+// list again keeps it, the list itself keeps it, and an unmarked list
+// stays as the clerk works on. Whatever leaves, no box moves, and the box with the cursor is never
 // under the band.
 TEST(BandListsTest, AListLeavesTheBandOnceTheCursorGoesOnFromItsBox) {
   const struct {
@@ -790,7 +792,7 @@ TEST(BandListsTest, AListLeavesTheBandOnceTheCursorGoesOnFromItsBox) {
       {"a click into a later box", {"txtProject", "txtAmount"}, {}},
       {"another box that shows the list takes it over", {"txtProject", "txtName"}, {"lstProj"}},
       {"... until the cursor goes on from that box", {"txtProject", "txtName", "tab"}, {"lstLoan_rec"}},
-      {"the kept list stays", {"txtContract", "tab", "txtNote", "txtProject"}, {"lstProj", "lstLoan_rcp"}},
+      {"the unmarked list stays", {"txtContract", "tab", "txtNote", "txtProject"}, {"lstProj", "lstLoan_rcp"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -175,9 +175,6 @@ void AdjustmentEntryScreen::buildLists() {
   // The document list stays in the form; the pick lists open in the band over its edge.
   fieldLayout()->addWidget(m_documents);
   ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
-  // The search grid stays until a pick from it, the earlier rows until a box that hides them.
-  ui::keepInBand(m_search);
-  ui::keepInBand(m_earlier);
   m_documents->setVisible(true);
   connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int column) {
     // The record number, record date and project code columns take the document.

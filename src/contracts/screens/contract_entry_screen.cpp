@@ -227,9 +227,6 @@ void ContractEntryScreen::buildLists() {
   auto* row = new QGridLayout;
   for (const auto& l : lists) {
     QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    // The project's schedules and disbursements are shown for reference while the instalments are typed.
-    if (QByteArray(l.name).startsWith("lstLoan_d") || QByteArray(l.name) == "lstLoan_iss")
-      ui::keepInBand(list);
     row->addWidget(list, int(m_lists.size()) / 3, int(m_lists.size()) % 3);
     m_lists << list;
   }
