@@ -8,6 +8,7 @@
 #include "app/shell/screen_registry.h"
 #include "clicks_office.h"
 #include "support/clerk.h"
+#include "ui/fields/form_area.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -56,7 +57,8 @@ struct BandRow {
 // A screen's Tab road: how the entry starts (a button pressed, "pick" the
 // first row of the screen's first filled list, or nothing), and what the
 // clerk does in a box on the way: "txtRentno=00001/2567" types there,
-// "txtRentno@lstLoan_rec" clicks the first row of the list the box shows.
+// "txtRentno@lstLoan_rec" clicks the first row of the list the box shows,
+// "txtPaid>txtFarmer" clicks into another box, where the road goes on.
 struct Road {
   const char* name;
   const char* screen;
@@ -119,10 +121,23 @@ protected:
       }
       for (qsizetype i = 0; i < typed.size(); ++i) {
         const QString entry = typed[i];
-        const QChar how = entry.contains(QLatin1Char('@')) ? QLatin1Char('@') : QLatin1Char('=');
+        const QChar how = entry.contains(QLatin1Char('@'))   ? QLatin1Char('@')
+                          : entry.contains(QLatin1Char('>')) ? QLatin1Char('>')
+                                                             : QLatin1Char('=');
         if (entry.section(how, 0, 0) != focusedName())
           continue;
         typed.removeAt(i);
+        if (how == QLatin1Char('>')) {
+          // The clerk goes back to another box with a click, and the road goes on from there.
+          if (auto* box = screen->findChild<QWidget*>(entry.section(how, 1))) {
+            screen->findChild<ui::FormArea*>()->ensureWidgetVisible(box);
+            clerk::clickInto(box);
+          }
+          settle();
+          at = QApplication::focusWidget();
+          steps << Step{focusedName(), bandShown(screen)};
+          break;
+        }
         if (how == QLatin1Char('=')) {
           clerk::keys(at, entry.section(how, 1));
         } else if (auto* list = screen->findChild<QAbstractItemView*>(entry.section(how, 1));
@@ -145,6 +160,11 @@ protected:
     }
     if (const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS"); !pictures.isEmpty() && downAt.isEmpty())
       window.grab().save(QDir(pictures).filePath(QString::fromLatin1(road.screen) + QStringLiteral("-band.png")));
+    // The entry is given up, so that the screen closes and the next road starts afresh.
+    for (const char* cancel : {"cmdCancel", "cmdcancel"})
+      if (auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(cancel)); b && b->isVisible() && b->isEnabled())
+        clerk::click(b);
+    settle();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
       frame->close();
     settle();
@@ -225,6 +245,7 @@ const BandRow Rows[] = {
     {"f_loan_rec_ad", "lstLoan_rec", "txtRentno", "txtTrnf_date", Keys::None},
     {"f_loan_rec_ad", "lstCus", "txtFarmer", "txtItem1", Keys::None},
     {"f_loan_rec_ad", "lstLoan_iss", "txtItem1", "txtItem", Keys::None},
+    {"f_loan_rec_ad back to the header", "lstLoan_iss", "txtItem1", "txtItem", Keys::None},
     {"f_loan_rec_ad", "lstLoan_dus", "txtItem", "", Keys::None},
     {"f_loan_rec_ad", "lstLoan_due", "txtItem", "", Keys::None},
     // The pending contract's completion: the reference lists of each entry group.
@@ -262,6 +283,7 @@ const BandRow Rows[] = {
     // The adjustment entry: the contract grid from the opening to a pick.
     {"f_loan_rcp1_ad", "Grid2", "", "", Keys::None},
     {"f_loan_rcp1_ad", "lstLoan_rec", "txtRentno", "txtRcp_no", Keys::None},
+    {"f_loan_rcp1_ad", "lstLoan_rec", "txtRcp_date", "Option1", Keys::None},
     {"f_loan_rcp1_ad", "lstLoan_rcp", "txtRcp_no", "txtAmount", Keys::None},
     // The request intake: the search list until a pick or Add; the member list to the age box.
     {"f_loan_req_jo", "Grid2", "Edit1", "", Keys::None},
@@ -294,6 +316,7 @@ const Road Roads[] = {
     {"f_loan_cnd_ad", "f_loan_cnd_ad", "", {"txtRentno@lstLoan_rec"}},
     {"f_loan_cnd_ad1", "f_loan_cnd_ad1", "", {"txtRentno@lstLoan_rec"}},
     {"f_loan_rec_ad", "f_loan_rec_ad", "", {"cboprojcode@lstProj", "txtRentno=00009/2567", "txtFarmer@lstCus"}},
+    {"f_loan_rec_ad back to the header", "f_loan_rec_ad", "", {"cboprojcode@lstProj", "txtPaid>txtRentno"}},
     {"f_loan_rec_ad0", "f_loan_rec_ad0", "pick", {}},
     {"rep_summary_loan", "rep_summary_loan", "", {}},
     {"rep_summary_loan1", "rep_summary_loan1", "", {}},

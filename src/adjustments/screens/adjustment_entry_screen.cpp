@@ -237,7 +237,11 @@ void AdjustmentEntryScreen::connectHandlers() {
   });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
-  m_hooks->onEnter(c("txtRcp_date"), [this] { fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate()); });
+  m_hooks->onEnter(c("txtRcp_date"), [this] {
+    fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
+    // The contract list shows again while the document date has the cursor.
+    m_contracts->setVisible(true);
+  });
   m_hooks->onLeave(c("txtRcp_date"), [this] {
     m_contracts->setVisible(false);
     fields().setValue(QStringLiteral("txtPay_date"), fields().value(QStringLiteral("txtRcp_date")));

@@ -270,7 +270,7 @@ void ContractEntryScreen::connectHandlers() {
       rows.rows << QVariantList{p.value(QStringLiteral("pj_code")), p.value(QStringLiteral("pj_name")),
                                 p.value(QStringLiteral("pj_pv_name")), p.value(QStringLiteral("pj_plan"))};
     ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
-    showLists({QStringLiteral("lstProj")});
+    showHeaderLists({QStringLiteral("lstProj")});
   });
   m_hooks->onLeave(project, [this] { projectPicked(true); });
   connect(project, &QComboBox::activated, this, [this] { projectPicked(false); });
@@ -304,7 +304,7 @@ void ContractEntryScreen::connectHandlers() {
   });
   m_hooks->onEnter(c("txtTrnf_date"), [this] {
     fields().setValue(QStringLiteral("txtTrnf_date"), QDate::currentDate());
-    showLists({});
+    showHeaderLists({});
   });
   m_hooks->onLeave(c("txtTrnf_date"), [this] {
     dateLeft(QStringLiteral("txtTrnf_date"), budgetGregorianYear(), QStringLiteral("txtFarmer"));
@@ -317,7 +317,7 @@ void ContractEntryScreen::connectHandlers() {
   auto* farmer = qobject_cast<QLineEdit*>(c("txtFarmer"));
   m_hooks->onEnter(farmer, [this] {
     m_members->refill();
-    showLists({QStringLiteral("lstCus")});
+    showHeaderLists({QStringLiteral("lstCus")});
   });
   m_hooks->onLeave(farmer, [this] { memberLeft(); });
   connect(farmer, &QLineEdit::textEdited, m_members, &members::MemberWindowList::followTyped);
@@ -495,7 +495,7 @@ void ContractEntryScreen::codePicked(QComboBox* list, const QString& codeControl
 void ContractEntryScreen::contractNumberEntered() {
   ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
        m_entry.contractsOfProject(fields().text(QStringLiteral("txtProjname"))));
-  showLists({QStringLiteral("lstLoan_rec")});
+  showHeaderLists({QStringLiteral("lstLoan_rec")});
   if (m_memberAttached && !m_rentnoReopened)
     return;
   proposeContractNumber();
@@ -578,6 +578,13 @@ void ContractEntryScreen::memberListPicked(int row) {
 void ContractEntryScreen::showLists(const QStringList& names) {
   for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
+}
+
+void ContractEntryScreen::showHeaderLists(const QStringList& names) {
+  // The disbursements of the project stay while the clerk goes back to the header.
+  for (QTableWidget* list : m_lists)
+    if (list->objectName() != QLatin1String("lstLoan_iss"))
+      list->setVisible(names.contains(list->objectName()));
 }
 
 void ContractEntryScreen::refreshTotals() {

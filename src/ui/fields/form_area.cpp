@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -317,8 +318,10 @@ int FormArea::clearOfBoxes(int height, bool atTop, const QRect& full) const {
   // Where each box the clerk clicks stands, in the rows of `full`.
   QList<std::pair<int, int>> spans;
   for (QWidget* box : widget()->findChildren<QWidget*>()) {
-    // A grid or a memo cut by the edge still takes a click where it shows.
-    if (!(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractButton*>(box) ||
+    // A grid, or a memo taller than a quarter of the view, cut by the edge
+    // still takes a click where it shows.
+    const bool memo = qobject_cast<QPlainTextEdit*>(box) && box->height() <= full.height() / 4;
+    if (!(memo || qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractButton*>(box) ||
           qobject_cast<QAbstractSpinBox*>(box)) ||
         qobject_cast<QComboBox*>(box->parentWidget()) || !box->isVisible())
       continue;
