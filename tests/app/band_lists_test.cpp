@@ -49,7 +49,8 @@ enum class Keys {
 struct BandRow {
   const char* road;
   const char* list;
-  const char* shownAt;  // the control whose entering shows it; "" at opening; "-" never along the road
+  const char* shownAt;  // the control whose entering shows it; "" at the road's start (the opening, or the
+                        // condition the start picked); "-" never along the road
   const char* hiddenAt; // the control whose entering hides it; "" stays along the whole road
   Keys keys;
 };
@@ -83,6 +84,17 @@ protected:
                        {"projname", QStringLiteral("โครงการทดสอบ")}, {"farmer", MemberId},
                        {"principle", money("36500")}, {"dcapital", money("36500")}, {"rate", money("4")},
                        {"finish_flag", false}});
+    // An adjustment document of the open contract, for its correction to pick.
+    store("loan_rcp", {{"rid", QStringLiteral("550167/00003")}, {"pv_code", QStringLiteral("5501")},
+                       {"mindex", QStringLiteral("5501P000100001/2567")}, {"rentno", QStringLiteral("00001/2567")},
+                       {"projcode", QStringLiteral("P0001")}, {"projname", QStringLiteral("โครงการทดสอบ")},
+                       {"date", QDate(2024, 6, 1)}, {"payment", money("1000")}, {"s_flag", 1}});
+    // A condition of the open contract, for the schedule screens to load.
+    store("loan_cnd", {{"rid", QStringLiteral("C550100001")}, {"mdate", QDate(2024, 1, 15)}, {"pv_code", QStringLiteral("5501")},
+                       {"mindex", QStringLiteral("5501P000100001/2567")}, {"prentno", QStringLiteral("550100001/2567")},
+                       {"rentno", QStringLiteral("00001/2567")}, {"projcode", QStringLiteral("P0001")},
+                       {"projname", QStringLiteral("โครงการทดสอบ")}, {"item", 1}, {"cmdno", QStringLiteral("คส.1/2567")},
+                       {"cmddate", QDate(2024, 1, 10)}, {"startdate", QDate(2024, 2, 1)}, {"types", QStringLiteral("1")}});
   }
 
   // Opens the screen, starts its entry, puts the cursor into its first
@@ -295,10 +307,23 @@ const BandRow Rows[] = {
     {"f_loan_cns2", "lstLoan_rec", "txtRentno", "", Keys::None},
     // The contract document: the member list stays once the ID box has shown it.
     {"f_loan_sanya", "lstCus", "txtFarmer", "", Keys::None},
-    // The adjustment correction: the schedules are never shown.
+    // The adjustment correction: the contract list stays to the project box; the schedules are never shown.
+    {"f_loan_rcp1_ed", "lstProj", "cboprojcode", "txtRentno", Keys::None},
+    {"f_loan_rcp1_ed", "lstLoan_rec", "txtRentno", "", Keys::None},
     {"f_loan_rcp1_ed", "lstDue", "-", "", Keys::None},
     {"f_loan_rcp1_ed", "lstDus", "-", "", Keys::None},
-    // The schedule conditions: lists no box of the screen shows.
+    // The schedule conditions: the schedules a loaded condition shows stay to the contract box;
+    // lists no box of the screen shows.
+    {"f_loan_cnd_dus", "lstDus", "", "txtRentno", Keys::None},
+    {"f_loan_cnd_dus", "lstDue", "", "txtRentno", Keys::None},
+    {"f_loan_cnd_ed1", "lstDus", "", "", Keys::None},
+    {"f_loan_cnd_ed1", "lstDue", "", "", Keys::None},
+    {"f_loan_cnd_duc", "lstDus", "", "", Keys::None},
+    {"f_loan_cnd_duc", "lstDue", "", "", Keys::None},
+    {"f_loan_cnd_duc_sh", "lstDus", "", "", Keys::None},
+    {"f_loan_cnd_duc_sh", "lstDue", "", "", Keys::None},
+    {"f_loan_cnd_dus_sh", "lstDus", "", "txtRentno", Keys::None},
+    {"f_loan_cnd_dus_sh", "lstDue", "", "txtRentno", Keys::None},
     {"f_loan_cnd_dus", "lstLoan_rec", "-", "", Keys::None},
     {"f_loan_cnd_dus", "lstLoan_rcp", "-", "", Keys::None},
     {"f_loan_cnd_duc_sh", "lstProj", "-", "", Keys::None},
@@ -333,9 +358,11 @@ const Road Roads[] = {
     {"f_loan_cns2", "f_loan_cns2", "cmdadd", {}},
     {"f_loan_sanya", "f_loan_sanya", "cmdadd", {}},
     {"f_loan_rcp1_ed", "f_loan_rcp1_ed", "pick", {}},
-    {"f_loan_cnd_dus", "f_loan_cnd_dus", "", {}},
-    {"f_loan_cnd_duc_sh", "f_loan_cnd_duc_sh", "", {}},
-    {"f_loan_cnd_dus_sh", "f_loan_cnd_dus_sh", "", {}},
+    {"f_loan_cnd_dus", "f_loan_cnd_dus", "pick", {}},
+    {"f_loan_cnd_ed1", "f_loan_cnd_ed1", "pick", {}},
+    {"f_loan_cnd_duc", "f_loan_cnd_duc", "pick", {}},
+    {"f_loan_cnd_duc_sh", "f_loan_cnd_duc_sh", "pick", {}},
+    {"f_loan_cnd_dus_sh", "f_loan_cnd_dus_sh", "pick", {}},
 };
 
 TEST_F(BandListsTest, EveryBandListShowsHidesAndIsReachedAtItsOwnMoments) {
