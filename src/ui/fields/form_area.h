@@ -23,11 +23,12 @@ namespace ui {
 // which moves no box as it opens or closes. The band takes from the view
 // only the height its lists' rows need (up to eight rows, or half the
 // view), the view giving up that height so that every box can still be
-// scrolled into sight; where the band's edge would cut a box, the band
-// takes the rest of that box too (never the box with the cursor), its
-// edge following as the form scrolls, so that a click where a box is seen
-// lands in the box and never in a list; the wheel over a list with nothing to scroll
-// scrolls the form. A list stays in the band until its screen hides it,
+// scrolled into sight; where the band's edge would cut a box (or a memo
+// of up to a quarter of the view), the band takes the rest of that box
+// too (never the box with the cursor), its edge following as the form
+// scrolls, so that a click where a box is seen lands in the box and never
+// in a list; the wheel over a list with nothing to scroll scrolls the
+// form. A list stays in the band until its screen hides it,
 // unless the screen marks it to leave once its pick is made
 // (leaveBandOnPick()). The box with the cursor is never under the band.
 class FormArea : public QScrollArea {
