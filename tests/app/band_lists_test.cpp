@@ -239,7 +239,6 @@ QString traceOf(const QList<Step>& steps) {
   return lines.join(QStringLiteral(" > "));
 }
 
-// Every band list of every screen, with the moments its description gives.
 // Every band list of every screen, with the moments its description
 // gives, and the road each is walked on.
 const BandRow Rows[] = {
@@ -278,7 +277,7 @@ const BandRow Rows[] = {
     // The receipt issue: the search grid stays to a pick; the project list leaves once picked;
     // the contract's receipts the lookup shows stay.
     {"f_loan_rcp_ad", "Grid2", "EdtName", "", Keys::Tab},
-    {"f_loan_rcp_ad", "lstProj", "cboprojcode", "txtProjname", Keys::None},
+    {"f_loan_rcp_ad", "lstProj", "cboprojcode", "txtRentno", Keys::None},
     {"f_loan_rcp_ad", "lstLoan_rec", "txtRentno", "txtRentdate", Keys::Down},
     {"f_loan_rcp_ad", "lstLoan_rcp", "txtRentdate", "", Keys::None},
     // The invoice receipt.

@@ -698,19 +698,18 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
   }
 }
 
-// The project list the record date's Tab opened leaves the band once the
-// project is picked and the clerk tabs on, and the boxes it stood over
-// take the clerk's clicks again: the contract picked by keys, the receipt
-// date typed, the balances fetched, then the amount clicked where the form
-// shows it and typed is what the save stores. The receipt list the lookup
-// shows stays, clear of the box with the cursor.
-TEST_F(OfficeReceiptScreenTest, APickedProjectsListLeavesTheBandAndTheAmountTakesTheClickAndTheTyping) {
+// The project list the record date's Tab opened stays through the project
+// boxes and leaves the band as the contract number is entered, and the
+// boxes it stood over take the clerk's clicks again: the contract picked by
+// keys, the receipt date typed, the balances fetched, then the amount
+// clicked where the form shows it and typed is what the save stores. The
+// receipt list the lookup shows stays, clear of the box with the cursor.
+TEST_F(OfficeReceiptScreenTest, TheProjectsListLeavesAtTheContractNumberAndTheAmountTakesTheClickAndTheTyping) {
   screen = openWithTheCursorInTheForm();
   QWidget* window = screen.get();
   window->resize(1100, 640);
   clerk::sitAt(window);
   const Clerk at{*this, window, false};
-  const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
 
   at.reach("txtmdate");
   clerk::typeHere(window, QStringLiteral("15/1/2557"));
@@ -725,8 +724,9 @@ TEST_F(OfficeReceiptScreenTest, APickedProjectsListLeavesTheBandAndTheAmountTake
   clerk::tab(window);
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), w("txtProjname"));
+  EXPECT_TRUE(projects->isVisible()) << "the list stays through the project's boxes";
+  at.reach("txtRentno");
   EXPECT_FALSE(projects->isVisible());
-  EXPECT_EQ(band->height(), 0) << "nothing is left in the band";
 
   pickByKeysAndProcess(window, at);
   if (HasFatalFailure())

@@ -135,8 +135,7 @@ OfficeReceiptScreen::~OfficeReceiptScreen() = default;
 void OfficeReceiptScreen::buildLists() {
   m_lists = addSideLists(QList<SideList>{{"lstProj",
                                            {QStringLiteral("รหัส"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("จังหวัด"),
-                                            QStringLiteral("แผนปี")},
-                                           true}} +
+                                            QStringLiteral("แผนปี")}}} +
                          contractSideLists());
   m_grid = m_lists.takeAt(1);
   connect(m_lists[0], &QTableWidget::cellClicked, this, [this](int r, int) { projectListPicked(r); });

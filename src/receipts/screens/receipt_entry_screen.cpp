@@ -113,8 +113,6 @@ QList<QTableWidget*> ReceiptEntryScreen::addSideLists(const QList<SideList>& lis
   auto* row = new QHBoxLayout;
   for (const SideList& l : lists) {
     QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    if (l.leavesOnPick)
-      ui::leaveBandOnPick(list);
     row->addWidget(list);
     made << list;
   }

@@ -72,14 +72,12 @@ protected:
   // first four columns hands its contract to `picked`.
   void attachContractSearch(QTableWidget* grid, const QString& filter,
                             const std::function<void(const data::Record&)>& picked);
-  // A side list by name and column captions; `leavesOnPick` when it leaves
-  // the band once its pick is made (ui::leaveBandOnPick()) rather than at a
-  // moment of the screen's own.
+  // A side list by name and column captions.
   struct SideList {
     const char* name;
     QStringList columns;
-    bool leavesOnPick = false;
   };
+
   // The lists of the contract searches: the search grid Grid2, the contract
   // list lstLoan_rec and the contract's receipts lstLoan_rcp.
   [[nodiscard]] static QList<SideList> contractSideLists();

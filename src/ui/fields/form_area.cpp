@@ -5,11 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHash>
-#include <QPointer>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,8 +29,6 @@ constexpr int Margin = 8;
 constexpr int MostBandRows = 8;
 // Marks a list of the band whose rows the band follows.
 const char* const Fitted = "loanBandFitted";
-// Marks a list of the band that leaves it once the cursor goes on from its box.
-const char* const Leaves = "loanBandLeavesOnPick";
 
 bool showsAnything(const QWidget* band) {
   for (const QObject* o : band->children())
@@ -54,91 +49,7 @@ int heightForRows(const QAbstractItemView* list, int rows) {
   return height + rows * std::max(1, list->sizeHintForRow(0));
 }
 
-// Takes the lists of a band marked with leaveBandOnPick() out of it once
-// the cursor has gone from the box each list belongs to into another
-// control of the band's window; the other lists stay until their screen
-// hides them.
-// Watches the application's focus only while such a list is shown, and
-// sees the cursor arrive before the control does: a box whose entering
-// shows a list again keeps it.
-class LeavingLists : public QObject {
-public:
-  explicit LeavingLists(QWidget* band) : QObject(band), m_band(band) { band->installEventFilter(this); }
-  ~LeavingLists() override { watchFocus(false); }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-    case QEvent::ChildAdded:
-      if (watched == m_band)
-        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-          child->installEventFilter(this);
-      break;
-    case QEvent::ChildRemoved:
-      if (watched == m_band)
-        forget(static_cast<QChildEvent*>(event)->child());
-      break;
-    case QEvent::Show:
-      if (watched != m_band && watched->parent() == m_band && watched->property(Leaves).toBool()) {
-        // A list shown as a box is entered or left belongs to the box the cursor is in by then.
-        m_boxes.insert(watched, QApplication::focusWidget());
-        watchFocus(true);
-      }
-      break;
-    case QEvent::Hide:
-      if (watched->parent() == m_band)
-        forget(watched);
-      break;
-    case QEvent::FocusIn:
-      if (auto* now = qobject_cast<QWidget*>(watched))
-        cursorIn(now, static_cast<QFocusEvent*>(event)->reason());
-      break;
-    default:
-      break;
-    }
-    return false;
-  }
-
-private:
-  void forget(QObject* list) {
-    m_boxes.remove(list);
-    if (m_boxes.isEmpty())
-      watchFocus(false);
-  }
-
-  void watchFocus(bool on) {
-    if (on == m_watching)
-      return;
-    m_watching = on;
-    if (on)
-      qApp->installEventFilter(this);
-    else
-      qApp->removeEventFilter(this);
-  }
-
-  void cursorIn(QWidget* now, Qt::FocusReason reason) {
-    // A drop-down or a message closing gives the cursor back to where it was.
-    if (!m_watching || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-      return;
-    if (now->window() != m_band->window() || m_band->isAncestorOf(now))
-      return;
-    QList<QWidget*> leaving;
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-      const QWidget* box = it.value();
-      if (!box || (box != now && !box->isAncestorOf(now) && box->focusProxy() != now && now->focusProxy() != box))
-        leaving << static_cast<QWidget*>(it.key());
-    }
-    for (QWidget* list : leaving)
-      list->hide();
-  }
-
-  QWidget* m_band;
-  QHash<QObject*, QPointer<QWidget>> m_boxes; // each list shown and the box it belongs to
-  bool m_watching = false;
-};
-
 } // namespace
-
-void leaveBandOnPick(QWidget* list) { list->setProperty(Leaves, true); }
 
 FormArea::FormArea(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("formArea"));
@@ -184,7 +95,6 @@ QBoxLayout* FormArea::pickLists() {
     m_bandRow = new QHBoxLayout(m_band);
     m_bandRow->setContentsMargins(0, 2, 0, 2);
     m_band->installEventFilter(this);
-    new LeavingLists(m_band);
     // Never hidden itself, so that a list the screen shows is shown at once;
     // it takes room only while a list in it is shown.
     m_band->setGeometry(0, 0, 0, 0);

@@ -28,9 +28,8 @@ namespace ui {
 // too (never the box with the cursor), its edge following as the form
 // scrolls, so that a click where a box is seen lands in the box and never
 // in a list; the wheel over a list with nothing to scroll scrolls the
-// form. A list stays in the band until its screen hides it,
-// unless the screen marks it to leave once its pick is made
-// (leaveBandOnPick()). The box with the cursor is never under the band.
+// form. A list stays in the band until its screen hides it, at the
+// screen's own moments. The box with the cursor is never under the band.
 class FormArea : public QScrollArea {
   Q_OBJECT
 public:
@@ -88,14 +87,6 @@ struct FormPage {
   QHBoxLayout* bar;
 };
 [[nodiscard]] FormPage formPage(QWidget* content);
-
-// Marks `list`, a list of a band of pick lists, to leave the band once its
-// pick is made: it belongs to the box that had the cursor when it was shown
-// (the box whose entering or leaving showed it), and once the cursor goes
-// from that box and the list into any other control of the window, the
-// list hides (a box whose entering shows it again keeps it). For a pick
-// list whose screen gives it no moment of its own to leave.
-void leaveBandOnPick(QWidget* list);
 
 // The scrolling form a control sits in, or null.
 [[nodiscard]] FormArea* formAreaOf(const QWidget* control);
