@@ -9,7 +9,7 @@
 #include "app/shell/screen_registry.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "shell_fixture.h"
+#include "clicks_office.h"
 #include "support/clerk.h"
 #include "ui/fields/amount_edit.h"
 #include "ui/fields/date_edit.h"
@@ -42,20 +42,6 @@ using namespace shelltest;
 using common::Decimal;
 
 namespace {
-
-void settle() {
-  for (int i = 0; i < 3; ++i)
-    QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The name of the control the cursor is in, or of the control it sits in.
-QString focusedName() {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-      return w->objectName();
-  return QStringLiteral("(none)");
-}
 
 // The scrolling form a control sits in, or null.
 QScrollArea* formOf(QWidget* box) {
@@ -247,62 +233,13 @@ void clickButton(QWidget* screen, const char* name) {
   settle();
 }
 
-// Answers as a clerk who reads a message and goes on; a question to leave
-// a screen is answered Yes.
-class ReadingPrompter : public common::Prompter {
-public:
-  common::Answer ask(const common::Message& message) override {
-    m_texts << message.text;
-    return message.buttons == common::Buttons::Ok ? common::Answer::Ok
-           : message.buttons == common::Buttons::OkCancel ? common::Answer::Ok : common::Answer::Yes;
-  }
-  QStringList m_texts;
-};
-
-class FormClicksTest : public MainWindowTest {
+class FormClicksTest : public ClicksOfficeTest {
 protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    storeOffice(session);
-    session.PcName = QStringLiteral("สมศรี ผู้ดูแล");
-    store("loan_cus", {{"rid", QStringLiteral("550167/00001")}, {"farmer", MemberId}, {"sex", QStringLiteral("นาย")},
-                       {"firstname", QStringLiteral("สมชาย")}, {"lastname", QStringLiteral("ใจดี")}});
-    store("loan_req", {{"rid", QStringLiteral("550167/00001")}, {"ref_id", QStringLiteral("00001/2567")},
-                       {"pv_code", QStringLiteral("5501")}, {"farmer", MemberId}, {"mdate", QDate(2024, 1, 1)},
-                       {"stu", qint64(0)}});
-    store("loan_rec", {{"rid", QStringLiteral("P000100001/2567")}, {"pv_code", QStringLiteral("5501")},
-                       {"mindex", QStringLiteral("5501P000100001/2567")}, {"rentno", QStringLiteral("00001/2567")},
-                       {"prentno", QStringLiteral("550100001/2567")}, {"projcode", QStringLiteral("P0001")},
-                       {"projname", QStringLiteral("โครงการทดสอบ")}, {"farmer", MemberId},
-                       {"rentdate", QDate(2024, 1, 1)}, {"loandate", QDate(2024, 1, 1)},
-                       {"principle", money("36500")}, {"dcapital", money("36500")}, {"rate", money("4")},
-                       {"sex", QStringLiteral("นาย")}, {"firstname", QStringLiteral("สมชาย")},
-                       {"lastname", QStringLiteral("ใจดี")}, {"finish_flag", false}});
-    store("projitms", {{"pj_code", QStringLiteral("P0001")}, {"pj_name", QStringLiteral("โครงการทดสอบ")},
-                       {"pj_pv_code", QStringLiteral("5501")}, {"pj_pv_name", QStringLiteral("น่าน")},
-                       {"pj_plan", QStringLiteral("2567")}});
-  }
-
-  static QVariant money(const char* text) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text))); }
-
-  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
-    data::Record r(data::tableSchema(QString::fromLatin1(table)));
-    for (const auto& [field, value] : values)
-      r.setValue(QString::fromLatin1(field), value);
-    data::Table(*db, r.schema()).insert(r);
-  }
-
   // Opens each registered screen that shows in the main window's area in
   // turn, hands it to `visit` and closes it again; a dialog that opens on
   // the way is closed.
   void walkScreens(app::MainWindow& window, const std::function<void(const app::ScreenEntry&, QWidget*)>& visit) {
-    QTimer cancel;
-    cancel.setInterval(20);
-    QObject::connect(&cancel, &QTimer::timeout, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->reject();
-    });
-    cancel.start();
+    const DialogCloser closer;
     for (const app::ScreenEntry& e : registry.entries()) {
       if (e.name == QLatin1String("exit") || e.runsWithoutWindow)
         continue;
@@ -322,7 +259,6 @@ protected:
     }
   }
 
-  inline static const QString MemberId = QStringLiteral("3100500123457");
   const app::ScreenRegistry registry = app::programScreens();
 };
 

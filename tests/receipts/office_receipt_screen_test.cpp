@@ -9,9 +9,12 @@
 #include "ui/fields/form_area.h"
 #include "ui/fields/field_behaviour.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 using common::Answer;
 using common::Decimal;
@@ -54,6 +57,41 @@ public:
     ASSERT_EQ(grid->selectedItems().size(), 5);
     emit grid->cellClicked(grid->currentRow() < 0 ? grid->selectedItems().first()->row() : grid->currentRow(), 0);
     leave("txtRentno");
+  }
+  // The contract picked by keys from its list, the receipt date typed and the balances fetched.
+  void pickByKeysAndProcess(QWidget* window, const Clerk& at) {
+    at.reach("txtRentno");
+    clerk::keys(w("txtRentno"), QStringLiteral("00020"));
+    QTest::keyClick(w("txtRentno"), Qt::Key_Down);
+    clerk::pressReturn(window);
+    ASSERT_EQ(text("txtMindex"), Key);
+    at.typeInto("txtRcp_date", QStringLiteral("11/1/2557"));
+    EXPECT_TRUE(w("lstLoan_rcp")->isVisible()) << "the contract's receipts stay shown";
+    at.press("cmdProcess");
+    ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+  }
+  // The clerk clicks the window where the amount box is seen, types 1 500,
+  // splits it and saves: the stored receipt holds what was typed.
+  void clickTheAmountTypeAndSave(QWidget* window, const Clerk& at, const QPoint& seen) {
+    QWidget* amountBox = w("txtPamount");
+    QWidget* under = window->childAt(seen);
+    ASSERT_TRUE(under);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, seen));
+    ASSERT_EQ(QApplication::focusWidget(), amountBox) << "the click landed on " << under->objectName().toStdString();
+    clerk::keys(amountBox, QStringLiteral("1500"));
+    const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
+    const auto placeOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
+    EXPECT_FALSE(placeOf(band).intersects(placeOf(amountBox)));
+    clerk::tab(window);
+    ASSERT_EQ(QApplication::focusWidget(), w("cmdpay"));
+    clerk::pressSpace(window);
+    at.press("cmdAdd");
+    EXPECT_EQ(prompter.texts(), QStringList());
+    const QList<data::Record> stored = select("loan_rcp", Key);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().decimal(QStringLiteral("payment")), baht("1500.00"));
+    EXPECT_EQ(stored.first().decimal(QStringLiteral("int")), baht("40.00"));
+    EXPECT_EQ(stored.first().decimal(QStringLiteral("pcapital")), baht("1460.00"));
   }
   qint64 receipts() { return rows("loan_rcp"); }
   data::Record contract() { return *data::Table(*db, QStringLiteral("loan_rec")).byRowno(contractRowno); }
@@ -660,20 +698,18 @@ TEST_F(OfficeReceiptScreenTest, AReceiptKeyedInEitherOrderIsNumberedSplitAndStor
   }
 }
 
-// The project list the record date's Tab opened leaves the band once the
-// project is picked and the clerk tabs on, and the boxes it stood over
-// take the clerk's clicks again: the contract picked by keys, the receipt
-// date typed, the balances fetched, then the amount clicked where the form
-// shows it and typed is what the save stores. The receipt list the lookup
-// shows stays, clear of the box with the cursor.
-TEST_F(OfficeReceiptScreenTest, APickedProjectsListLeavesTheBandAndTheAmountTakesTheClickAndTheTyping) {
+// The project list the record date's Tab opened stays through the project
+// boxes and leaves the band as the contract number is entered, and the
+// boxes it stood over take the clerk's clicks again: the contract picked by
+// keys, the receipt date typed, the balances fetched, then the amount
+// clicked where the form shows it and typed is what the save stores. The
+// receipt list the lookup shows stays, clear of the box with the cursor.
+TEST_F(OfficeReceiptScreenTest, TheProjectsListLeavesAtTheContractNumberAndTheAmountTakesTheClickAndTheTyping) {
   screen = openWithTheCursorInTheForm();
   QWidget* window = screen.get();
   window->resize(1100, 640);
   clerk::sitAt(window);
   const Clerk at{*this, window, false};
-  const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
-  const auto placeOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint()), w->size()); };
 
   at.reach("txtmdate");
   clerk::typeHere(window, QStringLiteral("15/1/2557"));
@@ -688,18 +724,13 @@ TEST_F(OfficeReceiptScreenTest, APickedProjectsListLeavesTheBandAndTheAmountTake
   clerk::tab(window);
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), w("txtProjname"));
-  EXPECT_FALSE(projects->isVisible());
-  EXPECT_EQ(band->height(), 0) << "nothing is left in the band";
-
+  EXPECT_TRUE(projects->isVisible()) << "the list stays through the project's boxes";
   at.reach("txtRentno");
-  clerk::keys(w("txtRentno"), QStringLiteral("00020"));
-  QTest::keyClick(w("txtRentno"), Qt::Key_Down);
-  clerk::pressReturn(window);
-  ASSERT_EQ(text("txtMindex"), Key);
-  at.typeInto("txtRcp_date", QStringLiteral("11/1/2557"));
-  EXPECT_TRUE(w("lstLoan_rcp")->isVisible()) << "the contract's receipts stay shown";
-  at.press("cmdProcess");
-  ASSERT_EQ(amount("txt_totint"), baht("40.00"));
+  EXPECT_FALSE(projects->isVisible());
+
+  pickByKeysAndProcess(window, at);
+  if (HasFatalFailure())
+    return;
 
   // The clerk brings the amount into sight, clicks where the form shows it and types.
   QWidget* amountBox = w("txtPamount");
@@ -709,22 +740,66 @@ TEST_F(OfficeReceiptScreenTest, APickedProjectsListLeavesTheBandAndTheAmountTake
     bar->setValue(bar->value() + amountBox->mapTo(form->viewport(), QPoint()).y() - form->viewport()->height() / 3);
   }
   QApplication::processEvents();
-  const QPoint seen = amountBox->mapTo(window, QPoint(8, amountBox->height() / 2));
-  QWidget* under = window->childAt(seen);
-  ASSERT_TRUE(under);
-  QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, seen));
-  ASSERT_EQ(QApplication::focusWidget(), amountBox) << "the click landed on " << under->objectName().toStdString();
-  clerk::keys(amountBox, QStringLiteral("1500"));
-  EXPECT_FALSE(placeOf(band).intersects(placeOf(amountBox)));
-  clerk::tab(window);
-  ASSERT_EQ(QApplication::focusWidget(), w("cmdpay"));
-  clerk::pressSpace(window);
-  at.press("cmdAdd");
-  EXPECT_EQ(prompter.texts(), QStringList());
+  clickTheAmountTypeAndSave(window, at, amountBox->mapTo(window, QPoint(8, amountBox->height() / 2)));
+}
 
-  const QList<data::Record> stored = select("loan_rcp", Key);
-  ASSERT_EQ(stored.size(), 1);
-  EXPECT_EQ(stored.first().decimal(QStringLiteral("payment")), baht("1500.00"));
-  EXPECT_EQ(stored.first().decimal(QStringLiteral("int")), baht("40.00"));
-  EXPECT_EQ(stored.first().decimal(QStringLiteral("pcapital")), baht("1460.00"));
+// The contract's receipts the lookup shows stay in the band while the
+// clerk scrolls the form down until the amount is wholly in sight: at
+// every notch of the wheel, a click at the centre of any box the clerk
+// sees lands in that box, never in the band over the edge of the view.
+// The amount clicked at its centre and typed is what the save stores.
+TEST_F(OfficeReceiptScreenTest, ABoxSeenBesideTheKeptReceiptListTakesAClickAtItsCentre) {
+  screen = openWithTheCursorInTheForm();
+  QWidget* window = screen.get();
+  window->resize(1100, 640);
+  clerk::sitAt(window);
+  const Clerk at{*this, window, false};
+  at.typeInto("txtmdate", QStringLiteral("15/1/2557"));
+  pickByKeysAndProcess(window, at);
+  if (HasFatalFailure())
+    return;
+
+  auto* form = screen->findChild<ui::FormArea*>();
+  const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
+  QScrollBar* bar = form->verticalScrollBar();
+  QList<QWidget*> boxes;
+  for (QWidget* box : form->widget()->findChildren<QWidget*>())
+    if ((qobject_cast<QLineEdit*>(box) || qobject_cast<QAbstractButton*>(box) || qobject_cast<QComboBox*>(box)) &&
+        !qobject_cast<QComboBox*>(box->parentWidget()) && !box->objectName().isEmpty() &&
+        !box->testAttribute(Qt::WA_TransparentForMouseEvents) && (box->focusPolicy() & Qt::ClickFocus))
+      boxes << box;
+  QWidget* amountBox = w("txtPamount");
+  const auto centre = [window](QWidget* box) { return box->mapTo(window, box->rect().center()); };
+  // Whether any of the box shows in the view, its centre over the form
+  // (the view or the band over its edge) rather than past the form's edge.
+  const auto seen = [form](QWidget* box) {
+    return box->isVisible() &&
+           form->viewport()->rect().intersects(QRect(box->mapTo(form->viewport(), QPoint()), box->size())) &&
+           form->rect().contains(box->mapTo(form, box->rect().center()));
+  };
+  bar->setValue(0);
+  QApplication::processEvents();
+  bool amountSeen = false;
+  for (int notch = 0; notch < 60 && !amountSeen; ++notch) {
+    for (QWidget* box : boxes) {
+      if (!seen(box))
+        continue;
+      QWidget* under = window->childAt(centre(box));
+      EXPECT_FALSE(under && (under == band || band->isAncestorOf(under)))
+          << box->objectName().toStdString() << " at notch " << notch << ": its centre shows "
+          << under->objectName().toStdString() << " of the band";
+    }
+    amountSeen = form->viewport()->rect().contains(QRect(amountBox->mapTo(form->viewport(), QPoint()), amountBox->size()));
+    if (amountSeen)
+      break;
+    const QPoint inView = form->viewport()->rect().center();
+    QWheelEvent wheel(inView, form->viewport()->mapToGlobal(inView), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->viewport(), &wheel);
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(amountSeen);
+  ASSERT_TRUE(w("lstLoan_rcp")->isVisible()) << "the contract's receipts stay shown";
+
+  clickTheAmountTypeAndSave(window, at, centre(amountBox));
 }

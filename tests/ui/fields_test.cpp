@@ -720,9 +720,9 @@ namespace {
 
 // A form of five boxes over a band of three lists, as a screen builds it:
 // entering the project or the name box shows the project list, entering
-// the contract box the contract list, and leaving the contract box the
-// contract's receipts, a list the screen keeps shown. A click on a project
-// row picks it and puts the cursor back in the project box.
+// the contract box the contract list in its place, and leaving the
+// contract box the contract's receipts. A click on a project row picks it
+// and puts the cursor back in the project box.
 struct BandForm {
   BandForm() {
     for (const char* name : {"txtProject", "txtNote", "txtName", "txtContract", "txtAmount"})
@@ -739,10 +739,12 @@ struct BandForm {
     projects = list("lstProj");
     contracts = list("lstLoan_rec");
     receipts = list("lstLoan_rcp");
-    ui::keepInBand(receipts);
     hooks.onEnter(box("txtProject"), [this] { projects->show(); });
     hooks.onEnter(box("txtName"), [this] { projects->show(); });
-    hooks.onEnter(box("txtContract"), [this] { contracts->show(); });
+    hooks.onEnter(box("txtContract"), [this] {
+      projects->hide();
+      contracts->show();
+    });
     hooks.onLeave(box("txtContract"), [this] { receipts->show(); });
     QObject::connect(projects, &QTableWidget::cellClicked, projects, [this] { box("txtProject")->setFocus(Qt::OtherFocusReason); });
     area.resize(500, 420);
@@ -772,25 +774,20 @@ struct BandForm {
 
 } // namespace
 
-// A pick list leaves the band once the cursor has gone from the box that
-// showed it into another box, by Tab or a click, whether a row was picked
-// or not; a box whose entering shows the list again keeps it, the list
-// itself keeps it, and a list the screen keeps stays as the clerk works
-// on. Whatever leaves, no box moves, and the box with the cursor is never
-// under the band.
-TEST(BandListsTest, AListLeavesTheBandOnceTheCursorGoesOnFromItsBox) {
+// A list stays in the band as the cursor goes on from the box that showed
+// it, by Tab or a click, until its screen hides it; whatever the band
+// shows, no box moves, and the box with the cursor is never under the band.
+TEST(BandListsTest, AListStaysInTheBandUntilItsScreenHidesItAndNoBoxMoves) {
   const struct {
     const char* name;
     QStringList steps; // "box" clicks into it, "tab" presses Tab, "pick" clicks the second project row
     QStringList shown;
   } cases[] = {
-      {"Tab on from the box", {"txtProject", "tab"}, {}},
-      {"a pick, then Tab on", {"txtProject", "pick", "tab"}, {}},
-      {"a pick keeps the list while the cursor is back in its box", {"txtProject", "pick"}, {"lstProj"}},
-      {"a click into a later box", {"txtProject", "txtAmount"}, {}},
-      {"another box that shows the list takes it over", {"txtProject", "txtName"}, {"lstProj"}},
-      {"... until the cursor goes on from that box", {"txtProject", "txtName", "tab"}, {"lstLoan_rec"}},
-      {"the kept list stays", {"txtContract", "tab", "txtNote", "txtProject"}, {"lstProj", "lstLoan_rcp"}},
+      {"Tab on from the box", {"txtProject", "tab"}, {"lstProj"}},
+      {"a pick, then Tab on", {"txtProject", "pick", "tab"}, {"lstProj"}},
+      {"a click into a later box", {"txtProject", "txtAmount"}, {"lstProj"}},
+      {"the screen hides it at its own moment", {"txtProject", "tab", "txtContract"}, {"lstLoan_rec"}},
+      {"two lists at once", {"txtContract", "tab", "txtNote", "txtProject"}, {"lstProj", "lstLoan_rec", "lstLoan_rcp"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -165,9 +165,6 @@ void AdjustmentEditScreen::buildLists() {
   for (QTableWidget* l : {m_projects, m_contracts, m_due, m_dus})
     row->addWidget(l);
   ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
-  // The schedules are shown for reference while the clerk works on.
-  ui::keepInBand(m_due);
-  ui::keepInBand(m_dus);
   m_documents->setVisible(true);
   // Every column of the list takes the document.
   connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int) {

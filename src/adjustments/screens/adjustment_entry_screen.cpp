@@ -175,9 +175,6 @@ void AdjustmentEntryScreen::buildLists() {
   // The document list stays in the form; the pick lists open in the band over its edge.
   fieldLayout()->addWidget(m_documents);
   ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addLayout(row);
-  // The search grid stays until a pick from it, the earlier rows until a box that hides them.
-  ui::keepInBand(m_search);
-  ui::keepInBand(m_earlier);
   m_documents->setVisible(true);
   connect(m_documents, &QTableWidget::cellClicked, this, [this](int r, int column) {
     // The record number, record date and project code columns take the document.
@@ -240,7 +237,11 @@ void AdjustmentEntryScreen::connectHandlers() {
   });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
 
-  m_hooks->onEnter(c("txtRcp_date"), [this] { fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate()); });
+  m_hooks->onEnter(c("txtRcp_date"), [this] {
+    fields().setValue(QStringLiteral("txtRcp_date"), QDate::currentDate());
+    // The contract list shows again while the document date has the cursor.
+    m_contracts->setVisible(true);
+  });
   m_hooks->onLeave(c("txtRcp_date"), [this] {
     m_contracts->setVisible(false);
     fields().setValue(QStringLiteral("txtPay_date"), fields().value(QStringLiteral("txtRcp_date")));

@@ -126,7 +126,7 @@ void ConditionEntryScreen::connectHandlers() {
   if (m_mode == Mode::Deferments) {
     m_hooks->onEnter(c("txtref_id"), [this] { enterRequests(); });
     connect(list("lstLoan_cns"), &QTableWidget::cellClicked, this, [this](int row, int) { requestPicked(row); });
-    m_hooks->onEnter(project, [this] { list("lstLoan_cns")->setVisible(false); });
+    // Entering the project box shows the project list, which hides the request list (enterProjects()).
   }
 }
 

@@ -8,7 +8,6 @@
 #include "conditions/screens/company_keys.h"
 #include "data/schema.h"
 #include "data/table.h"
-#include "ui/fields/form_area.h"
 #include "ui/controls/controls.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
@@ -132,9 +131,6 @@ ScheduleConditionScreen::ScheduleConditionScreen(ui::ScreenContext& context, con
               {"lstDue", {QStringLiteral("ลำดับ"), QStringLiteral("สัญญาเลขที่"), QStringLiteral("วันที่ชำระ"), QStringLiteral("จำนวนเงิน"), QStringLiteral("ชื่อโครงการ")}},
               {"lstLoan_rcp", {QStringLiteral("เลขที่ใบเสร็จ"), QStringLiteral("วันที่"), QStringLiteral("เงินต้น")}}},
              conditionColumns(), {});
-  // The schedules and the receipts are shown for reference while the clerk works on.
-  for (const char* shown : {"lstDus", "lstDue", "lstLoan_rcp"})
-    ui::keepInBand(list(shown));
   m_scheduleColumns = scheduleColumns(variant.rcpnoColumn);
   m_scheduleGrid = ui::makeSideList(QStringLiteral("Grid2"), captionsOf(m_scheduleColumns), this);
   m_calendarGrid = ui::makeSideList(QStringLiteral("Grid3"), captionsOf(calendarColumns()), this);

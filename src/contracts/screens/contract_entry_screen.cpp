@@ -227,9 +227,6 @@ void ContractEntryScreen::buildLists() {
   auto* row = new QGridLayout;
   for (const auto& l : lists) {
     QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    // The project's schedules and disbursements are shown for reference while the instalments are typed.
-    if (QByteArray(l.name).startsWith("lstLoan_d") || QByteArray(l.name) == "lstLoan_iss")
-      ui::keepInBand(list);
     row->addWidget(list, int(m_lists.size()) / 3, int(m_lists.size()) % 3);
     m_lists << list;
   }
@@ -273,7 +270,7 @@ void ContractEntryScreen::connectHandlers() {
       rows.rows << QVariantList{p.value(QStringLiteral("pj_code")), p.value(QStringLiteral("pj_name")),
                                 p.value(QStringLiteral("pj_pv_name")), p.value(QStringLiteral("pj_plan"))};
     ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstProj")), rows);
-    showLists({QStringLiteral("lstProj")});
+    showHeaderLists({QStringLiteral("lstProj")});
   });
   m_hooks->onLeave(project, [this] { projectPicked(true); });
   connect(project, &QComboBox::activated, this, [this] { projectPicked(false); });
@@ -307,7 +304,7 @@ void ContractEntryScreen::connectHandlers() {
   });
   m_hooks->onEnter(c("txtTrnf_date"), [this] {
     fields().setValue(QStringLiteral("txtTrnf_date"), QDate::currentDate());
-    showLists({});
+    showHeaderLists({});
   });
   m_hooks->onLeave(c("txtTrnf_date"), [this] {
     dateLeft(QStringLiteral("txtTrnf_date"), budgetGregorianYear(), QStringLiteral("txtFarmer"));
@@ -320,7 +317,7 @@ void ContractEntryScreen::connectHandlers() {
   auto* farmer = qobject_cast<QLineEdit*>(c("txtFarmer"));
   m_hooks->onEnter(farmer, [this] {
     m_members->refill();
-    showLists({QStringLiteral("lstCus")});
+    showHeaderLists({QStringLiteral("lstCus")});
   });
   m_hooks->onLeave(farmer, [this] { memberLeft(); });
   connect(farmer, &QLineEdit::textEdited, m_members, &members::MemberWindowList::followTyped);
@@ -498,7 +495,7 @@ void ContractEntryScreen::codePicked(QComboBox* list, const QString& codeControl
 void ContractEntryScreen::contractNumberEntered() {
   ui::fillSideList(findChild<QTableWidget*>(QStringLiteral("lstLoan_rec")),
        m_entry.contractsOfProject(fields().text(QStringLiteral("txtProjname"))));
-  showLists({QStringLiteral("lstLoan_rec")});
+  showHeaderLists({QStringLiteral("lstLoan_rec")});
   if (m_memberAttached && !m_rentnoReopened)
     return;
   proposeContractNumber();
@@ -581,6 +578,13 @@ void ContractEntryScreen::memberListPicked(int row) {
 void ContractEntryScreen::showLists(const QStringList& names) {
   for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
+}
+
+void ContractEntryScreen::showHeaderLists(const QStringList& names) {
+  // The disbursements of the project stay while the clerk goes back to the header.
+  for (QTableWidget* list : m_lists)
+    if (list->objectName() != QLatin1String("lstLoan_iss"))
+      list->setVisible(names.contains(list->objectName()));
 }
 
 void ContractEntryScreen::refreshTotals() {

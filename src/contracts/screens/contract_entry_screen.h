@@ -79,7 +79,11 @@ private:
   void memberListPicked(int row);
   void dateLeft(const QString& control, int highestFiscalYear, const QString& next);
 
+  // Shows the lists named and hides the others.
   void showLists(const QStringList& names);
+  // The same for a box of the contract's header: the disbursement list
+  // lstLoan_iss keeps its state, hidden only by the instalment number and the adds.
+  void showHeaderLists(const QStringList& names);
   void refreshTotals();
   void endRecord();
   void restoreOfficeFields();

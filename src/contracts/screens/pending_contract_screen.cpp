@@ -157,8 +157,6 @@ void PendingContractScreen::buildSchedule() {
     for (int c = 0; c < 4; ++c)
       list->setColumnWidth(c, c == 1 ? 160 : 60);
     ui::fitGrid(list);
-    // The project's schedules and disbursements are shown for reference while the instalments are typed.
-    ui::keepInBand(list);
     lists->addWidget(list);
   }
   buttons->addStretch(1);

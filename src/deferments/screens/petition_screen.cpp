@@ -143,8 +143,6 @@ PetitionScreen::PetitionScreen(ui::ScreenContext& context, SnapshotRunner dayRun
   ui::fitGrid(m_contracts);
   m_contracts->hide();
   area->pickLists()->addWidget(m_contracts);
-  // Once shown the list stays while the clerk works on, standing at the contract of the box.
-  ui::keepInBand(m_contracts);
   area->setWidget(content);
   outer->addWidget(area, 3);
 

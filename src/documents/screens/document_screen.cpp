@@ -194,11 +194,8 @@ void DocumentScreen::buildPages() {
     }
     column->addStretch(1);
     const ui::FormPage shown = ui::formPage(content);
-    if (p == 1) {
+    if (p == 1)
       shown.form->pickLists()->addWidget(m_members);
-      // Once the ID box shows it, the member list stays while the screen is open.
-      ui::keepInBand(m_members);
-    }
     if (p != 1) {
       auto* exit = new ui::mycommandbuttom(QStringLiteral("cmdexit%1").arg(p), QStringLiteral("ออก"), shown.page);
       connect(exit, &QPushButton::clicked, this, &DocumentScreen::exitScreen);

@@ -353,6 +353,11 @@ void BankReceiptScreen::connectHandlers() {
       takeProject(fields(), m_projects[index - 1]);
   });
   m_hooks->onLeave(c("txtRentno"), [this] { contractNumberLeft(); });
+  // The contract list stays after the contract box, until the project box or the receipt date is entered.
+  m_hooks->onEnter(c("txtRcp_date"), [this] {
+    m_projectList->setVisible(false);
+    m_contracts->setVisible(false);
+  });
   for (const char* name : {"txtRentdate", "txtLdate"})
     m_hooks->onEnter(c(name), [this, name] { fields().setValue(QString::fromLatin1(name), QDate::currentDate()); });
   m_hooks->onLeave(c("txtmdate"), [this] {
@@ -443,7 +448,6 @@ void BankReceiptScreen::findReceipts() {
 
 void BankReceiptScreen::contractNumberLeft() {
   const QString rentno = fields().text(QStringLiteral("txtRentno"));
-  m_contracts->setVisible(false);
   if (rentno.isEmpty())
     return;
   const auto contract = data::Table(context().db, QStringLiteral("loan_rec"))

@@ -355,17 +355,16 @@ void InvoiceReceiptScreen::emptyRecord(bool) {
   // The typed searches and the proposed record number outlive a cancel.
   emptyReceipt({QStringLiteral("EdtName"), QStringLiteral("edtRentno"), QStringLiteral("txtRid")});
   fields().setValue(QStringLiteral("txtProvince"), context().session.tprovince);
-  // The invoice list keeps its state; the others hide.
+  // The invoice list and the search grid keep their state; the others hide.
   for (int i = 1; i < m_lists.size(); ++i)
     m_lists[i]->setVisible(false);
-  m_search->setVisible(false);
   setEntering(false);
 }
 
 void InvoiceReceiptScreen::showLists(const QStringList& names) {
+  // The search grid is no list of these: only its pick hides it.
   for (QTableWidget* list : m_lists)
     list->setVisible(names.contains(list->objectName()));
-  m_search->setVisible(false);
 }
 
 } // namespace receipts

@@ -105,8 +105,7 @@ QList<ReceiptEntryScreen::SideList> ReceiptEntryScreen::contractSideLists() {
           {"lstLoan_rec", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ชื่อโครงการ"), QStringLiteral("แผนปี"),
                            QStringLiteral("วันที่")}},
           {"lstLoan_rcp", {QStringLiteral("สัญญาเลขที่"), QStringLiteral("ใบเสร็จเลขที่"), QStringLiteral("วันที่"),
-                           QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")},
-           true}};
+                           QStringLiteral("เงินต้น"), QStringLiteral("ดอกเบี้ย"), QStringLiteral("ค่าปรับ")}}};
 }
 
 QList<QTableWidget*> ReceiptEntryScreen::addSideLists(const QList<SideList>& lists) {
@@ -114,8 +113,6 @@ QList<QTableWidget*> ReceiptEntryScreen::addSideLists(const QList<SideList>& lis
   auto* row = new QHBoxLayout;
   for (const SideList& l : lists) {
     QTableWidget* list = ui::makeSideList(QString::fromLatin1(l.name), l.columns, this);
-    if (l.kept)
-      ui::keepInBand(list);
     row->addWidget(list);
     made << list;
   }

@@ -72,16 +72,14 @@ protected:
   // first four columns hands its contract to `picked`.
   void attachContractSearch(QTableWidget* grid, const QString& filter,
                             const std::function<void(const data::Record&)>& picked);
-  // A side list by name and column captions; `kept` when it shows what the
-  // boxes hold rather than offering a pick, so that it stays shown while the
-  // clerk works on (ui::keepInBand()).
+  // A side list by name and column captions.
   struct SideList {
     const char* name;
     QStringList columns;
-    bool kept = false;
   };
+
   // The lists of the contract searches: the search grid Grid2, the contract
-  // list lstLoan_rec and the contract's receipts lstLoan_rcp (kept).
+  // list lstLoan_rec and the contract's receipts lstLoan_rcp.
   [[nodiscard]] static QList<SideList> contractSideLists();
   // Puts the lists side by side below the fields, hidden; the lists in order.
   QList<QTableWidget*> addSideLists(const QList<SideList>& lists);

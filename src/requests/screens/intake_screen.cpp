@@ -124,8 +124,6 @@ IntakeScreen::IntakeScreen(ui::ScreenContext& context, QWidget* parent)
                                this);
   ui::fitGrid(m_members);
   ui::formAreaOf(fieldLayout()->parentWidget())->pickLists()->addWidget(m_members);
-  // Once the ID box shows it, the member list stays until the age box is entered.
-  ui::keepInBand(m_members);
   connect(m_members, &QTableWidget::cellClicked, this, [this] { guarded([this] { takeListedMember(); }); });
   m_memberWindow = new members::MemberWindowList(context.db, m_members, [this] { return farmerDigits(); },
                                                  [this](const std::function<void()>& read) { guarded(read); });

@@ -1,13 +1,15 @@
 #include "ui/fields/form_area.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHash>
-#include <QPointer>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -27,8 +29,6 @@ constexpr int Margin = 8;
 constexpr int MostBandRows = 8;
 // Marks a list of the band whose rows the band follows.
 const char* const Fitted = "loanBandFitted";
-// Marks a list of the band that stays shown while the cursor works elsewhere.
-const char* const Kept = "loanBandKept";
 
 bool showsAnything(const QWidget* band) {
   for (const QObject* o : band->children())
@@ -49,89 +49,7 @@ int heightForRows(const QAbstractItemView* list, int rows) {
   return height + rows * std::max(1, list->sizeHintForRow(0));
 }
 
-// Takes the lists of a band out of it once the cursor has gone from the
-// box each list belongs to into another control of the band's window.
-// Watches the application's focus only while such a list is shown, and
-// sees the cursor arrive before the control does: a box whose entering
-// shows a list again keeps it.
-class LeavingLists : public QObject {
-public:
-  explicit LeavingLists(QWidget* band) : QObject(band), m_band(band) { band->installEventFilter(this); }
-  ~LeavingLists() override { watchFocus(false); }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-    case QEvent::ChildAdded:
-      if (watched == m_band)
-        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-          child->installEventFilter(this);
-      break;
-    case QEvent::ChildRemoved:
-      if (watched == m_band)
-        forget(static_cast<QChildEvent*>(event)->child());
-      break;
-    case QEvent::Show:
-      if (watched != m_band && watched->parent() == m_band && !watched->property(Kept).toBool()) {
-        // A list shown as a box is entered or left belongs to the box the cursor is in by then.
-        m_boxes.insert(watched, QApplication::focusWidget());
-        watchFocus(true);
-      }
-      break;
-    case QEvent::Hide:
-      if (watched->parent() == m_band)
-        forget(watched);
-      break;
-    case QEvent::FocusIn:
-      if (auto* now = qobject_cast<QWidget*>(watched))
-        cursorIn(now, static_cast<QFocusEvent*>(event)->reason());
-      break;
-    default:
-      break;
-    }
-    return false;
-  }
-
-private:
-  void forget(QObject* list) {
-    m_boxes.remove(list);
-    if (m_boxes.isEmpty())
-      watchFocus(false);
-  }
-
-  void watchFocus(bool on) {
-    if (on == m_watching)
-      return;
-    m_watching = on;
-    if (on)
-      qApp->installEventFilter(this);
-    else
-      qApp->removeEventFilter(this);
-  }
-
-  void cursorIn(QWidget* now, Qt::FocusReason reason) {
-    // A drop-down or a message closing gives the cursor back to where it was.
-    if (!m_watching || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-      return;
-    if (now->window() != m_band->window() || m_band->isAncestorOf(now))
-      return;
-    QList<QWidget*> leaving;
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-      const QWidget* box = it.value();
-      if (!box || (box != now && !box->isAncestorOf(now) && box->focusProxy() != now && now->focusProxy() != box))
-        leaving << static_cast<QWidget*>(it.key());
-    }
-    for (QWidget* list : leaving)
-      list->hide();
-  }
-
-  QWidget* m_band;
-  QHash<QObject*, QPointer<QWidget>> m_boxes; // each list shown and the box it belongs to
-  bool m_watching = false;
-};
-
 } // namespace
-
-void keepInBand(QWidget* list) { list->setProperty(Kept, true); }
 
 FormArea::FormArea(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("formArea"));
@@ -147,6 +65,9 @@ FormArea::FormArea(QWidget* parent) : QScrollArea(parent) {
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (m_held > 0 && !m_placing)
       keepTop(value);
+    // The band's edge follows the boxes that scroll under it.
+    if (m_band && !m_placing && (m_bandTop > 0 || m_bandBottom > 0))
+      placeBand(false);
   });
 }
 
@@ -174,7 +95,6 @@ QBoxLayout* FormArea::pickLists() {
     m_bandRow = new QHBoxLayout(m_band);
     m_bandRow->setContentsMargins(0, 2, 0, 2);
     m_band->installEventFilter(this);
-    new LeavingLists(m_band);
     // Never hidden itself, so that a list the screen shows is shown at once;
     // it takes room only while a list in it is shown.
     m_band->setGeometry(0, 0, 0, 0);
@@ -232,7 +152,7 @@ void FormArea::fitBandLists(int most) {
       // the list itself is being destroyed.
       list->setProperty(Fitted, true);
       list->viewport()->installEventFilter(this);
-      const auto later = [this] { QTimer::singleShot(0, this, &FormArea::placeBand); };
+      const auto later = [this] { QTimer::singleShot(0, this, [this] { placeBand(); }); };
       connect(list->model(), &QAbstractItemModel::rowsInserted, this, [this] { placeBand(); });
       connect(list->model(), &QAbstractItemModel::rowsRemoved, this, later);
       connect(list->model(), &QAbstractItemModel::modelReset, this, later);
@@ -245,22 +165,42 @@ void FormArea::fitBandLists(int most) {
   m_bandRow->activate();
 }
 
-void FormArea::placeBand() {
+void FormArea::placeBand(bool followCursor) {
   if (!m_band || m_placing)
     return;
+  // Setting the view's margins resizes the view, which asks for the band
+  // again: that asks once more after this placing, not in its middle.
+  if (m_bandPlacing) {
+    m_placeAgain = true;
+    return;
+  }
+  m_bandPlacing = true;
+  for (int pass = 0; pass < 3; ++pass) {
+    m_placeAgain = false;
+    placeBandOnce(followCursor && pass == 0);
+    if (!m_placeAgain)
+      break;
+  }
+  m_bandPlacing = false;
+}
+
+void FormArea::placeBandOnce(bool followCursor) {
   const bool shown = showsAnything(m_band);
   const QRect full = viewport()->geometry().adjusted(0, -m_bandTop, 0, m_bandBottom);
   // Only the height its rows need, and never more than half the view.
   fitBandLists(full.height() / 2 - m_bandRow->contentsMargins().top() - m_bandRow->contentsMargins().bottom());
   const int height = shown ? std::min(m_band->sizeHint().height(), full.height() / 2) : 0;
-  int top = m_bandTop > 0 ? height : 0;
-  int bottom = m_bandTop > 0 ? 0 : height;
-  if (QWidget* box = focusedBox(); box && height > 0) {
+  bool atTop = m_bandTop > 0;
+  if (QWidget* box = focusedBox(); box && height > 0 && followCursor) {
     // Over the edge of the view farther from the box with the cursor.
     const int middle = box->mapTo(this, QPoint(0, box->height() / 2)).y() - full.top();
-    top = middle > full.height() / 2 ? height : 0;
-    bottom = height - top;
+    atTop = middle > full.height() / 2;
   }
+  // The view ends where no box is cut: a box its edge would cross goes
+  // wholly out of sight, so that a click where a box is seen lands in it.
+  const int room = height > 0 ? clearOfBoxes(height, atTop, full) : 0;
+  const int top = atTop ? room : 0;
+  const int bottom = atTop ? 0 : room;
   if (top != m_bandTop || bottom != m_bandBottom) {
     const int value = verticalScrollBar()->value() + (top - m_bandTop);
     // The content keeps its height as the view gives the band room: a
@@ -276,11 +216,51 @@ void FormArea::placeBand() {
     m_band->setGeometry(full.left(), top > 0 ? full.top() : full.bottom() + 1 - height, full.width(), height);
     m_band->raise();
     // The band moved to the other edge, or grew, over the box with the cursor: it comes into sight.
-    if (QWidget* box = focusedBox(); box && !viewport()->rect().contains(QRect(box->mapTo(viewport(), QPoint()), box->size())))
+    if (QWidget* box = focusedBox();
+        box && followCursor && !viewport()->rect().contains(QRect(box->mapTo(viewport(), QPoint()), box->size())))
       ensureWidgetVisible(box, Margin, Margin);
   } else {
     m_band->setGeometry(full.left(), full.bottom() + 1, full.width(), 0);
   }
+}
+
+int FormArea::clearOfBoxes(int height, bool atTop, const QRect& full) const {
+  // Where each box the clerk clicks stands, in the rows of `full`.
+  QList<std::pair<int, int>> spans;
+  for (QWidget* box : widget()->findChildren<QWidget*>()) {
+    // A grid, or a memo taller than a quarter of the view, cut by the edge
+    // still takes a click where it shows.
+    const bool memo = qobject_cast<QPlainTextEdit*>(box) && box->height() <= full.height() / 4;
+    if (!(memo || qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QAbstractButton*>(box) ||
+          qobject_cast<QAbstractSpinBox*>(box)) ||
+        qobject_cast<QComboBox*>(box->parentWidget()) || !box->isVisible())
+      continue;
+    const int y = box->mapTo(this, QPoint()).y() - full.top();
+    spans.append({y, y + box->height()});
+  }
+  int room = height;
+  // The most the band takes, whatever it has to cover: never the box with the cursor.
+  int most = std::max(height, full.height() * 3 / 4);
+  if (QWidget* box = focusedBox()) {
+    const int y = box->mapTo(this, QPoint()).y() - full.top();
+    if (atTop && y >= height)
+      most = std::min(most, y);
+    else if (!atTop && y + box->height() <= full.height() - height)
+      most = std::min(most, full.height() - y - box->height());
+  }
+  for (bool moved = true; moved;) {
+    moved = false;
+    const int edge = atTop ? room : full.height() - room;
+    for (const auto& [from, to] : spans)
+      if (from < edge && edge < to) {
+        const int wanted = atTop ? to : full.height() - from;
+        if (wanted > room && wanted <= most) {
+          room = wanted;
+          moved = true;
+        }
+      }
+  }
+  return room;
 }
 
 bool FormArea::eventFilter(QObject* watched, QEvent* event) {

@@ -23,13 +23,13 @@ namespace ui {
 // which moves no box as it opens or closes. The band takes from the view
 // only the height its lists' rows need (up to eight rows, or half the
 // view), the view giving up that height so that every box can still be
-// scrolled into sight; the wheel over a list with nothing to scroll
-// scrolls the form. A list of the band belongs to the box that had the
-// cursor when it was shown (the box whose entering or leaving showed it):
-// once the cursor goes from that box and the list into any other control
-// of the window, its pick is made and it leaves the band, unless the
-// screen keeps it shown (keepInBand()). The box with the cursor is never
-// under the band.
+// scrolled into sight; where the band's edge would cut a box (or a memo
+// of up to a quarter of the view), the band takes the rest of that box
+// too (never the box with the cursor), its edge following as the form
+// scrolls, so that a click where a box is seen lands in the box and never
+// in a list; the wheel over a list with nothing to scroll scrolls the
+// form. A list stays in the band until its screen hides it, at the
+// screen's own moments. The box with the cursor is never under the band.
 class FormArea : public QScrollArea {
   Q_OBJECT
 public:
@@ -51,7 +51,15 @@ private:
   // Lays out what changed in the content, keeping `anchor` (or, with none,
   // the top of the view) where it is seen.
   void holdStill(QWidget* anchor);
-  void placeBand();
+  // Places the band over the edge of the view farther from the box with
+  // the cursor and brings that box into sight, or (not `followCursor`, as
+  // the clerk scrolls) only moves the band's edge clear of the boxes.
+  void placeBand(bool followCursor = true);
+  void placeBandOnce(bool followCursor);
+  // The rows of the view (of `full`, the view without the band) the band
+  // of `height` takes over the top or the bottom edge, grown so that its
+  // edge cuts no box the clerk clicks.
+  [[nodiscard]] int clearOfBoxes(int height, bool atTop, const QRect& full) const;
   // Gives each list of the band the height its rows need, up to `most`.
   void fitBandLists(int most);
   // Scrolls so that the content's row `top` is at the top of the view,
@@ -66,6 +74,8 @@ private:
   int m_bandBottom = 0; // … and at its bottom
   int m_held = 0;       // the content height held so that the view need not move, or 0
   bool m_placing = false;
+  bool m_bandPlacing = false; // the band is being placed
+  bool m_placeAgain = false;  // … and was asked for again meanwhile
 };
 
 // A page of a tabbed screen: its content in a scrolling form, and under the
@@ -77,11 +87,6 @@ struct FormPage {
   QHBoxLayout* bar;
 };
 [[nodiscard]] FormPage formPage(QWidget* content);
-
-// Keeps `list`, a list of a band of pick lists, shown while the cursor
-// works in other boxes, until the screen hides it: a list shown for
-// reference, or for what the boxes hold now, rather than to pick from.
-void keepInBand(QWidget* list);
 
 // The scrolling form a control sits in, or null.
 [[nodiscard]] FormArea* formAreaOf(const QWidget* control);

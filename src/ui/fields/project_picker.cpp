@@ -46,8 +46,6 @@ void offerProjects(QComboBox* box, QTableWidget* list, const QList<QStringList>&
 
 void attachProjectList(QComboBox* box, QTableWidget* list, FocusHooks& hooks, ProjectListHooks how) {
   QWidget::setTabOrder(box, list);
-  // Tab leaves the list, as it leaves a box, instead of stepping through its cells.
-  list->setTabKeyNavigation(false);
   const auto h = std::make_shared<ProjectListHooks>(std::move(how));
   // The rows read again, the project of the current row staying current.
   const auto refill = [list, h] {

@@ -36,6 +36,8 @@ QTableWidget* makeSideList(const QString& name, const QStringList& captions, QWi
   list->setObjectName(name);
   list->setHorizontalHeaderLabels(captions);
   setUpList(list);
+  // Tab leaves the list, as it leaves a box, instead of stepping through its cells.
+  list->setTabKeyNavigation(false);
   ui::fitGrid(list);
   noteWhenEmpty(list);
   list->setVisible(false);
