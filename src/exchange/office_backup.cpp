@@ -1,10 +1,12 @@
 #include "exchange/office_backup.h"
 
 #include "common/paths.h"
+#include "data/log_checkpoint.h"
 #include "data/migrate.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "data/transaction.h"
+#include "exchange/backup_step_hook.h"
 #include "exchange/table_rows.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/file_error.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -33,11 +36,15 @@ const QString CopyName = QStringLiteral("loan.db");
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The live database's own files, which the copy taken through the engine
-// stands for in the archive.
+// stands for in the archive: the file, its journal or log and the log's
+// index, and the lock file the office's saves queue on, which belongs to
+// the running programs of the office it lies in.
 bool liveDatabaseFile(const QString& relative) {
   const QString name = relative.toLower();
-  return name == CopyName || name == CopyName + QStringLiteral("-journal") || name == CopyName + QStringLiteral("-wal") ||
-         name == CopyName + QStringLiteral("-shm");
+  for (const char* beside : {"", "-journal", "-wal", "-shm", "-lock"})
+    if (name == CopyName + QLatin1String(beside))
+      return true;
+  return false;
 }
 
 // The files of the data folder but the live database's own, each with its
@@ -97,18 +104,34 @@ std::unique_ptr<data::Database> openCopy(const QString& path, const QString& sho
   }
 }
 
-// Copies every row of `table` in `from`, marked ones included, into the
-// same table of `to` under the same row numbers, inside the callers'
-// transactions. Returns the rows copied.
-qint64 copyStoredRows(data::Database& from, data::Database& to, const data::TableSchema& table) {
+// Calls `each` with the rows of `table` in `from` that `where` selects
+// (SQL over the stored table's columns; every row when empty), marked ones
+// included, a stretch of row numbers at a time, so that a big table never
+// lies in memory whole.
+void forEachStretch(data::Database& from, const data::TableSchema& table, const QString& where,
+                    const std::function<void(const QList<data::Record>&)>& each) {
+  const QString filter = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
   qint64 first = 0, last = -1;
   {
-    QSqlQuery range = from.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1").arg(table.storageName()));
+    QSqlQuery range = from.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1%2")
+                                    .arg(table.storageName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     if (range.next() && !range.value(0).isNull()) {
       first = range.value(0).toLongLong();
       last = range.value(1).toLongLong();
     }
   }
+  constexpr qint64 Stretch = 5000;
+  for (qint64 low = first; low <= last; low += Stretch)
+    each(data::Table(from, table).select(QStringLiteral("_rowno >= ? AND _rowno < ?") + filter, {low, low + Stretch}, {},
+                                         data::Marks::Included));
+}
+
+// Copies the rows of `table` in `from` that `where` selects (every row
+// when empty), marked ones included, into the same table of `to` under the
+// same row numbers, inside the callers' transactions. A value `to` cannot
+// hold throws DataError::BadValue naming the field. Returns the rows copied.
+qint64 copyStoredRows(data::Database& from, data::Database& to, const data::TableSchema& table,
+                      const QString& where = {}) {
   QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
   for (const data::Field& f : table.fields)
     columns << data::quoted(f.name);
@@ -122,12 +145,7 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
   };
   std::optional<QSqlQuery> full;
   qint64 copied = 0;
-  // The rows are read a stretch of row numbers at a time, so that a big
-  // table never lies in memory whole.
-  constexpr qint64 Stretch = 5000;
-  for (qint64 low = first; low <= last; low += Stretch) {
-    const QList<data::Record> rows = data::Table(from, table).select(
-        QStringLiteral("_rowno >= ? AND _rowno < ?"), {low, low + Stretch}, {}, data::Marks::Included);
+  forEachStretch(from, table, where, [&](const QList<data::Record>& rows) {
     for (qsizetype start = 0; start < rows.size(); start += batch) {
       const qsizetype n = qMin<qsizetype>(batch, rows.size() - start);
       QVariantList params;
@@ -149,7 +167,7 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
       }
     }
     copied += rows.size();
-  }
+  });
   // Rows added later are numbered after the restored ones.
   if (copied > 0 && to.engine() == data::Engine::Postgres)
     to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '_rowno'), (SELECT max(_rowno) FROM %1))")
@@ -229,7 +247,118 @@ common::Progress inMegabytes(const common::Progress& to) {
   return common::Progress([to](const common::ProgressReport& r) { to.rows(r.done / Mb, (r.count + Mb - 1) / Mb); });
 }
 
+// A condition over the stored columns of `table` in an SQLite file that
+// holds for a row whose every value is already in the form the restore
+// stores it in on SQLite, and that passes every check the restore makes of
+// it: text as stored, trimmed and within its width, numbers within their
+// digits and decimals (as a 15-digit float or a whole number), dates and
+// times as their text, logical values and marks 0 or 1. Such a row is
+// copied as it is stored. Any other row (a NULL condition included) goes
+// through the reading and checks of a record, which refuse what this
+// engine cannot hold and bring the rest into that form. `alias` qualifies
+// the table where it is attached.
+QString storedAsRestored(const data::TableSchema& table) {
+  // The characters QString::trimmed() takes off besides those up to a space.
+  const QString spaces = QStringLiteral("133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, "
+                                        "8202, 8232, 8233, 8239, 8287, 12288");
+  QStringList all{QStringLiteral("_deleted IN (0, 1)")};
+  for (const data::Field& f : table.fields) {
+    const QString c = data::quoted(f.name);
+    switch (f.type) {
+    case data::FieldType::Text: {
+      QString text = QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0").arg(c);
+      if (f.width > 0)
+        text += QStringLiteral(" AND length(%1) <= %2").arg(c).arg(f.width);
+      text += QStringLiteral(" AND (%1 = '' OR (unicode(%1) > 32 AND unicode(%1) NOT IN (%2) AND "
+                             "unicode(substr(%1, -1)) > 32 AND unicode(substr(%1, -1)) NOT IN (%2)))")
+                  .arg(c, spaces);
+      all << text;
+      break;
+    }
+    case data::FieldType::Memo:
+      all << QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0").arg(c);
+      break;
+    case data::FieldType::Decimal: {
+      QString number = QStringLiteral("(typeof(%1) = 'integer' OR (typeof(%1) = 'real' AND "
+                                      "instr(printf('%.15g', %1), 'e') = 0 AND "
+                                      "CAST(printf('%.15g', %1) AS REAL) = %1 AND CAST(printf('%.%2f', %1) AS REAL) = %1))")
+                           .arg(c)
+                           .arg(f.decimals);
+      // 10 to the whole digits, exact as a float up to 10^22.
+      const int whole = f.width - f.decimals;
+      if (f.width > 0 && whole <= 22)
+        number += QStringLiteral(" AND %1 > -1e%2 AND %1 < 1e%2").arg(c).arg(qMax(whole, 0));
+      all << number;
+      break;
+    }
+    case data::FieldType::Integer:
+      all << QStringLiteral("typeof(%1) = 'integer'").arg(c);
+      break;
+    case data::FieldType::Logical:
+      all << QStringLiteral("typeof(%1) = 'integer' AND %1 IN (0, 1)").arg(c);
+      break;
+    case data::FieldType::Date:
+      all << QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = 10 AND date(%1) IS %1 AND %1 >= '0001'))")
+                 .arg(c);
+      break;
+    case data::FieldType::DateTime:
+      all << QStringLiteral(
+                 "(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = 19 AND datetime(%1) IS %1 AND %1 >= '0001'))")
+                 .arg(c);
+      break;
+    }
+  }
+  return QStringLiteral("coalesce((%1), 0)").arg(all.join(QStringLiteral(") AND (")));
+}
+
+// The restore's step that replaces the rows on SQLite: the copy is
+// attached to the office's connection and each table's rows stored as
+// they are, by one INSERT … SELECT of the declared columns; the rows
+// `odd` names (storedAsRestored() fails for them) go through
+// copyStoredRows() from `copy` instead. Inside exclusive use of the
+// tables; `progress` is told the rows replaced of `rows`.
+qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
+                               const QStringList& tables, const QHash<QString, qint64>& odd, qint64 rows,
+                               const common::Progress& progress) {
+  // ATTACH and DETACH are refused inside a transaction.
+  db.exec(QStringLiteral("ATTACH DATABASE ? AS restored_copy"), {copyPath});
+  const auto detach = qScopeGuard([&db] {
+    try {
+      db.exec(QStringLiteral("DETACH DATABASE restored_copy"));
+    } catch (const data::DataError&) {
+      // The connection goes on with the copy attached; it is read-only use.
+    }
+  });
+  qint64 replaced = 0;
+  progress.rows(0, rows);
+  {
+    const LargeCache pages(db);
+    data::ExclusiveUse use(db, tables);
+    removeAllRows(db, tables);
+    for (const QString& t : tables) {
+      const data::TableSchema& table = data::tableSchema(t);
+      QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
+      for (const data::Field& f : table.fields)
+        columns << data::quoted(f.name);
+      const QString list = columns.join(QStringLiteral(", "));
+      const bool someOdd = odd.value(t) > 0;
+      QSqlQuery inserted = db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
+                                       .arg(table.storageName(), list,
+                                            someOdd ? QStringLiteral(" WHERE ") + storedAsRestored(table) : QString()));
+      replaced += inserted.numRowsAffected();
+      inserted.finish();
+      if (someOdd)
+        replaced += copyStoredRows(copy, db, table, QStringLiteral("NOT ") + storedAsRestored(table));
+      progress.rows(replaced, rows);
+    }
+    use.commit();
+  }
+  return replaced;
+}
+
 } // namespace
+
+std::function<void(int, const QString&)> backupStepHook;
 
 QStringList backedUpTables() {
   QStringList tables;
@@ -264,6 +393,8 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   progress.step(2, Steps, sqlite ? QStringLiteral("คัดลอกฐานข้อมูล (MB)") : QStringLiteral("คัดลอกฐานข้อมูล (ตาราง)"));
   const QString copyPath = QDir(folder).filePath(CopyName);
   const std::optional<TableRowCounts> copied = takeCopy(db, copyPath, sqlite ? megabytes : progress);
+  if (backupStepHook)
+    backupStepHook(2, copyPath);
 
   // The copy is checked on a thread of its own while it is compressed: both
   // only read it.
@@ -286,6 +417,8 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   checking.join();
   if (checkFailed)
     std::rethrow_exception(checkFailed);
+  if (backupStepHook)
+    backupStepHook(3, part);
 
   // The archive holds the checked copy when it reads back to the same bytes.
   progress.step(4, Steps, QStringLiteral("ตรวจแฟ้มสำรอง (MB)"));
@@ -300,27 +433,65 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   return rows;
 }
 
-qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile) {
+qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const common::Progress& progress) {
+  const bool sqlite = db.engine() == data::Engine::Sqlite;
+  const int steps = sqlite ? 4 : 3;
   QTemporaryDir work;
   if (!work.isValid())
     throw FileError(QStringLiteral("สร้างโฟลเดอร์ชั่วคราวไม่ได้: %1").arg(work.errorString()));
   const QString path = work.filePath(CopyName);
+  progress.step(1, steps, QStringLiteral("แตกแฟ้มสำรอง (MB)"));
   try {
-    platform::extractArchiveFile(zipFile, CopyName, path);
+    platform::extractArchiveFile(zipFile, CopyName, path, inMegabytes(progress));
   } catch (const FileError& e) {
     throw FileError(QStringLiteral("แฟ้ม %1 ไม่ใช่แฟ้มสำรองข้อมูลของโปรแกรม (%2)").arg(shown(zipFile), e.message()), zipFile);
   }
+  progress.step(2, steps, QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (ตาราง)"));
   const auto copy = openCopy(path, zipFile);
   data::ensureSchema(*copy);
   const QStringList tables = restoredTables();
-  const LargeCache pages(db);
-  data::ExclusiveUse use(db, tables);
-  removeAllRows(db, tables);
+  if (!sqlite) {
+    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (ตาราง)"));
+    const LargeCache pages(db);
+    data::ExclusiveUse use(db, tables);
+    removeAllRows(db, tables);
+    qint64 rows = 0;
+    progress.rows(0, tables.size());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      rows += copyStoredRows(*copy, db, data::tableSchema(tables[i]));
+      progress.rows(i + 1, tables.size());
+    }
+    use.commit();
+    return rows;
+  }
+  // Every row that is not stored as it is restored is read as a record and
+  // checked here, before anything of the office is changed.
+  QHash<QString, qint64> odd;
   qint64 rows = 0;
-  for (const QString& t : tables)
-    rows += copyStoredRows(*copy, db, data::tableSchema(t));
-  use.commit();
-  return rows;
+  progress.rows(0, tables.size());
+  for (qsizetype i = 0; i < tables.size(); ++i) {
+    const data::TableSchema& table = data::tableSchema(tables[i]);
+    QSqlQuery counted = copy->exec(QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2")
+                                       .arg(storedAsRestored(table), table.storageName()));
+    if (counted.next()) {
+      rows += counted.value(0).toLongLong();
+      odd.insert(table.name, counted.value(1).toLongLong());
+    }
+    counted.finish();
+    if (odd.value(table.name) > 0)
+      forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&db](const QList<data::Record>& read) {
+        for (const data::Record& row : read)
+          data::checkWritable(db.engine(), row);
+      });
+    progress.rows(i + 1, tables.size());
+  }
+  progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (รายการ)"));
+  const qint64 replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, rows, progress);
+  // The rows went through the log: it is written back into the file now,
+  // not at the next clerk's save.
+  progress.step(4, steps, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล"));
+  (void)data::cutWriteAheadLog(db.settings());
+  return replaced;
 }
 
 } // namespace exchange
