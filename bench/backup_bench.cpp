@@ -150,18 +150,29 @@ void restore(benchmark::State& state) {
   if (!QFile::exists(zip))
     (void)exchange::writeBackup(*db, o.root, QStringLiteral("A:BENCH"));
   state.counters["load_before"] = loadAverage();
+  // Each step's seconds, as counters step1_s … step4_s.
+  QElapsedTimer clock;
+  QList<qint64> began;
+  const common::Progress steps([&](const common::ProgressReport& r) {
+    if (r.step > began.size())
+      began << clock.elapsed();
+  });
   int n = 0;
   for (auto _ : state) {
+    began.clear();
+    clock.start();
+    benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip, steps));
+    began << clock.elapsed();
+    state.counters["restore_s"] = double(clock.elapsed()) / 1000.0;
     QElapsedTimer took;
-    took.start();
-    benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip));
-    state.counters["restore_s"] = double(took.elapsed()) / 1000.0;
     state.counters["wal_MB"] = double(QFileInfo(o.settings.sqliteFile + QStringLiteral("-wal")).size()) / 1e6;
     auto clerk = data::Database::open(o.settings);
     took.start();
     state.counters["stored"] = clerkSave(*clerk, ++n) ? 1 : 0;
     state.counters["first_save_ms"] = double(took.elapsed());
   }
+  for (qsizetype i = 0; i + 1 < began.size(); ++i)
+    state.counters[QStringLiteral("step%1_s").arg(i + 1).toStdString()] = double(began[i + 1] - began[i]) / 1000.0;
   state.counters["load_after"] = loadAverage();
   state.counters["zip_MB"] = double(QFileInfo(zip).size()) / 1e6;
 }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace exchange {
 
@@ -84,16 +85,21 @@ void copyDataFolder(const QString& from, const QString& to, const common::Progre
   }
 }
 
-// Opens an SQLite file of the backup; `shownAs` names it in messages (the
-// archive it came from).
-std::unique_ptr<data::Database> openCopy(const QString& path, const QString& shownAs) {
+// The settings of a connection to the SQLite file of a backup at `path`.
+data::ConnectionSettings copySettings(const QString& path) {
   data::ConnectionSettings settings;
   settings.engine = data::Engine::Sqlite;
   settings.sqliteFile = path;
-  // Read by this connection alone, and kept as it is while it is archived.
+  // Only read once it is made, and kept as it is while it is archived.
   settings.writeAheadLog = false;
+  return settings;
+}
+
+// Opens an SQLite file of the backup; `shownAs` names it in messages (the
+// archive it came from).
+std::unique_ptr<data::Database> openCopy(const QString& path, const QString& shownAs) {
   try {
-    auto copy = data::Database::open(settings);
+    auto copy = data::Database::open(copySettings(path));
     QSqlQuery check = copy->exec(QStringLiteral("PRAGMA integrity_check"));
     const QString result = check.next() ? check.value(0).toString() : QString();
     if (result != QLatin1String("ok"))
@@ -255,23 +261,19 @@ common::Progress inMegabytes(const common::Progress& to) {
 // times as their text, logical values and marks 0 or 1. Such a row is
 // copied as it is stored. Any other row (a NULL condition included) goes
 // through the reading and checks of a record, which refuse what this
-// engine cannot hold and bring the rest into that form. `alias` qualifies
-// the table where it is attached.
+// engine cannot hold and bring the rest into that form.
 QString storedAsRestored(const data::TableSchema& table) {
-  // The characters QString::trimmed() takes off besides those up to a space.
-  const QString spaces = QStringLiteral("133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, 8200, 8201, "
-                                        "8202, 8232, 8233, 8239, 8287, 12288");
+  // The characters QString::trimmed() takes off the ends of a text.
+  const QString spaces = QStringLiteral("char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, "
+                                        "8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)");
   QStringList all{QStringLiteral("_deleted IN (0, 1)")};
   for (const data::Field& f : table.fields) {
     const QString c = data::quoted(f.name);
     switch (f.type) {
     case data::FieldType::Text: {
-      QString text = QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0").arg(c);
+      QString text = QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0 AND %1 = trim(%1, %2)").arg(c, spaces);
       if (f.width > 0)
         text += QStringLiteral(" AND length(%1) <= %2").arg(c).arg(f.width);
-      text += QStringLiteral(" AND (%1 = '' OR (unicode(%1) > 32 AND unicode(%1) NOT IN (%2) AND "
-                             "unicode(substr(%1, -1)) > 32 AND unicode(substr(%1, -1)) NOT IN (%2)))")
-                  .arg(c, spaces);
       all << text;
       break;
     }
@@ -279,11 +281,14 @@ QString storedAsRestored(const data::TableSchema& table) {
       all << QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0").arg(c);
       break;
     case data::FieldType::Decimal: {
-      QString number = QStringLiteral("(typeof(%1) = 'integer' OR (typeof(%1) = 'real' AND "
-                                      "instr(printf('%.15g', %1), 'e') = 0 AND "
-                                      "CAST(printf('%.15g', %1) AS REAL) = %1 AND CAST(printf('%.%2f', %1) AS REAL) = %1))")
-                           .arg(c)
-                           .arg(f.decimals);
+      // A float is the nearest one to the decimal m / 10^decimals of at
+      // most 15 digits (m = c * 10^decimals rounded): that decimal is its
+      // 15-digit text, and a division of exact floats rounds to the nearest.
+      // Below 10^-4 that text would be written with an exponent.
+      const QString scale = QStringLiteral("1e%1").arg(f.decimals);
+      QString number = QStringLiteral("(typeof(%1) = 'integer' OR (typeof(%1) = 'real' AND abs(%1 * %2) < 1e15 AND "
+                                      "abs(%1) >= 1e-4 AND round(%1 * %2) / %2 = %1))")
+                           .arg(c, scale);
       // 10 to the whole digits, exact as a float up to 10^22.
       const int whole = f.width - f.decimals;
       if (f.width > 0 && whole <= 22)
@@ -311,6 +316,55 @@ QString storedAsRestored(const data::TableSchema& table) {
   return QStringLiteral("coalesce((%1), 0)").arg(all.join(QStringLiteral(") AND (")));
 }
 
+// The rows of `table` in the copy at `path` (open as `copy`) and how many
+// of them storedAsRestored() fails for. A big table is counted a stretch of
+// row numbers each on several connections at once: the condition reads
+// every value of every row.
+std::pair<qint64, qint64> countRestoredRows(data::Database& copy, const QString& path, const data::TableSchema& table) {
+  const QString count = QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2 WHERE _rowno >= ? AND _rowno <= ?")
+                            .arg(storedAsRestored(table), table.storageName());
+  const auto counted = [&count](data::Database& on, qint64 low, qint64 high) {
+    QSqlQuery q = on.exec(count, {low, high});
+    return q.next() ? std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()} : std::pair<qint64, qint64>{0, 0};
+  };
+  qint64 first = 0, last = -1;
+  {
+    QSqlQuery range = copy.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1").arg(table.storageName()));
+    if (range.next() && !range.value(0).isNull()) {
+      first = range.value(0).toLongLong();
+      last = range.value(1).toLongLong();
+    }
+  }
+  constexpr qint64 RowsAlone = 100000;
+  const int workers = qBound(1, int(std::thread::hardware_concurrency()) / 2, 6);
+  if (last - first < RowsAlone || workers == 1)
+    return last < first ? std::pair<qint64, qint64>{0, 0} : counted(copy, first, last);
+  const qint64 stretch = (last - first) / workers + 1;
+  std::vector<std::pair<qint64, qint64>> parts(size_t(workers), {0, 0});
+  std::vector<std::exception_ptr> failed{size_t(workers)};
+  {
+    std::vector<std::jthread> counting;
+    for (int w = 0; w < workers; ++w)
+      counting.emplace_back([&, w] {
+        try {
+          const auto own = data::Database::open(copySettings(path));
+          const qint64 low = first + w * stretch;
+          parts[size_t(w)] = counted(*own, low, qMin(last, low + stretch - 1));
+        } catch (...) {
+          failed[size_t(w)] = std::current_exception();
+        }
+      });
+  }
+  std::pair<qint64, qint64> all{0, 0};
+  for (int w = 0; w < workers; ++w) {
+    if (failed[size_t(w)])
+      std::rethrow_exception(failed[size_t(w)]);
+    all.first += parts[size_t(w)].first;
+    all.second += parts[size_t(w)].second;
+  }
+  return all;
+}
+
 // The restore's step that replaces the rows on SQLite: the copy is
 // attached to the office's connection and each table's rows stored as
 // they are, by one INSERT … SELECT of the declared columns; the rows
@@ -320,6 +374,7 @@ QString storedAsRestored(const data::TableSchema& table) {
 qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
                                const QStringList& tables, const QHash<QString, qint64>& odd, qint64 rows,
                                const common::Progress& progress) {
+  progress.rows(0, rows);
   // ATTACH and DETACH are refused inside a transaction.
   db.exec(QStringLiteral("ATTACH DATABASE ? AS restored_copy"), {copyPath});
   const auto detach = qScopeGuard([&db] {
@@ -330,7 +385,6 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
     }
   });
   qint64 replaced = 0;
-  progress.rows(0, rows);
   {
     const LargeCache pages(db);
     data::ExclusiveUse use(db, tables);
@@ -471,13 +525,9 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
   progress.rows(0, tables.size());
   for (qsizetype i = 0; i < tables.size(); ++i) {
     const data::TableSchema& table = data::tableSchema(tables[i]);
-    QSqlQuery counted = copy->exec(QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2")
-                                       .arg(storedAsRestored(table), table.storageName()));
-    if (counted.next()) {
-      rows += counted.value(0).toLongLong();
-      odd.insert(table.name, counted.value(1).toLongLong());
-    }
-    counted.finish();
+    const auto [held, notAsStored] = countRestoredRows(*copy, path, table);
+    rows += held;
+    odd.insert(table.name, notAsStored);
     if (odd.value(table.name) > 0)
       forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&db](const QList<data::Record>& read) {
         for (const data::Record& row : read)
