@@ -95,18 +95,27 @@ data::ConnectionSettings copySettings(const QString& path) {
   return settings;
 }
 
-// Opens an SQLite file of the backup; `shownAs` names it in messages (the
-// archive it came from).
-std::unique_ptr<data::Database> openCopy(const QString& path, const QString& shownAs) {
+// A failure of the data layer on a backup's SQLite file, as the file's:
+// `shownAs` names it (the archive it came from).
+FileError unreadableCopy(const data::DataError& e, const QString& shownAs) {
+  return FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 อ่านไม่ได้: %2").arg(shown(shownAs), e.detail()), shownAs);
+}
+
+// Opens an SQLite file of the backup, checked by SQLite's integrity check
+// unless `checked` is false; `shownAs` names it in messages (the archive it
+// came from).
+std::unique_ptr<data::Database> openCopy(const QString& path, const QString& shownAs, bool checked = true) {
   try {
     auto copy = data::Database::open(copySettings(path));
+    if (!checked)
+      return copy;
     QSqlQuery check = copy->exec(QStringLiteral("PRAGMA integrity_check"));
     const QString result = check.next() ? check.value(0).toString() : QString();
     if (result != QLatin1String("ok"))
       throw FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 เสียหาย: %2").arg(shown(shownAs), result), shownAs);
     return copy;
   } catch (const data::DataError& e) {
-    throw FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 อ่านไม่ได้: %2").arg(shown(shownAs), e.detail()), shownAs);
+    throw unreadableCopy(e, shownAs);
   }
 }
 
@@ -365,15 +374,26 @@ std::pair<qint64, qint64> countRestoredRows(data::Database& copy, const QString&
   return all;
 }
 
+// The columns of `table` as stored in the SQLite database `schema` of
+// `db` (main, or an attached one), in their order.
+QStringList storedColumns(data::Database& db, const QString& schema, const data::TableSchema& table) {
+  QStringList columns;
+  QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"), {table.storageName(), schema});
+  while (q.next())
+    columns << q.value(0).toString().toLower();
+  return columns;
+}
+
 // The restore's step that replaces the rows on SQLite: the copy is
 // attached to the office's connection and each table's rows stored as
 // they are, by one INSERT … SELECT of the declared columns; the rows
 // `odd` names (storedAsRestored() fails for them) go through
 // copyStoredRows() from `copy` instead. Inside exclusive use of the
-// tables; `progress` is told the rows replaced of `rows`.
+// tables, whose commit waits for `beforeCommit` (a throw rolls every table
+// back); `progress` is told the rows replaced of `rows`.
 qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
                                const QStringList& tables, const QHash<QString, qint64>& odd, qint64 rows,
-                               const common::Progress& progress) {
+                               const common::Progress& progress, const std::function<void()>& beforeCommit) {
   progress.rows(0, rows);
   // ATTACH and DETACH are refused inside a transaction.
   db.exec(QStringLiteral("ATTACH DATABASE ? AS restored_copy"), {copyPath});
@@ -396,15 +416,23 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
         columns << data::quoted(f.name);
       const QString list = columns.join(QStringLiteral(", "));
       const bool someOdd = odd.value(t) > 0;
-      QSqlQuery inserted = db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
-                                       .arg(table.storageName(), list,
-                                            someOdd ? QStringLiteral(" WHERE ") + storedAsRestored(table) : QString()));
+      // Where both tables have the same columns in the same order, the
+      // whole table is taken as it is (SQLite then copies the stored rows
+      // and their indexes without reading each value); else column by column.
+      const bool whole = !someOdd && storedColumns(db, QStringLiteral("main"), table) ==
+                                        storedColumns(db, QStringLiteral("restored_copy"), table);
+      QSqlQuery inserted = db.exec(
+          whole ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored_copy.%1").arg(table.storageName())
+                : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
+                      .arg(table.storageName(), list,
+                           someOdd ? QStringLiteral(" WHERE ") + storedAsRestored(table) : QString()));
       replaced += inserted.numRowsAffected();
       inserted.finish();
       if (someOdd)
         replaced += copyStoredRows(copy, db, table, QStringLiteral("NOT ") + storedAsRestored(table));
       progress.rows(replaced, rows);
     }
+    beforeCommit();
     use.commit();
   }
   return replaced;
@@ -501,10 +529,10 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
     throw FileError(QStringLiteral("แฟ้ม %1 ไม่ใช่แฟ้มสำรองข้อมูลของโปรแกรม (%2)").arg(shown(zipFile), e.message()), zipFile);
   }
   progress.step(2, steps, QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (ตาราง)"));
-  const auto copy = openCopy(path, zipFile);
-  data::ensureSchema(*copy);
   const QStringList tables = restoredTables();
   if (!sqlite) {
+    const auto copy = openCopy(path, zipFile);
+    data::ensureSchema(*copy);
     progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (ตาราง)"));
     const LargeCache pages(db);
     data::ExclusiveUse use(db, tables);
@@ -518,25 +546,55 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
     use.commit();
     return rows;
   }
-  // Every row that is not stored as it is restored is read as a record and
-  // checked here, before anything of the office is changed.
-  QHash<QString, qint64> odd;
-  qint64 rows = 0;
-  progress.rows(0, tables.size());
-  for (qsizetype i = 0; i < tables.size(); ++i) {
-    const data::TableSchema& table = data::tableSchema(tables[i]);
-    const auto [held, notAsStored] = countRestoredRows(*copy, path, table);
-    rows += held;
-    odd.insert(table.name, notAsStored);
-    if (odd.value(table.name) > 0)
-      forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&db](const QList<data::Record>& read) {
-        for (const data::Record& row : read)
-          data::checkWritable(db.engine(), row);
-      });
-    progress.rows(i + 1, tables.size());
+  // SQLite's integrity check reads the whole copy, its indexes included:
+  // it runs on a connection of its own beside the checks of the values and
+  // the replacing, which commits only once it has passed. A damaged copy
+  // that fails them first is refused as damaged all the same.
+  const auto copy = openCopy(path, zipFile, false);
+  try {
+    data::ensureSchema(*copy);
+  } catch (const data::DataError& e) {
+    throw unreadableCopy(e, zipFile);
   }
-  progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (รายการ)"));
-  const qint64 replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, rows, progress);
+  std::exception_ptr damaged;
+  std::thread checking([&] {
+    try {
+      (void)openCopy(path, zipFile);
+    } catch (...) {
+      damaged = std::current_exception();
+    }
+  });
+  const auto checked = [&] {
+    if (checking.joinable())
+      checking.join();
+    if (damaged)
+      std::rethrow_exception(damaged);
+  };
+  qint64 replaced = 0;
+  try {
+    // Every row that is not stored as it is restored is read as a record
+    // and checked here, before anything of the office is changed.
+    QHash<QString, qint64> odd;
+    qint64 rows = 0;
+    progress.rows(0, tables.size());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      const data::TableSchema& table = data::tableSchema(tables[i]);
+      const auto [held, notAsStored] = countRestoredRows(*copy, path, table);
+      rows += held;
+      odd.insert(table.name, notAsStored);
+      if (notAsStored > 0)
+        forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&db](const QList<data::Record>& read) {
+          for (const data::Record& row : read)
+            data::checkWritable(db.engine(), row);
+        });
+      progress.rows(i + 1, tables.size());
+    }
+    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (รายการ)"));
+    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, rows, progress, checked);
+  } catch (...) {
+    checked();
+    throw;
+  }
   // The rows went through the log: it is written back into the file now,
   // not at the next clerk's save.
   progress.step(4, steps, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล"));

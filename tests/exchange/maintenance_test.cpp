@@ -339,12 +339,22 @@ TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
   const qint64 kept = data::Table(*office->db, QStringLiteral("loan_rec")).insert(data::Record(data::tableSchema(QStringLiteral("loan_rec"))));
   const QString folder = QDir(root()).filePath(QStringLiteral("other"));
   QDir().mkpath(folder);
+  // A copy of this office with the page in its middle overwritten.
+  const std::optional<QString> whole = exchange::writeBackup(*db, root(), QStringLiteral("A:WHOLE"));
+  ASSERT_TRUE(whole);
+  platform::extractArchiveFile(*whole, QStringLiteral("loan.db"), at(QStringLiteral("whole.db")));
+  QFile wholeCopy(at(QStringLiteral("whole.db")));
+  ASSERT_TRUE(wholeCopy.open(QIODevice::ReadOnly));
+  QByteArray damagedCopy = wholeCopy.readAll();
+  const qsizetype page = quint8(damagedCopy[16]) << 8 | quint8(damagedCopy[17]);
+  damagedCopy.replace(damagedCopy.size() / page / 2 * page, page, QByteArray(page, char(0x5a)));
   struct Case {
     const char* what;
     const char* name;
     QByteArray content;
   };
-  for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"a damaged database", "loan.db", QByteArray(8192, 'x')}}) {
+  for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"no database file", "loan.db", QByteArray(8192, 'x')},
+                        Case{"a damaged page", "loan.db", damagedCopy}}) {
     SCOPED_TRACE(c.what);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -412,7 +422,8 @@ TEST_F(OfficeBackupTest, AnArchiveValueIsCheckedAsARecordWouldBeBeforeAnythingIs
            Case{"a word in a number", "UPDATE loan_rec__all SET principle = 'many' WHERE rid = 'R0001'", "principle"},
            Case{"more decimals than the field", "UPDATE loan_rec__all SET tran_capital = 0.125 WHERE rid = 'R0001'", "tran_capital"},
            // Last: it restores.
-           Case{"an untrimmed text", "UPDATE loan_rec__all SET mindex = '  K1 ' WHERE rid = 'R0001'", nullptr},
+           Case{"an untrimmed text and a float off its 15 digits",
+                "UPDATE loan_rec__all SET mindex = '  K1 ', tran_capital = 0.1 + 0.2 WHERE rid = 'R0001'", nullptr},
        }) {
     SCOPED_TRACE(c.what);
     const QString folder = at(QStringLiteral("odd"));
@@ -433,8 +444,12 @@ TEST_F(OfficeBackupTest, AnArchiveValueIsCheckedAsARecordWouldBeBeforeAnythingIs
       const auto r = data::Table(*office->db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("R0001")});
       ASSERT_TRUE(r);
       EXPECT_EQ(r->text(QStringLiteral("mindex")), QStringLiteral("K1"));
-      EXPECT_EQ(support::tableDigest(*office->db, QStringLiteral("loan_rec"), data::Marks::Included),
-                support::tableDigest(*db, QStringLiteral("loan_rec"), data::Marks::Included));
+      EXPECT_EQ(r->decimal(QStringLiteral("tran_capital")), baht("0.30"));
+      for (const QString& t : exchange::restoredTables())
+        if (t != QLatin1String("loan_rec")) {
+          EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+              << t.toStdString();
+        }
       continue;
     }
     try {
