@@ -22,6 +22,7 @@
 #include "data/table.h"
 #include "data/transaction.h"
 #include "exchange/maintenance.h"
+#include "exchange/office_backup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -95,6 +96,31 @@ void backup(benchmark::State& state) {
   state.counters["zip_MB"] = double(QFileInfo(QDir(o.root).filePath(QStringLiteral("BENCH.zip"))).size()) / 1e6;
 }
 
+// A clerk's save: a contract and its member in one transaction. False when
+// it was refused.
+bool clerkSave(data::Database& clerk, int n) {
+  try {
+    data::Transaction save(clerk);
+    const QString rid = QStringLiteral("B%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(n);
+    data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
+    contract.setValue(QStringLiteral("rid"), rid);
+    data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
+    member.setValue(QStringLiteral("rid"), rid);
+    (void)data::Table(clerk, QStringLiteral("loan_rec")).insert(contract);
+    (void)data::Table(clerk, QStringLiteral("loan_cus")).insert(member);
+    save.commit();
+    return true;
+  } catch (const data::DataError& e) {
+    std::fprintf(stderr, "the save was refused: %s %s\n", qPrintable(e.message()), qPrintable(e.detail()));
+    return false;
+  }
+}
+
+double loadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+}
+
 void saveDuringBackup(benchmark::State& state) {
   Office& o = office();
   auto db = data::Database::open(o.settings);
@@ -105,31 +131,57 @@ void saveDuringBackup(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     QElapsedTimer waited;
     waited.start();
-    bool stored = true;
-    try {
-      data::Transaction save(*clerk);
-      const QString rid = QStringLiteral("B%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++n);
-      data::Record contract(data::tableSchema(QStringLiteral("loan_rec")));
-      contract.setValue(QStringLiteral("rid"), rid);
-      data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
-      member.setValue(QStringLiteral("rid"), rid);
-      (void)data::Table(*clerk, QStringLiteral("loan_rec")).insert(contract);
-      (void)data::Table(*clerk, QStringLiteral("loan_cus")).insert(member);
-      save.commit();
-    } catch (const data::DataError& e) {
-      std::fprintf(stderr, "the save was refused: %s %s\n", qPrintable(e.message()), qPrintable(e.detail()));
-      stored = false;
-    }
+    const bool stored = clerkSave(*clerk, ++n);
     state.counters["wait_ms"] = double(waited.elapsed());
     state.counters["stored"] = stored ? 1 : 0;
     backingUp.join();
   }
 }
 
+// The restore of the office's own archive (written first when there is
+// none) into the office, as the menu program takes it, then the first
+// clerk's save after it on a connection of its own: restore_s, the log left
+// beside the database (wal_MB), first_save_ms, and the load average before
+// and after.
+void restore(benchmark::State& state) {
+  Office& o = office();
+  const QString zip = QDir(o.root).filePath(QStringLiteral("BENCH.zip"));
+  auto db = data::Database::open(o.settings);
+  if (!QFile::exists(zip))
+    (void)exchange::writeBackup(*db, o.root, QStringLiteral("A:BENCH"));
+  state.counters["load_before"] = loadAverage();
+  // Each step's seconds, as counters step1_s … step4_s.
+  QElapsedTimer clock;
+  QList<qint64> began;
+  const common::Progress steps([&](const common::ProgressReport& r) {
+    if (r.step > began.size())
+      began << clock.elapsed();
+  });
+  int n = 0;
+  for (auto _ : state) {
+    began.clear();
+    clock.start();
+    benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip, steps));
+    began << clock.elapsed();
+    state.counters["restore_s"] = double(clock.elapsed()) / 1000.0;
+    QElapsedTimer took;
+    state.counters["wal_MB"] = double(QFileInfo(o.settings.sqliteFile + QStringLiteral("-wal")).size()) / 1e6;
+    auto clerk = data::Database::open(o.settings);
+    took.start();
+    state.counters["stored"] = clerkSave(*clerk, ++n) ? 1 : 0;
+    state.counters["first_save_ms"] = double(took.elapsed());
+  }
+  for (qsizetype i = 0; i + 1 < began.size(); ++i)
+    state.counters[QStringLiteral("step%1_s").arg(i + 1).toStdString()] = double(began[i + 1] - began[i]) / 1000.0;
+  state.counters["load_after"] = loadAverage();
+  state.counters["zip_MB"] = double(QFileInfo(zip).size()) / 1e6;
+}
+
 } // namespace
 
 BENCHMARK(backup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(saveDuringBackup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(restore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -1,10 +1,12 @@
 #include "exchange/office_backup.h"
 
 #include "common/paths.h"
+#include "data/log_checkpoint.h"
 #include "data/migrate.h"
 #include "data/schema.h"
 #include "data/table.h"
 #include "data/transaction.h"
+#include "exchange/backup_step_hook.h"
 #include "exchange/table_rows.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/file_error.h"
@@ -18,9 +20,11 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace exchange {
 
@@ -33,11 +37,15 @@ const QString CopyName = QStringLiteral("loan.db");
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The live database's own files, which the copy taken through the engine
-// stands for in the archive.
+// stands for in the archive: the file, its journal or log and the log's
+// index, and the lock file the office's saves queue on, which belongs to
+// the running programs of the office it lies in.
 bool liveDatabaseFile(const QString& relative) {
   const QString name = relative.toLower();
-  return name == CopyName || name == CopyName + QStringLiteral("-journal") || name == CopyName + QStringLiteral("-wal") ||
-         name == CopyName + QStringLiteral("-shm");
+  for (const char* beside : {"", "-journal", "-wal", "-shm", "-lock"})
+    if (name == CopyName + QLatin1String(beside))
+      return true;
+  return false;
 }
 
 // The files of the data folder but the live database's own, each with its
@@ -77,38 +85,68 @@ void copyDataFolder(const QString& from, const QString& to, const common::Progre
   }
 }
 
-// Opens an SQLite file of the backup; `shownAs` names it in messages (the
-// archive it came from).
-std::unique_ptr<data::Database> openCopy(const QString& path, const QString& shownAs) {
+// The settings of a connection to the SQLite file of a backup at `path`.
+data::ConnectionSettings copySettings(const QString& path) {
   data::ConnectionSettings settings;
   settings.engine = data::Engine::Sqlite;
   settings.sqliteFile = path;
-  // Read by this connection alone, and kept as it is while it is archived.
+  // Only read once it is made, and kept as it is while it is archived.
   settings.writeAheadLog = false;
+  return settings;
+}
+
+// A failure of the data layer on a backup's SQLite file, as the file's:
+// `shownAs` names it (the archive it came from).
+FileError unreadableCopy(const data::DataError& e, const QString& shownAs) {
+  return FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 อ่านไม่ได้: %2").arg(shown(shownAs), e.detail()), shownAs);
+}
+
+// Opens an SQLite file of the backup, checked by SQLite's integrity check
+// unless `checked` is false; `shownAs` names it in messages (the archive it
+// came from).
+std::unique_ptr<data::Database> openCopy(const QString& path, const QString& shownAs, bool checked = true) {
   try {
-    auto copy = data::Database::open(settings);
+    auto copy = data::Database::open(copySettings(path));
+    if (!checked)
+      return copy;
     QSqlQuery check = copy->exec(QStringLiteral("PRAGMA integrity_check"));
     const QString result = check.next() ? check.value(0).toString() : QString();
     if (result != QLatin1String("ok"))
       throw FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 เสียหาย: %2").arg(shown(shownAs), result), shownAs);
     return copy;
   } catch (const data::DataError& e) {
-    throw FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 อ่านไม่ได้: %2").arg(shown(shownAs), e.detail()), shownAs);
+    throw unreadableCopy(e, shownAs);
   }
 }
 
-// Copies every row of `table` in `from`, marked ones included, into the
-// same table of `to` under the same row numbers, inside the callers'
-// transactions. Returns the rows copied.
-qint64 copyStoredRows(data::Database& from, data::Database& to, const data::TableSchema& table) {
+// Calls `each` with the rows of `table` in `from` that `where` selects
+// (SQL over the stored table's columns; every row when empty), marked ones
+// included, a stretch of row numbers at a time, so that a big table never
+// lies in memory whole.
+void forEachStretch(data::Database& from, const data::TableSchema& table, const QString& where,
+                    const std::function<void(const QList<data::Record>&)>& each) {
+  const QString filter = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
   qint64 first = 0, last = -1;
   {
-    QSqlQuery range = from.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1").arg(table.storageName()));
+    QSqlQuery range = from.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1%2")
+                                    .arg(table.storageName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     if (range.next() && !range.value(0).isNull()) {
       first = range.value(0).toLongLong();
       last = range.value(1).toLongLong();
     }
   }
+  constexpr qint64 Stretch = 5000;
+  for (qint64 low = first; low <= last; low += Stretch)
+    each(data::Table(from, table).select(QStringLiteral("_rowno >= ? AND _rowno < ?") + filter, {low, low + Stretch}, {},
+                                         data::Marks::Included));
+}
+
+// Copies the rows of `table` in `from` that `where` selects (every row
+// when empty), marked ones included, into the same table of `to` under the
+// same row numbers, inside the callers' transactions. A value `to` cannot
+// hold throws DataError::BadValue naming the field. Returns the rows copied.
+qint64 copyStoredRows(data::Database& from, data::Database& to, const data::TableSchema& table,
+                      const QString& where = {}) {
   QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
   for (const data::Field& f : table.fields)
     columns << data::quoted(f.name);
@@ -122,12 +160,7 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
   };
   std::optional<QSqlQuery> full;
   qint64 copied = 0;
-  // The rows are read a stretch of row numbers at a time, so that a big
-  // table never lies in memory whole.
-  constexpr qint64 Stretch = 5000;
-  for (qint64 low = first; low <= last; low += Stretch) {
-    const QList<data::Record> rows = data::Table(from, table).select(
-        QStringLiteral("_rowno >= ? AND _rowno < ?"), {low, low + Stretch}, {}, data::Marks::Included);
+  forEachStretch(from, table, where, [&](const QList<data::Record>& rows) {
     for (qsizetype start = 0; start < rows.size(); start += batch) {
       const qsizetype n = qMin<qsizetype>(batch, rows.size() - start);
       QVariantList params;
@@ -149,7 +182,7 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
       }
     }
     copied += rows.size();
-  }
+  });
   // Rows added later are numbered after the restored ones.
   if (copied > 0 && to.engine() == data::Engine::Postgres)
     to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '_rowno'), (SELECT max(_rowno) FROM %1))")
@@ -229,7 +262,185 @@ common::Progress inMegabytes(const common::Progress& to) {
   return common::Progress([to](const common::ProgressReport& r) { to.rows(r.done / Mb, (r.count + Mb - 1) / Mb); });
 }
 
+// A condition over the stored columns of `table` in an SQLite file that
+// holds for a row whose every value is already in the form the restore
+// stores it in on SQLite, and that passes every check the restore makes of
+// it: text as stored, trimmed and within its width, numbers within their
+// digits and decimals (as a 15-digit float or a whole number), dates and
+// times as their text, logical values and marks 0 or 1. Such a row is
+// copied as it is stored. Any other row (a NULL condition included) goes
+// through the reading and checks of a record, which refuse what this
+// engine cannot hold and bring the rest into that form.
+QString storedAsRestored(const data::TableSchema& table) {
+  // The characters QString::trimmed() takes off the ends of a text.
+  const QString spaces = QStringLiteral("char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, "
+                                        "8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+  QStringList all{QStringLiteral("_deleted IN (0, 1)")};
+  for (const data::Field& f : table.fields) {
+    const QString c = data::quoted(f.name);
+    switch (f.type) {
+    case data::FieldType::Text: {
+      QString text = QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0 AND %1 = trim(%1, %2)").arg(c, spaces);
+      if (f.width > 0)
+        text += QStringLiteral(" AND length(%1) <= %2").arg(c).arg(f.width);
+      all << text;
+      break;
+    }
+    case data::FieldType::Memo:
+      all << QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0").arg(c);
+      break;
+    case data::FieldType::Decimal: {
+      // A float is the nearest one to the decimal m / 10^decimals of at
+      // most 15 digits (m = c * 10^decimals rounded): that decimal is its
+      // 15-digit text, and a division of exact floats rounds to the nearest.
+      // Below 10^-4 that text would be written with an exponent.
+      const QString scale = QStringLiteral("1e%1").arg(f.decimals);
+      QString number = QStringLiteral("(typeof(%1) = 'integer' OR (typeof(%1) = 'real' AND abs(%1 * %2) < 1e15 AND "
+                                      "abs(%1) >= 1e-4 AND round(%1 * %2) / %2 = %1))")
+                           .arg(c, scale);
+      // 10 to the whole digits, exact as a float up to 10^22.
+      const int whole = f.width - f.decimals;
+      if (f.width > 0 && whole <= 22)
+        number += QStringLiteral(" AND %1 > -1e%2 AND %1 < 1e%2").arg(c).arg(qMax(whole, 0));
+      all << number;
+      break;
+    }
+    case data::FieldType::Integer:
+      all << QStringLiteral("typeof(%1) = 'integer'").arg(c);
+      break;
+    case data::FieldType::Logical:
+      all << QStringLiteral("typeof(%1) = 'integer' AND %1 IN (0, 1)").arg(c);
+      break;
+    case data::FieldType::Date:
+      all << QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = 10 AND date(%1) IS %1 AND %1 >= '0001'))")
+                 .arg(c);
+      break;
+    case data::FieldType::DateTime:
+      all << QStringLiteral(
+                 "(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = 19 AND datetime(%1) IS %1 AND %1 >= '0001'))")
+                 .arg(c);
+      break;
+    }
+  }
+  return QStringLiteral("coalesce((%1), 0)").arg(all.join(QStringLiteral(") AND (")));
+}
+
+// The rows of `table` in the copy at `path` (open as `copy`) and how many
+// of them storedAsRestored() fails for. A big table is counted a stretch of
+// row numbers each on several connections at once: the condition reads
+// every value of every row.
+std::pair<qint64, qint64> countRestoredRows(data::Database& copy, const QString& path, const data::TableSchema& table) {
+  const QString count = QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2 WHERE _rowno >= ? AND _rowno <= ?")
+                            .arg(storedAsRestored(table), table.storageName());
+  const auto counted = [&count](data::Database& on, qint64 low, qint64 high) {
+    QSqlQuery q = on.exec(count, {low, high});
+    return q.next() ? std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()} : std::pair<qint64, qint64>{0, 0};
+  };
+  qint64 first = 0, last = -1;
+  {
+    QSqlQuery range = copy.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1").arg(table.storageName()));
+    if (range.next() && !range.value(0).isNull()) {
+      first = range.value(0).toLongLong();
+      last = range.value(1).toLongLong();
+    }
+  }
+  constexpr qint64 RowsAlone = 100000;
+  const int workers = qBound(1, int(std::thread::hardware_concurrency()) / 2, 6);
+  if (last - first < RowsAlone || workers == 1)
+    return last < first ? std::pair<qint64, qint64>{0, 0} : counted(copy, first, last);
+  const qint64 stretch = (last - first) / workers + 1;
+  std::vector<std::pair<qint64, qint64>> parts(size_t(workers), {0, 0});
+  std::vector<std::exception_ptr> failed{size_t(workers)};
+  {
+    std::vector<std::jthread> counting;
+    for (int w = 0; w < workers; ++w)
+      counting.emplace_back([&, w] {
+        try {
+          const auto own = data::Database::open(copySettings(path));
+          const qint64 low = first + w * stretch;
+          parts[size_t(w)] = counted(*own, low, qMin(last, low + stretch - 1));
+        } catch (...) {
+          failed[size_t(w)] = std::current_exception();
+        }
+      });
+  }
+  std::pair<qint64, qint64> all{0, 0};
+  for (int w = 0; w < workers; ++w) {
+    if (failed[size_t(w)])
+      std::rethrow_exception(failed[size_t(w)]);
+    all.first += parts[size_t(w)].first;
+    all.second += parts[size_t(w)].second;
+  }
+  return all;
+}
+
+// The columns of `table` as stored in the SQLite database `schema` of
+// `db` (main, or an attached one), in their order.
+QStringList storedColumns(data::Database& db, const QString& schema, const data::TableSchema& table) {
+  QStringList columns;
+  QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"), {table.storageName(), schema});
+  while (q.next())
+    columns << q.value(0).toString().toLower();
+  return columns;
+}
+
+// The restore's step that replaces the rows on SQLite: the copy is
+// attached to the office's connection and each table's rows stored as
+// they are, by one INSERT … SELECT of the declared columns; the rows
+// `odd` names (storedAsRestored() fails for them) go through
+// copyStoredRows() from `copy` instead. Inside exclusive use of the
+// tables, whose commit waits for `beforeCommit` (a throw rolls every table
+// back); `progress` is told the rows replaced of `rows`.
+qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
+                               const QStringList& tables, const QHash<QString, qint64>& odd, qint64 rows,
+                               const common::Progress& progress, const std::function<void()>& beforeCommit) {
+  progress.rows(0, rows);
+  // ATTACH and DETACH are refused inside a transaction.
+  db.exec(QStringLiteral("ATTACH DATABASE ? AS restored_copy"), {copyPath});
+  const auto detach = qScopeGuard([&db] {
+    try {
+      db.exec(QStringLiteral("DETACH DATABASE restored_copy"));
+    } catch (const data::DataError&) {
+      // The connection goes on with the copy attached; it is read-only use.
+    }
+  });
+  qint64 replaced = 0;
+  {
+    const LargeCache pages(db);
+    data::ExclusiveUse use(db, tables);
+    removeAllRows(db, tables);
+    for (const QString& t : tables) {
+      const data::TableSchema& table = data::tableSchema(t);
+      QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
+      for (const data::Field& f : table.fields)
+        columns << data::quoted(f.name);
+      const QString list = columns.join(QStringLiteral(", "));
+      const bool someOdd = odd.value(t) > 0;
+      // Where both tables have the same columns in the same order, the
+      // whole table is taken as it is (SQLite then copies the stored rows
+      // and their indexes without reading each value); else column by column.
+      const bool whole = !someOdd && storedColumns(db, QStringLiteral("main"), table) ==
+                                        storedColumns(db, QStringLiteral("restored_copy"), table);
+      QSqlQuery inserted = db.exec(
+          whole ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored_copy.%1").arg(table.storageName())
+                : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
+                      .arg(table.storageName(), list,
+                           someOdd ? QStringLiteral(" WHERE ") + storedAsRestored(table) : QString()));
+      replaced += inserted.numRowsAffected();
+      inserted.finish();
+      if (someOdd)
+        replaced += copyStoredRows(copy, db, table, QStringLiteral("NOT ") + storedAsRestored(table));
+      progress.rows(replaced, rows);
+    }
+    beforeCommit();
+    use.commit();
+  }
+  return replaced;
+}
+
 } // namespace
+
+std::function<void(int, const QString&)> backupStepHook;
 
 QStringList backedUpTables() {
   QStringList tables;
@@ -264,6 +475,8 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   progress.step(2, Steps, sqlite ? QStringLiteral("คัดลอกฐานข้อมูล (MB)") : QStringLiteral("คัดลอกฐานข้อมูล (ตาราง)"));
   const QString copyPath = QDir(folder).filePath(CopyName);
   const std::optional<TableRowCounts> copied = takeCopy(db, copyPath, sqlite ? megabytes : progress);
+  if (backupStepHook)
+    backupStepHook(2, copyPath);
 
   // The copy is checked on a thread of its own while it is compressed: both
   // only read it.
@@ -286,6 +499,8 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   checking.join();
   if (checkFailed)
     std::rethrow_exception(checkFailed);
+  if (backupStepHook)
+    backupStepHook(3, part);
 
   // The archive holds the checked copy when it reads back to the same bytes.
   progress.step(4, Steps, QStringLiteral("ตรวจแฟ้มสำรอง (MB)"));
@@ -300,27 +515,91 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
   return rows;
 }
 
-qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile) {
+qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const common::Progress& progress) {
+  const bool sqlite = db.engine() == data::Engine::Sqlite;
+  const int steps = sqlite ? 4 : 3;
   QTemporaryDir work;
   if (!work.isValid())
     throw FileError(QStringLiteral("สร้างโฟลเดอร์ชั่วคราวไม่ได้: %1").arg(work.errorString()));
   const QString path = work.filePath(CopyName);
+  progress.step(1, steps, QStringLiteral("แตกแฟ้มสำรอง (MB)"));
   try {
-    platform::extractArchiveFile(zipFile, CopyName, path);
+    platform::extractArchiveFile(zipFile, CopyName, path, inMegabytes(progress));
   } catch (const FileError& e) {
     throw FileError(QStringLiteral("แฟ้ม %1 ไม่ใช่แฟ้มสำรองข้อมูลของโปรแกรม (%2)").arg(shown(zipFile), e.message()), zipFile);
   }
-  const auto copy = openCopy(path, zipFile);
-  data::ensureSchema(*copy);
+  progress.step(2, steps, QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (ตาราง)"));
   const QStringList tables = restoredTables();
-  const LargeCache pages(db);
-  data::ExclusiveUse use(db, tables);
-  removeAllRows(db, tables);
-  qint64 rows = 0;
-  for (const QString& t : tables)
-    rows += copyStoredRows(*copy, db, data::tableSchema(t));
-  use.commit();
-  return rows;
+  if (!sqlite) {
+    const auto copy = openCopy(path, zipFile);
+    data::ensureSchema(*copy);
+    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (ตาราง)"));
+    const LargeCache pages(db);
+    data::ExclusiveUse use(db, tables);
+    removeAllRows(db, tables);
+    qint64 rows = 0;
+    progress.rows(0, tables.size());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      rows += copyStoredRows(*copy, db, data::tableSchema(tables[i]));
+      progress.rows(i + 1, tables.size());
+    }
+    use.commit();
+    return rows;
+  }
+  // SQLite's integrity check reads the whole copy, its indexes included:
+  // it runs on a connection of its own beside the checks of the values and
+  // the replacing, which commits only once it has passed. A damaged copy
+  // that fails them first is refused as damaged all the same.
+  const auto copy = openCopy(path, zipFile, false);
+  try {
+    data::ensureSchema(*copy);
+  } catch (const data::DataError& e) {
+    throw unreadableCopy(e, zipFile);
+  }
+  std::exception_ptr damaged;
+  std::thread checking([&] {
+    try {
+      (void)openCopy(path, zipFile);
+    } catch (...) {
+      damaged = std::current_exception();
+    }
+  });
+  const auto checked = [&] {
+    if (checking.joinable())
+      checking.join();
+    if (damaged)
+      std::rethrow_exception(damaged);
+  };
+  qint64 replaced = 0;
+  try {
+    // Every row that is not stored as it is restored is read as a record
+    // and checked here, before anything of the office is changed.
+    QHash<QString, qint64> odd;
+    qint64 rows = 0;
+    progress.rows(0, tables.size());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+      const data::TableSchema& table = data::tableSchema(tables[i]);
+      const auto [held, notAsStored] = countRestoredRows(*copy, path, table);
+      rows += held;
+      odd.insert(table.name, notAsStored);
+      if (notAsStored > 0)
+        forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&db](const QList<data::Record>& read) {
+          for (const data::Record& row : read)
+            data::checkWritable(db.engine(), row);
+        });
+      progress.rows(i + 1, tables.size());
+    }
+    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (รายการ)"));
+    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, rows, progress, checked);
+  } catch (...) {
+    checked();
+    throw;
+  }
+  // The rows went through the log: it is written back into the file now,
+  // not at the next clerk's save.
+  progress.step(4, steps, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล"));
+  (void)data::cutWriteAheadLog(db.settings());
+  return replaced;
 }
 
 } // namespace exchange

@@ -48,7 +48,13 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
 // from an older schema is brought up to the declared one first. Throws
 // platform::FileError naming the archive when it holds no database or a
 // damaged one, and data::DataError (a table in use, a value this engine
-// cannot hold); nothing is changed then. Returns the rows restored.
-qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile);
+// cannot hold); nothing is changed then. On SQLite a value this engine
+// cannot hold is refused before any row is replaced, the rows are copied
+// from the attached copy as they are stored, and the write-ahead log is
+// cut once they are committed (data::cutWriteAheadLog()). `progress` is
+// told the steps: the unpacking (megabytes), the copy's check (tables),
+// the replacing of the rows (rows on SQLite, tables on PostgreSQL), and on
+// SQLite the log's writing back. Returns the rows restored.
+qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const common::Progress& progress = {});
 
 } // namespace exchange

@@ -1,5 +1,6 @@
 #include "exchange/replacement.h"
 
+#include "data/log_checkpoint.h"
 #include "data/table.h"
 #include "data/transaction.h"
 #include "exchange/table_rows.h"
@@ -62,6 +63,7 @@ void emptyTables(data::Database& db, const QStringList& tables, const QString& f
   data::ExclusiveUse use(db, tables);
   removeAllRows(db, tables);
   use.commit();
+  (void)data::cutWriteAheadLog(db.settings());
 }
 
 qint64 appendExport(data::Database& db, const QString& folder, const QList<ExportTable>& tables, bool shared,
@@ -85,6 +87,9 @@ qint64 appendExport(data::Database& db, const QString& folder, const QList<Expor
     transaction->commit();
   else
     exclusive->commit();
+  // The rows went through the log: it is written back into the file now,
+  // not at the next clerk's save.
+  (void)data::cutWriteAheadLog(db.settings());
   return rows;
 }
 

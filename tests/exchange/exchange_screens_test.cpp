@@ -11,9 +11,9 @@
 #include "ui/status_line.h"
 
 #include <QComboBox>
-#include <QCloseEvent>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QWindow>
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -47,6 +48,40 @@ protected:
     return false;
   }
 };
+
+// Watches a main window while a run works beside it, from run() until it
+// returns: each 5 ms tick of the window's own timer counts, the first tick
+// while `holding` closes the window as the window system does, and each
+// step of the status line's bar is recorded as it is painted.
+struct WatchedRun {
+  int ticks = 0;         // while the run worked
+  QStringList steps;     // painted, in order
+};
+WatchedRun watchWhile(QMainWindow& window, const std::atomic<bool>& holding, const std::function<void()>& run) {
+  WatchedRun seen;
+  int ticks = 0;
+  PaintedSteps painted;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (holding && ++ticks == 1) {
+      if (!qEnvironmentVariableIsEmpty("LOAN_TEST_GRAB"))
+        window.grab().save(qEnvironmentVariable("LOAN_TEST_GRAB"));
+      window.windowHandle()->close();
+    }
+    // From its first showing on, the bar is watched as it is painted.
+    auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
+    if (bar && bar->isVisible() && painted.steps.isEmpty()) {
+      painted.record(bar);
+      bar->installEventFilter(&painted);
+    }
+  });
+  watch.start(5);
+  run();
+  seen.ticks = ticks;
+  watch.stop();
+  seen.steps = painted.steps;
+  return seen;
+}
 
 } // namespace
 
@@ -216,9 +251,9 @@ TEST_F(ExchangeScreensTest, TheBackupButtonArchivesUnderTheTypedNameAndRefusesAn
 }
 
 // The backup works beside the window: the window goes on painting and the
-// status line's bar shows each step, while a close of the window is held
-// off until the backup has ended. The copy is held a moment so that the
-// window has time to paint.
+// status line's bar shows each step, while a close of the window, as the
+// window system asks it, is refused until the backup has ended. The copy is
+// held a moment so that the window has time to paint.
 TEST_F(ExchangeScreensTest, TheBackupShowsHowFarItHasComeWhileTheWindowPaints) {
   store("loan_rec", {{"rid", text("R1")}});
   auto ctx = context();
@@ -240,25 +275,11 @@ TEST_F(ExchangeScreensTest, TheBackupShowsHowFarItHasComeWhileTheWindowPaints) {
     }
   };
   const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
-  int ticks = 0;
-  PaintedSteps painted;
-  QStringList& steps = painted.steps;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (holding && ++ticks == 1)
-      QCoreApplication::postEvent(&window, new QCloseEvent);
-    // From its first showing on, the bar is watched as it is painted.
-    auto* bar = window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"));
-    if (bar && bar->isVisible() && steps.isEmpty()) {
-      painted.record(bar);
-      bar->installEventFilter(&painted);
-    }
-  });
-  watch.start(5);
+  ASSERT_TRUE(window.isVisible());
   prompter.script(Answer::Ok);
-  clerk::click(button(*screen, "cmdzip"));
-  const int ticksDuringTheBackup = ticks;
-  watch.stop();
+  const WatchedRun seen = watchWhile(window, holding, [&] { clerk::click(button(*screen, "cmdzip")); });
+  const int ticksDuringTheBackup = seen.ticks;
+  const QStringList& steps = seen.steps;
   data::statementHook = nullptr;
 
   ASSERT_EQ(prompter.asked().size(), 1);
@@ -495,4 +516,59 @@ TEST_F(ExchangeScreensTest, TheMemberButtonsCountTheMembersAsTheyGo) {
     EXPECT_EQ(reached, 3) << "the last contract reached";
   }
   EXPECT_EQ(count("loan_cus"), 2);
+}
+
+// The restore runs beside the main window as the backup does: the window
+// paints, the status line's bar shows each step, and a close of the window
+// is refused until the rows are replaced. The replacing is held a moment
+// so that the window has time to paint.
+TEST_F(ExchangeScreensTest, TheRestoreShowsHowFarItHasComeWhileTheWindowPaints) {
+  store("loan_rec", {{"rid", text("R1")}});
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:SAVE2"));
+  ASSERT_TRUE(archive);
+  store("loan_rec", {{"rid", text("R2")}});
+  QMainWindow window;
+  window.setCentralWidget(new QWidget);
+  window.resize(800, 200);
+  clerk::sitAt(&window);
+  ASSERT_TRUE(window.isVisible());
+
+  QHash<QString, ui::ScreenEntry> entries;
+  exchange::registerScreens([&](ui::ScreenEntry e) { entries.insert(e.name, std::move(e)); });
+  support::ScriptedFileChooser chooser;
+  ui::ScreenContext ctx{*db, session, prompter, nullptr, &shown, &chooser, root(), &window};
+  // The first statement of the replacing: the copy attached on SQLite, the
+  // first table locked on PostgreSQL.
+  std::atomic<bool> holding = false, held = false;
+  data::statementHook = [&holding, &held](const QString& statement) {
+    if ((statement.startsWith(QLatin1String("ATTACH")) || statement.startsWith(QLatin1String("LOCK TABLE"))) &&
+        !held.exchange(true)) {
+      holding = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      holding = false;
+    }
+  };
+  const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
+  chooser.script(*archive);
+  prompter.script({Answer::Yes, Answer::Ok});
+  const WatchedRun seen = watchWhile(window, holding, [&] { (void)entries.value(QStringLiteral("restore_backup")).open(ctx); });
+  data::statementHook = nullptr;
+
+  ASSERT_EQ(rows("loan_rec").size(), 1);
+  EXPECT_EQ(rows("loan_rec")[0].text(QStringLiteral("rid")), QStringLiteral("R1"));
+  ASSERT_EQ(prompter.asked().size(), 2);
+  EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("เรียบร้อย"))) << prompter.asked()[1].text.toStdString();
+  EXPECT_GE(seen.ticks, 3) << "the window went on with its work while the rows were replaced";
+  const QString steps = seen.steps.join(',');
+  const QString last = db->engine() == data::Engine::Sqlite ? QStringLiteral("ขั้นที่ 4/4 เขียนข้อมูลลงแฟ้มฐานข้อมูล")
+                                                            : QStringLiteral("ขั้นที่ 3/3 แทนข้อมูลในตาราง");
+  EXPECT_TRUE(seen.steps.contains(db->engine() == data::Engine::Sqlite ? QStringLiteral("ขั้นที่ 3/4 แทนข้อมูลในตาราง")
+                                                                       : QStringLiteral("ขั้นที่ 3/3 แทนข้อมูลในตาราง")))
+      << steps.toStdString();
+  ASSERT_FALSE(seen.steps.isEmpty());
+  EXPECT_EQ(seen.steps.last(), last) << steps.toStdString();
+  EXPECT_FALSE(window.statusBar()->findChild<QProgressBar*>(QStringLiteral("progress"))->isVisible())
+      << "the bar goes with the restore";
+  QApplication::processEvents();
+  EXPECT_TRUE(window.isVisible()) << "the window was not closed under the restore";
 }

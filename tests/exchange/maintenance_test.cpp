@@ -1,4 +1,5 @@
 #include "exchange/maintenance.h"
+#include "exchange/backup_step_hook.h"
 #include "exchange/office_backup.h"
 #include "exchange_fixture.h"
 #include "platform/archive/zip_archive.h"
@@ -10,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -147,6 +149,10 @@ protected:
 
 TEST_F(OfficeBackupTest, TheArchiveRestoresIntoAnEmptyOfficeWithEveryTableEqual) {
   fillOffice();
+  // The lock file the office's saves queue on belongs to the running office.
+  QFile lock(at(QStringLiteral("loan/loan.db-lock")));
+  ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+  lock.close();
   const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:WHOLE"));
   ASSERT_TRUE(archive);
   QStringList names;
@@ -154,6 +160,7 @@ TEST_F(OfficeBackupTest, TheArchiveRestoresIntoAnEmptyOfficeWithEveryTableEqual)
     names << e.name;
   EXPECT_TRUE(names.contains(QStringLiteral("loan.db"))) << names.join(' ').toStdString();
   EXPECT_TRUE(names.contains(QStringLiteral("loan_set0.dbf"))) << names.join(' ').toStdString();
+  EXPECT_EQ(names.filter(QRegularExpression(QStringLiteral("^loan\\.db-"))), QStringList()) << "the live database's files stay out";
   EXPECT_EQ(QDir(root()).entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden).size(), 0)
       << "nothing of the work is left beside the archive";
 
@@ -332,12 +339,22 @@ TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
   const qint64 kept = data::Table(*office->db, QStringLiteral("loan_rec")).insert(data::Record(data::tableSchema(QStringLiteral("loan_rec"))));
   const QString folder = QDir(root()).filePath(QStringLiteral("other"));
   QDir().mkpath(folder);
+  // A copy of this office with the page in its middle overwritten.
+  const std::optional<QString> whole = exchange::writeBackup(*db, root(), QStringLiteral("A:WHOLE"));
+  ASSERT_TRUE(whole);
+  platform::extractArchiveFile(*whole, QStringLiteral("loan.db"), at(QStringLiteral("whole.db")));
+  QFile wholeCopy(at(QStringLiteral("whole.db")));
+  ASSERT_TRUE(wholeCopy.open(QIODevice::ReadOnly));
+  QByteArray damagedCopy = wholeCopy.readAll();
+  const qsizetype page = quint8(damagedCopy[16]) << 8 | quint8(damagedCopy[17]);
+  damagedCopy.replace(damagedCopy.size() / page / 2 * page, page, QByteArray(page, char(0x5a)));
   struct Case {
     const char* what;
     const char* name;
     QByteArray content;
   };
-  for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"a damaged database", "loan.db", QByteArray(8192, 'x')}}) {
+  for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"no database file", "loan.db", QByteArray(8192, 'x')},
+                        Case{"a damaged page", "loan.db", damagedCopy}}) {
     SCOPED_TRACE(c.what);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -355,5 +372,150 @@ TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
     }
     ASSERT_EQ(data::Table(*office->db, QStringLiteral("loan_rec")).select().size(), 1);
     EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_rec")).select().first().rowno(), kept);
+  }
+}
+
+// The restore's rows go through the log: once they are stored the log is
+// written back into the file and emptied, so the next clerk's save finds
+// no log of the restore's size to cut in its commit.
+TEST_F(OfficeBackupTest, TheRestoreLeavesNoLogForTheNextSaveToCut) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server keeps its own log";
+  fillOffice();
+  // Rows enough that the restore's log holds many pages.
+  db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                          "INSERT INTO loan_cus__all (_deleted, rid, name) SELECT 0, 'F' || i, printf('%060d', i) FROM n"));
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:LOG"));
+  ASSERT_TRUE(archive);
+  const QString log = settings.sqliteFile + QStringLiteral("-wal");
+  EXPECT_GT(exchange::restoreOfficeBackup(*db, *archive), 20000);
+  EXPECT_EQ(QFileInfo(log).size(), 0) << "the restore's pages are back in the file before the next save";
+
+  const auto clerk = secondUser();
+  data::Transaction save(*clerk);
+  data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
+  member.setValue(QStringLiteral("rid"), QStringLiteral("AFTER"));
+  (void)data::Table(*clerk, QStringLiteral("loan_cus")).insert(member);
+  save.commit();
+  EXPECT_LT(QFileInfo(log).size(), 1024 * 1024) << "the log holds the save alone";
+  EXPECT_EQ(data::Table(*db, QStringLiteral("loan_cus")).count(QStringLiteral("substr(rid, 1, 1) = ?"), {QStringLiteral("F")}),
+            20000);
+}
+
+// The archive's values are checked as a record would be before any row of
+// the office is replaced, whichever way the rows are copied: a value kept
+// in another form is brought into the stored one, and one this engine
+// cannot hold stops the restore naming its field, the office left as it was.
+TEST_F(OfficeBackupTest, AnArchiveValueIsCheckedAsARecordWouldBeBeforeAnythingIsReplaced) {
+  fillOffice();
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:ODD"));
+  ASSERT_TRUE(archive);
+  const auto office = emptyOffice();
+  const qint64 kept = data::Table(*office->db, QStringLiteral("loan_rec")).insert(data::Record(data::tableSchema(QStringLiteral("loan_rec"))));
+  struct Case {
+    const char* what;
+    const char* change; // run on the archive's copy
+    const char* refusedField; // nullptr: restored
+  };
+  for (const Case& c : {
+           Case{"a date before the year 1", "UPDATE loan_rec__all SET finish_date = '0000-09-30' WHERE rid = 'R0001'", "finish_date"},
+           Case{"a word in a number", "UPDATE loan_rec__all SET principle = 'many' WHERE rid = 'R0001'", "principle"},
+           Case{"more decimals than the field", "UPDATE loan_rec__all SET tran_capital = 0.125 WHERE rid = 'R0001'", "tran_capital"},
+           // Last: it restores.
+           Case{"an untrimmed text and a float off its 15 digits",
+                "UPDATE loan_rec__all SET mindex = '  K1 ', tran_capital = 0.1 + 0.2 WHERE rid = 'R0001'", nullptr},
+       }) {
+    SCOPED_TRACE(c.what);
+    const QString folder = at(QStringLiteral("odd"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    platform::extractArchiveFile(*archive, QStringLiteral("loan.db"), QDir(folder).filePath(QStringLiteral("loan.db")));
+    {
+      data::ConnectionSettings copy;
+      copy.sqliteFile = QDir(folder).filePath(QStringLiteral("loan.db"));
+      copy.writeAheadLog = false;
+      data::Database::open(copy)->exec(QString::fromLatin1(c.change));
+    }
+    const QString changed = at(QStringLiteral("ODDONE.zip"));
+    QFile::remove(changed);
+    platform::writeFolderArchive(folder, changed);
+    if (!c.refusedField) {
+      EXPECT_GT(exchange::restoreOfficeBackup(*office->db, changed), 0);
+      const auto r = data::Table(*office->db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("R0001")});
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->text(QStringLiteral("mindex")), QStringLiteral("K1"));
+      EXPECT_EQ(r->decimal(QStringLiteral("tran_capital")), baht("0.30"));
+      for (const QString& t : exchange::restoredTables())
+        if (t != QLatin1String("loan_rec")) {
+          EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+              << t.toStdString();
+        }
+      continue;
+    }
+    try {
+      (void)exchange::restoreOfficeBackup(*office->db, changed);
+      ADD_FAILURE() << "restored";
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), data::DataError::Kind::BadValue);
+      EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.refusedField))) << e.message().toStdString();
+    }
+    const QList<data::Record> left = data::Table(*office->db, QStringLiteral("loan_rec")).select({}, {}, {}, data::Marks::Included);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first().rowno(), kept);
+    EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_cus")).count({}, {}, data::Marks::Included), 0);
+  }
+}
+
+// A backup whose copy or archive is damaged between its steps refuses with
+// its message, writes nothing under the typed name and leaves an older
+// archive of that name as it was.
+TEST_F(OfficeBackupTest, ADamagedCopyOrArchiveIsRefusedAndLeavesTheOlderArchive) {
+  fillOffice();
+  const std::optional<QString> older = exchange::writeBackup(*db, root(), QStringLiteral("A:KEEP"));
+  ASSERT_TRUE(older);
+  QFile olderFile(*older);
+  ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
+  const QByteArray olderBytes = olderFile.readAll();
+  olderFile.close();
+  const auto unhook = qScopeGuard([] { exchange::backupStepHook = nullptr; });
+  struct Case {
+    const char* what;
+    int step;
+    const char* said;
+  };
+  for (const Case& c : {Case{"the copy", 2, "เสียหาย"}, Case{"the archive", 3, ""}}) {
+    SCOPED_TRACE(c.what);
+    bool damaged = false;
+    exchange::backupStepHook = [&](int step, const QString& file) {
+      if (step != c.step)
+        return;
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      // The copy: the page in its middle, its header included, overwritten.
+      // The archive: as many bytes in the middle of the compressed copy.
+      const QByteArray header = f.read(18);
+      const qint64 page = c.step == 2 ? (quint8(header[16]) << 8 | quint8(header[17])) : 4096;
+      ASSERT_GT(page, 0);
+      ASSERT_TRUE(f.seek(f.size() / page / 2 * page));
+      f.write(QByteArray(page, char(0x5a)));
+      damaged = true;
+    };
+    for (const char* name : {"KEEP", "FRESH"}) {
+      SCOPED_TRACE(name);
+      damaged = false;
+      try {
+        (void)exchange::writeBackup(*db, root(), QStringLiteral("A:") + QLatin1String(name));
+        ADD_FAILURE() << "written";
+      } catch (const platform::FileError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String(name) + QStringLiteral(".zip"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.said))) << e.message().toStdString();
+      }
+      EXPECT_TRUE(damaged);
+    }
+    EXPECT_FALSE(QFile::exists(at(QStringLiteral("FRESH.zip"))));
+    ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(olderFile.readAll(), olderBytes) << "the older archive is as it was";
+    olderFile.close();
+    EXPECT_EQ(QDir(root()).entryList({QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden).size(), 0);
   }
 }

@@ -1,5 +1,7 @@
 #include "exchange/replacement.h"
 #include "exchange_fixture.h"
+
+#include <QFileInfo>
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
 
@@ -68,6 +70,10 @@ TEST_F(ReplacementTest, TheWholeRoadLeavesEachTableHoldingExactlyItsExport) {
   EXPECT_EQ(count("projects"), 1) << "the project tables are replaced apart";
 
   EXPECT_GT(upload.uploadRecords(), 0);
+  if (db->engine() == data::Engine::Sqlite) {
+    EXPECT_EQ(QFileInfo(settings.sqliteFile + QStringLiteral("-wal")).size(), 0)
+        << "the upload leaves no log for the next clerk's save to cut";
+  }
   EXPECT_GT(upload.uploadMembers(), 0);
   EXPECT_EQ(upload.uploadOpeningBalances(), 2);
   upload.emptyProjects();

@@ -1,5 +1,6 @@
 #include "exchange/screens/conversion_screen.h"
 
+#include "data/log_checkpoint.h"
 #include "data/result.h"
 #include "data/table.h"
 #include "ui/controls/controls.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace exchange {
 
@@ -122,6 +124,9 @@ void ConversionScreen::chooseOffice() {
 }
 
 void ConversionScreen::runChainFrom(int step) {
+  // The steps' rows went through the log: it is written back into the
+  // file once they are done, not at the next clerk's save.
+  const auto cut = qScopeGuard([this] { (void)data::cutWriteAheadLog(m_context.db.settings()); });
   const QList<ChainStep>& steps = chainSteps();
   {
     ui::ProgressDisplay shown(this);
@@ -150,6 +155,9 @@ void ConversionScreen::chainEnded() {
 }
 
 void ConversionScreen::calculationDates(int kind) {
+  // The steps' rows went through the log: it is written back into the
+  // file once they are done, not at the next clerk's save.
+  const auto cut = qScopeGuard([this] { (void)data::cutWriteAheadLog(m_context.db.settings()); });
   const QDate date = fields().value(QStringLiteral("Text3")).toDate();
   ui::ProgressDisplay shown(this);
   followCounters(shown, fields());
@@ -173,6 +181,9 @@ void ConversionScreen::calculationDates(int kind) {
 }
 
 void ConversionScreen::members(bool byContract) {
+  // The steps' rows went through the log: it is written back into the
+  // file once they are done, not at the next clerk's save.
+  const auto cut = qScopeGuard([this] { (void)data::cutWriteAheadLog(m_context.db.settings()); });
   ui::ProgressDisplay shown(this);
   followCounters(shown, fields());
   shown.progress().step(1, 1, button(byContract ? QStringLiteral("cmdCus2") : QStringLiteral("cmdCus1"))->text());

@@ -11,6 +11,7 @@
 #include "exchange/screens/upload_screen.h"
 #include "platform/file_error.h"
 #include "ui/file_chooser.h"
+#include "ui/progress_display.h"
 #include "ui/status_line.h"
 
 #include <algorithm>
@@ -88,7 +89,15 @@ QString restoreBackup(ui::ScreenContext& c) {
               {{QStringLiteral("ข้อมูลเดิมใน %1 ตาราง").arg(holding), total(held)}}, common::Change::Replace),
           QStringLiteral("การยืนยัน"), common::Icon::Exclamation))
     return {};
-  const qint64 rows = restoreOfficeBackup(c.db, *archive);
+  // A big office's restore takes minutes: it runs on a connection of its
+  // own beside the main window, whose status line shows how far it is.
+  qint64 rows = 0;
+  ui::ProgressDisplay progress(c.window);
+  const data::ConnectionSettings settings = c.db.settings();
+  progress.runBeside([&](const common::Progress& told) {
+    const auto own = data::Database::open(settings);
+    rows = restoreOfficeBackup(*own, *archive, told);
+  });
   c.prompter.inform(QStringLiteral("คืนข้อมูลจากแฟ้ม %1 เรียบร้อยแล้ว (%2 รายการ)").arg(shown).arg(rows), title);
   return {};
 }

@@ -189,21 +189,26 @@ void readArchiveFile(const QString& zipFile, const QString& name, const std::fun
 
 } // namespace
 
-void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target) {
+void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target,
+                        const common::Progress& progress) {
   QSaveFile out(target);
   const auto cannotWrite = [&] {
     return ArchiveError(QStringLiteral("เขียนแฟ้ม %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
   };
+  qint64 size = 0, written = 0;
   readArchiveFile(
       zipFile, name,
-      [&](qint64) {
+      [&](qint64 stored) {
         if (!out.open(QIODevice::WriteOnly))
           throw cannotWrite();
+        size = qMax<qint64>(stored, 0);
+        progress.rows(0, size);
         return true;
       },
       [&](const char* piece, qint64 n) {
         if (out.write(piece, n) != n)
           throw cannotWrite();
+        progress.rows(written += n, qMax(size, written));
         return true;
       });
   if (!out.commit())

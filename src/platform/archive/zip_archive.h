@@ -39,10 +39,12 @@ void writeFolderArchive(const QString& folder, const QString& zipFile, const com
 // cannot be opened or is not a zip archive.
 [[nodiscard]] QList<ArchiveEntry> archiveEntries(const QString& zipFile);
 
-// Copies the file `name` stored in zipFile to `target`, through QSaveFile.
-// Throws ArchiveError naming the archive when it cannot be read or holds no
-// file of that name, and naming `target` when that cannot be written.
-void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target);
+// Copies the file `name` stored in zipFile to `target`, through QSaveFile;
+// `progress` is told the bytes written of the stored file's size. Throws
+// ArchiveError naming the archive when it cannot be read or holds no file
+// of that name, and naming `target` when that cannot be written.
+void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target,
+                        const common::Progress& progress = {});
 
 // Whether the file `name` stored in zipFile holds exactly the bytes of the
 // file `file`, read back through the archive's own checksum; `progress` is
