@@ -11,6 +11,7 @@
 #include "ui/status_line.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
@@ -49,21 +50,36 @@ protected:
   }
 };
 
-// Watches a main window while a run works beside it, from run() until it
-// returns: each 5 ms tick of the window's own timer counts, the first tick
-// while `holding` closes the window as the window system does, and each
-// step of the status line's bar is recorded as it is painted.
+// What watchWhile() saw of a run.
 struct WatchedRun {
-  int ticks = 0;         // while the run worked
+  int ticks = 0;         // while the run was held
   QStringList steps;     // painted, in order
 };
-WatchedRun watchWhile(QMainWindow& window, const std::atomic<bool>& holding, const std::function<void()>& run) {
+// A step of the run held on its own thread until the window has done its
+// work three times meanwhile (or, should it never, far longer than that
+// takes), however slowly a loaded machine runs either thread.
+struct Hold {
+  std::atomic<bool> holding = false;
+  std::atomic<int> ticks = 0; // the window's work done while held
+  void hold() {
+    holding = true;
+    QElapsedTimer held;
+    held.start();
+    while (ticks < 3 && held.elapsed() < 30000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    holding = false;
+  }
+};
+// Watches a main window while a run works beside it, from run() until it
+// returns: each 5 ms tick of the window's own timer while the run is held
+// counts, the first closes the window as the window system does, and each
+// step of the status line's bar is recorded as it is painted.
+WatchedRun watchWhile(QMainWindow& window, Hold& held, const std::function<void()>& run) {
   WatchedRun seen;
-  int ticks = 0;
   PaintedSteps painted;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (holding && ++ticks == 1) {
+    if (held.holding && ++held.ticks == 1) {
       if (!qEnvironmentVariableIsEmpty("LOAN_TEST_GRAB"))
         window.grab().save(qEnvironmentVariable("LOAN_TEST_GRAB"));
       window.windowHandle()->close();
@@ -77,7 +93,7 @@ WatchedRun watchWhile(QMainWindow& window, const std::atomic<bool>& holding, con
   });
   watch.start(5);
   run();
-  seen.ticks = ticks;
+  seen.ticks = held.ticks;
   watch.stop();
   seen.steps = painted.steps;
   return seen;
@@ -266,18 +282,15 @@ TEST_F(ExchangeScreensTest, TheBackupShowsHowFarItHasComeWhileTheWindowPaints) {
   clerk::typeAndTab(name, QStringLiteral("AHELD"));
 
   // The copy's first statement: SQLite's copy, the read-only transaction on PostgreSQL.
-  std::atomic<bool> holding = false;
-  data::statementHook = [&holding](const QString& statement) {
-    if (statement.startsWith(QLatin1String("VACUUM INTO")) || statement.contains(QLatin1String("READ ONLY"))) {
-      holding = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      holding = false;
-    }
+  Hold held;
+  data::statementHook = [&held](const QString& statement) {
+    if (statement.startsWith(QLatin1String("VACUUM INTO")) || statement.contains(QLatin1String("READ ONLY")))
+      held.hold();
   };
   const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
   ASSERT_TRUE(window.isVisible());
   prompter.script(Answer::Ok);
-  const WatchedRun seen = watchWhile(window, holding, [&] { clerk::click(button(*screen, "cmdzip")); });
+  const WatchedRun seen = watchWhile(window, held, [&] { clerk::click(button(*screen, "cmdzip")); });
   const int ticksDuringTheBackup = seen.ticks;
   const QStringList& steps = seen.steps;
   data::statementHook = nullptr;
@@ -539,19 +552,17 @@ TEST_F(ExchangeScreensTest, TheRestoreShowsHowFarItHasComeWhileTheWindowPaints) 
   ui::ScreenContext ctx{*db, session, prompter, nullptr, &shown, &chooser, root(), &window};
   // The first statement of the replacing: the copy attached on SQLite, the
   // first table locked on PostgreSQL.
-  std::atomic<bool> holding = false, held = false;
-  data::statementHook = [&holding, &held](const QString& statement) {
+  Hold held;
+  std::atomic<bool> once = false;
+  data::statementHook = [&held, &once](const QString& statement) {
     if ((statement.startsWith(QLatin1String("ATTACH")) || statement.startsWith(QLatin1String("LOCK TABLE"))) &&
-        !held.exchange(true)) {
-      holding = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      holding = false;
-    }
+        !once.exchange(true))
+      held.hold();
   };
   const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
   chooser.script(*archive);
   prompter.script({Answer::Yes, Answer::Ok});
-  const WatchedRun seen = watchWhile(window, holding, [&] { (void)entries.value(QStringLiteral("restore_backup")).open(ctx); });
+  const WatchedRun seen = watchWhile(window, held, [&] { (void)entries.value(QStringLiteral("restore_backup")).open(ctx); });
   data::statementHook = nullptr;
 
   ASSERT_EQ(rows("loan_rec").size(), 1);

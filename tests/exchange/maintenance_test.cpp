@@ -299,6 +299,10 @@ TEST_F(OfficeBackupTest, ASaveBegunWhileTheCopyIsReadStoresWithoutWaitingForIt) 
     insideTheCopy = r.done < r.count;
     std::thread clerk([&] {
       const auto connection = data::Database::open(settings);
+      // The second is the program's wait, not the disk's: a disk busy with
+      // another program's writing can take longer to sync a commit.
+      if (connection->engine() == data::Engine::Sqlite)
+        connection->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
       QElapsedTimer waited;
       waited.start();
       try {
