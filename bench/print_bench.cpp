@@ -23,6 +23,13 @@
 // .../wholeList): memory the whole-list print gave back may stay resident
 // and count in the next.
 //
+// longCell/…: one row whose remarks cell holds 100,000 Thai letters
+// without a space, between two short rows, printed to a PDF as a fixed
+// item wrapping, a fixed item on one line and a growing band; shortCell
+// prints the same three rows with a short text, for comparison: the long
+// cell is laid out only as far as its item shows it, so it takes about as
+// long.
+//
 // It leaves out the shipped address list, code tables and layouts: the print
 // reads only the generated contracts' cards and the shipped layout
 // rep_detail24, from the source tree.
@@ -257,6 +264,46 @@ double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 } // namespace
 
+// A cell's remarks as a pasted text may hold them: words, and letters that make none.
+QString longThaiText() {
+  const QString word = QStringLiteral("สวัสดีครับ");
+  const QString letters = QStringLiteral("กขคงจฉชซญดตถทธนบปผพฟมยรลวสหอะาิีึืุูเแโใไ่้๊๋ั");
+  QString text;
+  for (quint32 n = 1; text.size() < 100000; n = n * 1103515245 + 12345)
+    text += (n >> 16) % 4 ? word : QString(letters.at(int((n >> 8) % letters.size())));
+  return text;
+}
+
+void cellPrint(benchmark::State& state, const QString& remarks, bool wrap, bool grow) {
+  platform::ReportLayout layout;
+  layout.font.family = QStringLiteral("Sawasdee");
+  layout.font.size = 10;
+  const auto field = [](const QString& name, double x, double width) {
+    platform::ReportItem item;
+    item.kind = platform::ReportItemKind::Field;
+    item.field = name;
+    item.x = x;
+    item.width = width;
+    item.height = 7;
+    return item;
+  };
+  platform::ReportItem cell = field(QStringLiteral("remarks"), 0, 150);
+  cell.wrap = wrap;
+  cell.alignment = Qt::AlignLeft | Qt::AlignTop;
+  cell.height = 12;
+  layout.detail.height = 14;
+  layout.detail.items = {field(QStringLiteral("n"), 160, 20), cell};
+  layout.detail.grow = grow;
+  platform::ReportData data;
+  data.rows.columns = {QStringLiteral("n"), QStringLiteral("remarks")};
+  data.rows.rows = {{QStringLiteral("ก่อน"), QStringLiteral("สั้น")}, {QStringLiteral("ยาว"), remarks},
+                    {QStringLiteral("หลัง"), QStringLiteral("สั้น")}};
+  for (auto _ : state) {
+    QTemporaryDir out;
+    platform::writeReportPdf(layout, data, out.path(), QDir(out.path()).filePath(QStringLiteral("cell.pdf")));
+  }
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -278,6 +325,21 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Iterations(1)
       ->ComputeStatistics("min", minimum);
+  const QString longText = longThaiText();
+  const struct {
+    const char* name;
+    bool wrap;
+    bool grow;
+  } cells[] = {{"fixedWrapping", true, false}, {"fixedOneLine", false, false}, {"growingBand", true, true}};
+  for (const auto& c : cells) {
+    for (const bool isLong : {true, false})
+      benchmark::RegisterBenchmark((QString::fromLatin1(isLong ? "longCell/" : "shortCell/") + QLatin1String(c.name)).toStdString().c_str(),
+                                   [&longText, c, isLong](benchmark::State& s) {
+                                     cellPrint(s, isLong ? longText : QStringLiteral("สั้น"), c.wrap, c.grow);
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+  }
   benchmark::RunSpecifiedBenchmarks();
   if (generated)
     fprintf(stderr, "office of %d contracts\n", generated->contracts);

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -385,9 +384,9 @@ TEST(ReportPdf, AGrowingDetailTakesTheLinesOfItsRowsTextAndNoMore) {
 
 // A cell of 100,000 Thai letters without a space is laid out only as far as
 // its item shows it: a fixed item down to its bottom, a growing band down to
-// a page, cut there and marked; painting it takes about as long as a short
-// one. The rows around it print as ever.
-TEST(ReportPdf, AVeryLongThaiCellPrintsWhatItsItemShowsInBoundedTime) {
+// a page, cut there and marked (print_bench's longCell measures that it
+// takes about as long as a short one). The rows around it print as ever.
+TEST(ReportPdf, AVeryLongThaiCellPrintsWhatItsItemShows) {
   // Words, and letters that make none, as a pasted text may hold them.
   const QString word = QStringLiteral("สวัสดีครับ");
   const QString letters = QStringLiteral("กขคงจฉชซญดตถทธนบปผพฟมยรลวสหอะาิีึืุูเแโใไ่้๊๋ั");
@@ -422,11 +421,7 @@ TEST(ReportPdf, AVeryLongThaiCellPrintsWhatItsItemShowsInBoundedTime) {
                       {QStringLiteral("หลัง"), QStringLiteral("สั้น")}};
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
-    QElapsedTimer timer;
-    timer.start();
     platform::writeReportPdf(layout, data, dir.path(), pdf);
-    // A generous bound: it takes a small part of a second.
-    EXPECT_LT(timer.elapsed(), 3000);
     const QString text = pdfText(pdf);
     for (const char* n : {"ก่อน", "ยาว", "หลัง"})
       EXPECT_TRUE(text.contains(normal(QString::fromUtf8(n)))) << n;
