@@ -274,8 +274,8 @@ const BandRow Rows[] = {
     // The debtor statement: both lists stay to the from-date.
     {"rep_loan_detail", "lstProj", "cboprojcode", "txtRentno", Keys::Tab},
     {"rep_loan_detail", "lstLoan_rec", "txtRentno", "txtDate_start", Keys::None},
-    // The receipt issue: the search grid stays to a pick; the project list leaves once picked;
-    // the contract's receipts the lookup shows stay.
+    // The receipt issue: the search grid stays to a pick; the project list stays to the
+    // contract number; the contract's receipts the lookup shows stay.
     {"f_loan_rcp_ad", "Grid2", "EdtName", "", Keys::Tab},
     {"f_loan_rcp_ad", "lstProj", "cboprojcode", "txtRentno", Keys::None},
     {"f_loan_rcp_ad", "lstLoan_rec", "txtRentno", "txtRentdate", Keys::Down},
