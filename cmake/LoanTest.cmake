@@ -26,6 +26,9 @@ endfunction()
 
 # loan_add_postgres_run(<test>): runs a data test's executable once more,
 # against the PostgreSQL server that scripts/test starts (LOAN_TEST_PG).
+# It has longer to run: each of its tests makes a database of its own on the
+# server, which the server drops as the program ends, and on a loaded
+# machine each drop waits seconds for the server's checkpoint.
 function(loan_add_postgres_run name)
   add_test(NAME ${name}_postgres COMMAND ${name})
   get_test_property(${name} LABELS labels)
@@ -33,5 +36,5 @@ function(loan_add_postgres_run name)
   set_tests_properties(${name}_postgres PROPERTIES
     ENVIRONMENT "${environment};LOAN_TEST_ENGINE=postgres"
     LABELS "${labels};postgres"
-    TIMEOUT 600)
+    TIMEOUT 1200)
 endfunction()

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -69,11 +71,24 @@ void dropMadeDatabases() {
   const std::lock_guard hold(made.lock);
   if (made.names.isEmpty())
     return;
-  PGconn* c = PQconnectdb(made.server.constData());
-  if (PQstatus(c) == CONNECTION_OK)
-    for (const QByteArray& name : made.names)
-      PQclear(PQexec(c, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").constData()));
-  PQfinish(c);
+  // Several at once: each drop waits for a checkpoint of the whole server
+  // and for every other session to take note, which on a loaded machine
+  // takes seconds; drops running side by side share those waits, so a
+  // program that made a database for each of its hundreds of tests still
+  // ends in a few of them.
+  constexpr int AtOnce = 8;
+  std::atomic<qsizetype> next = 0;
+  std::vector<std::thread> dropping;
+  for (int w = 0; w < std::min<qsizetype>(AtOnce, made.names.size()); ++w)
+    dropping.emplace_back([&made, &next] {
+      PGconn* c = PQconnectdb(made.server.constData());
+      if (PQstatus(c) == CONNECTION_OK)
+        for (qsizetype i = next++; i < made.names.size(); i = next++)
+          PQclear(PQexec(c, ("DROP DATABASE IF EXISTS " + made.names[i] + " WITH (FORCE)").constData()));
+      PQfinish(c);
+    });
+  for (std::thread& t : dropping)
+    t.join();
 }
 
 void rememberMade(const data::ConnectionSettings& s) {
