@@ -88,13 +88,6 @@ protected:
 
   static QVariant money(const char* text) { return QVariant::fromValue(*common::Decimal::parse(QString::fromLatin1(text))); }
 
-  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
-    data::Record r(data::tableSchema(QString::fromLatin1(table)));
-    for (const auto& [field, value] : values)
-      r.setValue(QString::fromLatin1(field), value);
-    data::Table(*db, r.schema()).insert(r);
-  }
-
   inline static const QString MemberId = QStringLiteral("3100500123457");
 };
 

@@ -301,13 +301,6 @@ protected:
     }
   }
 
-  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
-    data::Record r(data::tableSchema(QString::fromLatin1(table)));
-    for (const auto& [field, value] : values)
-      r.setValue(QString::fromLatin1(field), value);
-    data::Table(*db, r.schema()).insert(r);
-  }
-
   // The registered member สมชาย ใจดี and the request he made at the counter,
   // received and waiting for its details.
   void storeRequest() {

@@ -5,14 +5,18 @@
 #include "data/migrate.h"
 #include "data/office_settings.h"
 #include "data/schema.h"
+#include "data/table.h"
 #include "support/doubles.h"
 #include "support/qt_printers.h"
 #include "support/test_database.h"
 #include "ui/screen_context.h"
 
 #include <QDir>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,13 @@ protected:
 class MainWindowTest : public ShellTest {
 protected:
   ui::ScreenContext context() { return {*db, session, prompter, &printer, &rows, &files, installation.root()}; }
+  // Stores a row of `table` holding `values`, the other fields empty.
+  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
+    data::Record r(data::tableSchema(QString::fromLatin1(table)));
+    for (const auto& [field, value] : values)
+      r.setValue(QString::fromLatin1(field), value);
+    data::Table(*db, r.schema()).insert(r);
+  }
 
   common::Session session;
   support::RecordingReportPrinter printer;

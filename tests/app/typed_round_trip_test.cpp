@@ -220,13 +220,6 @@ protected:
                        {"pj_pv_code", QStringLiteral("5501")}, {"pj_pv_name", QStringLiteral("น่าน")}});
   }
 
-  void store(const char* table, const QList<QPair<const char*, QVariant>>& values) {
-    data::Record r(data::tableSchema(QString::fromLatin1(table)));
-    for (const auto& [field, value] : values)
-      r.setValue(QString::fromLatin1(field), value);
-    data::Table(*db, r.schema()).insert(r);
-  }
-
   inline static const QString PlanYear = QStringLiteral("2567");
   inline static const QString PlanRid = QStringLiteral("550167/00001");
 
