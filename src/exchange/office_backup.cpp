@@ -1,6 +1,7 @@
 #include "exchange/office_backup.h"
 
 #include "common/paths.h"
+#include "common/work_folder.h"
 #include "data/log_checkpoint.h"
 #include "data/migrate.h"
 #include "data/schema.h"
@@ -99,6 +100,11 @@ data::ConnectionSettings copySettings(const QString& path) {
 // `shownAs` names it (the archive it came from).
 FileError unreadableCopy(const data::DataError& e, const QString& shownAs) {
   return FileError(QStringLiteral("ข้อมูลในแฟ้มสำรอง %1 อ่านไม่ได้: %2").arg(shown(shownAs), e.detail()), shownAs);
+}
+
+// The refusal of `zipFile`, which is no backup of the program, for `reason`.
+FileError notABackup(const QString& zipFile, const QString& reason) {
+  return FileError(QStringLiteral("แฟ้ม %1 ไม่ใช่แฟ้มสำรองข้อมูลของโปรแกรม (%2)").arg(shown(zipFile), reason), zipFile);
 }
 
 // Opens an SQLite file of the backup, checked by SQLite's integrity check
@@ -266,8 +272,8 @@ common::Progress inMegabytes(const common::Progress& to) {
 // holds for a row whose every value is already in the form the restore
 // stores it in on SQLite, and that passes every check the restore makes of
 // it: text as stored, trimmed and within its width, numbers within their
-// digits and decimals (as a 15-digit float or a whole number), dates and
-// times as their text, logical values and marks 0 or 1. Such a row is
+// digits and decimals (as a 15-digit float or a whole number), real dates
+// and times as their text, logical values and marks 0 or 1. Such a row is
 // copied as it is stored. Any other row (a NULL condition included) goes
 // through the reading and checks of a record, which refuse what this
 // engine cannot hold and bring the rest into that form.
@@ -312,14 +318,20 @@ QString storedAsRestored(const data::TableSchema& table) {
       all << QStringLiteral("typeof(%1) = 'integer' AND %1 IN (0, 1)").arg(c);
       break;
     case data::FieldType::Date:
-      all << QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = 10 AND date(%1) IS %1 AND %1 >= '0001'))")
-                 .arg(c);
+    case data::FieldType::DateTime: {
+      // A real day and time is the text SQLite writes of the moment it
+      // counts it as. SQLite takes any day up to 31 and the hour 24, which
+      // count on into the next month or day: such a text comes back
+      // changed and goes to the reading of a record, which refuses it.
+      // date() without a modifier would give it back as it stands.
+      const bool date = f.type == data::FieldType::Date;
+      all << QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = %2 AND %3(%1, '+0 days') IS %1 AND "
+                            "%1 >= '0001'))")
+                 .arg(c)
+                 .arg(date ? 10 : 19)
+                 .arg(date ? QStringLiteral("date") : QStringLiteral("datetime"));
       break;
-    case data::FieldType::DateTime:
-      all << QStringLiteral(
-                 "(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) = 19 AND datetime(%1) IS %1 AND %1 >= '0001'))")
-                 .arg(c);
-      break;
+    }
     }
   }
   return QStringLiteral("coalesce((%1), 0)").arg(all.join(QStringLiteral(") AND (")));
@@ -382,6 +394,31 @@ QStringList storedColumns(data::Database& db, const QString& schema, const data:
   while (q.next())
     columns << q.value(0).toString().toLower();
   return columns;
+}
+
+// Brings the copy of the archive `zipFile` up to the declared tables, as an
+// office's database is brought at its start, once it is known to be an
+// office's: it holds the schema version row that every office's database
+// is given, and one of the tables a restore replaces at least. Any other
+// file SQLite opens (an empty one, a database of something else) is
+// refused naming the archive: brought up to date it would hold every table
+// empty, and the restore would empty the office.
+void bringUpToDate(data::Database& copy, const QString& zipFile) {
+  try {
+    QVariantList names;
+    for (const QString& t : restoredTables())
+      names << data::tableSchema(t).storageName();
+    QSqlQuery tables = copy.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN (%1)")
+                                     .arg(QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                 names);
+    const bool officeTables = tables.next() && tables.value(0).toLongLong() > 0;
+    tables.finish();
+    if (!officeTables || data::storedSchemaVersion(copy) == 0)
+      throw notABackup(zipFile, QStringLiteral("%1 ไม่มีตารางข้อมูลของสำนักงาน").arg(CopyName));
+    data::ensureSchema(copy);
+  } catch (const data::DataError& e) {
+    throw unreadableCopy(e, zipFile);
+  }
 }
 
 // The restore's step that replaces the rows on SQLite: the copy is
@@ -518,7 +555,7 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
 qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const common::Progress& progress) {
   const bool sqlite = db.engine() == data::Engine::Sqlite;
   const int steps = sqlite ? 4 : 3;
-  QTemporaryDir work;
+  const common::WorkFolder work(QStringLiteral("loan-restore"));
   if (!work.isValid())
     throw FileError(QStringLiteral("สร้างโฟลเดอร์ชั่วคราวไม่ได้: %1").arg(work.errorString()));
   const QString path = work.filePath(CopyName);
@@ -526,13 +563,13 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
   try {
     platform::extractArchiveFile(zipFile, CopyName, path, inMegabytes(progress));
   } catch (const FileError& e) {
-    throw FileError(QStringLiteral("แฟ้ม %1 ไม่ใช่แฟ้มสำรองข้อมูลของโปรแกรม (%2)").arg(shown(zipFile), e.message()), zipFile);
+    throw notABackup(zipFile, e.message());
   }
   progress.step(2, steps, QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (ตาราง)"));
   const QStringList tables = restoredTables();
   if (!sqlite) {
     const auto copy = openCopy(path, zipFile);
-    data::ensureSchema(*copy);
+    bringUpToDate(*copy, zipFile);
     progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (ตาราง)"));
     const LargeCache pages(db);
     data::ExclusiveUse use(db, tables);
@@ -551,11 +588,7 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
   // the replacing, which commits only once it has passed. A damaged copy
   // that fails them first is refused as damaged all the same.
   const auto copy = openCopy(path, zipFile, false);
-  try {
-    data::ensureSchema(*copy);
-  } catch (const data::DataError& e) {
-    throw unreadableCopy(e, zipFile);
-  }
+  bringUpToDate(*copy, zipFile);
   std::exception_ptr damaged;
   std::thread checking([&] {
     try {

@@ -45,10 +45,13 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
 // Replaces every table of restoredTables() by the rows of the archive's
 // loan.db, under their row numbers and marks, in one transaction under
 // exclusive use of the tables: all of it is restored or nothing. A copy
-// from an older schema is brought up to the declared one first. Throws
-// platform::FileError naming the archive when it holds no database or a
-// damaged one, and data::DataError (a table in use, a value this engine
-// cannot hold); nothing is changed then. On SQLite a value this engine
+// from an older schema is brought up to the declared one first. The copy
+// is unpacked into a work folder of the temporary folder (common::WorkFolder,
+// which also removes those that killed restores left). Throws
+// platform::FileError naming the archive when it holds no database, a
+// damaged one or one without the office's tables (an empty file), and
+// data::DataError (a table in use, a value this engine cannot hold, a day
+// its month lacks); nothing is changed then. On SQLite a value this engine
 // cannot hold is refused before any row is replaced, the rows are copied
 // from the attached copy as they are stored, and the write-ahead log is
 // cut once they are committed (data::cutWriteAheadLog()). `progress` is

@@ -16,10 +16,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class MaintenanceTest : public ExchangeFixture {
 protected:
@@ -132,6 +137,30 @@ protected:
     store("loan_due", {{"rid", text("E1")}});
     db->exec(QStringLiteral("INSERT INTO loan_due__all (_rowno, _deleted, rid) VALUES (?, 0, ?)"), {qint64(12345), text("E2")});
     writeTable(QStringLiteral("loan/loan_set0.dbf"), 2);
+  }
+
+  // Runs `statements` on the SQLite file `file` (made when missing).
+  static void runOn(const QString& file, const QStringList& statements) {
+    data::ConnectionSettings settings;
+    settings.sqliteFile = file;
+    settings.writeAheadLog = false;
+    const auto on = data::Database::open(settings);
+    for (const QString& statement : statements)
+      on->exec(statement);
+  }
+
+  // An archive as `archive` whose database copy `statements` changed.
+  QString changedArchive(const QString& archive, const QStringList& statements) {
+    const QString folder = at(QStringLiteral("changed"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(QStringLiteral("loan.db"));
+    platform::extractArchiveFile(archive, QStringLiteral("loan.db"), copy);
+    runOn(copy, statements);
+    const QString changed = at(QStringLiteral("CHANGED.zip"));
+    QFile::remove(changed);
+    platform::writeFolderArchive(folder, changed);
+    return changed;
   }
 
   // A second office, new and empty, on the same engine.
@@ -347,18 +376,41 @@ TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
   const std::optional<QString> whole = exchange::writeBackup(*db, root(), QStringLiteral("A:WHOLE"));
   ASSERT_TRUE(whole);
   platform::extractArchiveFile(*whole, QStringLiteral("loan.db"), at(QStringLiteral("whole.db")));
-  QFile wholeCopy(at(QStringLiteral("whole.db")));
-  ASSERT_TRUE(wholeCopy.open(QIODevice::ReadOnly));
-  QByteArray damagedCopy = wholeCopy.readAll();
+  const auto bytes = [](const QString& file) {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
+  };
+  QByteArray damagedCopy = bytes(at(QStringLiteral("whole.db")));
   const qsizetype page = quint8(damagedCopy[16]) << 8 | quint8(damagedCopy[17]);
   damagedCopy.replace(damagedCopy.size() / page / 2 * page, page, QByteArray(page, char(0x5a)));
+  // An SQLite file made by `statements`, run on a copy of this office's
+  // when `fromCopy`, else on a new file.
+  const auto madeDatabase = [&](bool fromCopy, const QStringList& statements) {
+    const QString file = at(QStringLiteral("made.db"));
+    QFile::remove(file);
+    if (fromCopy) {
+      EXPECT_TRUE(QFile::copy(at(QStringLiteral("whole.db")), file));
+    }
+    runOn(file, statements);
+    return bytes(file);
+  };
+  QStringList officeTablesDropped;
+  for (const QString& t : exchange::restoredTables())
+    officeTablesDropped << QStringLiteral("DROP VIEW %1").arg(t)
+                        << QStringLiteral("DROP TABLE %1").arg(data::tableSchema(t).storageName());
   struct Case {
     const char* what;
     const char* name;
     QByteArray content;
   };
   for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"no database file", "loan.db", QByteArray(8192, 'x')},
-                        Case{"a damaged page", "loan.db", damagedCopy}}) {
+                        Case{"a damaged page", "loan.db", damagedCopy}, Case{"an empty database file", "loan.db", {}},
+                        Case{"a database of something else", "loan.db",
+                             madeDatabase(false, {QStringLiteral("CREATE TABLE notes (line TEXT)"),
+                                                  QStringLiteral("INSERT INTO notes VALUES ('R1')")})},
+                        Case{"the version row and the logins without the office's tables", "loan.db",
+                             madeDatabase(true, officeTablesDropped)}}) {
     SCOPED_TRACE(c.what);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -425,30 +477,27 @@ TEST_F(OfficeBackupTest, AnArchiveValueIsCheckedAsARecordWouldBeBeforeAnythingIs
            Case{"a date before the year 1", "UPDATE loan_rec__all SET finish_date = '0000-09-30' WHERE rid = 'R0001'", "finish_date"},
            Case{"a word in a number", "UPDATE loan_rec__all SET principle = 'many' WHERE rid = 'R0001'", "principle"},
            Case{"more decimals than the field", "UPDATE loan_rec__all SET tran_capital = 0.125 WHERE rid = 'R0001'", "tran_capital"},
+           Case{"30 February", "UPDATE loan_rec__all SET mdate = '2024-02-30' WHERE rid = 'R0001'", "mdate"},
+           Case{"29 February of a common year", "UPDATE loan_rec__all SET mdate = '2023-02-29' WHERE rid = 'R0001'", "mdate"},
+           Case{"31 April", "UPDATE loan_rec__all SET finish_date = '2024-04-31' WHERE rid = 'R0001'", "finish_date"},
+           Case{"a time on 30 February", "UPDATE loan_rec__all SET date_e = '2024-02-30 10:00:00' WHERE rid = 'R0001'", "date_e"},
+           Case{"the hour 24", "UPDATE loan_rec__all SET date_e = '2024-01-01 24:00:00' WHERE rid = 'R0001'", "date_e"},
            // Last: it restores.
-           Case{"an untrimmed text and a float off its 15 digits",
-                "UPDATE loan_rec__all SET mindex = '  K1 ', tran_capital = 0.1 + 0.2 WHERE rid = 'R0001'", nullptr},
+           Case{"an untrimmed text, a float off its 15 digits and a leap day",
+                "UPDATE loan_rec__all SET mindex = '  K1 ', tran_capital = 0.1 + 0.2, mdate = '2024-02-29', "
+                "date_e = '2024-02-29 23:59:59' WHERE rid = 'R0001'",
+                nullptr},
        }) {
     SCOPED_TRACE(c.what);
-    const QString folder = at(QStringLiteral("odd"));
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    platform::extractArchiveFile(*archive, QStringLiteral("loan.db"), QDir(folder).filePath(QStringLiteral("loan.db")));
-    {
-      data::ConnectionSettings copy;
-      copy.sqliteFile = QDir(folder).filePath(QStringLiteral("loan.db"));
-      copy.writeAheadLog = false;
-      data::Database::open(copy)->exec(QString::fromLatin1(c.change));
-    }
-    const QString changed = at(QStringLiteral("ODDONE.zip"));
-    QFile::remove(changed);
-    platform::writeFolderArchive(folder, changed);
+    const QString changed = changedArchive(*archive, {QString::fromLatin1(c.change)});
     if (!c.refusedField) {
       EXPECT_GT(exchange::restoreOfficeBackup(*office->db, changed), 0);
       const auto r = data::Table(*office->db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("R0001")});
       ASSERT_TRUE(r);
       EXPECT_EQ(r->text(QStringLiteral("mindex")), QStringLiteral("K1"));
       EXPECT_EQ(r->decimal(QStringLiteral("tran_capital")), baht("0.30"));
+      EXPECT_EQ(r->date(QStringLiteral("mdate")), QDate(2024, 2, 29));
+      EXPECT_EQ(r->dateTime(QStringLiteral("date_e")), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)));
       for (const QString& t : exchange::restoredTables())
         if (t != QLatin1String("loan_rec")) {
           EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
@@ -468,6 +517,123 @@ TEST_F(OfficeBackupTest, AnArchiveValueIsCheckedAsARecordWouldBeBeforeAnythingIs
     EXPECT_EQ(left.first().rowno(), kept);
     EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_cus")).count({}, {}, data::Marks::Included), 0);
   }
+}
+
+// An archive of an office whose program declared fewer tables and fields
+// restores as it always has: what it lacks is made empty, the rest is its own.
+TEST_F(OfficeBackupTest, AnArchiveOfAnOlderSchemaIsBroughtUpToDate) {
+  fillOffice();
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:OLDER"));
+  ASSERT_TRUE(archive);
+  const QString older = changedArchive(
+      *archive, {QStringLiteral("DROP VIEW loan_due"), QStringLiteral("DROP TABLE loan_due__all"), QStringLiteral("DROP VIEW loan_rec"),
+                 QStringLiteral("ALTER TABLE loan_rec__all DROP COLUMN date_e"),
+                 QStringLiteral("CREATE VIEW loan_rec AS SELECT * FROM loan_rec__all WHERE _deleted = 0"),
+                 QStringLiteral("UPDATE schema_version__all SET fingerprint = 'older declarations'")});
+  const auto office = emptyOffice();
+  data::Record due(data::tableSchema(QStringLiteral("loan_due")));
+  due.setValue(QStringLiteral("rid"), QStringLiteral("OWN"));
+  (void)data::Table(*office->db, QStringLiteral("loan_due")).insert(due);
+
+  EXPECT_GT(exchange::restoreOfficeBackup(*office->db, older), 0);
+  EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_due")).count({}, {}, data::Marks::Included), 0)
+      << "the archive's table of none replaces the office's";
+  const auto contract = data::Table(*office->db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("R0001")});
+  ASSERT_TRUE(contract);
+  EXPECT_EQ(contract->decimal(QStringLiteral("principle")), baht("123456789012.34"));
+  EXPECT_FALSE(contract->dateTime(QStringLiteral("date_e")).isValid());
+  for (const QString& t : exchange::restoredTables())
+    if (t != QLatin1String("loan_rec") && t != QLatin1String("loan_due")) {
+      EXPECT_EQ(support::tableDigest(*office->db, t, data::Marks::Included), support::tableDigest(*db, t, data::Marks::Included))
+          << t.toStdString();
+    }
+}
+
+namespace {
+
+// Another program's restore of `archive` into the office `settings` open,
+// in a process of its own, once it has unpacked the archive's copy:
+// killed there, or held there until `resume` is written to.
+pid_t restoreInAnotherProgram(const data::ConnectionSettings& settings, const QString& archive, bool killed, int ready,
+                              int resume) {
+  const pid_t child = ::fork();
+  if (child != 0)
+    return child;
+  try {
+    const auto office = data::Database::open(settings);
+    (void)exchange::restoreOfficeBackup(*office, archive, common::Progress([&](const common::ProgressReport& r) {
+      if (r.step < 2)
+        return;
+      if (killed)
+        ::raise(SIGKILL);
+      char c = 'r';
+      (void)!::write(ready, &c, 1);
+      (void)!::read(resume, &c, 1);
+      ::_exit(0);
+    }));
+  } catch (...) {
+  }
+  ::_exit(1);
+}
+
+} // namespace
+
+// A restore killed at its work leaves its copy unpacked in the temporary
+// folder: the next restore removes it, and leaves the copy of a restore
+// that another program is still at.
+TEST_F(OfficeBackupTest, ARestoreRemovesTheCopyAKilledRestoreLeftAndKeepsOneInUse) {
+  fillOffice();
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:TEMP"));
+  ASSERT_TRUE(archive);
+  const auto office = emptyOffice();
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  const auto back = qScopeGuard([&tmpdir] {
+    if (tmpdir.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", tmpdir);
+  });
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  ASSERT_EQ(QDir(QDir::tempPath()).canonicalPath(), QDir(temp.path()).canonicalPath());
+  const auto folders = [&temp] {
+    return QDir(temp.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+
+  int ready[2], resume[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(resume), 0);
+  const auto closed = qScopeGuard([&] {
+    for (int fd : {ready[0], ready[1], resume[0], resume[1]})
+      ::close(fd);
+  });
+  const pid_t working = restoreInAnotherProgram(office->db->settings(), *archive, false, ready[1], resume[0]);
+  ASSERT_GT(working, 0);
+  auto ended = qScopeGuard([&] {
+    ::kill(working, SIGKILL);
+    ::waitpid(working, nullptr, 0);
+  });
+  pollfd told{ready[0], POLLIN, 0};
+  ASSERT_EQ(::poll(&told, 1, 120000), 1) << "the other program's restore has unpacked its copy";
+  const QStringList inUse = folders();
+  ASSERT_EQ(inUse.size(), 1);
+  const pid_t killed = restoreInAnotherProgram(office->db->settings(), *archive, true, ready[1], resume[0]);
+  ASSERT_GT(killed, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(folders().size(), 2) << "the killed restore's copy is left beside the one in use";
+
+  EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0);
+  EXPECT_EQ(folders(), inUse) << "the killed restore's copy is gone, the one in use stays, and this restore's own";
+  EXPECT_TRUE(QFileInfo::exists(QDir(temp.path()).filePath(inUse.first() + QStringLiteral("/loan.db"))));
+
+  ended.dismiss();
+  ::kill(working, SIGKILL);
+  ASSERT_EQ(::waitpid(working, nullptr, 0), working);
+  EXPECT_GT(exchange::restoreOfficeBackup(*office->db, *archive), 0);
+  EXPECT_EQ(folders(), QStringList()) << "a copy is kept while its program runs, not longer";
 }
 
 // A backup whose copy or archive is damaged between its steps refuses with
