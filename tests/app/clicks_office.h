@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/table.h"
 #include "shell_fixture.h"
+#include "support/modal_watch.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QList>
 #include <QPair>
-#include <QTimer>
 #include <QVariant>
 
 namespace shelltest {
@@ -45,18 +45,11 @@ public:
 
 // Closes each dialog that opens while it lives, as a clerk who wants none of them.
 class DialogCloser {
-public:
-  DialogCloser() {
-    m_timer.setInterval(20);
-    QObject::connect(&m_timer, &QTimer::timeout, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-        dialog->reject();
-    });
-    m_timer.start();
-  }
-
 private:
-  QTimer m_timer;
+  support::ModalWatch m_watch{[](QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+  }};
 };
 
 // A main window's office with one member, the member's request, one open

@@ -1,5 +1,7 @@
+#include "app/shell/startup.h"
 #include "app/shell/translation.h"
 #include "support/doubles.h"
+#include "support/modal_watch.h"
 #include "support/qt_printers.h"
 #include "ui/message_prompter.h"
 #include "ui/qt_file_chooser.h"
@@ -17,6 +19,9 @@
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,112 @@ TEST(MessagePrompterTest, EnterOnARemovalQuestionAnswersNo) {
     if (c.defaultAnswer) {
       EXPECT_EQ(pressed, common::buttonText(c.enter));
     }
+  }
+}
+
+// Escape, or closing the box by its title bar, gives the answer that changes
+// nothing: No on a Yes/No question whatever its default, Cancel where the box
+// has it.
+TEST(MessagePrompterTest, EscapeAndClosingTheBoxAnswerWhatChangesNothing) {
+  const struct {
+    Buttons buttons;
+    std::optional<Answer> defaultAnswer;
+    Answer answer;
+  } cases[] = {
+      {Buttons::YesNo, std::nullopt, Answer::No},       {Buttons::YesNo, Answer::Yes, Answer::No},
+      {Buttons::YesNo, Answer::No, Answer::No},         {Buttons::OkCancel, std::nullopt, Answer::Cancel},
+      {Buttons::YesNoCancel, Answer::Yes, Answer::Cancel}, {Buttons::Ok, std::nullopt, Answer::Ok},
+  };
+  for (const auto& c : cases)
+    for (const bool byEscape : {true, false}) {
+      SCOPED_TRACE("buttons " + std::to_string(int(c.buttons)) + ", default " +
+                   std::to_string(c.defaultAnswer ? int(*c.defaultAnswer) : -1) + (byEscape ? ", Escape" : ", closed"));
+      QTimer::singleShot(0, [byEscape] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+          return;
+        if (byEscape)
+          QTest::keyClick(box, Qt::Key_Escape);
+        else
+          box->close();
+      });
+      ui::MessagePrompter prompter;
+      EXPECT_EQ(prompter.ask({QStringLiteral("คุณต้องการจะยกเลิกรายการนี้หรือไม่"), QStringLiteral("คำเตือน"),
+                              common::Icon::Question, c.buttons, c.defaultAnswer}),
+                c.answer);
+    }
+}
+
+// Whether the window carries the stays-on-top hint, on the widget and on the
+// window the window system is given.
+std::pair<bool, bool> onTopHint(const QWidget& window) {
+  return {window.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+          window.windowHandle() && window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)};
+}
+
+// Every dialog the desktop shows, and a modal window, stands above an
+// always-on-top window of the program (the quick-add member window) while
+// one is shown; shown while none is, it goes without the hint.
+TEST(DialogStackingTest, EveryDialogStandsAboveAnOnTopWindowOnlyWhileOneIsShown) {
+  app::DesktopStartupUi desktop;
+  desktop.setRoot(QStringLiteral(LOAN_SOURCE_ROOT));
+  ui::ReportJob preview;
+  preview.layout = QStringLiteral("frm_pjtypes");
+  ui::ReportJob printed = preview;
+  printed.mode = ui::ReportJob::Mode::Printer;
+  const auto isPreview = [](const QWidget* w) { return w->objectName() == QLatin1String("frm_report_preview"); };
+  const struct {
+    const char* path;
+    std::function<void()> open;
+    // Which shown modal window is read: a dialog opened from another one
+    // (the preview's print dialog) is read once its opener has opened it.
+    std::function<bool(QWidget*)> read;
+  } cases[] = {
+      {"message box", [&] { desktop.prompter().inform(QStringLiteral("ข้อความ"), QStringLiteral("หัวเรื่อง")); }, {}},
+      {"row window", [&] { desktop.rowPresenter()->show(QStringLiteral("รายการ"), {}); }, {}},
+      {"file chooser", [&] { (void)desktop.fileChooser()->openFile(QStringLiteral("เลือกแฟ้ม"), {}, {}); }, {}},
+      {"printer choice", [&] { (void)desktop.reportPrinter()->print(printed); }, {}},
+      {"report preview", [&] { (void)desktop.reportPrinter()->print(preview); }, {}},
+      {"the preview's print dialog", [&] { (void)desktop.reportPrinter()->print(preview); },
+       [&](QWidget* modal) {
+         if (!isPreview(modal))
+           return true;
+         // Pressed from a timer of its own, as the watch's tick must end first.
+         QTimer::singleShot(0, modal, [modal] { modal->findChild<QPushButton*>(QStringLiteral("cmdPrint"))->click(); });
+         return false;
+       }},
+  };
+  QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  for (const bool onTopShown : {true, false}) {
+    onTop.setVisible(onTopShown);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (onTopShown ? ", on-top window shown" : ", none shown"));
+      std::optional<std::pair<bool, bool>> hint;
+      const support::ModalWatch watch([&](QWidget* shown) {
+        auto* modal = qobject_cast<QDialog*>(shown);
+        if (!modal)
+          return;
+        if (!hint) {
+          if (c.read && !c.read(modal))
+            return;
+          hint = onTopHint(*modal);
+        }
+        modal->reject();
+      });
+      c.open();
+      ASSERT_TRUE(hint) << "the dialog was shown";
+      EXPECT_EQ(*hint, std::pair(onTopShown, onTopShown));
+    }
+  }
+  // One modal screen shown in turn with the on-top window and without it:
+  // the hint goes with the on-top window.
+  QWidget modalScreen(nullptr, Qt::Window);
+  modalScreen.setWindowModality(Qt::ApplicationModal);
+  for (const bool onTopShown : {true, false}) {
+    onTop.setVisible(onTopShown);
+    modalScreen.show();
+    EXPECT_EQ(onTopHint(modalScreen), std::pair(onTopShown, onTopShown)) << "a modal screen";
+    modalScreen.hide();
   }
 }
 

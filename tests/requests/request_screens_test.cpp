@@ -10,8 +10,11 @@
 #include "requests/screens/intake_screen.h"
 #include "requests/transfer.h"
 #include "support/clerk.h"
+#include "support/modal_watch.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/dialog_stacking.h"
 #include "ui/fields/option_group.h"
+#include "ui/message_prompter.h"
 #include "ui/report/qt_report_printer.h"
 #include "ui/status_line.h"
 
@@ -24,12 +27,14 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using common::Answer;
 using data::Record;
@@ -652,6 +657,84 @@ TEST_F(RequestScreensTest, AfterANewRequestIsSavedTheIntakeProposesTheNextNumber
   EXPECT_TRUE(intake->entering());
   enter("txtRid");
   EXPECT_EQ(text("txtRid"), prefix + QStringLiteral("00002"));
+}
+
+// The clerk at the counter: Add, Tab past the empty ID box, which opens the
+// quick-add member window above the screens. A registered ID typed there is
+// refused; back in the intake, a request number typed over the proposed one,
+// then Cancel. Each real message box stands above the member window, over
+// the window the clerk works in, and Escape on the cancel question answers
+// No: the entry goes on with what was typed, and its save stores it.
+TEST_F(RequestScreensTest, QuestionsStandAboveTheMemberWindowAndEscapeOnTheCancelQuestionKeepsTheEntry) {
+  const ui::DialogStacking stacking;
+  ui::MessagePrompter boxes;
+  ui::ScreenContext desk{*db, session, boxes, &printer, nullptr, nullptr, installation.root(), nullptr};
+  auto intake = std::make_unique<requests::IntakeScreen>(desk);
+  // The member window opens as a window of the screen, as of the main window in the program.
+  desk.window = intake.get();
+  controls = [s = intake.get()](const QString& name) { return s->control(name); };
+  fieldSets = {&intake->fields()};
+  boxes.setParent(intake.get());
+
+  struct Asked {
+    QString text;
+    bool widgetOnTop, windowOnTop;
+    QWindow* over;
+  };
+  QList<Asked> asked;
+  const support::ModalWatch answering([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box)
+      return;
+    asked << Asked{box->text(), box->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                   box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
+                   box->windowHandle()->transientParent()};
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+
+  clerk::sitAt(intake.get());
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAddnew")));
+  ASSERT_TRUE(clerk::tabTo(intake.get(), w("txtFarmer")));
+  clerk::tab(intake.get());
+  QPointer<QWidget> member = intake->findChild<QWidget*>(QStringLiteral("frm_loan_cus0"));
+  ASSERT_TRUE(member && member->isVisible()) << "the empty ID opens the member window";
+  ASSERT_TRUE(member->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+  clerk::sitAt(member);
+  clerk::typeAndTab(member->findChild<QLineEdit*>(QStringLiteral("txtFarmer")), MemberId);
+  clerk::sitAt(intake.get());
+  clerk::type(qobject_cast<QLineEdit*>(w("txtRef_id")), QStringLiteral("68/00077"));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdCancel")));
+  const struct {
+    QString text;
+    QWidget* over;
+  } expected[] = {{QStringLiteral("เลขบัตรประชาชนนี้มีแล้ว เพิ่มไม่ได้ กรุณาตรวจสอบ"), member},
+                  {QStringLiteral("คุณต้องการจะยกเลิกรายการนี้หรือไม่"), intake.get()}};
+  ASSERT_EQ(asked.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i].text.toStdString());
+    EXPECT_EQ(asked[i].text, expected[i].text);
+    EXPECT_TRUE(asked[i].widgetOnTop && asked[i].windowOnTop) << "above the member window";
+    EXPECT_EQ(asked[i].over, expected[i].over->windowHandle()) << "over the window the clerk works in";
+  }
+  EXPECT_TRUE(member->isVisible() && member->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+  EXPECT_TRUE(intake->entering()) << "Escape answered No";
+  EXPECT_TRUE(enabled("cmdadd"));
+  EXPECT_TRUE(enabled("cmdCancel"));
+  EXPECT_FALSE(enabled("cmdAddnew"));
+  EXPECT_EQ(text("txtRef_id"), QStringLiteral("68/00077"));
+  const QString rid = text("txtRid");
+  EXPECT_FALSE(rid.isEmpty());
+
+  clerk::sitAt(intake.get());
+  clerk::typeAndTab(qobject_cast<QLineEdit*>(w("txtFarmer")), MemberId);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdadd")));
+  EXPECT_EQ(asked.size(), 2) << asked.last().text.toStdString();
+  const auto stored = Table(*db, QStringLiteral("loan_req")).first(QStringLiteral("rid = ?"), {rid});
+  ASSERT_TRUE(stored) << "the entry kept through the question is saved";
+  EXPECT_EQ(stored->text(QStringLiteral("ref_id")), QStringLiteral("68/00077"));
+  EXPECT_EQ(stored->text(QStringLiteral("farmer")), MemberId);
 }
 
 // The clerk goes from the date straight to the ID with the mouse, never

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/prompter.h"
+#include "ui/dialog_stacking.h"
 #include "ui/file_chooser.h"
 #include "ui/message_prompter.h"
 #include "ui/qt_file_chooser.h"
@@ -41,7 +42,8 @@ public:
 };
 
 // The desktop's start-up: modal dialogs, message boxes, Qt file dialogs and
-// row windows over the main window once it is shown.
+// row windows over the main window once it is shown, and above every
+// always-on-top window of the program.
 class DesktopStartupUi : public StartupUi {
 public:
   common::Prompter& prompter() override { return m_prompter; }
@@ -53,6 +55,7 @@ public:
   int runMainWindow(QApplication& app, MainWindow& window) override;
 
 private:
+  ui::DialogStacking m_stacking;
   ui::MessagePrompter m_prompter;
   ui::RowWindow m_rows;
   ui::QtFileChooser m_files;

@@ -437,16 +437,15 @@ void IntakeScreen::pickForPrinting(int row) {
 }
 
 void IntakeScreen::cancelPressed() {
-  if (!m_entry && !m_proposing && m_loaded < 0)
+  // No, Escape included, leaves the entry and everything typed in it as it was.
+  if ((!m_entry && !m_proposing && m_loaded < 0) || !confirmCancel())
     return;
-  if (confirmCancel()) {
-    clearEntry();
-    emptyBoxes({QStringLiteral("txtF_nation"), QStringLiteral("txtYn_d")});
-    fields().setValue(QStringLiteral("Opt0"), QString::number(Waiting));
-    m_loaded = -1;
-    list()->setLoaded({});
-    list()->setFocus(Qt::OtherFocusReason);
-  }
+  clearEntry();
+  emptyBoxes({QStringLiteral("txtF_nation"), QStringLiteral("txtYn_d")});
+  fields().setValue(QStringLiteral("Opt0"), QString::number(Waiting));
+  m_loaded = -1;
+  list()->setLoaded({});
+  list()->setFocus(Qt::OtherFocusReason);
   m_entry = false;
   m_proposing = false;
   m_saveOn = false;
