@@ -2,7 +2,8 @@
 // screen's Tab road as a clerk does: each list shows when the control its
 // screen's description names takes the cursor, stays until the control
 // that hides it, and is reached by keys where the description lets the
-// cursor into it.
+// cursor into it; each box Tab puts the cursor into comes wholly into
+// sight, clear of the band.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
@@ -38,6 +39,24 @@ QStringList bandShown(QWidget* screen) {
   return shown;
 }
 
+// Where the box with the cursor lies past its form's view or under the
+// band over the view's edge ("" where it is wholly in sight, is taller
+// than the view, or sits in no form).
+QString cutFromSight() {
+  QWidget* box = QApplication::focusWidget();
+  ui::FormArea* form = ui::formAreaOf(box);
+  if (!form || !form->widget() || !form->widget()->isAncestorOf(box))
+    return {};
+  const QRect seen = form->viewport()->rect();
+  const QRect place(box->mapTo(form->viewport(), QPoint()), box->size());
+  const auto* band = form->findChild<QWidget*>(QStringLiteral("pickLists"));
+  const bool underBand = band && band->isVisible() && band->height() > 0 &&
+                         QRect(band->mapTo(form, QPoint()), band->size()).intersects(QRect(box->mapTo(form, QPoint()), box->size()));
+  if ((seen.contains(place) && !underBand) || place.height() > seen.height())
+    return {};
+  return QStringLiteral("%1 at %2 to %3 in a view of %4").arg(box->objectName()).arg(place.top()).arg(place.bottom()).arg(seen.height());
+}
+
 // How the cursor reaches a list by keys.
 enum class Keys {
   Tab,  // a Tab along the road goes into it
@@ -71,6 +90,7 @@ struct Road {
 struct Step {
   QString at;
   QStringList shown;
+  QString cut = cutFromSight(); // how the box with the cursor lies past the view or under the band, if it does
 };
 
 class BandListsTest : public ClicksOfficeTest {
@@ -372,6 +392,7 @@ TEST_F(BandListsTest, EveryBandListShowsHidesAndIsReachedAtItsOwnMoments) {
   clerk::sitAt(&window);
   const DialogCloser closer;
   QStringList faults;
+  QStringList unseen;
   for (const Road& road : Roads) {
     SCOPED_TRACE(road.name);
     const QList<Step> steps = walk(window, road);
@@ -395,6 +416,10 @@ TEST_F(BandListsTest, EveryBandListShowsHidesAndIsReachedAtItsOwnMoments) {
         faults << found.join(QLatin1Char('\n')) + QStringLiteral("\n    road: ") + traceOf(steps);
     }
     EXPECT_GT(checked, 0) << road.name << " has no row";
+    // The box Tab puts the cursor into comes wholly into sight, clear of the band.
+    for (const Step& step : steps)
+      if (!step.cut.isEmpty())
+        unseen << QString::fromLatin1(road.name) + QStringLiteral(": ") + step.cut;
   }
   for (const BandRow& row : Rows) {
     bool walked = false;
@@ -403,6 +428,7 @@ TEST_F(BandListsTest, EveryBandListShowsHidesAndIsReachedAtItsOwnMoments) {
     EXPECT_TRUE(walked) << row.road << " " << row.list << " has no road";
   }
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " rows differ:\n" << faults.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(unseen.isEmpty()) << "boxes the cursor entered out of sight:\n" << unseen.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

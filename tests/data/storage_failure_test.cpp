@@ -3,11 +3,13 @@
 #include "data/buffer.h"
 #include "data/bulk.h"
 #include "data/result.h"
+#include "data/statement_hook.h"
 #include "data/table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <functional>
 #include <mutex>
@@ -65,6 +67,20 @@ protected:
     r.setValue(QStringLiteral("rid"), rid);
     r.setValue(QStringLiteral("amount"), QVariant::fromValue(baht(amount)));
     return r;
+  }
+  // Ends the server process under `clerk`'s connection, as an administrator
+  // or a server's restart does; the connection does not know yet.
+  void endServerProcess(data::Database& clerk) {
+    const qint64 pid = data::query(clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
+    ASSERT_TRUE(data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
+  }
+  // Adds `rows` documents numbered from `prefix` to a bulk writer's batch.
+  static void addDocuments(data::BulkWriter& writer, const QString& prefix, int rows) {
+    for (int i = 0; i < rows; ++i) {
+      writer << prefix + QString::number(i) << QStringLiteral("ชื่อ") << baht("12.50") << baht("1.25")
+             << QDate(2024, 5, 1) << QDateTime() << qint64(i) << false;
+      writer.endRow();
+    }
   }
 };
 
@@ -196,8 +212,7 @@ TEST_F(StorageFailureTest, AFastReadWhoseServerProcessEndedSaysTheServerCannotBe
       each->exec();
       ASSERT_TRUE(each->next());
     }
-    const qint64 pid = data::query(*clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
-    ASSERT_TRUE(data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
+    ASSERT_NO_FATAL_FAILURE(endServerProcess(*clerk));
     try {
       read.run(*clerk, q, r);
       ADD_FAILURE() << "read with the server process ended";
@@ -212,18 +227,13 @@ TEST_F(StorageFailureTest, AFastReadWhoseServerProcessEndedSaysTheServerCannotBe
 // The bulk writer (a stored card run's, an upload's) on a connection whose
 // server process was ended says that the server cannot be reached, as the
 // fast read does: a batch sent at its commit, a piece sent in the middle of
-// a batch. Nothing of the batch is stored, the connection is left lost, and
+// a batch. What says so is the COPY's own failure: nothing more is sent on
+// the ended session (a rollback sent there would fail and say the same by
+// itself). Nothing of the batch is stored, the connection is left lost, and
 // the writer's next batch stores on the connection opened again.
 TEST_F(StorageFailureTest, ABulkWriteWhoseServerProcessEndedSaysTheServerCannotBeReached) {
   if (db->engine() != data::Engine::Postgres)
     GTEST_SKIP() << "only a server's process can end under a connection";
-  const auto addRows = [](data::BulkWriter& writer, const QString& prefix, int rows) {
-    for (int i = 0; i < rows; ++i) {
-      writer << prefix + QString::number(i) << QStringLiteral("ชื่อ") << baht("12.50") << baht("1.25")
-             << QDate(2024, 5, 1) << QDateTime() << qint64(i) << false;
-      writer.endRow();
-    }
-  };
   struct Write {
     const char* name;
     int rows;
@@ -235,26 +245,77 @@ TEST_F(StorageFailureTest, ABulkWriteWhoseServerProcessEndedSaysTheServerCannotB
     const std::unique_ptr<data::Database> clerk = secondUser();
     data::BulkWriter writer(*clerk, documents());
     writer.begin(true);
-    const qint64 pid = data::query(*clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
-    ASSERT_TRUE(data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
-    try {
-      addRows(writer, QStringLiteral("C"), write.rows);
-      writer.commit();
-      ADD_FAILURE() << "written with the server process ended";
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.kind(), DataError::Kind::Unreachable) << e.detail().toStdString();
-      EXPECT_EQ(e.message(), Unreachable);
-      EXPECT_FALSE(e.detail().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(endServerProcess(*clerk));
+    // A statement sent on the ended session fails as itself, naming the statement.
+    QStringList sent;
+    {
+      data::statementHook = [&sent](const QString& statement) {
+        sent << statement;
+        throw DataError(DataError::Kind::Failed, QStringLiteral("sent on the ended session"), statement);
+      };
+      const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
+      try {
+        addDocuments(writer, QStringLiteral("C"), write.rows);
+        writer.commit();
+        ADD_FAILURE() << "written with the server process ended";
+      } catch (const DataError& e) {
+        EXPECT_EQ(e.kind(), DataError::Kind::Unreachable) << e.detail().toStdString();
+        EXPECT_EQ(e.message(), Unreachable);
+        EXPECT_FALSE(e.detail().isEmpty());
+      }
     }
+    EXPECT_EQ(sent, QStringList()) << "nothing is sent after the COPY on the ended session";
     EXPECT_TRUE(clerk->connectionLost());
     EXPECT_EQ(clerk->transactionDepth(), 0);
     EXPECT_EQ(Table(*db, documents()).count(), 0) << "nothing of the batch is stored";
 
     writer.begin(true);
-    addRows(writer, QStringLiteral("D"), 3);
+    addDocuments(writer, QStringLiteral("D"), 3);
     EXPECT_EQ(writer.commit(), 3);
     EXPECT_EQ(clerk->reopenCount(), 1);
     EXPECT_EQ(Table(*db, documents()).count(), 3);
+    Table(*db, documents()).zap();
+  }
+}
+
+// A bulk writer kept across calls (a card run's, kept by its screen) whose
+// connection was opened again since its last batch writes its next batch on
+// the new connection, never through the one that was let go: the connection
+// opened again by another statement, or by the writer's own next batch
+// meeting the ended session.
+TEST_F(StorageFailureTest, ABulkWriterKeptAcrossAReopenedConnectionWritesOnTheNewOne) {
+  if (db->engine() != data::Engine::Postgres)
+    GTEST_SKIP() << "only a server's connection is opened again";
+  enum class Reopen { ByAStatement, ByTheWriter };
+  const std::pair<const char*, Reopen> reopens[] = {{"by another statement", Reopen::ByAStatement},
+                                                    {"by the writer's next batch", Reopen::ByTheWriter}};
+  for (const auto& [name, reopen] : reopens) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<data::Database> clerk = secondUser();
+    data::BulkWriter writer(*clerk, documents());
+    writer.begin(true);
+    addDocuments(writer, QStringLiteral("A"), 3);
+    ASSERT_EQ(writer.commit(), 3);
+
+    ASSERT_NO_FATAL_FAILURE(endServerProcess(*clerk));
+    if (reopen == Reopen::ByAStatement) {
+      EXPECT_THROW(clerk->exec(QStringLiteral("SELECT 1")), DataError);
+      clerk->exec(QStringLiteral("SELECT 1"));
+    } else {
+      try {
+        writer.begin(true);
+        ADD_FAILURE() << "a batch begun on the ended session";
+      } catch (const DataError& e) {
+        EXPECT_EQ(e.kind(), DataError::Kind::Unreachable) << e.detail().toStdString();
+      }
+    }
+
+    writer.begin(true);
+    addDocuments(writer, QStringLiteral("B"), 3);
+    EXPECT_EQ(writer.commit(), 3);
+    EXPECT_EQ(clerk->reopenCount(), 1);
+    EXPECT_EQ(Table(*db, documents()).count(QStringLiteral("substr(rid, 1, 1) = ?"), {QStringLiteral("B")}), 3);
+    EXPECT_EQ(Table(*db, documents()).count(), 3) << "the batch emptied the table first";
     Table(*db, documents()).zap();
   }
 }
@@ -342,10 +403,7 @@ TEST_F(StorageFailureTest, AFastQueryKeptAcrossAReopenedConnectionReadsOnTheNewO
       exec();
       expectRows();
 
-      const qint64 pid =
-          data::query(*clerk, QStringLiteral("SELECT pg_backend_pid()")).rows.value(0).value(0).toLongLong();
-      ASSERT_TRUE(
-          data::query(*db, QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).rows.value(0).value(0).toBool());
+      ASSERT_NO_FATAL_FAILURE(endServerProcess(*clerk));
       if (run.reopen == Reopen::ByAStatement) {
         EXPECT_THROW(clerk->exec(QStringLiteral("SELECT 1")), DataError);
         clerk->exec(QStringLiteral("SELECT 1"));

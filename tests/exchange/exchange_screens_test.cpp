@@ -8,6 +8,7 @@
 #include "support/clerk.h"
 #include "support/doubles.h"
 #include "data/statement_hook.h"
+#include "data/transaction.h"
 #include "ui/status_line.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -223,6 +225,54 @@ TEST_F(ExchangeScreensTest, TheConversionScreenConvertsItsOwnOfficeAndEndsTheCha
   button(screen, "cmdLoan_d1")->click();
   EXPECT_EQ(count("loan_date"), 3);
   EXPECT_EQ(enabled(screen, hand), QStringList{"cmdCus1"});
+}
+
+// Each of the conversion's runs (the chain, the members, the calculation
+// dates) ends with the log written back into the office file and emptied,
+// so that the clerk's next save finds no log of the run's size to cut. The
+// log is filled before each run, as a province's rows fill it.
+TEST_F(ExchangeScreensTest, EachConversionRunLeavesNoLogForTheNextSaveToCut) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server keeps its own log";
+  store("loan_rec", {{"rid", text("R1")}, {"pv_code", text("DEMO")}, {"rentdate", QDate(2004, 3, 12)},
+                     {"loandate", QDate(2004, 3, 20)}, {"farmer", text("1000000000001")}, {"rentno", text("00001/2547")}});
+  auto ctx = context();
+  exchange::ConversionScreen screen(ctx);
+  const QString log = settings.sqliteFile + QStringLiteral("-wal");
+  const qint64 megabyte = 1024 * 1024;
+  const struct {
+    const char* name;
+    const char* first; // pressed before, with a Yes to its question
+    const char* run;
+  } runs[] = {{"the chain", nullptr, "cmd_projItms1"},
+              {"the members", nullptr, "cmdCus1"},
+              {"the calculation dates", "cmdDel_loan_d", "cmdLoan_d1"}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    if (r.first) {
+      prompter.script(Answer::Yes);
+      button(screen, r.first)->click();
+    }
+    // Rows written and taken out again: the office as it was, the log full.
+    db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                            "INSERT INTO loan_cus__all (_deleted, rid, name) SELECT 0, 'F' || i, printf('%060d', i) FROM n"));
+    db->exec(QStringLiteral("DELETE FROM loan_cus__all WHERE substr(rid, 1, 1) = 'F'"));
+    ASSERT_GT(QFileInfo(log).size(), megabyte);
+    const qsizetype asked = prompter.asked().size();
+    ASSERT_TRUE(button(screen, r.run)->isEnabled());
+    button(screen, r.run)->click();
+    EXPECT_EQ(prompter.asked().size(), asked) << prompter.texts().join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(log).size(), 0) << "the log is back in the file before the next save";
+
+    const auto clerk = secondUser();
+    data::Transaction save(*clerk);
+    data::Record member(data::tableSchema(QStringLiteral("loan_cus")));
+    member.setValue(QStringLiteral("rid"), QString::fromLatin1(r.run));
+    (void)data::Table(*clerk, QStringLiteral("loan_cus")).insert(member);
+    save.commit();
+    EXPECT_LT(QFileInfo(log).size(), megabyte) << "the log holds the save alone";
+  }
+  EXPECT_EQ(count("loan_date"), 3) << "the calculation dates ran";
 }
 
 TEST_F(ExchangeScreensTest, AChainStepThatFailsStopsTheChainAndCanBePressedAgain) {

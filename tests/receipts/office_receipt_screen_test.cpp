@@ -70,6 +70,19 @@ public:
     at.press("cmdProcess");
     ASSERT_EQ(amount("txt_totint"), baht("40.00"));
   }
+  // Opens the screen on a window `height` high, the cursor in the form as
+  // the main window leaves it, and fetches the balances of the contract
+  // picked by keys: the contract's receipts stay in the band. The window.
+  QWidget* openAndProcess(int height) {
+    screen = openWithTheCursorInTheForm();
+    QWidget* window = screen.get();
+    window->resize(1100, height);
+    clerk::sitAt(window);
+    const Clerk at{*this, window, false};
+    at.typeInto("txtmdate", QStringLiteral("15/1/2557"));
+    pickByKeysAndProcess(window, at);
+    return window;
+  }
   // The clerk clicks the window where the amount box is seen, types 1 500,
   // splits it and saves: the stored receipt holds what was typed.
   void clickTheAmountTypeAndSave(QWidget* window, const Clerk& at, const QPoint& seen) {
@@ -749,15 +762,10 @@ TEST_F(OfficeReceiptScreenTest, TheProjectsListLeavesAtTheContractNumberAndTheAm
 // sees lands in that box, never in the band over the edge of the view.
 // The amount clicked at its centre and typed is what the save stores.
 TEST_F(OfficeReceiptScreenTest, ABoxSeenBesideTheKeptReceiptListTakesAClickAtItsCentre) {
-  screen = openWithTheCursorInTheForm();
-  QWidget* window = screen.get();
-  window->resize(1100, 640);
-  clerk::sitAt(window);
-  const Clerk at{*this, window, false};
-  at.typeInto("txtmdate", QStringLiteral("15/1/2557"));
-  pickByKeysAndProcess(window, at);
+  QWidget* window = openAndProcess(640);
   if (HasFatalFailure())
     return;
+  const Clerk at{*this, window, false};
 
   auto* form = screen->findChild<ui::FormArea*>();
   const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
@@ -802,4 +810,73 @@ TEST_F(OfficeReceiptScreenTest, ABoxSeenBesideTheKeptReceiptListTakesAClickAtIts
   ASSERT_TRUE(w("lstLoan_rcp")->isVisible()) << "the contract's receipts stay shown";
 
   clickTheAmountTypeAndSave(window, at, centre(amountBox));
+}
+
+// A box taking the cursor comes wholly into the view, clear of the band
+// with the contract's receipts, on a screen lower than the form: the
+// receipt date the process asks for while it lies under the band, or with
+// two rows of its pixels past the view's other edge (the cursor in the
+// band's list meanwhile), and each box Shift+Tab enters on the way up from
+// the amount to the receipt date.
+TEST_F(OfficeReceiptScreenTest, ABoxTakingTheCursorComesWhollyIntoSightClearOfTheBand) {
+  enum class Way { AskedUnderTheBand, AskedPastTheOtherEdge, ShiftTab };
+  const std::pair<const char*, Way> ways[] = {{"asked for under the band", Way::AskedUnderTheBand},
+                                              {"asked for past the other edge", Way::AskedPastTheOtherEdge},
+                                              {"entered by Shift+Tab", Way::ShiftTab}};
+  for (const auto& [name, way] : ways) {
+    SCOPED_TRACE(name);
+    QWidget* window = openAndProcess(550);
+    if (HasFatalFailure())
+      return;
+    const Clerk at{*this, window, false};
+    auto* form = screen->findChild<ui::FormArea*>();
+    const QWidget* band = screen->findChild<QWidget*>(QStringLiteral("pickLists"));
+    QWidget* date = w("txtRcp_date");
+    const auto inWindow = [window](const QWidget* widget) { return QRect(widget->mapTo(window, QPoint()), widget->size()); };
+    const auto inView = [form](const QWidget* box) { return QRect(box->mapTo(form->viewport(), QPoint()), box->size()); };
+    const auto expectInSight = [&](const QWidget* box) {
+      EXPECT_TRUE(form->viewport()->rect().contains(inView(box)))
+          << box->objectName().toStdString() << " at " << inView(box).y() << " in a view of " << form->viewport()->height();
+      EXPECT_FALSE(inWindow(band).intersects(inWindow(box))) << box->objectName().toStdString();
+    };
+    if (way == Way::ShiftTab) {
+      at.reach("txtPamount");
+      for (int i = 0; i < 40 && QApplication::focusWidget() != date; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        expectInSight(QApplication::focusWidget());
+      }
+      ASSERT_EQ(QApplication::focusWidget(), date);
+      continue;
+    }
+    at.reach("txtRcp_date");
+    clerk::typeHere(window, QString());
+    QTest::keyClick(date, Qt::Key_Backspace);
+    clerk::clickRow(qobject_cast<QTableWidget*>(w("lstLoan_rcp")), 0, 0);
+    // The clerk drags the scroll bar until the date lies under the band, or
+    // past the other edge by two rows of pixels.
+    const bool bandAtTop = inWindow(band).top() < inWindow(form->viewport()).top();
+    const bool pastTop = bandAtTop == (way == Way::AskedUnderTheBand);
+    const int past = way == Way::AskedUnderTheBand ? date->height() : 2;
+    QScrollBar* bar = form->verticalScrollBar();
+    // Again where the band's edge, following the form, changed the view's height.
+    for (int drag = 0; drag < 3; ++drag) {
+      const int y = inView(date).y();
+      bar->setValue(bar->value() + (pastTop ? y + past : y + date->height() - form->viewport()->height() - past));
+      QApplication::processEvents();
+    }
+    ASSERT_FALSE(form->viewport()->rect().contains(inView(date)));
+    // The message takes the keyboard; the window system gives it back a moment after.
+    prompter.handKeyboardBackLater();
+    prompter.script(Answer::Ok);
+    const qsizetype asked = prompter.asked().size();
+    at.press("cmdProcess");
+    ASSERT_EQ(prompter.asked().size(), asked + 1);
+    EXPECT_EQ(prompter.asked().last().text, msg::DateNotEntered.arg(QStringLiteral("วันที่ใบเสร็จ")));
+    prompter.giveKeyboardBack();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    expectInSight(date);
+    EXPECT_TRUE(w("lstLoan_rcp")->isVisible()) << "the contract's receipts stay shown";
+  }
 }

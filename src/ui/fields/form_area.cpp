@@ -111,10 +111,30 @@ void FormArea::focusEntered(QWidget* now) {
   // What entering the box changed in the content (a list shown, another
   // hidden) is laid out first, the box staying where it was clicked.
   holdStill(now);
-  const QRect place(now->mapTo(viewport(), QPoint()), now->size());
-  if (viewport()->rect().contains(place))
-    return;
-  ensureWidgetVisible(now, Margin, Margin);
+  bringIntoSight(now);
+}
+
+void FormArea::bringIntoSight(QWidget* box) {
+  // The scroll area brings only the text cursor's line into sight, which
+  // leaves the rest of a box, or of a memo, past the view's edge or under
+  // the band's. Again after a scroll that moved the band's edge.
+  QScrollBar* bar = verticalScrollBar();
+  for (int pass = 0; pass < 3; ++pass) {
+    const QRect seen = viewport()->rect();
+    const QRect place(box->mapTo(viewport(), QPoint()), box->size());
+    if (seen.contains(place))
+      return;
+    if (place.height() + 2 * Margin > seen.height()) {
+      ensureWidgetVisible(box, Margin, Margin); // taller than the view: its cursor's line
+      return;
+    }
+    const int value = bar->value();
+    ensureWidgetVisible(box, Margin, Margin); // sideways as the scroll area does
+    if (place.top() < seen.top())
+      bar->setValue(value + place.top() - Margin);
+    else if (place.bottom() > seen.bottom())
+      bar->setValue(value + place.bottom() - seen.bottom() + Margin);
+  }
 }
 
 void FormArea::holdStill(QWidget* anchor) {
@@ -182,6 +202,10 @@ void FormArea::placeBand(bool followCursor) {
       break;
   }
   m_bandPlacing = false;
+  // The band moved to the other edge, or grew, over the box with the
+  // cursor: it comes into sight, once the band has its place.
+  if (QWidget* box = focusedBox(); box && followCursor && showsAnything(m_band))
+    bringIntoSight(box);
 }
 
 void FormArea::placeBandOnce(bool followCursor) {
@@ -215,10 +239,6 @@ void FormArea::placeBandOnce(bool followCursor) {
   if (height > 0) {
     m_band->setGeometry(full.left(), top > 0 ? full.top() : full.bottom() + 1 - height, full.width(), height);
     m_band->raise();
-    // The band moved to the other edge, or grew, over the box with the cursor: it comes into sight.
-    if (QWidget* box = focusedBox();
-        box && followCursor && !viewport()->rect().contains(QRect(box->mapTo(viewport(), QPoint()), box->size())))
-      ensureWidgetVisible(box, Margin, Margin);
   } else {
     m_band->setGeometry(full.left(), full.bottom() + 1, full.width(), 0);
   }

@@ -48,6 +48,10 @@ protected:
 
 private:
   void focusEntered(QWidget* now);
+  // Scrolls the whole box, with a margin, into the view (clear of the
+  // band) when any of it is out of sight; of a box taller than the view,
+  // its text cursor's line.
+  void bringIntoSight(QWidget* box);
   // Lays out what changed in the content, keeping `anchor` (or, with none,
   // the top of the view) where it is seen.
   void holdStill(QWidget* anchor);
