@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "data/transaction.h"
 #include "data/write_turn.h"
+#include "support/busy_time.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,10 +56,6 @@ void addLine(data::Database& db, const data::TableSchema& schema, const QString&
 struct OfficeTables : DataTest {
   using DataTest::lines;
 };
-
-// A busy time no queue of slow commits reaches on a loaded machine: the
-// order tests check the order, not the machine's speed.
-void waitWithoutEnd(data::Database& db) { db.exec(QStringLiteral("PRAGMA busy_timeout = 600000")); }
 
 // One save of a writer: when it asked, when it got the write lock, when its
 // commit was done.
@@ -127,9 +124,11 @@ public:
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // The next line it says, "" when it ends first.
+  // The next line it says, "" when it ends first or says nothing for two
+  // minutes.
   QString next() {
-    while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
+    const Clock::time_point giveUp = Clock::now() + std::chrono::minutes(2);
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running && Clock::now() < giveUp)
       m_process.waitForReadyRead(1000);
     return m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QString();
   }
@@ -190,7 +189,7 @@ TEST(WriteTurnProgram, DISABLED_Role) {
     const auto db = data::Database::open(office);
     const data::TableSchema& lines = OfficeTables::lines();
     if (role == QLatin1String("saver")) {
-      waitWithoutEnd(*db);
+      support::waitWithoutEnd(*db);
       const SlowCommits slow(milliseconds(150));
       say("ready");
       ASSERT_EQ(line(), "go");
@@ -239,7 +238,7 @@ TEST_F(DataTest, WritersOnSlowCommitsTakeTheWriteLockInTheOrderTheyAsked) {
     threads.emplace_back([&, w] {
       try {
         const auto on = data::Database::open(settings);
-        waitWithoutEnd(*on);
+        support::waitWithoutEnd(*on);
         for (int n = 0; n < Saves; ++n) {
           Grant grant{w, Clock::now(), {}, {}};
           Transaction t(*on);
@@ -372,7 +371,7 @@ TEST_F(DataTest, ASaveWaitsForAnotherProgramsSave) {
     std::thread clerk([&] {
       try {
         const auto on = data::Database::open(settings);
-        waitWithoutEnd(*on);
+        support::waitWithoutEnd(*on);
         save(*on, QStringLiteral("WAITED"));
         stored = true;
       } catch (const DataError& e) {
@@ -420,6 +419,40 @@ TEST_F(DataTest, ASaveWaitsForAnotherProgramsSave) {
   EXPECT_EQ(Table(*db, lines()).count(QStringLiteral("rid = ?"), {QStringLiteral("REFUSED")}), 0) << "nothing written";
   save(*db, QStringLiteral("AFTER"));
   EXPECT_EQ(Table(*db, lines()).count(), 3) << "the other program's first save, the waiting one's, this one";
+}
+
+// The wait for the turn and SQLite's own wait behind a writer outside the
+// queue (a program of an earlier version) share the one busy time: a save
+// that waited for the turn waits only for what is left of it.
+TEST_F(DataTest, TheTurnAndTheEnginesOwnWaitShareOneBusyTime) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  constexpr int BusyMs = 3000;
+  constexpr int TurnHeldMs = 2000;
+  const auto outside = secondUser();
+  outside->exec(QStringLiteral("BEGIN IMMEDIATE"));
+  auto ahead = std::make_unique<data::WriteTurn>(settings.sqliteFile, 5000);
+  std::thread letGo([&ahead, held = milliseconds(TurnHeldMs)] {
+    std::this_thread::sleep_for(held);
+    ahead.reset();
+  });
+  db->exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyMs));
+  const Clock::time_point asked = Clock::now();
+  try {
+    Transaction t(*db);
+    ADD_FAILURE() << "begun beside the other writer";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.kind(), DataError::Kind::Locked);
+  }
+  const auto waited = std::chrono::duration_cast<milliseconds>(Clock::now() - asked).count();
+  letGo.join();
+  outside->exec(QStringLiteral("ROLLBACK"));
+  EXPECT_GE(waited, BusyMs - 100);
+  // Two waits one after the other would take TurnHeldMs more.
+  EXPECT_LT(waited, BusyMs + TurnHeldMs / 2);
+  QSqlQuery busy = db->exec(QStringLiteral("PRAGMA busy_timeout"));
+  ASSERT_TRUE(busy.next());
+  EXPECT_EQ(busy.value(0).toInt(), BusyMs) << "the connection keeps its busy time";
 }
 
 // A write outside a transaction (a login account's, a screen's direct
