@@ -1,13 +1,19 @@
 // The turn at the embedded office file's write lock, on a fresh office in
-// a temporary folder: the turn alone (this program's queue and the lock
-// file's lock, nobody else waiting), and saves of one row by 1 and 8 clerks
-// on connections of their own, each commit synced as the office's are.
+// a temporary folder: the turn alone (a ticket taken and given back in the
+// queue file, nobody else waiting), saves of one row by 1 and 8 clerks on
+// connections of their own, each commit synced as the office's are, and
+// eight programs saving in turn on slow commits (BM_ProgramsSaveInTurn).
 //
 // On the development machine (RelWithDebInfo, 15 cores shared with other
-// builds, load 2.3): the turn alone 10 µs (the path's canonical form and
-// the lock file's lock and release); a save of one row 0.24 ms with one
-// clerk (4,200 a second), and with eight clerks in turn 2,900 saves a
-// second in all.
+// builds, load 2.3): a save of one row 0.24 ms with one clerk (4,200 a
+// second), and with eight clerks in turn 2,900 saves a second in all. At
+// load 14 with the queue file: the turn alone 1.4 µs. Eight programs, ten
+// saves each on commits held 150 ms, at the busy time of 5 s: at load 28–37
+// none refused, the longest wait 2.1 s, no hand-over back to the program
+// that had just let go (the lock file before: 11 of 78); beside 30 busy
+// loops and a syncing disk writer (load 16–43), 0, 1, 0 and 0 of 80
+// refused, the longest wait 2.6–5.0 s, 0 of 77–78 hand-overs back (the
+// lock file before: 9–16 refused, 46–52 of 58–66 hand-overs back).
 
 #include "data/database.h"
 #include "data/migrate.h"
