@@ -234,7 +234,7 @@ struct TurnQueue {
 
 namespace {
 
-void *mapQueue(int fd) {
+void* mapQueue(int fd) {
   void* at = ::mmap(nullptr, sizeof(SharedQueue), PROT_READ | PROT_WRITE, fd < 0 ? MAP_SHARED | MAP_ANONYMOUS : MAP_SHARED, fd, 0);
   return at == MAP_FAILED ? nullptr : at;
 }
@@ -351,11 +351,14 @@ WriteTurn::WriteTurn(std::shared_ptr<TurnQueue> queue, int limitMs) : m_queue(st
     qCWarning(dataLog).noquote() << detail;
     throw DataError(DataError::Kind::Locked, causeText(DataError::Kind::Locked), detail);
   };
-  if (q.count >= Capacity)
-    refuse(QStringLiteral("%1 saves wait already").arg(Capacity));
+  const auto join = [&](const Waiter& w) {
+    if (q.count >= Capacity)
+      refuse(QStringLiteral("%1 saves wait already").arg(Capacity));
+    q.waiting[q.count++] = w;
+  };
   m_ticket = q.nextTicket++;
   const Waiter own{m_ticket, ownStart(), qint32(::getpid()), 0};
-  q.waiting[q.count++] = own;
+  join(own);
   quint64 head = m_ticket;
   Clock::time_point headSince = Clock::now();
   for (;;) {
@@ -363,7 +366,7 @@ WriteTurn::WriteTurn(std::shared_ptr<TurnQueue> queue, int limitMs) : m_queue(st
     if (at == 0)
       break;
     if (at < 0) // mended away after a program died changing the queue
-      q.waiting[q.count++] = own;
+      join(own);
     const Clock::time_point now = Clock::now();
     if (q.waiting[0].ticket != head) {
       head = q.waiting[0].ticket;
