@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/table.h"
+#include "data/transaction.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -63,14 +64,19 @@ User UserStore::createUser(const QString& userId, const QString& displayName, co
   if (displayName.trimmed().isEmpty())
     throw LoginError(QStringLiteral("กรุณาป้อนชื่อที่แสดง"));
   checkPassword(password);
+  // Hashed before the save's turn, which it would hold a second longer.
+  const QString hash = hashPassword(password);
   data::Table users(m_db, QStringLiteral("users"));
+  // The check and the write in one save: two administrators adding the same
+  // name cannot both pass the check.
+  data::Transaction save(m_db);
   if (users.count(QStringLiteral("userid = ?"), {id}) > 0)
     throw LoginError(QStringLiteral("ชื่อผู้ใช้นี้มีแล้ว"));
   data::Record r(users.schema());
   r.setValue(QStringLiteral("userid"), id);
   r.setValue(QStringLiteral("cname"), displayName);
   r.setValue(QStringLiteral("role"), roleCode(role));
-  r.setValue(QStringLiteral("pwhash"), hashPassword(password));
+  r.setValue(QStringLiteral("pwhash"), hash);
   r.setValue(QStringLiteral("active"), true);
   r.setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
   try {
@@ -80,6 +86,7 @@ User UserStore::createUser(const QString& userId, const QString& displayName, co
       throw LoginError(QStringLiteral("ชื่อผู้ใช้นี้มีแล้ว"));
     throw;
   }
+  save.commit();
   return fromRecord(r);
 }
 
@@ -102,13 +109,16 @@ User UserStore::verify(const QString& userId, const QString& password) const {
 
 void UserStore::setPassword(const QString& userId, const QString& newPassword) {
   checkPassword(newPassword);
+  const QString hash = hashPassword(newPassword);
   data::Table users(m_db, QStringLiteral("users"));
+  data::Transaction save(m_db);
   auto r = users.first(QStringLiteral("userid = ?"), {userId.trimmed()});
   if (!r)
     throw LoginError(QStringLiteral("ไม่พบผู้ใช้ %1").arg(userId));
-  r->setValue(QStringLiteral("pwhash"), hashPassword(newPassword));
+  r->setValue(QStringLiteral("pwhash"), hash);
   r->setValue(QStringLiteral("date_e"), QDateTime::currentDateTime());
   users.update(*r);
+  save.commit();
 }
 
 } // namespace app

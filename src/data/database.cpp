@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QMap>
@@ -398,13 +399,14 @@ void Database::copyInto(const QString& path, const std::function<void()>& workin
   exec(QStringLiteral("VACUUM INTO ?"), {path});
 }
 
-std::unique_ptr<WriteTurn> Database::takeWriteTurn() {
-  if (m_engine != Engine::Sqlite || !m_settings.writeAheadLog)
-    return nullptr;
+std::unique_ptr<WriteTurn> Database::beginImmediate() {
   const QFileInfo file(m_db.databaseName());
   sqlite3* handle = sqliteHandleOf(m_db);
-  if (!handle || !file.isFile())
-    return nullptr; // a database in memory
+  if (!m_settings.writeAheadLog || !handle || !file.isFile()) {
+    // A scratch file, a copy or a database in memory: one connection's own.
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return nullptr;
+  }
   // The connection's own busy time, as a maintenance step shortens it:
   // the queue ahead is what a save waits for now.
   int busyMs = 0;
@@ -413,7 +415,16 @@ std::unique_ptr<WriteTurn> Database::takeWriteTurn() {
       sqlite3_step(busy) == SQLITE_ROW)
     busyMs = sqlite3_column_int(busy, 0);
   sqlite3_finalize(busy);
-  return std::make_unique<WriteTurn>(file.absoluteFilePath(), busyMs);
+  QElapsedTimer waited;
+  waited.start();
+  if (!m_turnQueue)
+    m_turnQueue = turnQueueOf(file.absoluteFilePath());
+  auto turn = std::make_unique<WriteTurn>(m_turnQueue, busyMs);
+  // What is left of the busy time, for a writer outside the queue.
+  sqlite3_busy_timeout(handle, int(std::max<qint64>(busyMs - waited.elapsed(), 0)));
+  const auto restore = qScopeGuard([handle, busyMs] { sqlite3_busy_timeout(handle, busyMs); });
+  exec(QStringLiteral("BEGIN IMMEDIATE"));
+  return turn;
 }
 
 void Database::keepSessionTables(const QList<TableSchema>& tables) {

@@ -89,6 +89,7 @@ struct ConnectionSettings {
 // as bound parameters. Not copyable; one per running program (and one more
 // per simulated user in tests).
 class WriteTurn;
+struct TurnQueue;
 
 class Database {
 public:
@@ -170,11 +171,13 @@ private:
     if (error.kind() == DataError::Kind::Unreachable)
       m_lost = true;
   }
-  // The turn at the embedded office file's write lock for an outermost
-  // write transaction, waiting for the turns asked before it up to the
-  // connection's busy time; none for a server, nor for a scratch file or a
-  // copy that only one connection uses. Throws DataError::Locked.
-  [[nodiscard]] std::unique_ptr<WriteTurn> takeWriteTurn();
+  // Begins an outermost write transaction on SQLite (BEGIN IMMEDIATE),
+  // first taking the turn at the office file's write lock. The turn and
+  // SQLite's own wait behind a writer outside the queue (an older program)
+  // share the connection's one busy time. Returns the turn; none for a
+  // scratch file or a copy that only one connection uses. Throws
+  // DataError::Locked when the busy time ends first.
+  [[nodiscard]] std::unique_ptr<WriteTurn> beginImmediate();
   [[noreturn]] void statementFailed(const QSqlQuery& q, const QString& statement);
   ConnectionSettings m_settings;
   Engine m_engine;
@@ -184,6 +187,7 @@ private:
   bool m_lost = false;
   int m_reopened = 0;
   QList<TableSchema> m_sessionTables;
+  std::shared_ptr<TurnQueue> m_turnQueue; // taken at the first write transaction
 };
 
 // Converts a value for binding: Decimal → its exact text (without the

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace data {
 
 QString quoted(const QString& identifier) { return '"' + identifier + '"'; }
@@ -57,6 +59,19 @@ Record readRecord(const TableSchema& schema, const QSqlQuery& q) {
     }
   }
   return r;
+}
+
+// A write outside a transaction on the embedded database is a save of its
+// own, taken in turn as every save is; a write of the session's own tables
+// waits for nobody.
+void beginAlone(std::optional<Transaction>& alone, Database& db, const TableSchema& schema) {
+  if (db.engine() == Engine::Sqlite && db.transactionDepth() == 0)
+    alone.emplace(db, schema.sessionPrivate ? Transaction::Start::Deferred : Transaction::Start::Immediate);
+}
+
+void commitAlone(std::optional<Transaction>& alone) {
+  if (alone)
+    alone->commit();
 }
 
 } // namespace
@@ -242,8 +257,11 @@ qint64 Table::insert(const Record& record) {
     QSqlQuery q = m_db->exec(sql + QStringLiteral(" RETURNING _rowno"), params);
     return q.next() ? q.value(0).toLongLong() : 0;
   }
-  QSqlQuery q = m_db->exec(sql, params);
-  return q.lastInsertId().toLongLong();
+  std::optional<Transaction> alone;
+  beginAlone(alone, *m_db, *m_schema);
+  const qint64 rowno = m_db->exec(sql, params).lastInsertId().toLongLong();
+  commitAlone(alone);
+  return rowno;
 }
 
 void Table::update(const Record& record) {
@@ -255,15 +273,22 @@ void Table::update(const Record& record) {
     params << record.value(i);
   }
   params << record.rowno();
+  std::optional<Transaction> alone;
+  beginAlone(alone, *m_db, *m_schema);
   m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE _rowno = ?").arg(m_schema->storageName(), sets.join(QStringLiteral(", "))),
              params);
+  commitAlone(alone);
 }
 
 int Table::mark(const QString& where, const QVariantList& params) {
   QString sql = QStringLiteral("UPDATE %1 SET _deleted = 1 WHERE _deleted = 0").arg(m_schema->storageName());
   if (!where.isEmpty())
     sql += QStringLiteral(" AND (") + where + ')';
-  return m_db->exec(sql, params).numRowsAffected();
+  std::optional<Transaction> alone;
+  beginAlone(alone, *m_db, *m_schema);
+  const int n = m_db->exec(sql, params).numRowsAffected();
+  commitAlone(alone);
+  return n;
 }
 
 int Table::mark(qint64 rowno) { return mark(QStringLiteral("_rowno = ?"), {rowno}); }

@@ -72,6 +72,9 @@ public:
   // the field's index instead of reading the table.
   [[nodiscard]] QList<Record> beginning(const QString& field, const QString& start, int limit) const;
 
+  // The writes below, called outside a transaction, are each a save of
+  // their own on the embedded database, waiting for the turn as a
+  // Transaction does (DataError::Locked when the busy time ends first).
   // Appends the row and returns its `_rowno`. Throws DataError::Duplicate
   // when a unique tag refuses it, DataError::BadValue (nothing written)
   // when checkWritable() does.

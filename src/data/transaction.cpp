@@ -15,8 +15,7 @@ Transaction::Transaction(Database& db, Start start) : m_db(db) {
     // Taken in turn before SQLite's own lock, whose busy wait asks again
     // now and then: a writer that just committed would take it again
     // before the ones that waited.
-    m_turn = m_db.takeWriteTurn();
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_turn = m_db.beginImmediate();
   } else if (level == 1)
     m_db.exec(QStringLiteral("BEGIN"));
   else

@@ -39,11 +39,12 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The live database's own files, which the copy taken through the engine
 // stands for in the archive: the file, its journal or log and the log's
-// index, and the lock file the office's saves queue on, which belongs to
-// the running programs of the office it lies in.
+// index, and the queue file the office's saves queue in (and an earlier
+// version's lock file), which belong to the running programs of the office
+// they lie in.
 bool liveDatabaseFile(const QString& relative) {
   const QString name = relative.toLower();
-  for (const char* beside : {"", "-journal", "-wal", "-shm", "-lock"})
+  for (const char* beside : {"", "-journal", "-wal", "-shm", "-lock", "-turn"})
     if (name == CopyName + QLatin1String(beside))
       return true;
   return false;

@@ -3,6 +3,7 @@
 #include "data/migrate.h"
 #include "data/schema.h"
 #include "data/table.h"
+#include "data/write_turn.h"
 #include "support/qt_printers.h"
 #include "support/test_database.h"
 
@@ -45,6 +46,37 @@ TEST_F(UserStoreTest, RightPasswordLogsInAndAWrongOneIsRefusedAlike) {
 
   users.setPassword(QStringLiteral("malee"), QStringLiteral("new-secret"));
   EXPECT_THROW(users.verify(QStringLiteral("malee"), QStringLiteral("รหัสลับไทย")), LoginError);
+  EXPECT_NO_THROW(users.verify(QStringLiteral("malee"), QStringLiteral("new-secret")));
+}
+
+// A login account is written in its turn, like every save of the office:
+// while another save has the turn it waits, and at the end of the busy
+// time it is refused with nothing written.
+TEST_F(UserStoreTest, AnAccountIsWrittenInItsTurnBehindTheSavesAhead) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  UserStore users(*db);
+  users.createUser(QStringLiteral("malee"), QStringLiteral("มาลี"), QStringLiteral("secret-1"), Role::Staff);
+  const QString hash = data::Table(*db, QStringLiteral("users")).first()->text(QStringLiteral("pwhash"));
+  db->exec(QStringLiteral("PRAGMA busy_timeout = 300"));
+  {
+    const data::WriteTurn ahead(db->settings().sqliteFile, 5000);
+    try {
+      users.createUser(QStringLiteral("somchai"), QStringLiteral("สมชาย"), QStringLiteral("secret-2"), Role::Staff);
+      ADD_FAILURE() << "created while another save had the turn";
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), data::DataError::Kind::Locked);
+    }
+    try {
+      users.setPassword(QStringLiteral("malee"), QStringLiteral("new-secret"));
+      ADD_FAILURE() << "changed while another save had the turn";
+    } catch (const data::DataError& e) {
+      EXPECT_EQ(e.kind(), data::DataError::Kind::Locked);
+    }
+  }
+  EXPECT_EQ(users.users().size(), 1);
+  EXPECT_EQ(data::Table(*db, QStringLiteral("users")).first()->text(QStringLiteral("pwhash")), hash);
+  users.setPassword(QStringLiteral("malee"), QStringLiteral("new-secret"));
   EXPECT_NO_THROW(users.verify(QStringLiteral("malee"), QStringLiteral("new-secret")));
 }
 

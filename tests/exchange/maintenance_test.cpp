@@ -5,6 +5,7 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/file_error.h"
 #include "platform/tablefile/table_file.h"
+#include "support/busy_time.h"
 #include "support/table_digest.h"
 
 #include "data/transaction.h"
@@ -241,6 +242,7 @@ TEST_F(OfficeBackupTest, ABackupTakenWhileEightClerksSaveRestoresToOneStateOfThe
   for (int c = 0; c < Clerks; ++c)
     clerks.emplace_back([&, c] {
       const auto connection = data::Database::open(settings);
+      support::waitWithoutEnd(*connection);
       for (int n = 0; !stop || n < 10; ++n) {
         try {
           data::Transaction save(*connection);

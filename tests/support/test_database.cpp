@@ -1,5 +1,7 @@
 #include "support/test_database.h"
 
+#include "support/busy_time.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDir>
@@ -193,6 +195,11 @@ AtSaveStep::AtSaveStep(data::SaveStep step, std::function<void()> action, bool e
 
 AtSaveStep::~AtSaveStep() { data::saveStepHook = nullptr; }
 
+void waitWithoutEnd(data::Database& db) {
+  db.exec(db.engine() == data::Engine::Sqlite ? QStringLiteral("PRAGMA busy_timeout = 60000")
+                                              : QStringLiteral("SET lock_timeout = 60000"));
+}
+
 WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, int writers,
                                     const std::function<void(data::Database&, int)>& save) {
   const AtSaveStep linger(data::SaveStep::AfterChecks, [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); },
@@ -204,6 +211,7 @@ WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, in
     threads.emplace_back([&, w] {
       try {
         auto connection = data::Database::open(settings);
+        waitWithoutEnd(*connection);
         save(*connection, w);
         const std::lock_guard<std::mutex> hold(lock);
         ++outcome.stored;

@@ -79,7 +79,8 @@ struct WritersOutcome {
 // Runs `writers` threads at once, each on its own connection to the
 // database, each calling `save(connection, index)`. Every writer lingers
 // between its checks and its write, so writers not made to wait for each
-// other would all pass the same check.
+// other would all pass the same check. Each waits for the others without
+// the usual busy time's end (waitWithoutEnd()).
 [[nodiscard]] WritersOutcome runConcurrentWriters(const data::ConnectionSettings& settings, int writers,
                                                   const std::function<void(data::Database&, int)>& save);
 
