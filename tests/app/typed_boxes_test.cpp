@@ -75,7 +75,9 @@ const BoxRow Rows[] = {
     {"f_loan_rcp_ad01", "edtRentno", "", "00002", nullptr, "Grid2=00002/2567"},
     {"f_loan_rcp1_ad", "EdtName", "", "สมห", nullptr, "Grid2=00002/2567"},
     {"f_loan_rcp1_ad", "edtRentno", "", "00002", nullptr, "Grid2=00002/2567"},
-    {"f_loan_rcp_ed11", "EdtRentno", "", "00001"},
+    {"f_loan_rcp_ed11", "EdtRentno", "", "00001", nullptr, "Grid1=00001/2567"},
+    {"f_loan_rcp_ed11", "EdtRentno", "Grid1@0", "00001", nullptr, "txtRid=550167/00003"},
+    {"f_loan_rcp_ed11", "EdtRentno", "Grid1@0,cmdCancel", "00001", nullptr, "Grid1=00001/2567"},
     {"f_loan_rcp_ed11", "txtRentno", "", "00001/2567"},
     {"f_loan_rcp_ed11", "txtProjname", "", "โครง"},
     {"f_loan_rcp_ed_sh", "txtRentno", "", "00001/2567"},
@@ -86,7 +88,7 @@ const BoxRow Rows[] = {
     {"frm_loan_cus1", "txtFirstname", "", "สมชาย"},
     {"frm_loan_cus1", "txtLastname", "", "ใจดี"},
     // The request screens: the intake's search, the boxes the details and the analysis take whenever open.
-    {"f_loan_req_jo", "Edit1", "", "00001"},
+    {"f_loan_req_jo", "Edit1", "", "00001", nullptr, "Grid2=3100500123457"},
     {"f_loan_req_j", "txtLstu", "", "2"},
     {"f_loan_req_j", "txtPlan", "", "67"},
     {"f_loan_req_j", "txtFirstname1", "", "สมชาย"},
@@ -154,6 +156,12 @@ protected:
     storeContract('4', {{"rentdate", QDate(2024, 1, 1)}, {"firstname", QStringLiteral("สมชาย")}, {"stu", 1}});
     for (const char n : {'1', '2', '3'})
       storeCondition(n);
+    // A receipt of the first contract, for the receipt correction to pick.
+    store("loan_rcp", {{"rid", QStringLiteral("550167/00003")}, {"pv_code", QStringLiteral("5501")},
+                       {"mindex", QStringLiteral("5501P000100001/2567")}, {"rentno", QStringLiteral("00001/2567")},
+                       {"projcode", QStringLiteral("P0001")}, {"projname", QStringLiteral("โครงการทดสอบ")},
+                       {"rcpno", QStringLiteral("2567/0000001")}, {"date", QDate(2024, 6, 1)},
+                       {"pay", money("1000")}, {"s_flag", 0}, {"stu", 0}});
   }
 
   // A condition of contract 0000n/2567, with its twin.
@@ -187,7 +195,7 @@ protected:
         if (!list || !list->isVisible() || list->model()->rowCount() <= row)
           faults << step + QStringLiteral(": no such row shown");
         else
-          clerk::clickRow(list, row);
+          clerk::clickRow(list, row, clerk::firstShownColumn(list));
       } else if (auto* b = screen->findChild<QPushButton*>(step); b && b->isVisible() && b->isEnabled()) {
         clerk::click(b);
       } else {
