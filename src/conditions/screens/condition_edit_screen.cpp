@@ -136,9 +136,14 @@ void ConditionEditScreen::redrawWindow() {
 }
 
 bool ConditionEditScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched == control(QStringLiteral("EdtRentno"))) {
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
-    m_keyTypesNothing = typed.isEmpty() || !typed.front().isPrint();
+  if (watched == control(QStringLiteral("EdtRentno"))) {
+    // The box edits itself while the key is pressed: what the key types holds until it is released.
+    if (event->type() == QEvent::KeyPress) {
+      const QString typed = static_cast<QKeyEvent*>(event)->text();
+      m_keyTypesNothing = typed.isEmpty() || !typed.front().isPrint();
+    } else if (event->type() == QEvent::KeyRelease) {
+      m_keyTypesNothing = false;
+    }
   }
   return ConditionScreen::eventFilter(watched, event);
 }
