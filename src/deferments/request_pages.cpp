@@ -71,9 +71,10 @@ void pageOne(Pages& p) {
   p.beside().shown("txtPt_name", "", "pt_name", BoxSource::CodeName);
   p.group = QStringLiteral("ผู้กู้");
   p.mirror("txtSex", "คำนำหน้า", "sex");
-  p.beside().mirror("txtFirstname", "ชื่อ", "firstname");
-  p.beside().mirror("txtLastname", "นามสกุล", "lastname");
-  p.mirror("txtFarmer", "บัตรประชาชน", "farmer");
+  // The member's names and ID take typing whatever the state; the save stores page 2's.
+  p.beside().mirror("txtFirstname", "ชื่อ", "firstname").typedAlways = true;
+  p.beside().mirror("txtLastname", "นามสกุล", "lastname").typedAlways = true;
+  p.mirror("txtFarmer", "บัตรประชาชน", "farmer").typedAlways = true;
   p.mirror("txtAddress", "ที่อยู่", "address");
   p.group = QStringLiteral("เงินกู้");
   p.shown("txtTypeplan", "ประเภทกู้ยืม", "typeplan", BoxSource::Contract);
@@ -94,7 +95,7 @@ void pageOne(Pages& p) {
   p.beside().shown("txtConditn", "", "cd_name", BoxSource::CodeName);
   p.stored("txtTps", "Tps", "tps", false);
   p.beside().stored("txtTps_", "Tps_", "tps_", false);
-  p.stored("edtRemarks", "หมายเหตุ", "remark", true);
+  p.stored("edtRemarks", "หมายเหตุ", "remark", true).typedAlways = true;
   p.stored("Opt1", "ผลการพิจารณา", "y_n", true);
   p.stored("txtyn_d", "วันที่", "yn_d", true);
   p.beside().stored("txtyn_no", "เลขที่อนุมัติ", "yn_no", false);

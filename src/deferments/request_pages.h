@@ -49,6 +49,7 @@ struct RequestBox {
   BoxRole role = BoxRole::Stored;
   BoxSource source = BoxSource::Request;
   bool unlocked = false; // Edit opens it
+  bool typedAlways = false; // takes typing in every state, Edit or not
   QString group;       // the titled frame it stands in
   bool sameLine = false;
 };

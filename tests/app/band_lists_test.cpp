@@ -192,14 +192,7 @@ protected:
     }
     if (const QString pictures = qEnvironmentVariable("LOAN_SCREENSHOTS"); !pictures.isEmpty() && downAt.isEmpty())
       window.grab().save(QDir(pictures).filePath(QString::fromLatin1(road.screen) + QStringLiteral("-band.png")));
-    // The entry is given up, so that the screen closes and the next road starts afresh.
-    for (const char* cancel : {"cmdCancel", "cmdcancel"})
-      if (auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(cancel)); b && b->isVisible() && b->isEnabled())
-        clerk::click(b);
-    settle();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-      frame->close();
-    settle();
+    giveUpAndClose(screen);
     return steps;
   }
 
@@ -355,8 +348,8 @@ const BandRow Rows[] = {
 
 // The roads the rows are walked on, on the office of ClicksOfficeTest.
 const Road Roads[] = {
-    {"f_loan_cnd_ed", "f_loan_cnd_ed", "", {}},
-    {"f_loan_cnd_ed_sh", "f_loan_cnd_ed_sh", "", {}},
+    {"f_loan_cnd_ed", "f_loan_cnd_ed", "", {"EdtRentno=00001"}},
+    {"f_loan_cnd_ed_sh", "f_loan_cnd_ed_sh", "", {"EdtRentno=00001"}},
     {"f_loan_cnd_ad", "f_loan_cnd_ad", "", {"txtRentno@lstLoan_rec"}},
     {"f_loan_cnd_ad1", "f_loan_cnd_ad1", "", {"txtRentno@lstLoan_rec"}},
     {"f_loan_rec_ad", "f_loan_rec_ad", "", {"cboprojcode@lstProj", "txtRentno=00009/2567", "txtFarmer@lstCus"}},

@@ -58,7 +58,8 @@ TEST_F(RequestScreenTest, EditOpensTheDeclaredBoxesAndASaveOrCancelClosesThemAga
     SCOPED_TRACE(QStringLiteral("page %1 %2").arg(b.page).arg(b.box).toStdString());
     if (b.box == QLatin1String("Opt1"))
       continue;
-    EXPECT_EQ(writable(box(b.page, b.box.toLatin1().constData())), b.role == BoxRole::Stored && b.unlocked);
+    EXPECT_EQ(writable(box(b.page, b.box.toLatin1().constData())),
+              (b.role == BoxRole::Stored && b.unlocked) || b.typedAlways);
   }
   press("cmdcancel");
   EXPECT_FALSE(writable(box(2, "txtSanya1")));

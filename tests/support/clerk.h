@@ -131,17 +131,22 @@ inline QAbstractButton* buttonStarting(QWidget* screen, const QStringList& start
   return nullptr;
 }
 
+// The first column of a list that is shown (a list may hide its first).
+inline int firstShownColumn(const QAbstractItemView* list) {
+  int column = 0;
+  if (auto* table = qobject_cast<const QTableView*>(list))
+    while (column < list->model()->columnCount() && table->isColumnHidden(column))
+      ++column;
+  return column;
+}
+
 // Picks the first row of a list as a clerk does: the keyboard takes the
 // list to its first row, a click on that row's first shown cell takes it.
 inline void pickFirstRow(QAbstractItemView* list) {
   list->setFocus(Qt::TabFocusReason);
   QTest::keyClick(list, Qt::Key_Home, Qt::ControlModifier);
   QApplication::processEvents();
-  int column = 0;
-  if (auto* table = qobject_cast<QTableView*>(list))
-    while (column < list->model()->columnCount() && table->isColumnHidden(column))
-      ++column;
-  const QModelIndex cell = list->model()->index(0, column);
+  const QModelIndex cell = list->model()->index(0, firstShownColumn(list));
   list->scrollTo(cell);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(cell).center());
   QApplication::processEvents();

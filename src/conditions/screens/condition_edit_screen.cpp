@@ -14,10 +14,13 @@
 #include "ui/status_line.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+
+#include <utility>
 
 namespace conditions {
 
@@ -93,8 +96,9 @@ ConditionEditScreen::~ConditionEditScreen() { disconnect(m_listScrolled); }
 
 void ConditionEditScreen::connectHandlers() {
   const auto c = [this](const char* name) { return control(QString::fromLatin1(name)); };
-  connect(qobject_cast<QLineEdit*>(c("EdtRentno")), &QLineEdit::textEdited, this,
-          [this](const QString& t) { searchTyped(t); });
+  auto* search = qobject_cast<QLineEdit*>(c("EdtRentno"));
+  search->installEventFilter(this);
+  connect(search, &QLineEdit::textEdited, this, [this](const QString& t) { searchTyped(t); });
   connect(m_grid1, &QTableWidget::cellClicked, this, &ConditionEditScreen::gridClicked);
   connect(m_grid2, &QTableWidget::cellClicked, this, [this](int, int column) {
     if (column == 1 || column == 2)
@@ -131,12 +135,29 @@ void ConditionEditScreen::redrawWindow() {
   tintGrid();
 }
 
+bool ConditionEditScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == control(QStringLiteral("EdtRentno"))) {
+    // The box edits itself while the key is pressed: what the key types holds until it is released.
+    if (event->type() == QEvent::KeyPress) {
+      const QString typed = static_cast<QKeyEvent*>(event)->text();
+      m_keyTypesNothing = typed.isEmpty() || !typed.front().isPrint();
+    } else if (event->type() == QEvent::KeyRelease) {
+      m_keyTypesNothing = false;
+    }
+  }
+  return ConditionScreen::eventFilter(watched, event);
+}
+
 void ConditionEditScreen::searchTyped(const QString& typed) {
-  // The box's text after the key, never the text before it.
+  // The box's text after the key, never the text before it. A key that
+  // types no character (Backspace, Delete) ends the search text with its
+  // code, which no contract number continues.
+  const bool typesNothing = std::exchange(m_keyTypesNothing, false);
   const QString start = typed.trimmed();
-  const auto found = data::Table(context().db, QStringLiteral("loan_cnd"))
-                         .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {start, start},
-                                QStringLiteral("rentno, rid"));
+  const auto found = typesNothing ? std::nullopt
+                                  : data::Table(context().db, QStringLiteral("loan_cnd"))
+                                        .first(QStringLiteral("substr(rentno, 1, length(?)) = ?"), {start, start},
+                                               QStringLiteral("rentno, rid"));
   orderConditions(QStringLiteral("rentno"), found ? found->text(QStringLiteral("rid")) : QString());
   if (!found)
     m_grid1->setCurrentCell(-1, -1);

@@ -32,6 +32,7 @@ public slots:
 
 protected:
   void redrawWindow() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QMetaObject::Connection m_listScrolled; // lstCnn's scroll bar to listScrolled
@@ -62,6 +63,7 @@ private:
   Mode m_mode;
   Buttons m_buttons;
   bool m_editing = false;
+  bool m_keyTypesNothing = false;           // the key last pressed in the search box types no character
   QString m_shownRid;                       // the condition in the boxes
   QString m_listTable;                      // the table the schedule list shows
   QString m_listWhere;                      // the rows it matches

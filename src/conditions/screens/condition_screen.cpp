@@ -154,7 +154,8 @@ void ConditionScreen::declareBoxes(const BoxOptions& o) {
   };
   QList<FieldSpec> specs;
   if (o.edit)
-    specs << inGroup(QStringLiteral("ค้นหา"), {unbound("EdtRentno", "ค้นหาเลขสัญญา", FieldKind::Text, false, 12)});
+    specs << inGroup(QStringLiteral("ค้นหา"),
+                     {ui::openInEveryState(unbound("EdtRentno", "ค้นหาเลขสัญญา", FieldKind::Text, false, 12))});
   QList<FieldSpec> entry{
       bound("txtRid", "เลขที่บันทึก", "rid"),
       beside(bound("txtmdate", "วันที่", "mdate", FieldKind::Date)),
@@ -547,8 +548,8 @@ void ConditionScreen::focus(const QString& name) {
 
 void ConditionScreen::applyLocks() {
   for (const ui::FieldSpec& s : fields().specs())
-    if (s.control != QLatin1String("EdtRentno"))
-      ui::setFieldReadOnly(fields().control(s.control), s.alwaysReadOnly || !m_open.contains(s.control));
+    ui::setFieldReadOnly(fields().control(s.control),
+                         !s.alwaysOpen && (s.alwaysReadOnly || !m_open.contains(s.control)));
 }
 
 void ConditionScreen::keepingBoxes(const std::function<void()>& f) {

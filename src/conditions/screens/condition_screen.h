@@ -137,8 +137,8 @@ protected:
   [[nodiscard]] QString text(const char* name) const;
   void set(const char* name, const QVariant& value);
   void focus(const QString& name);
-  // Every box read-only except those in m_open (and the always-read-only
-  // stay closed).
+  // Every box read-only except those in m_open and the always-open ones
+  // (the always-read-only stay closed).
   void applyLocks();
   // Runs `f` (a call into the record cycle, which empties or locks boxes)
   // and puts every box's value back afterwards.

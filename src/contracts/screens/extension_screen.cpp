@@ -175,12 +175,12 @@ void ExtensionScreen::buildGrids() {
   auto* panel = new ui::RaisedPanel(this);
   auto* rows = new QVBoxLayout(panel);
   const QList<ui::FieldSpec> entry = ui::inGroup(QStringLiteral("งวดชำระใหม่"), {
-      unbound("txtitem", "งวด", FieldKind::Integer, !extending(), 6),
-      ui::beside(unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date, !extending())),
-      ui::beside(unbound("txtPayrec", "จำนวนเงินชำระ", FieldKind::Amount, !extending()))});
+      unbound("txtitem", "งวด", FieldKind::Integer, false, 6),
+      ui::beside(unbound("txtDuedate", "วันที่ครบกำหนดชำระ", FieldKind::Date)),
+      ui::beside(unbound("txtPayrec", "จำนวนเงินชำระ", FieldKind::Amount))});
+  // The display takes typing in these boxes too; only the extension adds what is typed.
   m_schedule.build(entry, nullptr);
   rows->addWidget(m_schedule.layOut(entry));
-  m_schedule.setReadOnly(!extending());
 
   const bool cellsLocked = !extending();
   m_pickedDus = new ui::BufferModel(m_picked.instalments(), gridColumns(InstalmentColumns, cellsLocked), this);
@@ -505,7 +505,7 @@ void ExtensionScreen::applyLocks() {
       w->setEnabled(m_enabled.value(QString::fromLatin1(name)));
   allowExit(m_enabled.value(QStringLiteral("cmdExit")));
   ui::setFieldReadOnly(fields().control(QStringLiteral("txtRentno")), false);
-  ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), !extending());
+  ui::setFieldReadOnly(fields().control(QStringLiteral("edtRemarks")), false);
 }
 
 void ExtensionScreen::focus(const QString& name) {

@@ -43,7 +43,10 @@ ui::FieldSpec specOf(const RequestBox& b) {
   s.label = b.label;
   s.group = b.group;
   s.sameLine = b.sameLine;
-  s.alwaysReadOnly = !(b.role == BoxRole::Stored && b.unlocked);
+  s.alwaysReadOnly = !(b.role == BoxRole::Stored && b.unlocked) && !b.typedAlways;
+  s.alwaysOpen = b.typedAlways;
+  // The save stores no box but the stored ones, whatever was typed into a mirror.
+  s.filled = b.role != BoxRole::Stored;
   const data::Field* field = b.source == BoxSource::Office || b.source == BoxSource::CodeName ? nullptr
                                                                                                : requests.field(b.field);
   if (b.box == n("Opt1")) {

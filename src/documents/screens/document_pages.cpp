@@ -129,7 +129,8 @@ QList<FieldSpec> pageOne(data::Database& db) {
          inGroup(QStringLiteral("สัญญา"), {
              readOnly(stored("projcode")), readOnly(also("projname")),
              beside(shown("txtRentno", "สัญญาเลขที่", FieldKind::Text, 12)),
-             beside(shown("txtRentdate", "วันที่สัญญา", FieldKind::Date)),
+             // The contract date takes typing whatever the state; it is never stored.
+             beside(ui::openInEveryState(unbound("txtRentdate", "วันที่สัญญา", FieldKind::Date))),
              picker(db, "cboProj", "งาน", "pjtypes"), readOnly(also("code")),
              beside(shown("txtPt_name", "", FieldKind::Text, 30)),
              picker(db, "cboBorw", "ประเภทกู้ยืม", "pjobjs"), readOnly(also("typeplan")),

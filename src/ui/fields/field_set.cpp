@@ -285,6 +285,11 @@ FieldSpec filledOnEntering(FieldSpec field) {
   return field;
 }
 
+FieldSpec openInEveryState(FieldSpec field) {
+  field.alwaysOpen = true;
+  return field;
+}
+
 QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs) {
   for (FieldSpec& s : specs)
     s.group = title;
@@ -527,7 +532,7 @@ void FieldSet::clear() {
 
 void FieldSet::setReadOnly(bool readOnly) {
   for (int i = 0; i < m_specs.size(); ++i)
-    setFieldReadOnly(m_controls[i], readOnly || m_specs[i].alwaysReadOnly);
+    setFieldReadOnly(m_controls[i], !m_specs[i].alwaysOpen && (readOnly || m_specs[i].alwaysReadOnly));
 }
 
 void FieldSet::fromRecord(const data::Record& record) {

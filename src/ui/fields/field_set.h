@@ -61,6 +61,7 @@ struct FieldSpec {
   // the stored code first, then the texts of the other columns.
   QStringList columns{};
   std::function<QList<QStringList>()> rows{};
+  bool alwaysOpen = false; // open for typing in every state (a search box): closing every box leaves it open
 };
 
 // What a chooser shows when its list has nothing to choose.
@@ -73,6 +74,8 @@ inline const QString EmptyChoices = QStringLiteral("(ไม่มีรายก
 [[nodiscard]] FieldSpec filledByScreen(FieldSpec field);
 // The picker, whose list the screen reads each time the clerk enters it.
 [[nodiscard]] FieldSpec filledOnEntering(FieldSpec field);
+// The box, open for typing in every state of its screen (a search box).
+[[nodiscard]] FieldSpec openInEveryState(FieldSpec field);
 // The specs, all in the titled frame `title`.
 [[nodiscard]] QList<FieldSpec> inGroup(const QString& title, QList<FieldSpec> specs);
 
@@ -131,7 +134,8 @@ public:
 
   // Empties every control.
   void clear();
-  // Opens or closes every control; those declared always read-only stay closed.
+  // Opens or closes every control; those declared always read-only stay
+  // closed, those declared always open stay open.
   void setReadOnly(bool readOnly);
 
   // Shows the bound fields of a row; copies the bound controls into a row,
