@@ -242,6 +242,27 @@ TEST_F(DocumentScreenTest, CancelDropsTheTypedBoxesAndTheListsCellsAndTheNextAdd
   EXPECT_EQ(loaded.text(QStringLiteral("e_jwat")), QString());
 }
 
+TEST_F(DocumentScreenTest, PageOnesContractDateShowsTheMachineDateWheneverTheClerkEntersIt) {
+  storeDocument(QStringLiteral("12346801/00001"), QStringLiteral("68/00001"), documents::Approved);
+  open();
+  screen->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+  QWidget* date = box(1, "txtRentdate");
+  const auto enter = [&] {
+    screen->setFocus();
+    QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+    ASSERT_TRUE(date->hasFocus());
+  };
+  // Resting, then with a document loaded whose contract date the box shows.
+  enter();
+  EXPECT_EQ(shown(1, "txtRentdate").toDate(), QDate::currentDate());
+  clickList(0, 1);
+  ASSERT_EQ(screen->state(), DocumentScreen::State::Editing);
+  type(1, "txtRentdate", QDate(2020, 1, 2));
+  enter();
+  EXPECT_EQ(shown(1, "txtRentdate").toDate(), QDate::currentDate());
+}
+
 TEST_F(DocumentScreenTest, TheMemberListCopiesAMemberOnlyOnAClickOrEnter) {
   open();
   press("cmdadd");

@@ -280,6 +280,8 @@ void DocumentScreen::connectHandlers() {
   for (const char* part : {"txtNo", "txtMoo", "txtTbone", "txtAphur", "txtJwat", "txtPostal"})
     m_hooks->onLeave(box(1, part), [this] { recomposeAddress(); });
 
+  // Page 1's contract date is never stored: it shows the machine date each time the clerk enters it.
+  m_hooks->onEnter(box(1, "txtRentdate"), [this] { page(1).setValue(n("txtRentdate"), QDate::currentDate()); });
   m_hooks->onLeave(box(2, "txtRentno"), [this] { page(1).setValue(n("txtRentno"), page(2).value(n("txtRentno"))); });
   m_hooks->onEnter(box(2, "txtRentdate"), [this] {
     // A date already typed is kept: only an empty box takes today's date.
