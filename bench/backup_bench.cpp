@@ -142,7 +142,10 @@ void saveDuringBackup(benchmark::State& state) {
 // none) into the office, as the menu program takes it, then the first
 // clerk's save after it on a connection of its own: restore_s, the log left
 // beside the database (wal_MB), first_save_ms, and the load average before
-// and after.
+// and after. still_s is the longest time the status line's count stood
+// still (between two reports that moved the step or its count), with the
+// step it stood in (still_step); each time it stood still for more than a
+// second is written to the error output.
 void restore(benchmark::State& state) {
   Office& o = office();
   const QString zip = QDir(o.root).filePath(QStringLiteral("BENCH.zip"));
@@ -153,17 +156,39 @@ void restore(benchmark::State& state) {
   // Each step's seconds, as counters step1_s … step4_s.
   QElapsedTimer clock;
   QList<qint64> began;
+  common::ProgressReport last;
+  qint64 moved = 0, still = 0;
+  int stillStep = 0;
   const common::Progress steps([&](const common::ProgressReport& r) {
     if (r.step > began.size())
       began << clock.elapsed();
+    if (r.step == last.step && r.done == last.done)
+      return;
+    if (clock.elapsed() - moved > 1000)
+      std::fprintf(stderr, "the count stood still %.1f s in step %d at %lld/%lld\n", double(clock.elapsed() - moved) / 1000.0,
+                   last.step, last.done, last.count);
+    if (clock.elapsed() - moved > still) {
+      still = clock.elapsed() - moved;
+      stillStep = last.step;
+    }
+    moved = clock.elapsed();
+    last = r;
   });
   int n = 0;
   for (auto _ : state) {
     began.clear();
+    last = {};
+    moved = still = 0;
     clock.start();
     benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip, steps));
     began << clock.elapsed();
+    if (clock.elapsed() - moved > still) {
+      still = clock.elapsed() - moved;
+      stillStep = last.step;
+    }
     state.counters["restore_s"] = double(clock.elapsed()) / 1000.0;
+    state.counters["still_s"] = double(still) / 1000.0;
+    state.counters["still_step"] = stillStep;
     QElapsedTimer took;
     state.counters["wal_MB"] = double(QFileInfo(o.settings.sqliteFile + QStringLiteral("-wal")).size()) / 1e6;
     auto clerk = data::Database::open(o.settings);

@@ -7,6 +7,7 @@
 #include "platform/tablefile/table_file.h"
 #include "support/table_digest.h"
 
+#include "data/statement_hook.h"
 #include "data/transaction.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -404,6 +406,65 @@ TEST_F(OfficeBackupTest, TheRestoreLeavesNoLogForTheNextSaveToCut) {
   EXPECT_LT(QFileInfo(log).size(), 1024 * 1024) << "the log holds the save alone";
   EXPECT_EQ(data::Table(*db, QStringLiteral("loan_cus")).count(QStringLiteral("substr(rid, 1, 1) = ?"), {QStringLiteral("F")}),
             20000);
+}
+
+// The restore's count moves while one big table is checked and replaced,
+// not only from one table to the next: each stretch of the check begins
+// with the count moved since the stretch before it, and the count moves
+// inside the one statement that copies the big table. Each unit of the
+// work is slowed, standing for a slow machine's.
+TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server's restore counts tables";
+  fillOffice();
+  db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                          "INSERT INTO loan_duc__all (_deleted, rid, projname) SELECT 0, 'D' || i, printf('%0100d', i) FROM n"));
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:BIG"));
+  ASSERT_TRUE(archive);
+
+  std::mutex lock;
+  struct Step {
+    int units = 0;
+    int moves = 0;        // reports that moved the step's count
+    int movesAtUnit = 0;  // moves when the last unit began
+    int standing = 0;     // units begun with the count where the unit before left it
+  };
+  std::array<Step, 5> steps;
+  common::ProgressReport last;
+  bool copyingTheBigTable = false;
+  int movesWhileCopyingIt = 0;
+  const common::Progress watched([&](const common::ProgressReport& r) {
+    const std::lock_guard hold(lock);
+    if (r.step == last.step && r.done != last.done) {
+      ++steps[size_t(r.step)].moves;
+      movesWhileCopyingIt += copyingTheBigTable ? 1 : 0;
+    }
+    last = r;
+  });
+  exchange::restoreWorkHook = [&](int step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::lock_guard hold(lock);
+    Step& s = steps[size_t(step)];
+    s.standing += s.units > 0 && s.moves == s.movesAtUnit ? 1 : 0;
+    s.movesAtUnit = s.moves;
+    ++s.units;
+  };
+  data::statementHook = [&](const QString& statement) {
+    const std::lock_guard hold(lock);
+    copyingTheBigTable = statement.startsWith(QLatin1String("INSERT INTO main.loan_duc__all"));
+  };
+  const auto unhook = qScopeGuard([] {
+    exchange::restoreWorkHook = nullptr;
+    data::statementHook = nullptr;
+  });
+  EXPECT_GT(exchange::restoreOfficeBackup(*db, *archive, watched), 30000);
+  exchange::restoreWorkHook = nullptr;
+  data::statementHook = nullptr;
+
+  EXPECT_GE(steps[2].units, 5) << "the big table is checked a stretch at a time";
+  EXPECT_EQ(steps[2].standing, 0) << "a stretch of the check began before the one before it was counted";
+  EXPECT_GE(movesWhileCopyingIt, 3) << "the count moves while the big table is copied";
+  EXPECT_EQ(data::Table(*db, QStringLiteral("loan_duc")).count(), 30000);
 }
 
 // The archive's values are checked as a record would be before any row of
