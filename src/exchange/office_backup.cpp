@@ -452,11 +452,12 @@ QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QStrin
     return found;
   }
   {
+    std::vector<std::jthread> counting;
+    // Before the threads are joined: a throw here stops them at once.
     const auto stopped = qScopeGuard([&] {
       const std::lock_guard hold(q.lock);
       q.stop = true;
     });
-    std::vector<std::jthread> counting;
     q.running = workers;
     for (int w = 0; w < workers; ++w)
       counting.emplace_back([&] {
