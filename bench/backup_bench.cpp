@@ -142,7 +142,10 @@ void saveDuringBackup(benchmark::State& state) {
 // none) into the office, as the menu program takes it, then the first
 // clerk's save after it on a connection of its own: restore_s, the log left
 // beside the database (wal_MB), first_save_ms, and the load average before
-// and after.
+// and after. still1_s … still4_s are the longest times the status line's
+// count stood still in each step (between two reports that moved the step
+// or its count); each time it stood still for more than a second is
+// written to the error output.
 void restore(benchmark::State& state) {
   Office& o = office();
   const QString zip = QDir(o.root).filePath(QStringLiteral("BENCH.zip"));
@@ -153,17 +156,39 @@ void restore(benchmark::State& state) {
   // Each step's seconds, as counters step1_s … step4_s.
   QElapsedTimer clock;
   QList<qint64> began;
+  common::ProgressReport last;
+  qint64 moved = 0;
+  QMap<int, qint64> still; // the longest a step's count stood still, by step
+  const auto stood = [&] {
+    const qint64 ms = clock.elapsed() - moved;
+    if (ms > 1000)
+      std::fprintf(stderr, "the count stood still %.1f s in step %d at %lld/%lld\n", double(ms) / 1000.0, last.step,
+                   last.done, last.count);
+    still[last.step] = std::max(still.value(last.step), ms);
+  };
   const common::Progress steps([&](const common::ProgressReport& r) {
     if (r.step > began.size())
       began << clock.elapsed();
+    if (r.step == last.step && r.done == last.done)
+      return;
+    stood();
+    moved = clock.elapsed();
+    last = r;
   });
   int n = 0;
   for (auto _ : state) {
     began.clear();
+    last = {};
+    moved = 0;
+    still.clear();
     clock.start();
     benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip, steps));
     began << clock.elapsed();
+    stood();
     state.counters["restore_s"] = double(clock.elapsed()) / 1000.0;
+    for (auto it = still.cbegin(); it != still.cend(); ++it)
+      if (it.key() > 0)
+        state.counters[QStringLiteral("still%1_s").arg(it.key()).toStdString()] = double(it.value()) / 1000.0;
     QElapsedTimer took;
     state.counters["wal_MB"] = double(QFileInfo(o.settings.sqliteFile + QStringLiteral("-wal")).size()) / 1e6;
     auto clerk = data::Database::open(o.settings);

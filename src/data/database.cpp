@@ -383,20 +383,37 @@ void Database::returnTemporaryStore() {
 }
 
 void Database::copyInto(const QString& path, const std::function<void()>& working) {
-  sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandleOf(m_db) : nullptr;
-  if (!handle)
+  if (m_engine != Engine::Sqlite || !sqliteHandleOf(m_db))
     throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed, {}),
                     QStringLiteral("a copy of the file is the embedded database's"));
+  callWhileWorking(working);
+  const auto noMoreCalls = qScopeGuard([this] { callWhileWorking({}); });
+  exec(QStringLiteral("VACUUM INTO ?"), {path});
+}
+
+void Database::callWhileWorking(std::function<void()> working) {
+  sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandleOf(m_db) : nullptr;
+  if (!handle)
+    return;
+  m_working = std::move(working);
   // Called between steps of the engine's work, a few rows apart.
   constexpr int StepsBetweenCalls = 1000;
   const auto call = [](void* on) {
     (*static_cast<const std::function<void()>*>(on))();
     return 0;
   };
-  if (working)
-    sqlite3_progress_handler(handle, StepsBetweenCalls, call, const_cast<std::function<void()>*>(&working));
-  const auto noMoreCalls = qScopeGuard([handle] { sqlite3_progress_handler(handle, 0, nullptr, nullptr); });
-  exec(QStringLiteral("VACUUM INTO ?"), {path});
+  if (m_working)
+    sqlite3_progress_handler(handle, StepsBetweenCalls, call, &m_working);
+  else
+    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+}
+
+qint64 Database::pagesRead() {
+  sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandleOf(m_db) : nullptr;
+  int now = 0, highest = 0;
+  if (!handle || sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 0) != SQLITE_OK)
+    return 0;
+  return now;
 }
 
 std::unique_ptr<WriteTurn> Database::beginImmediate() {

@@ -154,6 +154,17 @@ public:
   // (a file that cannot be written, a disk that is full).
   void copyInto(const QString& path, const std::function<void()>& working);
 
+  // SQLite: from now on `working` is called now and then while a statement
+  // of this connection works (every thousand or so of the engine's steps),
+  // on this thread, until it is called again with none; it must not use
+  // this connection. Nothing on PostgreSQL, whose statements run on the
+  // server.
+  void callWhileWorking(std::function<void()> working);
+  // SQLite: the pages this connection has read from its database files
+  // (attached ones included, not from its cache) since it was opened; 0 on
+  // PostgreSQL. May be asked from `working`.
+  [[nodiscard]] qint64 pagesRead();
+
 private:
   friend class Transaction;
   friend class FastQuery;
@@ -188,6 +199,7 @@ private:
   int m_reopened = 0;
   QList<TableSchema> m_sessionTables;
   std::shared_ptr<TurnQueue> m_turnQueue; // taken at the first write transaction
+  std::function<void()> m_working; // callWhileWorking()'s, where SQLite calls it
 };
 
 // Converts a value for binding: Decimal → its exact text (without the

@@ -301,8 +301,14 @@ int Table::pack() {
 }
 
 int Table::zap() {
+  const QString statement = QStringLiteral("DELETE FROM %1").arg(m_schema->storageName());
+  // Inside the caller's transaction on SQLite the one statement needs no
+  // savepoint of its own (a failed statement leaves nothing behind), and
+  // one would keep a copy of every page the statement empties.
+  if (m_db->engine() == Engine::Sqlite && m_db->transactionDepth() > 0)
+    return m_db->exec(statement).numRowsAffected();
   ExclusiveUse use(*m_db, {m_schema->name});
-  const int n = m_db->exec(QStringLiteral("DELETE FROM %1").arg(m_schema->storageName())).numRowsAffected();
+  const int n = m_db->exec(statement).numRowsAffected();
   use.commit();
   return n;
 }

@@ -89,7 +89,8 @@ public:
 
   // Removes every marked row, under exclusive use; returns how many.
   int pack();
-  // Removes every row, under exclusive use; returns how many.
+  // Removes every row, under exclusive use (the caller's, inside its
+  // transaction); returns how many.
   int zap();
 
   // Appends the given rows field by field where the names match; fields the

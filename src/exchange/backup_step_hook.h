@@ -12,4 +12,12 @@ namespace exchange {
 // back. A test damages the file there to see the backup's checks refuse it.
 extern std::function<void(int step, const QString& file)> backupStepHook;
 
+// Test-only: called by restoreOfficeBackup() as each unit of its work
+// begins, on the thread that does it, with the step under way, when set;
+// never set in the program. The units are a stretch of a table's rows
+// checked (step 2) and a thousand or so of the engine's steps while the
+// rows are replaced (step 3). A test slows each unit there to see the
+// step's count move between them.
+extern std::function<void(int step)> restoreWorkHook;
+
 } // namespace exchange

@@ -20,9 +20,12 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -116,6 +119,10 @@ std::unique_ptr<data::Database> openCopy(const QString& path, const QString& sho
     auto copy = data::Database::open(copySettings(path));
     if (!checked)
       return copy;
+    // The check looks up every index entry of every row: read from the
+    // file's mapping it takes about half the time it takes through the
+    // small page cache. Nothing writes the copy meanwhile.
+    copy->exec(QStringLiteral("PRAGMA mmap_size = %1").arg(QFileInfo(path).size()));
     QSqlQuery check = copy->exec(QStringLiteral("PRAGMA integrity_check"));
     const QString result = check.next() ? check.value(0).toString() : QString();
     if (result != QLatin1String("ok"))
@@ -338,53 +345,165 @@ QString storedAsRestored(const data::TableSchema& table) {
   return QStringLiteral("coalesce((%1), 0)").arg(all.join(QStringLiteral(") AND (")));
 }
 
-// The rows of `table` in the copy at `path` (open as `copy`) and how many
-// of them storedAsRestored() fails for. A big table is counted a stretch of
-// row numbers each on several connections at once: the condition reads
-// every value of every row.
-std::pair<qint64, qint64> countRestoredRows(data::Database& copy, const QString& path, const data::TableSchema& table) {
-  const QString count = QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2 WHERE _rowno >= ? AND _rowno <= ?")
-                            .arg(storedAsRestored(table), table.storageName());
-  const auto counted = [&count](data::Database& on, qint64 low, qint64 high) {
-    QSqlQuery q = on.exec(count, {low, high});
-    return q.next() ? std::pair{q.value(0).toLongLong(), q.value(1).toLongLong()} : std::pair<qint64, qint64>{0, 0};
+// What the check of the copy found of a table: its rows, and how many of
+// them storedAsRestored() fails for.
+struct CheckedRows {
+  qint64 held = 0;
+  qint64 odd = 0;
+};
+
+// The rows of a stretch of work after one of `rows` rows that took
+// `tookMs`: about a fifth of a second's worth, so that a count told after
+// each stretch moves several times a second on any machine.
+qint64 nextStretch(qint64 rows, qint64 tookMs) {
+  constexpr qint64 AimMs = 200;
+  const qint64 aimed = rows * AimMs / std::max<qint64>(tookMs, 1);
+  return std::clamp(aimed, std::max<qint64>(rows / 4, 100), std::min<qint64>(rows * 2, 1000000));
+}
+
+// Counts the rows of each of `tables` in the copy at `path` (open as `copy`
+// on this thread) and those storedAsRestored() fails for, a stretch of
+// rows at a time (nextStretch()). A big copy's stretches are counted on
+// several connections at once, the condition reading every value of every
+// row. `progress` is told the rows counted of the copy's rows as each
+// stretch is counted.
+QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QString& path, const QStringList& tables,
+                                              const common::Progress& progress) {
+  struct Span {
+    QString table;
+    QString count;
+    QString end;
+    qint64 first = 0;
+    qint64 last = -1;
   };
-  qint64 first = 0, last = -1;
-  {
-    QSqlQuery range = copy.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1").arg(table.storageName()));
-    if (range.next() && !range.value(0).isNull()) {
-      first = range.value(0).toLongLong();
-      last = range.value(1).toLongLong();
-    }
+  std::vector<Span> spans;
+  QHash<QString, CheckedRows> found;
+  qint64 total = 0;
+  for (const QString& t : tables) {
+    const data::TableSchema& table = data::tableSchema(t);
+    found.insert(t, {});
+    // Each alone, as SQLite reads it from an end of the table or an index.
+    const std::vector<qint64> first =
+        copy.integers(QStringLiteral("SELECT _rowno FROM %1 ORDER BY _rowno LIMIT 1").arg(table.storageName()));
+    if (first.empty())
+      continue;
+    const std::vector<qint64> last =
+        copy.integers(QStringLiteral("SELECT _rowno FROM %1 ORDER BY _rowno DESC LIMIT 1").arg(table.storageName()));
+    total += copy.integers(QStringLiteral("SELECT count(*) FROM %1").arg(table.storageName())).front();
+    spans.push_back({t,
+                     QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2 WHERE _rowno >= ? AND _rowno <= ?")
+                         .arg(storedAsRestored(table), table.storageName()),
+                     QStringLiteral("SELECT _rowno FROM %1 WHERE _rowno >= ? ORDER BY _rowno LIMIT 1 OFFSET ?")
+                         .arg(table.storageName()),
+                     first.front(), last.front()});
   }
+  progress.rows(0, total);
+
+  struct Queue {
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t span = 0;
+    qint64 next = 0; // the first row number of spans[span] not yet taken
+    qint64 counted = 0;
+    int running = 0;
+    bool stop = false;
+    std::exception_ptr failed;
+  } q;
+  if (!spans.empty())
+    q.next = spans.front().first;
+  // Counts stretches on `on` until none is left, calling `counted` after each.
+  const auto work = [&](data::Database& on, const std::function<void()>& counted) {
+    // A stretch's size is learned on its own table: rows of another
+    // table can take far longer each.
+    constexpr qint64 FirstStretch = 1000;
+    qint64 rows = FirstStretch;
+    size_t learned = 0;
+    for (;;) {
+      size_t which = 0;
+      qint64 low = 0, high = 0;
+      {
+        const std::lock_guard hold(q.lock);
+        while (q.span < spans.size() && q.next > spans[q.span].last)
+          if (++q.span < spans.size())
+            q.next = spans[q.span].first;
+        if (q.stop || q.span == spans.size())
+          return;
+        which = q.span;
+        if (which != learned)
+          rows = FirstStretch;
+        learned = which;
+        low = q.next;
+        // The stretch ends at its last row: row numbers far apart (years of
+        // saves and packs) make no empty stretches.
+        const std::vector<qint64> end = on.integers(spans[which].end, {low, rows - 1});
+        high = end.empty() ? spans[which].last : end.front();
+        q.next = high + 1;
+      }
+      if (restoreWorkHook)
+        restoreWorkHook(2);
+      QElapsedTimer took;
+      took.start();
+      QSqlQuery c = on.exec(spans[which].count, {low, high});
+      const qint64 held = c.next() ? c.value(0).toLongLong() : 0;
+      const qint64 odd = c.value(1).toLongLong();
+      c.finish();
+      rows = nextStretch(rows, took.elapsed());
+      {
+        const std::lock_guard hold(q.lock);
+        CheckedRows& f = found[spans[which].table];
+        f.held += held;
+        f.odd += odd;
+        q.counted += held;
+      }
+      counted();
+    }
+  };
   constexpr qint64 RowsAlone = 100000;
   const int workers = qBound(1, int(std::thread::hardware_concurrency()) / 2, 6);
-  if (last - first < RowsAlone || workers == 1)
-    return last < first ? std::pair<qint64, qint64>{0, 0} : counted(copy, first, last);
-  const qint64 stretch = (last - first) / workers + 1;
-  std::vector<std::pair<qint64, qint64>> parts(size_t(workers), {0, 0});
-  std::vector<std::exception_ptr> failed{size_t(workers)};
+  if (total < RowsAlone || workers == 1) {
+    work(copy, [&] { progress.rows(q.counted, total); });
+    return found;
+  }
   {
     std::vector<std::jthread> counting;
+    // Before the threads are joined: a throw here stops them at once.
+    const auto stopped = qScopeGuard([&] {
+      const std::lock_guard hold(q.lock);
+      q.stop = true;
+    });
+    q.running = workers;
     for (int w = 0; w < workers; ++w)
-      counting.emplace_back([&, w] {
+      counting.emplace_back([&] {
         try {
           const auto own = data::Database::open(copySettings(path));
-          const qint64 low = first + w * stretch;
-          parts[size_t(w)] = counted(*own, low, qMin(last, low + stretch - 1));
+          work(*own, [&] { q.changed.notify_all(); });
         } catch (...) {
-          failed[size_t(w)] = std::current_exception();
+          const std::lock_guard hold(q.lock);
+          if (!q.failed)
+            q.failed = std::current_exception();
+          q.stop = true;
         }
+        {
+          const std::lock_guard hold(q.lock);
+          --q.running;
+        }
+        q.changed.notify_all();
       });
+    for (qint64 told = 0;;) {
+      std::unique_lock hold(q.lock);
+      q.changed.wait(hold, [&] { return q.counted != told || q.running == 0; });
+      const qint64 now = q.counted;
+      const bool ended = q.running == 0;
+      hold.unlock();
+      if (now != told)
+        progress.rows(told = now, total);
+      if (ended)
+        break;
+    }
   }
-  std::pair<qint64, qint64> all{0, 0};
-  for (int w = 0; w < workers; ++w) {
-    if (failed[size_t(w)])
-      std::rethrow_exception(failed[size_t(w)]);
-    all.first += parts[size_t(w)].first;
-    all.second += parts[size_t(w)].second;
-  }
-  return all;
+  if (q.failed)
+    std::rethrow_exception(q.failed);
+  return found;
 }
 
 // The columns of `table` as stored in the SQLite database `schema` of
@@ -428,11 +547,11 @@ void bringUpToDate(data::Database& copy, const QString& zipFile) {
 // `odd` names (storedAsRestored() fails for them) go through
 // copyStoredRows() from `copy` instead. Inside exclusive use of the
 // tables, whose commit waits for `beforeCommit` (a throw rolls every table
-// back); `progress` is told the rows replaced of `rows`.
+// back). `progress` is told the bytes of the copy read into the office of
+// those it holds, as the statements go.
 qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
-                               const QStringList& tables, const QHash<QString, qint64>& odd, qint64 rows,
+                               const QStringList& tables, const QHash<QString, qint64>& odd,
                                const common::Progress& progress, const std::function<void()>& beforeCommit) {
-  progress.rows(0, rows);
   // ATTACH and DETACH are refused inside a transaction.
   db.exec(QStringLiteral("ATTACH DATABASE ? AS restored_copy"), {copyPath});
   const auto detach = qScopeGuard([&db] {
@@ -442,11 +561,35 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
       // The connection goes on with the copy attached; it is read-only use.
     }
   });
+  const auto pragma = [&db](const char* name) {
+    return db.integers(QStringLiteral("PRAGMA restored_copy.%1").arg(QLatin1String(name))).front();
+  };
+  const qint64 pageSize = pragma("page_size");
+  // A single statement copies a whole table: the pages both connections
+  // read from the files, told as they go, are how far it has come. The
+  // odd rows' table is read twice, by each connection once.
+  qint64 pages = pragma("page_count") - pragma("freelist_count");
+  qint64 before = 0, told = -1;
+  const auto tell = [&] {
+    const qint64 bytes = std::min(pages, db.pagesRead() + copy.pagesRead() - before) * pageSize;
+    // Told a megabyte at a time: the engine calls far more often.
+    if (bytes / (1024 * 1024) != told / (1024 * 1024))
+      progress.rows(told = bytes, pages * pageSize);
+  };
+  progress.rows(0, pages * pageSize);
   qint64 replaced = 0;
   {
-    const LargeCache pages(db);
+    const LargeCache cache(db);
     data::ExclusiveUse use(db, tables);
     removeAllRows(db, tables);
+    // The office's own pages the emptying read are no part of the copy's.
+    before = db.pagesRead() + copy.pagesRead();
+    db.callWhileWorking([&] {
+      if (restoreWorkHook)
+        restoreWorkHook(3);
+      tell();
+    });
+    const auto noMoreCalls = qScopeGuard([&db] { db.callWhileWorking({}); });
     for (const QString& t : tables) {
       const data::TableSchema& table = data::tableSchema(t);
       QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
@@ -459,6 +602,7 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
       // and their indexes without reading each value); else column by column.
       const bool whole = !someOdd && storedColumns(db, QStringLiteral("main"), table) ==
                                         storedColumns(db, QStringLiteral("restored_copy"), table);
+      const qint64 firstRead = db.pagesRead();
       QSqlQuery inserted = db.exec(
           whole ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored_copy.%1").arg(table.storageName())
                 : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
@@ -466,19 +610,23 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
                            someOdd ? QStringLiteral(" WHERE ") + storedAsRestored(table) : QString()));
       replaced += inserted.numRowsAffected();
       inserted.finish();
-      if (someOdd)
+      if (someOdd) {
+        pages += db.pagesRead() - firstRead;
         replaced += copyStoredRows(copy, db, table, QStringLiteral("NOT ") + storedAsRestored(table));
-      progress.rows(replaced, rows);
+      }
+      tell();
     }
     beforeCommit();
     use.commit();
   }
+  progress.rows(pages * pageSize, pages * pageSize);
   return replaced;
 }
 
 } // namespace
 
 std::function<void(int, const QString&)> backupStepHook;
+std::function<void(int)> restoreWorkHook;
 
 QStringList backedUpTables() {
   QStringList tables;
@@ -566,7 +714,7 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
   } catch (const FileError& e) {
     throw notABackup(zipFile, e.message());
   }
-  progress.step(2, steps, QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (ตาราง)"));
+  progress.step(2, steps, sqlite ? QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (รายการ)") : QStringLiteral("ตรวจข้อมูลในแฟ้มสำรอง (ตาราง)"));
   const QStringList tables = restoredTables();
   if (!sqlite) {
     const auto copy = openCopy(path, zipFile);
@@ -608,23 +756,27 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
   try {
     // Every row that is not stored as it is restored is read as a record
     // and checked here, before anything of the office is changed.
+    const QHash<QString, CheckedRows> found = countRestoredRows(*copy, path, tables, progress);
     QHash<QString, qint64> odd;
-    qint64 rows = 0;
-    progress.rows(0, tables.size());
-    for (qsizetype i = 0; i < tables.size(); ++i) {
-      const data::TableSchema& table = data::tableSchema(tables[i]);
-      const auto [held, notAsStored] = countRestoredRows(*copy, path, table);
-      rows += held;
-      odd.insert(table.name, notAsStored);
-      if (notAsStored > 0)
-        forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&db](const QList<data::Record>& read) {
-          for (const data::Record& row : read)
-            data::checkWritable(db.engine(), row);
-        });
-      progress.rows(i + 1, tables.size());
+    qint64 rows = 0, oddRows = 0;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+      rows += it->held;
+      oddRows += it->odd;
+      odd.insert(it.key(), it->odd);
     }
-    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (รายการ)"));
-    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, rows, progress, checked);
+    qint64 readBack = rows;
+    for (const QString& t : tables) {
+      if (odd.value(t) == 0)
+        continue;
+      const data::TableSchema& table = data::tableSchema(t);
+      forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&](const QList<data::Record>& read) {
+        for (const data::Record& row : read)
+          data::checkWritable(db.engine(), row);
+        progress.rows(readBack += read.size(), rows + oddRows);
+      });
+    }
+    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (MB)"));
+    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, inMegabytes(progress), checked);
   } catch (...) {
     checked();
     throw;

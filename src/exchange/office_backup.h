@@ -55,9 +55,11 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
 // cannot hold is refused before any row is replaced, the rows are copied
 // from the attached copy as they are stored, and the write-ahead log is
 // cut once they are committed (data::cutWriteAheadLog()). `progress` is
-// told the steps: the unpacking (megabytes), the copy's check (tables),
-// the replacing of the rows (rows on SQLite, tables on PostgreSQL), and on
-// SQLite the log's writing back. Returns the rows restored.
+// told the steps: the unpacking (megabytes), the copy's check (rows on
+// SQLite, counted as a big table's stretches are checked), the replacing
+// of the rows (on SQLite the megabytes of the copy read, as one statement
+// copies a table; tables on PostgreSQL), and on SQLite the log's writing
+// back. Returns the rows restored.
 qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const common::Progress& progress = {});
 
 } // namespace exchange

@@ -8,6 +8,7 @@
 #include "support/busy_time.h"
 #include "support/table_digest.h"
 
+#include "data/statement_hook.h"
 #include "data/transaction.h"
 
 #include <QElapsedTimer>
@@ -15,9 +16,12 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -458,6 +462,86 @@ TEST_F(OfficeBackupTest, TheRestoreLeavesNoLogForTheNextSaveToCut) {
   EXPECT_LT(QFileInfo(log).size(), 1024 * 1024) << "the log holds the save alone";
   EXPECT_EQ(data::Table(*db, QStringLiteral("loan_cus")).count(QStringLiteral("substr(rid, 1, 1) = ?"), {QStringLiteral("F")}),
             20000);
+}
+
+// The restore's count moves while one big table is checked and replaced,
+// not only from one table to the next: each stretch of the check begins
+// once the count has moved since the stretch before it on its connection,
+// and the count moves inside the one statement that copies the big table.
+// Each unit of the work is slowed, standing for a slow machine's. A big
+// copy is checked on several connections at once, a smaller one on one.
+TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server's restore counts tables";
+  fillOffice();
+  for (const int bigRows : {30000, 120000}) {
+    SCOPED_TRACE(bigRows);
+    db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                            "INSERT INTO loan_duc__all (_deleted, rid, projname) SELECT 0, 'D' || i, printf('%050d', i) FROM n"),
+             {bigRows - data::Table(*db, QStringLiteral("loan_duc")).count()});
+    const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:BIG"));
+    ASSERT_TRUE(archive);
+
+    std::mutex lock;
+    std::condition_variable moved;
+    struct Step {
+      int units = 0;
+      int moves = 0;    // reports that moved the step's count
+      int standing = 0; // units begun with the count where the one before on their thread left it
+      std::map<std::thread::id, int> movesAtUnit; // when each thread's last unit began
+    };
+    std::array<Step, 5> steps;
+    common::ProgressReport last;
+    bool copyingTheBigTable = false;
+    int movesWhileCopyingIt = 0;
+    const common::Progress watched([&](const common::ProgressReport& r) {
+      {
+        const std::lock_guard hold(lock);
+        if (r.step == last.step && r.done != last.done) {
+          ++steps[size_t(r.step)].moves;
+          movesWhileCopyingIt += copyingTheBigTable ? 1 : 0;
+        }
+        last = r;
+      }
+      moved.notify_all();
+    });
+    exchange::restoreWorkHook = [&](int step) {
+      std::unique_lock hold(lock);
+      Step& s = steps[size_t(step)];
+      ++s.units;
+      // The replacing's units are the engine's own steps, several to a
+      // megabyte: its count is seen moving inside the big table's copy.
+      if (step != 2)
+        return;
+      hold.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      hold.lock();
+      // Another connection's report may come a moment later; once a unit
+      // has stood, the rest are only counted.
+      const auto before = s.movesAtUnit.find(std::this_thread::get_id());
+      const auto movedSince = [&] { return s.moves > before->second; };
+      if (before != s.movesAtUnit.end() &&
+          !(s.standing == 0 ? moved.wait_for(hold, std::chrono::seconds(20), movedSince) : movedSince()))
+        ++s.standing;
+      s.movesAtUnit[std::this_thread::get_id()] = s.moves;
+    };
+    data::statementHook = [&](const QString& statement) {
+      const std::lock_guard hold(lock);
+      copyingTheBigTable = statement.startsWith(QLatin1String("INSERT INTO main.loan_duc__all"));
+    };
+    const auto unhook = qScopeGuard([] {
+      exchange::restoreWorkHook = nullptr;
+      data::statementHook = nullptr;
+    });
+    EXPECT_GT(exchange::restoreOfficeBackup(*db, *archive, watched), bigRows);
+    exchange::restoreWorkHook = nullptr;
+    data::statementHook = nullptr;
+
+    EXPECT_GE(steps[2].units, 5) << "the big table is checked a stretch at a time";
+    EXPECT_EQ(steps[2].standing, 0) << "a stretch of the check began before the one before it was counted";
+    EXPECT_GE(movesWhileCopyingIt, 3) << "the count moves while the big table is copied";
+    EXPECT_EQ(data::Table(*db, QStringLiteral("loan_duc")).count(), bigRows);
+  }
 }
 
 // The archive's values are checked as a record would be before any row of
