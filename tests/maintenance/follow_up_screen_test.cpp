@@ -1,5 +1,6 @@
 #include "../contracts/contract_screens_fixture.h"
 
+#include "common/messages.h"
 #include "maintenance/follow_up.h"
 #include "maintenance/screens/follow_up_screen.h"
 
@@ -75,14 +76,43 @@ TEST_F(FollowUpScreenTest, ANumberStoredMeanwhileKeepsTheNoteAndProposesTheNext)
   EXPECT_EQ(rows("loan_rech"), 0);
 }
 
-TEST_F(FollowUpScreenTest, CancelAnsweredNoKeepsTheEntry) {
+// The clerk types a note, then answers No (as Escape answers it) to the
+// Cancel question: the note, its number and the buttons stay as they were,
+// and the save stores the note. Yes empties the next note.
+TEST_F(FollowUpScreenTest, CancelAnsweredNoKeepsTheEntryForTheSave) {
+  clerk::sitAt(screen.get());
+  const QString rid = text("txtRid");
+  clerk::tab(screen.get());
+  clerk::type(w("txtMindex"), key);
+  clerk::clickInto(w("edtActivity"));
+  QTest::keyClick(w("edtActivity"), Qt::Key_End, Qt::ControlModifier);
+  clerk::keys(w("edtActivity"), QStringLiteral("ร่าง"));
+  const QString typed = value("edtActivity").toString();
+  ASSERT_TRUE(typed.endsWith(QStringLiteral("ร่าง")));
+  ASSERT_TRUE(enabled("cmdadd") && enabled("cmdCancel"));
+  const bool exitOn = enabled("cmdExit");
+
+  prompter.script(common::Answer::No);
+  clerk::click(qobject_cast<QPushButton*>(w("cmdCancel")));
+  ASSERT_EQ(prompter.texts(), QStringList{common::messages::CancelEntry});
+  EXPECT_EQ(value("edtActivity").toString(), typed);
+  EXPECT_EQ(text("txtRid"), rid);
+  EXPECT_EQ(text("txtMindex"), key);
+  EXPECT_TRUE(screen->entryOpen());
+  EXPECT_TRUE(enabled("cmdadd"));
+  EXPECT_TRUE(enabled("cmdCancel"));
+  EXPECT_EQ(enabled("cmdExit"), exitOn);
+
+  clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+  EXPECT_EQ(prompter.texts().size(), 1) << messages().toStdString();
+  const auto note = data::Table(*db, QStringLiteral("loan_recm")).first();
+  ASSERT_TRUE(note) << "the note kept through the question is saved";
+  EXPECT_EQ(note->text(QStringLiteral("rid")), rid);
+  EXPECT_EQ(note->text(QStringLiteral("mindex")), key);
+  EXPECT_TRUE(note->value(QStringLiteral("activity")).toString().endsWith(QStringLiteral("ร่าง")));
+
   startNote();
   set("edtActivity", QStringLiteral("ร่าง"));
-  prompter.script(common::Answer::No);
-  click("cmdCancel");
-  EXPECT_EQ(value("edtActivity").toString(), QStringLiteral("ร่าง"));
-  EXPECT_FALSE(enabled("cmdadd"));
-  EXPECT_TRUE(screen->entryOpen());
   enter("edtActivity");
   prompter.script(common::Answer::Yes);
   click("cmdCancel");

@@ -939,6 +939,82 @@ TEST_F(RequestScreensTest, CancelEmptiesWhatEachScreenNamesAndKeepsTheRest) {
       << "Cancel stores nothing";
 }
 
+// Each screen's Cancel, answered No (as Escape answers it), leaves the work
+// as it was: the request loaded, every box as typed and as open, every
+// button and the list as they were; the save then stores what was typed.
+TEST_F(RequestScreensTest, CancelAnsweredNoLeavesEachScreensWorkAsItWasForTheSave) {
+  const QString rid = QStringLiteral("12346802/00001");
+  storeRequest(rid, QStringLiteral("68/00001"),
+               {{"qstu1", qint64(1)}, {"qstu2", qint64(1)}, {"qstu3", qint64(1)}, {"qstu4", qint64(1)},
+                {"qstu5", qint64(1)}, {"qstu6", qint64(1)}, {"qstu7", qint64(1)},
+                {"projcode", QStringLiteral("00259")}, {"loan0", money("10000.00")}});
+  const Record original = request(rid);
+  // What the clerk sees of the work, a line for each box, button and the list.
+  const auto shownWork = [this](requests::RequestScreen& screen) {
+    QStringList lines{QStringLiteral("loaded %1").arg(screen.loaded()),
+                      QStringLiteral("list enabled %1").arg(screen.list()->isEnabled())};
+    for (const ui::FieldSet* set : fieldSets)
+      for (const ui::FieldSpec& spec : set->specs())
+        lines << QStringLiteral("%1 = %2%3").arg(spec.control, set->text(spec.control),
+                                                 ui::isFieldReadOnly(set->control(spec.control))
+                                                     ? QStringLiteral(" (read-only)")
+                                                     : QString());
+    for (const QAbstractButton* b : screen.findChildren<QAbstractButton*>())
+      if (!b->objectName().isEmpty())
+        lines << QStringLiteral("%1 shown %2 enabled %3").arg(b->objectName()).arg(b->isVisible()).arg(b->isEnabled());
+    return lines.join(QLatin1Char('\n')).toStdString();
+  };
+  struct Case {
+    const char* screen;
+    qint64 stage; // the request's stu, so that the screen lists it
+    std::function<std::unique_ptr<requests::RequestScreen>()> open;
+    const char* box;   // typed by keys
+    const char* keys;
+    const char* field; // where the save stores it
+    QVariant stored;
+    const char* save;
+  };
+  const QList<Case> cases{
+      {"details", 1,
+       [this] {
+         auto s = open<requests::DetailsScreen>();
+         fieldSets << &s->financeFields();
+         return std::unique_ptr<requests::RequestScreen>(std::move(s));
+       },
+       "txtPrinciple", "40000", "loan0", money("40000.00"), "cmdEdit"},
+      {"analysis", 2,
+       [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::AnalysisScreen>()); },
+       "txtAyear", "7", "ayear", qint64(7), "cmdEdit"},
+      {"approval", 2,
+       [this] { return std::unique_ptr<requests::RequestScreen>(open<requests::ApprovalScreen>()); },
+       "txtLoan1", "35000", "loan1", money("35000.00"), "cmdSave"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    fieldSets.clear();
+    Record stored = original;
+    stored.setValue(QStringLiteral("stu"), c.stage);
+    Table(*db, QStringLiteral("loan_req")).update(stored);
+    auto screen = c.open();
+    ASSERT_EQ(screen->table().size(), 1);
+    clerk::sitAt(screen.get());
+    clickRow(screen->list(), 0);
+    clerk::typeAndTab(w(c.box), QString::fromLatin1(c.keys));
+    ASSERT_TRUE(enabled(c.save) && enabled("cmdCancel"));
+    const std::string before = shownWork(*screen);
+
+    prompter.script(Answer::No);
+    clerk::click(qobject_cast<QAbstractButton*>(w("cmdCancel")));
+    ASSERT_EQ(prompter.texts().value(prompter.texts().size() - 1), common::messages::CancelEntry);
+    EXPECT_EQ(shownWork(*screen), before);
+
+    const qsizetype asked = prompter.asked().size();
+    clerk::click(qobject_cast<QAbstractButton*>(w(c.save)));
+    EXPECT_EQ(prompter.texts().mid(asked), QStringList());
+    EXPECT_EQ(request(rid).value(QString::fromLatin1(c.field)), c.stored) << "the save stores what was typed";
+  }
+}
+
 TEST_F(RequestScreensTest, OptionGroupsShowTheStoredChoiceAndNoneForZero) {
   storeRequest(QStringLiteral("12346802/00001"), QStringLiteral("68/00001"),
                {{"stu", qint64(2)}, {"qstu1", qint64(2)}, {"qstu2", qint64(1)}, {"qstu3", qint64(1)}, {"qstu4", qint64(0)},

@@ -265,11 +265,12 @@ void FollowUpScreen::saveNote() {
 }
 
 void FollowUpScreen::cancelNote() {
-  if (confirmCancel()) {
-    clearEntry();
-    focus(QStringLiteral("txtRid"));
-    proposeNumber();
-  }
+  // No, Escape included, leaves the note and the buttons as they were.
+  if (!confirmCancel())
+    return;
+  clearEntry();
+  focus(QStringLiteral("txtRid"));
+  proposeNumber();
   setButtons(false, false, true);
 }
 

@@ -101,22 +101,20 @@ void AnalysisScreen::confirm() {
 }
 
 void AnalysisScreen::cancelPressed() {
-  if (m_loaded < 0)
+  // No, Escape included, leaves the request loaded with what was typed.
+  if (m_loaded < 0 || !confirmCancel())
     return;
-  const bool yes = confirmCancel();
   // Going idle shows the list's current row again: the emptying comes after it.
   idle();
-  if (yes) {
-    // The process description and the net incomes before debt service stay.
-    QStringList boxes{n("txtRid"),    n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
-                      n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0"),
-                      n("txtAyear"),  n("txtApay"),  n("txtPlant1"), n("txtAnimal"),   n("txtFish")};
-    boxes << AnalysisOptions;
-    for (int year = 1; year <= 5; ++year)
-      for (int row = 1; row <= 8; ++row)
-        boxes << QStringLiteral("txtY%1%2").arg(year).arg(row);
-    emptyBoxes(boxes);
-  }
+  // The process description and the net incomes before debt service stay.
+  QStringList boxes{n("txtRid"),    n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
+                    n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0"),
+                    n("txtAyear"),  n("txtApay"),  n("txtPlant1"), n("txtAnimal"),   n("txtFish")};
+  boxes << AnalysisOptions;
+  for (int year = 1; year <= 5; ++year)
+    for (int row = 1; row <= 8; ++row)
+      boxes << QStringLiteral("txtY%1%2").arg(year).arg(row);
+  emptyBoxes(boxes);
 }
 
 } // namespace requests

@@ -171,14 +171,13 @@ void ApprovalScreen::transfer() {
 }
 
 void ApprovalScreen::cancelPressed() {
-  if (m_loaded < 0)
+  // No, Escape included, leaves the request loaded with what was typed.
+  if (m_loaded < 0 || !confirmCancel())
     return;
-  if (confirmCancel()) {
-    emptyBoxes(QStringList{n("txtRid"), n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
-                           n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0")}
-               << AnalysisOptions);
-    list()->setLoaded({});
-  }
+  emptyBoxes(QStringList{n("txtRid"), n("txtmdate"), n("txtRef_id"), n("txtProjName"), n("txtFarmer"), n("txtSex"),
+                         n("txtFirstname"), n("txtLastname"), n("txtLoan0"), n("txtRate0"), n("txtYear0"), n("txtPay0")}
+             << AnalysisOptions);
+  list()->setLoaded({});
   m_loaded = -1;
   m_transferOn = false;
   m_locked = false;

@@ -559,21 +559,19 @@ QStringList cancelledBoxes() {
 } // namespace
 
 void DetailsScreen::cancelPressed() {
-  if (m_loaded < 0)
+  // No, Escape included, leaves the request loaded with what was typed.
+  if (m_loaded < 0 || !confirmCancel())
     return;
-  const bool yes = confirmCancel();
   // Going idle shows the list's current row again: the emptying comes after it.
   m_loaded = -1;
   idle();
-  if (yes) {
-    emptyBoxes(cancelledBoxes());
-    fields().setValue(n("opt1"), n("1"));
-    // Page 4's lenders; their totals follow.
-    for (int i = 1; i <= 6; ++i)
-      for (const char* stem : {"txtBank", "txtDebt", "txtUnpaid"})
-        m_finance.setValue(QString::fromLatin1(stem) + QString::number(i), QVariant());
-    list()->setFocus(Qt::OtherFocusReason);
-  }
+  emptyBoxes(cancelledBoxes());
+  fields().setValue(n("opt1"), n("1"));
+  // Page 4's lenders; their totals follow.
+  for (int i = 1; i <= 6; ++i)
+    for (const char* stem : {"txtBank", "txtDebt", "txtUnpaid"})
+      m_finance.setValue(QString::fromLatin1(stem) + QString::number(i), QVariant());
+  list()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace requests
