@@ -18,10 +18,14 @@ function(loan_add_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  # The limit only catches a hang: on a loaded machine whose disk syncs
+  # slowly, the longest programs under the sanitizers (the typed round trip
+  # of every correction screen, the exchange tests) went on passing test
+  # after test past ten minutes.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${LOAN_TEST_ENVIRONMENT};${T_ENVIRONMENT}"
     LABELS "${T_LABELS}"
-    TIMEOUT 600)
+    TIMEOUT 1200)
 endfunction()
 
 # loan_add_postgres_run(<test>): runs a data test's executable once more,
