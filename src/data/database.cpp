@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "data/bulk.h"
+#include "data/file_work.h"
 #include "data/migrate.h"
 #include "data/statement_hook.h"
 #include "data/value_limits.h"
@@ -240,10 +241,14 @@ bool postgresGone(const QSqlDatabase& db) {
 // process, taken at every allocation of every connection: the workers of a
 // project run, each on its own connection, would wait for one another and
 // for the session at every row. Nothing here reads the count. Only before
-// the library's first use; later it stays as it is.
+// the library's first use; later it stays as it is. The counting layer goes
+// under the engine then too, before any file is opened.
 void configureSqliteOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  std::call_once(once, [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    countFileWork();
+  });
 }
 
 } // namespace
@@ -406,14 +411,6 @@ void Database::callWhileWorking(std::function<void()> working) {
     sqlite3_progress_handler(handle, StepsBetweenCalls, call, &m_working);
   else
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-}
-
-qint64 Database::pagesRead() {
-  sqlite3* handle = m_engine == Engine::Sqlite ? sqliteHandleOf(m_db) : nullptr;
-  int now = 0, highest = 0;
-  if (!handle || sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 0) != SQLITE_OK)
-    return 0;
-  return now;
 }
 
 std::unique_ptr<WriteTurn> Database::beginImmediate() {

@@ -160,10 +160,6 @@ public:
   // this connection. Nothing on PostgreSQL, whose statements run on the
   // server.
   void callWhileWorking(std::function<void()> working);
-  // SQLite: the pages this connection has read from its database files
-  // (attached ones included, not from its cache) since it was opened; 0 on
-  // PostgreSQL. May be asked from `working`.
-  [[nodiscard]] qint64 pagesRead();
 
 private:
   friend class Transaction;

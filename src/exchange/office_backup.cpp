@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/work_folder.h"
+#include "data/file_work.h"
 #include "data/log_checkpoint.h"
 #include "data/migrate.h"
 #include "data/schema.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -273,7 +275,12 @@ TableRowCounts checkCopy(const QString& copyPath, const std::optional<TableRowCo
 // rounded up, so that a small file still has one).
 common::Progress inMegabytes(const common::Progress& to) {
   constexpr qint64 Mb = 1024 * 1024;
-  return common::Progress([to](const common::ProgressReport& r) { to.rows(r.done / Mb, (r.count + Mb - 1) / Mb); });
+  // A part of a megabyte counts as one in the whole, and in what is done
+  // once all is: a finished step shows its count whole.
+  return common::Progress([to](const common::ProgressReport& r) {
+    const qint64 whole = (r.count + Mb - 1) / Mb;
+    to.rows(r.done >= r.count ? whole : r.done / Mb, whole);
+  });
 }
 
 // A condition over the stored columns of `table` in an SQLite file that
@@ -547,11 +554,14 @@ void bringUpToDate(data::Database& copy, const QString& zipFile) {
 // `odd` names (storedAsRestored() fails for them) go through
 // copyStoredRows() from `copy` instead. Inside exclusive use of the
 // tables, whose commit waits for `beforeCommit` (a throw rolls every table
-// back). `progress` is told the bytes of the copy read into the office of
-// those it holds, as the statements go.
+// back); the log is then written back into the file. Step 3 of `steps`
+// counts the megabytes of the office emptied and of the copy read into it,
+// step 4 those written into the log and the file, each as the engine goes.
 qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
                                const QStringList& tables, const QHash<QString, qint64>& odd,
-                               const common::Progress& progress, const std::function<void()>& beforeCommit) {
+                               const common::Progress& steps, const std::function<void()>& beforeCommit) {
+  steps.step(3, 4, QStringLiteral("แทนข้อมูลในตาราง (MB)"));
+  const common::Progress progress = inMegabytes(steps);
   // ATTACH and DETACH are refused inside a transaction.
   db.exec(QStringLiteral("ATTACH DATABASE ? AS restored_copy"), {copyPath});
   const auto detach = qScopeGuard([&db] {
@@ -561,29 +571,40 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
       // The connection goes on with the copy attached; it is read-only use.
     }
   });
-  const auto pragma = [&db](const char* name) {
-    return db.integers(QStringLiteral("PRAGMA restored_copy.%1").arg(QLatin1String(name))).front();
+  const auto pragma = [&db](const QString& schema, const char* name) {
+    return db.integers(QStringLiteral("PRAGMA %1.%2").arg(schema, QLatin1String(name))).front();
   };
-  const qint64 pageSize = pragma("page_size");
-  // A single statement copies a whole table: the pages both connections
-  // read from the files, told as they go, are how far it has come. The
-  // odd rows' table is read twice, by each connection once.
-  qint64 pages = pragma("page_count") - pragma("freelist_count");
-  qint64 before = 0, told = -1;
+  // Each file has its own page size.
+  const auto storedBytes = [&](const QString& schema) {
+    return (pragma(schema, "page_count") - pragma(schema, "freelist_count")) * pragma(schema, "page_size");
+  };
+  const QString copied = QStringLiteral("restored_copy");
+  const QString office = QStringLiteral("main");
+  // Single statements empty and copy whole tables: the bytes the engine
+  // reads from the files on this thread, told as they go, are how far they
+  // have come. The emptying reads the office's pages, the copying the
+  // copy's; the odd rows' table is read twice.
+  qint64 toRead = storedBytes(office) + storedBytes(copied);
+  qint64 told = -1;
+  std::optional<data::FileWork> reading;
   const auto tell = [&] {
-    const qint64 bytes = std::min(pages, db.pagesRead() + copy.pagesRead() - before) * pageSize;
+    const qint64 bytes = std::min(toRead, reading->bytesRead());
     // Told a megabyte at a time: the engine calls far more often.
     if (bytes / (1024 * 1024) != told / (1024 * 1024))
-      progress.rows(told = bytes, pages * pageSize);
+      progress.rows(told = bytes, toRead);
   };
-  progress.rows(0, pages * pageSize);
+  progress.rows(0, toRead);
   qint64 replaced = 0;
+  // The emptying of a table is one call of the engine: only the files'
+  // reads tell how far it is.
+  reading.emplace(tell);
+  std::optional<data::FileWork> writing;
+  const common::Progress megabytes = inMegabytes(steps);
+  qint64 toWrite = 0;
   {
     const LargeCache cache(db);
     data::ExclusiveUse use(db, tables);
     removeAllRows(db, tables);
-    // The office's own pages the emptying read are no part of the copy's.
-    before = db.pagesRead() + copy.pagesRead();
     db.callWhileWorking([&] {
       if (restoreWorkHook)
         restoreWorkHook(3);
@@ -600,9 +621,8 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
       // Where both tables have the same columns in the same order, the
       // whole table is taken as it is (SQLite then copies the stored rows
       // and their indexes without reading each value); else column by column.
-      const bool whole = !someOdd && storedColumns(db, QStringLiteral("main"), table) ==
-                                        storedColumns(db, QStringLiteral("restored_copy"), table);
-      const qint64 firstRead = db.pagesRead();
+      const bool whole = !someOdd && storedColumns(db, office, table) == storedColumns(db, copied, table);
+      const qint64 firstRead = reading->bytesRead();
       QSqlQuery inserted = db.exec(
           whole ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored_copy.%1").arg(table.storageName())
                 : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
@@ -611,15 +631,45 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
       replaced += inserted.numRowsAffected();
       inserted.finish();
       if (someOdd) {
-        pages += db.pagesRead() - firstRead;
+        toRead += reading->bytesRead() - firstRead;
         replaced += copyStoredRows(copy, db, table, QStringLiteral("NOT ") + storedAsRestored(table));
       }
       tell();
     }
+    progress.rows(toRead, toRead);
+
+    // The commit writes the changed pages into the log and syncs it, and
+    // the checkpoint then writes them into the file and syncs it, each in
+    // one call of the engine: the files' writes are counted, and synced a
+    // piece at a time, so that the count moves and the one sync at the end
+    // finds little left to do. The pages go once into the log and once into
+    // the file.
+    db.callWhileWorking({});
+    reading.reset();
+    steps.step(4, 4, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล (MB)"));
+    toWrite = 2 * storedBytes(copied);
+    megabytes.rows(0, toWrite);
+    // A piece is a fraction of a second's writing on a slow disk.
+    constexpr qint64 Piece = 16 * 1024 * 1024;
+    writing.emplace([&] { megabytes.rows(std::min(writing->bytesWritten(), toWrite - 1), toWrite); }, Piece);
+    // The commit would otherwise write the log back into the file itself,
+    // uncounted.
+    const qint64 checkpointEvery = db.integers(QStringLiteral("PRAGMA wal_autocheckpoint")).front();
+    db.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    const auto checkpointAgain = qScopeGuard([&db, checkpointEvery] {
+      try {
+        db.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointEvery));
+      } catch (const data::DataError&) {
+        // The next connection has its own; this one is the restore's.
+      }
+    });
     beforeCommit();
     use.commit();
   }
-  progress.rows(pages * pageSize, pages * pageSize);
+  // The rows went through the log: it is written back into the file now,
+  // not at the next clerk's save.
+  (void)data::cutWriteAheadLog(db.settings());
+  megabytes.rows(toWrite, toWrite);
   return replaced;
 }
 
@@ -775,16 +825,11 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
         progress.rows(readBack += read.size(), rows + oddRows);
       });
     }
-    progress.step(3, steps, QStringLiteral("แทนข้อมูลในตาราง (MB)"));
-    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, inMegabytes(progress), checked);
+    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, progress, checked);
   } catch (...) {
     checked();
     throw;
   }
-  // The rows went through the log: it is written back into the file now,
-  // not at the next clerk's save.
-  progress.step(4, steps, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล"));
-  (void)data::cutWriteAheadLog(db.settings());
   return replaced;
 }
 

@@ -492,14 +492,17 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
     };
     std::array<Step, 5> steps;
     common::ProgressReport last;
-    bool copyingTheBigTable = false;
-    int movesWhileCopyingIt = 0;
+    // What the office's connection does: the engine works inside each of
+    // these single calls, which report nothing themselves.
+    enum class Doing { Other, EmptyingTheBigTable, CopyingTheBigTable, Committing };
+    Doing doing = Doing::Other;
+    std::map<Doing, int> movesWhile;
     const common::Progress watched([&](const common::ProgressReport& r) {
       {
         const std::lock_guard hold(lock);
         if (r.step == last.step && r.done != last.done) {
           ++steps[size_t(r.step)].moves;
-          movesWhileCopyingIt += copyingTheBigTable ? 1 : 0;
+          ++movesWhile[doing];
         }
         last = r;
       }
@@ -527,7 +530,14 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
     };
     data::statementHook = [&](const QString& statement) {
       const std::lock_guard hold(lock);
-      copyingTheBigTable = statement.startsWith(QLatin1String("INSERT INTO main.loan_duc__all"));
+      // The replacing's commit, with the log's checkpoint after it: the
+      // copy's own commits come before it.
+      if (doing == Doing::Committing)
+        return;
+      doing = statement == QLatin1String("DELETE FROM loan_duc__all")                ? Doing::EmptyingTheBigTable
+              : statement.startsWith(QLatin1String("INSERT INTO main.loan_duc__all")) ? Doing::CopyingTheBigTable
+              : statement == QLatin1String("COMMIT") && last.step >= 3               ? Doing::Committing
+                                                                                      : Doing::Other;
     };
     const auto unhook = qScopeGuard([] {
       exchange::restoreWorkHook = nullptr;
@@ -539,7 +549,11 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
 
     EXPECT_GE(steps[2].units, 5) << "the big table is checked a stretch at a time";
     EXPECT_EQ(steps[2].standing, 0) << "a stretch of the check began before the one before it was counted";
-    EXPECT_GE(movesWhileCopyingIt, 3) << "the count moves while the big table is copied";
+    EXPECT_GE(movesWhile[Doing::CopyingTheBigTable], 3) << "the count moves while the big table is copied";
+    EXPECT_GE(movesWhile[Doing::EmptyingTheBigTable], 1) << "the count moves while the big table is emptied";
+    EXPECT_GE(movesWhile[Doing::Committing], 3) << "the count moves while the rows are written into the log and the file";
+    EXPECT_EQ(last.step, 4);
+    EXPECT_EQ(last.done, last.count) << "the last step ends counted whole";
     EXPECT_EQ(data::Table(*db, QStringLiteral("loan_duc")).count(), bigRows);
   }
 }

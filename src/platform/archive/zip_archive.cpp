@@ -13,6 +13,10 @@
 
 #include <zip.h>
 
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -189,13 +193,35 @@ void readArchiveFile(const QString& zipFile, const QString& name, const std::fun
 
 } // namespace
 
+namespace {
+
+// Starts writing the changed pages of the open file `fd` between byte
+// `from` and byte `to` to the disk, and returns at once: the sync at the end
+// of a big file then finds little left to write. Nothing where the system
+// has no such call.
+void startWritingBack(int fd, qint64 from, qint64 to) {
+#ifdef __linux__
+  if (fd >= 0 && to > from)
+    (void)::sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)to;
+#endif
+}
+
+} // namespace
+
 void extractArchiveFile(const QString& zipFile, const QString& name, const QString& target,
                         const common::Progress& progress) {
   QSaveFile out(target);
   const auto cannotWrite = [&] {
     return ArchiveError(QStringLiteral("เขียนแฟ้ม %1 ไม่ได้: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
   };
-  qint64 size = 0, written = 0;
+  qint64 size = 0, written = 0, sent = 0;
+  // The disk is set writing as the file grows: the sync of a big copy at
+  // its end would otherwise hold the count still while it writes it all.
+  constexpr qint64 SentAtOnce = 16 * 1024 * 1024;
   readArchiveFile(
       zipFile, name,
       [&](qint64 stored) {
@@ -209,6 +235,10 @@ void extractArchiveFile(const QString& zipFile, const QString& name, const QStri
         if (out.write(piece, n) != n)
           throw cannotWrite();
         progress.rows(written += n, qMax(size, written));
+        if (written - sent >= SentAtOnce && out.flush()) {
+          startWritingBack(out.handle(), sent, written);
+          sent = written;
+        }
         return true;
       });
   if (!out.commit())
