@@ -2,6 +2,8 @@
 
 #include "support/test_database.h"
 
+#include <latch>
+
 using common::Decimal;
 using data::Record;
 using data::Table;
@@ -330,11 +332,16 @@ TEST_F(DetailsTest, RefusesARequestItCannotFindByItsNumbersOrThatIsTransferred) 
 TEST_F(DetailsTest, TwoClerksSavingTheFirstFinancesOfARequestStoreOneRow) {
   const Record boxes = pages();
   const Record finances = page4("1.00");
+  // Both clerks opened the request before either saved: on a busy machine
+  // a clerk's thread could otherwise load the other's stored row, and its
+  // save would rightly change it.
+  std::latch loaded(2);
   const support::WritersOutcome outcome = support::runConcurrentWriters(settings, 2, [&](data::Database& on, int) {
     data::TableBuffer reqs(on, QStringLiteral("loan_req"));
     data::TableBuffer fin(on, QStringLiteral("loan_reqc"));
     reqs.load(requests::DetailsRows, {Office});
     fin.load(QStringLiteral("ref_id = ?"), {RefId});
+    loaded.arrive_and_wait();
     if (const SaveResult refused = requests::saveDetails(on, session, reqs, fin, boxes, finances, now, {}))
       throw data::CheckRefused({{}, {}, {}, refused->message, refused->control});
   });
