@@ -31,6 +31,16 @@ const sqlite3_io_methods* methodsOf(sqlite3_file* f) { return realOf(f)->pMethod
 } // namespace
 
 struct FileWorkCounter {
+  // Called from inside the engine, which no exception may cross: a count
+  // that cannot be told is left for the next call.
+  static void call(FileWork& work) {
+    work.m_sinceCall = 0;
+    try {
+      work.m_working();
+    } catch (...) {
+    }
+  }
+
   static void read(qint64 bytes) {
     if (FileWork* work = current) {
       work->m_read += bytes;
@@ -47,8 +57,7 @@ struct FileWorkCounter {
       // reports it; this one only comes early.
       (void)file->real->pMethods->xSync(file->real, SQLITE_SYNC_NORMAL);
       file->unsynced = 0;
-      work->m_sinceCall = 0;
-      work->m_working();
+      call(*work);
       return;
     }
     moved(*work, bytes);
@@ -57,10 +66,8 @@ struct FileWorkCounter {
 
 private:
   static void moved(FileWork& work, qint64 bytes) {
-    if ((work.m_sinceCall += bytes) >= CallEvery) {
-      work.m_sinceCall = 0;
-      work.m_working();
-    }
+    if ((work.m_sinceCall += bytes) >= CallEvery)
+      call(work);
   }
 };
 

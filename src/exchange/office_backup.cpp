@@ -650,7 +650,7 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
     toWrite = 2 * storedBytes(copied);
     megabytes.rows(0, toWrite);
     // A piece is a fraction of a second's writing on a slow disk.
-    constexpr qint64 Piece = 16 * 1024 * 1024;
+    constexpr qint64 Piece = 32 * 1024 * 1024;
     writing.emplace([&] { megabytes.rows(std::min(writing->bytesWritten(), toWrite - 1), toWrite); }, Piece);
     // The commit would otherwise write the log back into the file itself,
     // uncounted.
