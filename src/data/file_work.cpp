@@ -23,6 +23,7 @@ struct CountedFile {
   sqlite3_file base;
   sqlite3_file* real;
   qint64 unsynced; // bytes written since the file's last sync
+  int earlySyncFailed; // what an early sync returned, kept for the engine's own
 };
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<CountedFile*>(f)->real; }
@@ -53,9 +54,11 @@ struct FileWorkCounter {
       return;
     work->m_written += bytes;
     if (work->m_syncEvery > 0 && (file->unsynced += bytes) >= work->m_syncEvery) {
-      // A failed sync here is found again by the engine's own sync, which
-      // reports it; this one only comes early.
-      (void)file->real->pMethods->xSync(file->real, SQLITE_SYNC_NORMAL);
+      // A failed sync is told to the engine at its own next sync: the
+      // system may report a lost write only once.
+      const int rc = file->real->pMethods->xSync(file->real, SQLITE_SYNC_NORMAL);
+      if (rc != SQLITE_OK && file->earlySyncFailed == SQLITE_OK)
+        file->earlySyncFailed = rc;
       file->unsynced = 0;
       call(*work);
       return;
@@ -91,6 +94,11 @@ int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 off
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size) { return methodsOf(f)->xTruncate(realOf(f), size); }
 int fileSync(sqlite3_file* f, int flags) {
+  auto* file = reinterpret_cast<CountedFile*>(f);
+  if (const int failed = file->earlySyncFailed; failed != SQLITE_OK) {
+    file->earlySyncFailed = SQLITE_OK;
+    return failed;
+  }
   const int rc = methodsOf(f)->xSync(realOf(f), flags);
   if (rc == SQLITE_OK)
     FileWorkCounter::synced(reinterpret_cast<CountedFile*>(f));
@@ -151,6 +159,7 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out
   file->base.pMethods = nullptr;
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
   file->unsynced = 0;
+  file->earlySyncFailed = SQLITE_OK;
   const int rc = below->xOpen(below, name, file->real, flags, outFlags);
   // The engine closes only a file that has methods: one the system layer
   // opened must be closed through them, even when its open failed.

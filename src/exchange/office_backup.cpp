@@ -599,7 +599,6 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
   // reads tell how far it is.
   reading.emplace(tell);
   std::optional<data::FileWork> writing;
-  const common::Progress megabytes = inMegabytes(steps);
   qint64 toWrite = 0;
   {
     const LargeCache cache(db);
@@ -648,10 +647,10 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
     reading.reset();
     steps.step(4, 4, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล (MB)"));
     toWrite = 2 * storedBytes(copied);
-    megabytes.rows(0, toWrite);
+    progress.rows(0, toWrite);
     // A piece is a fraction of a second's writing on a slow disk.
     constexpr qint64 Piece = 32 * 1024 * 1024;
-    writing.emplace([&] { megabytes.rows(std::min(writing->bytesWritten(), toWrite - 1), toWrite); }, Piece);
+    writing.emplace([&] { progress.rows(std::min(writing->bytesWritten(), toWrite - 1), toWrite); }, Piece);
     // The commit would otherwise write the log back into the file itself,
     // uncounted.
     const qint64 checkpointEvery = db.integers(QStringLiteral("PRAGMA wal_autocheckpoint")).front();
@@ -669,7 +668,7 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
   // The rows went through the log: it is written back into the file now,
   // not at the next clerk's save.
   (void)data::cutWriteAheadLog(db.settings());
-  megabytes.rows(toWrite, toWrite);
+  progress.rows(toWrite, toWrite);
   return replaced;
 }
 

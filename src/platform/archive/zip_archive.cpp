@@ -191,10 +191,6 @@ void readArchiveFile(const QString& zipFile, const QString& name, const std::fun
   }
 }
 
-} // namespace
-
-namespace {
-
 // Starts writing the changed pages of the open file `fd` between byte
 // `from` and byte `to` to the disk, and returns at once: the sync at the end
 // of a big file then finds little left to write. Nothing where the system
