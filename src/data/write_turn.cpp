@@ -145,14 +145,20 @@ quint64 monotonicNs() {
   throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed), detail);
 }
 
-// Takes (F_WRLCK) or gives back (F_UNLCK) the lock of one byte through this
-// open of the file, without waiting; false when another open holds it.
-bool setLock(int fd, off_t at, short type) {
+// The lock of the one byte at `at`, of `type`, for fcntl.
+struct flock byteLock(short type, off_t at) {
   struct flock l {};
   l.l_type = type;
   l.l_whence = SEEK_SET;
   l.l_start = at;
   l.l_len = 1;
+  return l;
+}
+
+// Takes (F_WRLCK) or gives back (F_UNLCK) the lock of one byte through this
+// open of the file, without waiting; false when another open holds it.
+bool setLock(int fd, off_t at, short type) {
+  struct flock l = byteLock(type, at);
   for (;;) {
     if (::fcntl(fd, F_OFD_SETLK, &l) == 0)
       return true;
@@ -165,22 +171,14 @@ bool setLock(int fd, off_t at, short type) {
 
 // Gives back the lock of one byte; nothing to report when it was not held.
 void unlockByte(int fd, off_t at) noexcept {
-  struct flock l {};
-  l.l_type = F_UNLCK;
-  l.l_whence = SEEK_SET;
-  l.l_start = at;
-  l.l_len = 1;
+  struct flock l = byteLock(F_UNLCK, at);
   (void)::fcntl(fd, F_OFD_SETLK, &l);
 }
 
 // Whether another open of the file holds the lock of the byte. One that
 // cannot be asked is taken for held: a wait then ends at its busy time.
 bool heldElsewhere(int fd, off_t at) {
-  struct flock l {};
-  l.l_type = F_WRLCK;
-  l.l_whence = SEEK_SET;
-  l.l_start = at;
-  l.l_len = 1;
+  struct flock l = byteLock(F_WRLCK, at);
   if (::fcntl(fd, F_OFD_GETLK, &l) != 0)
     return true;
   return l.l_type != F_UNLCK;
@@ -274,11 +272,7 @@ std::shared_ptr<TurnHandle> openHandle(const TurnQueue& q) {
     (void)::fchmod(fd, q.mode);
   handle->device = st.st_dev;
   handle->inode = st.st_ino;
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = LocksAt;
-  probe.l_len = 1;
+  struct flock probe = byteLock(F_WRLCK, LocksAt);
   if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
     return ownQueue(q, "cannot be locked", errno);
   return handle;
@@ -523,6 +517,12 @@ bool atHead(Look& look, const TurnEntry& e) {
   }
 }
 
+// Takes e out of this program's saves, giving its place's lock back.
+void forget(TurnQueue& q, TurnEntry& e) noexcept {
+  giveUpPlace(e);
+  q.entries.erase(std::remove(q.entries.begin(), q.entries.end(), &e), q.entries.end());
+}
+
 // Takes e out of this program's saves and out of the queue of the look
 // (when held), giving its place's lock back.
 void leave(TurnQueue& q, Look& look, bool held, TurnEntry& e) {
@@ -530,8 +530,7 @@ void leave(TurnQueue& q, Look& look, bool held, TurnEntry& e) {
     setSlot(look.image, quint32(e.slot), 0);
     look.changed();
   }
-  giveUpPlace(e);
-  q.entries.erase(std::remove(q.entries.begin(), q.entries.end(), &e), q.entries.end());
+  forget(q, e);
 }
 
 void tellEnded(TurnQueue& q) {
@@ -670,8 +669,7 @@ WriteTurn::~WriteTurn() {
         // Logged; giving back its place's lock is enough.
       }
     }
-    giveUpPlace(e);
-    q.entries.erase(std::remove(q.entries.begin(), q.entries.end(), &e), q.entries.end());
+    forget(q, e);
   }
   tellEnded(q);
 }

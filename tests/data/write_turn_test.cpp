@@ -639,15 +639,26 @@ private:
 };
 
 // What a child does at one moment of taking a turn (turnStepHook), once.
+constexpr int EndsAtOnce = -1;
 std::atomic<data::TurnStep> hookedStep{data::TurnStep::QueueLocked};
-std::atomic<int> hookedAction{0}; // 0: nothing; SIGSTOP: stops itself; -1: ends at once
+std::atomic<int> hookedAction{0}; // 0: nothing; a signal it raises; EndsAtOnce
 void actAtStep(data::TurnStep step) {
   if (step != hookedStep.load() || hookedAction.load() == 0)
     return;
   const int action = hookedAction.exchange(0);
-  if (action < 0)
+  if (action == EndsAtOnce)
     ::_exit(0);
   ::raise(action);
+}
+
+// A child's work: asks for a turn in `office`, doing `action` at `step`.
+std::function<void(Child&)> askingActs(const QString& office, data::TurnStep step, int action) {
+  return [office, step, action](Child&) {
+    hookedStep = step;
+    hookedAction = action;
+    data::turnStepHook = actAtStep;
+    const data::WriteTurn turn(office, 5000);
+  };
 }
 
 // Counts the joining saves of a child, telling the test through `child`
@@ -713,29 +724,11 @@ TEST_F(DataTest, AProgramEndingAtAnyMomentOfItsTurnsHoldsUpNoSave) {
        },
        true},
       {"ended after taking its place, before writing its ticket",
-       [office](Child& c) {
-         hookedStep = data::TurnStep::SlotLocked;
-         hookedAction = -1;
-         data::turnStepHook = actAtStep;
-         const data::WriteTurn turn(office, 5000);
-       },
-       false},
+       askingActs(office, data::TurnStep::SlotLocked, EndsAtOnce), false},
       {"ended after writing its ticket, holding the queue's lock",
-       [office](Child& c) {
-         hookedStep = data::TurnStep::Joined;
-         hookedAction = -1;
-         data::turnStepHook = actAtStep;
-         const data::WriteTurn turn(office, 5000);
-       },
-       false},
+       askingActs(office, data::TurnStep::Joined, EndsAtOnce), false},
       {"ended holding the queue's lock",
-       [office](Child& c) {
-         hookedStep = data::TurnStep::QueueLocked;
-         hookedAction = -1;
-         data::turnStepHook = actAtStep;
-         const data::WriteTurn turn(office, 5000);
-       },
-       false},
+       askingActs(office, data::TurnStep::QueueLocked, EndsAtOnce), false},
   };
   int stored = 0;
   for (const auto& c : cases) {
@@ -769,12 +762,7 @@ TEST_F(DataTest, AProgramStoppedAheadIsWaitedForOnlyTheBusyTime) {
     QString message;
   } cases[] = {
       {"holding the queue's own lock",
-       [office](Child&) {
-         hookedStep = data::TurnStep::QueueLocked;
-         hookedAction = SIGSTOP;
-         data::turnStepHook = actAtStep;
-         const data::WriteTurn turn(office, 5000);
-       },
+       askingActs(office, data::TurnStep::QueueLocked, SIGSTOP),
        QStringLiteral("โปรแกรมอื่นที่กำลังบันทึกข้อมูลชุดนี้ไม่ตอบสนอง กรุณาปิดหรือสั่งจบโปรแกรมนั้น แล้วลองใหม่")},
       {"holding the turn",
        [office](Child&) {
