@@ -6,6 +6,7 @@
 #include "data/write_turn.h"
 #include "support/busy_time.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -960,5 +961,32 @@ TEST(EmbeddedFileTest, TheQueueFileHasTheModeOfTheDatabase) {
     ASSERT_EQ(::stat(dbPath.constData(), &database), 0);
     ASSERT_EQ(::stat(queueFile.toLocal8Bit().constData(), &queue), 0);
     EXPECT_EQ(queue.st_mode & 0777, database.st_mode & 0666);
+  }
+}
+
+// Where the folder gives no queue file (its name taken by a folder), the
+// saves of this program still take turns among themselves, in its memory.
+TEST(EmbeddedFileTest, WithoutAQueueFileThisProgramsSavesStillTakeTurns) {
+  if (support::testEngine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  const data::TableSchema& lines = OfficeTables::lines();
+  support::TempInstallation installation;
+  const data::ConnectionSettings settings = support::freshDatabase(installation);
+  {
+    const auto db = data::Database::open(settings);
+    data::ensureSchema(*db, {lines});
+  }
+  const QString queueFile = data::writeTurnFile(settings.sqliteFile);
+  ASSERT_TRUE(QFile::remove(queueFile));
+  ASSERT_TRUE(QDir().mkdir(queueFile));
+  const auto db = data::Database::open(settings);
+  EXPECT_NO_THROW(addLine(*db, lines, QStringLiteral("STORED"), QStringLiteral("1")));
+  EXPECT_EQ(Table(*db, lines).count(), 1);
+  const data::WriteTurn held(settings.sqliteFile, 5000);
+  try {
+    const data::WriteTurn second(settings.sqliteFile, 300);
+    ADD_FAILURE() << "two turns at once";
+  } catch (const DataError& e) {
+    EXPECT_EQ(e.kind(), DataError::Kind::Locked);
   }
 }
