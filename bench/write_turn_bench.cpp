@@ -6,14 +6,16 @@
 //
 // On the development machine (RelWithDebInfo, 15 cores shared with other
 // builds, load 2.3): a save of one row 0.24 ms with one clerk (4,200 a
-// second), and with eight clerks in turn 2,900 saves a second in all. At
-// load 14 with the queue file: the turn alone 1.4 µs. Eight programs, ten
-// saves each on commits held 150 ms, at the busy time of 5 s: at load 28–37
-// none refused, the longest wait 2.1 s, no hand-over back to the program
-// that had just let go (the lock file before: 11 of 78); beside 30 busy
-// loops and a syncing disk writer (load 16–43), 0, 1, 0 and 0 of 80
-// refused, the longest wait 2.6–5.0 s, 0 of 77–78 hand-overs back (the
-// lock file before: 9–16 refused, 46–52 of 58–66 hand-overs back).
+// second), and with eight clerks in turn 2,900 saves a second in all.
+// The turn alone, with the queue read, checked and written under locks of
+// the system on the file: 13–15 µs at load 6–7 (1.4 µs with the queue
+// mapped and a mutex stored in it, which trusted the file and process
+// numbers). Eight programs, ten saves each on commits held 150 ms, at the
+// busy time of 5 s: at load 6–7 none refused, the longest wait 1.3 s, no
+// hand-over of 78 back to the program that had just let go; beside 30 busy
+// loops (load 12–28 over three runs) none refused, the longest wait
+// 1.4–3.2 s, 0 of 78 hand-overs back each time (the lock file before the
+// queue: 9–16 refused, 46–52 of 58–66 hand-overs back).
 
 #include "data/database.h"
 #include "data/migrate.h"

@@ -6,22 +6,23 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
+#include <bitset>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
-#include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
-#include <linux/futex.h>
 #include <pthread.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace data {
@@ -30,294 +31,526 @@ Q_DECLARE_LOGGING_CATEGORY(dataLog)
 
 QString writeTurnFile(const QString& databaseFile) { return databaseFile + QStringLiteral("-turn"); }
 
+void (*turnStepHook)(TurnStep step) = nullptr;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// How long the head of the queue may stay the same before a waiter looks
-// whether its program still runs.
-constexpr milliseconds LookAtHead(100);
+// The queue lies after the first 8 KB, which programs of the earlier
+// version map: one of them still running keeps a sound map.
+constexpr off_t QueueAt = 8192;
+constexpr size_t QueueBytes = 4096;
+constexpr off_t FileBytes = QueueAt + off_t(QueueBytes);
+// The byte of the queue's own lock, far beyond anything written; the lock
+// of place s is the byte LocksAt + 2 (s + 1), a byte apart so that the
+// system never merges or splits one program's locks.
+constexpr off_t LocksAt = off_t(1) << 40;
+
+// The least time a save tries to take the queue's own lock, whatever its
+// busy time: a loaded machine may keep the holder from running that long.
+constexpr milliseconds LeastTrying(100);
+// How long the end of a turn tries to take it to clear its place; a place
+// left with its lock dropped is cleared by the next look anyway.
+constexpr milliseconds LeaveTrying(50);
+// The pauses between tries of the queue's lock, and between looks of a
+// waiting save at the head of the queue: doubled from the first up to the
+// longest, the longest bounding the time a turn stays unused when another
+// program's ends.
+constexpr microseconds FirstPause(20);
+constexpr microseconds LongestPause(2000);
 
 constexpr char Magic[8] = {'L', 'O', 'A', 'N', 'T', 'U', 'R', 'N'};
-constexpr quint32 Version = 1;
-constexpr quint32 Capacity = 256;
+constexpr quint32 Version = 2;
+constexpr quint64 HeaderMark = 0x6c6f616e74757221ULL;
+constexpr quint64 SlotMark = 0x9e3779b97f4a7c15ULL;
+constexpr quint64 LastTicket = quint64(1) << 62;
 
-struct Waiter {
-  quint64 ticket;
-  quint64 started; // the program's start, in clock ticks after the computer's (0: not known)
-  qint32 pid;
-  quint32 unused;
-};
-
-// The queue as it lies in the mapped file; every field but the magic is
-// read and written with the mutex held.
-struct SharedQueue {
+struct Header {
   char magic[8];
   quint32 version;
-  quint32 bytes; // sizeof(SharedQueue): another build's layout differs
-  pthread_mutex_t mutex; // process-shared and robust
-  quint32 changes;       // bumped, and its waiters woken, whenever the head leaves
-  quint32 count;         // waiting[0] is the turn being served, then the others in order asked
-  quint64 nextTicket;
-  Waiter waiting[Capacity];
+  quint32 bytes; // sizeof(Image)
+  quint32 places; // Capacity
+  quint32 unused;
+  quint64 nextTicket; // no ticket given is below it
+  quint64 check;      // headerCheck(*this)
 };
 
-// A program's start time and state, from /proc/<pid>/stat.
-struct ProcessState {
-  char state;
-  quint64 started;
+// A place in the queue.
+struct Slot {
+  quint64 ticket; // 0: empty; else nanoseconds of CLOCK_MONOTONIC when asked, or the next after the last given
+  quint64 check;  // slotCheck(its index, ticket)
 };
 
-std::optional<ProcessState> processState(pid_t pid) {
-  char path[32];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return std::nullopt;
-  char text[1024];
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (n <= 0)
-    return std::nullopt;
-  text[n] = '\0';
-  // The name in parentheses may hold spaces and parentheses itself.
-  const char* at = std::strrchr(text, ')');
-  if (!at)
-    return std::nullopt;
-  ProcessState s{'?', 0};
-  int field = 2;
-  for (const char* p = at + 1; *p; ++p) {
-    if (*p != ' ')
-      continue;
-    ++field;
-    if (field == 3)
-      s.state = p[1];
-    else if (field == 22)
-      s.started = std::strtoull(p + 1, nullptr, 10);
+constexpr quint32 Capacity = quint32((QueueBytes - sizeof(Header)) / sizeof(Slot));
+
+// The queue as the file holds it at QueueAt.
+struct Image {
+  Header header;
+  Slot places[Capacity];
+};
+static_assert(sizeof(Image) <= QueueBytes);
+
+quint64 headerCheck(const Header& h) {
+  return HeaderMark ^ h.nextTicket ^ (quint64(h.version) << 32 | h.bytes) ^ (quint64(h.places) << 16);
+}
+
+quint64 slotCheck(quint32 at, quint64 ticket) { return SlotMark * (at + 1) ^ ticket; }
+
+bool isQueue(const Image& image) {
+  const Header& h = image.header;
+  // A next ticket near the end of its range would wrap to below the
+  // tickets given; monotonic nanoseconds stay far below it.
+  return std::memcmp(h.magic, Magic, sizeof Magic) == 0 && h.version == Version && h.bytes == sizeof(Image) &&
+         h.places == Capacity && h.check == headerCheck(h) && h.nextTicket < LastTicket;
+}
+
+void setNextTicket(Image& image, quint64 next) {
+  image.header.nextTicket = next;
+  image.header.check = headerCheck(image.header);
+}
+
+void setSlot(Image& image, quint32 at, quint64 ticket) { image.places[at] = {ticket, slotCheck(at, ticket)}; }
+
+// The ticket in place `at`; 0 for an empty place or a damaged one.
+quint64 ticketAt(const Image& image, quint32 at) {
+  const Slot& s = image.places[at];
+  return s.check == slotCheck(at, s.ticket) ? s.ticket : 0;
+}
+
+Image freshImage() {
+  Image image;
+  std::memset(static_cast<void*>(&image), 0, sizeof image);
+  std::memcpy(image.header.magic, Magic, sizeof Magic);
+  image.header.version = Version;
+  image.header.bytes = sizeof(Image);
+  image.header.places = Capacity;
+  setNextTicket(image, 0);
+  for (quint32 at = 0; at < Capacity; ++at)
+    setSlot(image, at, 0);
+  return image;
+}
+
+quint64 monotonicNs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return quint64(ts.tv_sec) * 1000000000ULL + quint64(ts.tv_nsec);
+}
+
+[[noreturn]] void fail(const QString& what, int error) {
+  const QString detail = QStringLiteral("the queue of saves %1: %2").arg(what, QString::fromLocal8Bit(std::strerror(error)));
+  qCWarning(dataLog).noquote() << detail;
+  throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed), detail);
+}
+
+// The lock of the one byte at `at`, of `type`, for fcntl.
+struct flock byteLock(short type, off_t at) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = at;
+  l.l_len = 1;
+  return l;
+}
+
+// Takes (F_WRLCK) or gives back (F_UNLCK) the lock of one byte through this
+// open of the file, without waiting; false when another open holds it.
+bool setLock(int fd, off_t at, short type) {
+  struct flock l = byteLock(type, at);
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &l) == 0)
+      return true;
+    if (errno == EAGAIN || errno == EACCES)
+      return false;
+    if (errno != EINTR)
+      fail(QStringLiteral("cannot be locked"), errno);
   }
-  return s;
 }
 
-quint64 ownStart() {
-  static const quint64 started = [] {
-    const auto s = processState(::getpid());
-    return s ? s->started : 0;
-  }();
-  return started;
+// Gives back the lock of one byte; nothing to report when it was not held.
+void unlockByte(int fd, off_t at) noexcept {
+  struct flock l = byteLock(F_UNLCK, at);
+  (void)::fcntl(fd, F_OFD_SETLK, &l);
 }
 
-// Whether the program that asked for the turn still runs: a program killed
-// and not yet reaped by its parent holds nothing any more, and its number
-// given to a later program is told apart by the start time.
-bool stillRuns(const Waiter& w) {
-  if (w.pid == ::getpid())
+// Whether another open of the file holds the lock of the byte. One that
+// cannot be asked is taken for held: a wait then ends at its busy time.
+bool heldElsewhere(int fd, off_t at) {
+  struct flock l = byteLock(F_WRLCK, at);
+  if (::fcntl(fd, F_OFD_GETLK, &l) != 0)
     return true;
-  if (::kill(w.pid, 0) != 0 && errno == ESRCH)
-    return false;
-  const auto s = processState(w.pid);
-  if (!s)
-    return errno != ENOENT;
-  if (s->state == 'Z' || s->state == 'X')
-    return false;
-  return w.started == 0 || s->started == 0 || w.started == s->started;
+  return l.l_type != F_UNLCK;
 }
 
-void wakeAll(quint32* word) { ::syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0); }
+off_t slotLock(quint32 at) { return LocksAt + 2 * (off_t(at) + 1); }
 
-void waitForChange(quint32* word, quint32 seen, Clock::duration timeout) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(timeout, Clock::duration::zero())).count();
-  const timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
-  ::syscall(SYS_futex, word, FUTEX_WAIT, seen, &ts, nullptr, 0);
-}
-
-void initialise(SharedQueue& q) {
-  std::memset(static_cast<void*>(&q), 0, sizeof q);
-  pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
-  pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
-  pthread_mutex_init(&q.mutex, &attr);
-  pthread_mutexattr_destroy(&attr);
-  q.version = Version;
-  q.bytes = sizeof q;
-  __atomic_thread_fence(__ATOMIC_SEQ_CST);
-  std::memcpy(q.magic, Magic, sizeof Magic);
-}
-
-bool isQueue(const SharedQueue& q) {
-  return std::memcmp(q.magic, Magic, sizeof Magic) == 0 && q.version == Version && q.bytes == sizeof q;
-}
-
-// Mends what a program killed in the middle of a change left: a count out
-// of range, or a waiter copied twice while the queue moved up.
-void mend(SharedQueue& q) {
-  if (q.count > Capacity)
-    q.count = 0;
-  quint32 kept = 0;
-  for (quint32 i = 0; i < q.count; ++i) {
-    const bool seen = std::any_of(q.waiting, q.waiting + kept, [&](const Waiter& w) { return w.ticket == q.waiting[i].ticket; });
-    if (!seen)
-      q.waiting[kept++] = q.waiting[i];
-  }
-  q.count = kept;
-}
-
-// The queue's mutex, held for one look or change of the queue.
-class Hold {
-public:
-  explicit Hold(SharedQueue& q) : m_q(q) { lock(); }
-  ~Hold() {
-    if (m_held)
-      pthread_mutex_unlock(&m_q.mutex);
-  }
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-  void lock() {
-    const int rc = pthread_mutex_lock(&m_q.mutex);
-    if (rc == EOWNERDEAD) {
-      pthread_mutex_consistent(&m_q.mutex);
-      mend(m_q);
-    } else if (rc != 0) {
-      throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed),
-                      QStringLiteral("the queue of saves cannot be locked: %1").arg(QString::fromLocal8Bit(std::strerror(rc))));
-    }
-    m_held = true;
-  }
-  void unlock() {
-    m_held = false;
-    pthread_mutex_unlock(&m_q.mutex);
-  }
-
-private:
-  SharedQueue& m_q;
-  bool m_held = false;
-};
-
-int indexOf(const SharedQueue& q, quint64 ticket) {
-  for (quint32 i = 0; i < q.count; ++i)
-    if (q.waiting[i].ticket == ticket)
-      return int(i);
-  return -1;
-}
-
-void drop(SharedQueue& q, int at) {
-  std::memmove(static_cast<void*>(q.waiting + at), q.waiting + at + 1, (q.count - quint32(at) - 1) * sizeof(Waiter));
-  --q.count;
-  if (at == 0) {
-    __atomic_add_fetch(&q.changes, 1, __ATOMIC_SEQ_CST);
-    wakeAll(&q.changes);
-  }
-}
+// Counts the forks of this program: a child has none of its parent's locks
+// and opens the queue anew (the opens it inherited are its parent's too).
+std::atomic<unsigned> forks{0};
 
 } // namespace
 
-// This program's hold on the queue of one database file: the queue file
-// mapped, and a shared lock of the operating system on it that says the
-// file is in use; or, where the file cannot be had, a queue in this
-// program's own memory.
-struct TurnQueue {
-  TurnQueue() = default;
-  ~TurnQueue() {
-    if (shared)
-      ::munmap(shared, sizeof(SharedQueue));
+// One open of the queue file, or of this program's own queue in memory.
+// The locks of its places are held through it, so the system drops them
+// when the program ends.
+struct TurnHandle {
+  TurnHandle() = default;
+  ~TurnHandle() {
     if (fd >= 0)
       ::close(fd);
   }
-  TurnQueue(const TurnQueue&) = delete;
-  TurnQueue& operator=(const TurnQueue&) = delete;
+  TurnHandle(const TurnHandle&) = delete;
+  TurnHandle& operator=(const TurnHandle&) = delete;
 
-  QString file;
   int fd = -1;
-  SharedQueue* shared = nullptr;
+  bool inMemory = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  unsigned forksAtOpen = 0;
+  std::bitset<Capacity> own; // the places whose locks this program holds through it
+};
+
+// One save's place: its ticket, and where it is written.
+struct TurnEntry {
+  quint64 ticket = 0;
+  std::shared_ptr<TurnHandle> handle; // the open whose queue holds it
+  int slot = -1;                      // -1: not in that queue (yet, or any more)
+};
+
+// This program's hold on the queue of one database file.
+struct TurnQueue {
+  QString file;
+  QByteArray path;
+  mode_t mode = 0600; // the database's, which the queue file gets
+  // Guards what follows; the queue's own lock through handle is held only
+  // by the thread that holds it.
+  std::timed_mutex guard;
+  std::shared_ptr<TurnHandle> handle;
+  std::vector<TurnEntry*> entries; // the saves of this program that wait or hold a turn
+  // Counts the turns of this program that ended or were given up, for its
+  // own waiting saves to look at once.
+  std::mutex endGuard;
+  std::condition_variable ended;
+  quint64 ends = 0;
 };
 
 namespace {
 
-void* mapQueue(int fd) {
-  void* at = ::mmap(nullptr, sizeof(SharedQueue), PROT_READ | PROT_WRITE, fd < 0 ? MAP_SHARED | MAP_ANONYMOUS : MAP_SHARED, fd, 0);
-  return at == MAP_FAILED ? nullptr : at;
-}
-
-// The queue in this program's memory, for a folder that gives no queue file.
-void ownQueue(TurnQueue& queue, const char* what, int error) {
+// The queue of this program alone, in its memory: for a folder that gives
+// no queue file.
+std::shared_ptr<TurnHandle> ownQueue(const TurnQueue& q, const char* what, int error) {
   qCWarning(dataLog).noquote() << QStringLiteral("the queue file %1 %2 (%3): only this program's saves take turns")
-                                      .arg(queue.file, QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(error)));
-  if (queue.fd >= 0)
-    ::close(queue.fd);
-  queue.fd = -1;
-  queue.shared = static_cast<SharedQueue*>(mapQueue(-1));
-  if (!queue.shared)
-    throw DataError(DataError::Kind::Failed, causeText(DataError::Kind::Failed), QStringLiteral("no memory for the queue of saves"));
-  initialise(*queue.shared);
+                                      .arg(q.file, QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(error)));
+  auto handle = std::make_shared<TurnHandle>();
+  handle->inMemory = true;
+  handle->forksAtOpen = forks.load();
+  handle->fd = ::memfd_create("loan-turn", MFD_CLOEXEC);
+  if (handle->fd < 0)
+    fail(QStringLiteral("cannot be kept in memory"), errno);
+  return handle;
 }
 
-int lockFile(int fd, int how) {
-  int rc = 0;
-  do
-    rc = ::flock(fd, how);
-  while (rc != 0 && errno == EINTR);
-  return rc;
+std::shared_ptr<TurnHandle> openHandle(const TurnQueue& q) {
+  // Without the access time, a look at the queue writes nothing to the
+  // disk's journal; the system allows that to the file's owner only.
+  int fd = ::open(q.path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOATIME, q.mode);
+  if (fd < 0 && errno == EPERM)
+    fd = ::open(q.path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, q.mode);
+  if (fd < 0)
+    return ownQueue(q, "cannot be opened", errno);
+  auto handle = std::make_shared<TurnHandle>();
+  handle->fd = fd;
+  handle->forksAtOpen = forks.load();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    return ownQueue(q, "cannot be read", errno);
+  // Never more than the database gives; a file of an earlier version was
+  // open to everyone.
+  if ((st.st_mode & 07777) != q.mode && st.st_uid == ::geteuid())
+    (void)::fchmod(fd, q.mode);
+  handle->device = st.st_dev;
+  handle->inode = st.st_ino;
+  struct flock probe = byteLock(F_WRLCK, LocksAt);
+  if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
+    return ownQueue(q, "cannot be locked", errno);
+  return handle;
 }
 
-std::shared_ptr<TurnQueue> openQueue(const QString& file) {
+// Whether `handle` is still the queue of this program that q.path names.
+bool stillNamed(const TurnQueue& q, const TurnHandle& handle) {
+  if (handle.forksAtOpen != forks.load())
+    return false;
+  if (handle.inMemory)
+    return true;
+  struct stat st {};
+  return ::stat(q.path.constData(), &st) == 0 && st.st_dev == handle.device && st.st_ino == handle.inode;
+}
+
+// Gives back the lock of e's place, which then holds nothing for anyone.
+void giveUpPlace(TurnEntry& e) noexcept {
+  if (e.slot >= 0 && e.handle && e.handle->forksAtOpen == forks.load()) {
+    e.handle->own.reset(size_t(e.slot));
+    unlockByte(e.handle->fd, slotLock(quint32(e.slot)));
+  }
+  e.slot = -1;
+}
+
+// Opens the file q.path names now (the one open was removed or replaced),
+// or, in a child of a fork, the queue anew; this program's saves take their
+// places in it at the next look, with the tickets they have.
+void follow(TurnQueue& q) {
+  if (q.handle && q.handle->forksAtOpen != forks.load())
+    q.entries.clear(); // the parent's saves, which go on there
+  for (TurnEntry* e : q.entries)
+    giveUpPlace(*e);
+  q.handle = openHandle(q);
+  for (TurnEntry* e : q.entries)
+    e->handle = q.handle;
+}
+
+// A free place in the queue, its lock taken: empty, and not held by a save
+// whose entry was lost with a file written afresh. -1 when none.
+int takePlace(TurnHandle& handle, const Image& image) {
+  for (quint32 at = 0; at < Capacity; ++at) {
+    if (!handle.own[at] && ticketAt(image, at) == 0 && setLock(handle.fd, slotLock(at), F_WRLCK)) {
+      handle.own.set(at);
+      return int(at);
+    }
+  }
+  return -1;
+}
+
+// Clears every place whose lock no program holds: its program ended, at
+// whatever instruction. False when there was none.
+bool clearEnded(const TurnHandle& handle, Image& image) {
+  bool cleared = false;
+  for (quint32 at = 0; at < Capacity; ++at) {
+    const Slot& s = image.places[at];
+    if (handle.own[at] || (s.ticket == 0 && s.check == slotCheck(at, 0)))
+      continue;
+    if (ticketAt(image, at) == 0 || !heldElsewhere(handle.fd, slotLock(at))) {
+      setSlot(image, at, 0);
+      cleared = true;
+    }
+  }
+  return cleared;
+}
+
+// The place of the turn being served: the least ticket, then the first
+// place. -1 when the queue is empty.
+int headOf(const Image& image) {
+  int head = -1;
+  quint64 least = 0;
+  for (quint32 at = 0; at < Capacity; ++at) {
+    const quint64 t = ticketAt(image, at);
+    if (t != 0 && (head < 0 || t < least)) {
+      head = int(at);
+      least = t;
+    }
+  }
+  return head;
+}
+
+// The queue's own lock held, and the queue read and checked: written
+// afresh when the file holds no queue, with this program's saves written
+// back in their places wherever they are missing. Changes to `image` are
+// written by write() and when the look ends. Whatever it throws, it has
+// given the lock back first.
+class Look {
+public:
+  explicit Look(TurnQueue& q) : m_q(q), m_inProcess(q.guard, std::defer_lock) {}
+  ~Look() {
+    try {
+      end();
+    } catch (const DataError&) {
+      // Logged; the places' locks say the rest.
+    }
+  }
+  Look(const Look&) = delete;
+  Look& operator=(const Look&) = delete;
+
+  // Takes the lock, trying until `until`; false when another program held
+  // it all that time. `waitInProcess`: waits for this program's other
+  // threads without a limit (they hold it for a moment only).
+  bool take(Clock::time_point until, bool waitInProcess = false) {
+    try {
+      if (!lock(until, waitInProcess))
+        return false;
+      read();
+      return true;
+    } catch (...) {
+      release();
+      throw;
+    }
+  }
+
+  // Writes what changed, keeping the lock.
+  void write() {
+    if (!m_changed)
+      return;
+    m_changed = false;
+    if (::pwrite(m_q.handle->fd, &image, sizeof image, QueueAt) != ssize_t(sizeof image)) {
+      const int error = errno;
+      release();
+      fail(QStringLiteral("cannot be written in %1").arg(m_q.file), error);
+    }
+  }
+
+  // Writes what changed and gives the lock back.
+  void end() {
+    if (!m_held)
+      return;
+    write();
+    release();
+  }
+
+  // Gives the lock back, writing nothing.
+  void release() noexcept {
+    if (m_held)
+      unlockByte(m_q.handle->fd, LocksAt);
+    m_held = false;
+    m_changed = false;
+    if (m_inProcess.owns_lock())
+      m_inProcess.unlock();
+  }
+
+  void changed() { m_changed = true; }
+  [[nodiscard]] TurnHandle& handle() const { return *m_q.handle; }
+
+  // Takes e's place in the queue (a new save's, or one lost with the file
+  // written afresh or left in a file replaced); false when none is free.
+  bool place(TurnEntry& e) {
+    e.handle = m_q.handle;
+    e.slot = takePlace(*e.handle, image);
+    if (e.slot < 0 && clearEnded(*e.handle, image)) {
+      changed();
+      e.slot = takePlace(*e.handle, image);
+    }
+    return e.slot >= 0;
+  }
+
+  Image image;
+
+private:
+  bool lock(Clock::time_point until, bool waitInProcess) {
+    microseconds pause = FirstPause;
+    for (;;) {
+      if (waitInProcess)
+        m_inProcess.lock();
+      else if (!m_inProcess.try_lock_until(until))
+        return false;
+      // Before any lock through it: an open a fork's child inherited is
+      // its parent's too.
+      if (!m_q.handle || m_q.handle->forksAtOpen != forks.load())
+        follow(m_q);
+      const int fd = m_q.handle->fd;
+      const bool locked = setLock(fd, LocksAt, F_WRLCK);
+      if (locked && stillNamed(m_q, *m_q.handle)) {
+        m_held = true;
+        if (turnStepHook)
+          turnStepHook(TurnStep::QueueLocked);
+        return true;
+      }
+      if (locked)
+        unlockByte(fd, LocksAt);
+      if (!stillNamed(m_q, *m_q.handle)) {
+        follow(m_q);
+        m_inProcess.unlock();
+        continue;
+      }
+      m_inProcess.unlock();
+      if (Clock::now() >= until)
+        return false;
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, LongestPause);
+    }
+  }
+
+  void read() {
+    const int fd = m_q.handle->fd;
+    if (::pread(fd, &image, sizeof image, QueueAt) != ssize_t(sizeof image) || !isQueue(image)) {
+      image = freshImage();
+      changed();
+      struct stat st {};
+      // Never shorter than the earlier version's map.
+      if (::fstat(fd, &st) == 0 && st.st_size != FileBytes && ::ftruncate(fd, FileBytes) != 0)
+        fail(QStringLiteral("cannot be written in %1").arg(m_q.file), errno);
+    }
+    quint64 next = image.header.nextTicket;
+    for (TurnEntry* e : m_q.entries) {
+      if (e->slot < 0 && !place(*e))
+        continue;
+      if (ticketAt(image, quint32(e->slot)) != e->ticket) {
+        setSlot(image, quint32(e->slot), e->ticket);
+        changed();
+      }
+      next = std::max(next, e->ticket + 1);
+    }
+    if (next != image.header.nextTicket) {
+      setNextTicket(image, next);
+      changed();
+    }
+  }
+
+  TurnQueue& m_q;
+  std::unique_lock<std::timed_mutex> m_inProcess;
+  bool m_held = false;
+  bool m_changed = false;
+};
+
+// Whether e holds the turn: the head of the queue, once the places of
+// programs that ended are cleared.
+bool atHead(Look& look, const TurnEntry& e) {
+  for (;;) {
+    const int head = headOf(look.image);
+    if (head < 0 || e.slot < 0)
+      return false;
+    if (head == e.slot)
+      return true;
+    if (look.handle().own[size_t(head)] || heldElsewhere(look.handle().fd, slotLock(quint32(head))))
+      return false;
+    if (!clearEnded(look.handle(), look.image))
+      return false;
+    look.changed();
+  }
+}
+
+// Takes e out of this program's saves, giving its place's lock back.
+void forget(TurnQueue& q, TurnEntry& e) noexcept {
+  giveUpPlace(e);
+  q.entries.erase(std::remove(q.entries.begin(), q.entries.end(), &e), q.entries.end());
+}
+
+// Takes e out of this program's saves and out of the queue of the look
+// (when held), giving its place's lock back.
+void leave(TurnQueue& q, Look& look, bool held, TurnEntry& e) {
+  if (held && e.slot >= 0 && e.handle == q.handle && ticketAt(look.image, quint32(e.slot)) == e.ticket) {
+    setSlot(look.image, quint32(e.slot), 0);
+    look.changed();
+  }
+  forget(q, e);
+}
+
+void tellEnded(TurnQueue& q) {
+  {
+    const std::lock_guard<std::mutex> hold(q.endGuard);
+    ++q.ends;
+  }
+  q.ended.notify_all();
+}
+
+std::shared_ptr<TurnQueue> openQueue(const QString& databaseFile) {
+  static const int registered = ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); });
+  (void)registered;
   auto queue = std::make_shared<TurnQueue>();
-  queue->file = file;
-  const QByteArray path = file.toLocal8Bit();
-  queue->fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (queue->fd < 0) {
-    ownQueue(*queue, "cannot be opened", errno);
-    return queue;
-  }
-  // Every user of the computer saves through it, whoever made it first.
-  (void)::fchmod(queue->fd, 0666);
-  // Twice at most: a program that was writing the file afresh may have
-  // ended half-way, and the file is then written afresh here.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (lockFile(queue->fd, LOCK_EX | LOCK_NB) == 0) {
-      // No other program has it mapped: whatever it holds is left over.
-      if (::ftruncate(queue->fd, 0) != 0 || ::ftruncate(queue->fd, sizeof(SharedQueue)) != 0) {
-        ownQueue(*queue, "cannot be written", errno);
-        return queue;
-      }
-      queue->shared = static_cast<SharedQueue*>(mapQueue(queue->fd));
-      if (!queue->shared) {
-        ownQueue(*queue, "cannot be mapped", errno);
-        return queue;
-      }
-      initialise(*queue->shared);
-      lockFile(queue->fd, LOCK_SH);
-      return queue;
-    }
-    if (errno != EWOULDBLOCK) {
-      ownQueue(*queue, "cannot be locked", errno);
-      return queue;
-    }
-    // Other programs use it; waits only while one writes it afresh.
-    if (lockFile(queue->fd, LOCK_SH) != 0) {
-      ownQueue(*queue, "cannot be locked", errno);
-      return queue;
-    }
-    struct stat st {};
-    if (::fstat(queue->fd, &st) == 0 && st.st_size == off_t(sizeof(SharedQueue))) {
-      queue->shared = static_cast<SharedQueue*>(mapQueue(queue->fd));
-      if (!queue->shared) {
-        ownQueue(*queue, "cannot be mapped", errno);
-        return queue;
-      }
-      if (isQueue(*queue->shared))
-        return queue;
-      ::munmap(queue->shared, sizeof(SharedQueue));
-      queue->shared = nullptr;
-    }
-    lockFile(queue->fd, LOCK_UN);
-  }
-  const QString detail = QStringLiteral("the queue file %1 holds something else while other programs use it").arg(file);
-  qCWarning(dataLog).noquote() << detail;
-  throw DataError(DataError::Kind::Failed,
-                  QStringLiteral("แฟ้ม %1 ใช้ร่วมกับโปรแกรมรุ่นอื่นไม่ได้ กรุณาปิดโปรแกรมอื่นที่ใช้ข้อมูลนี้แล้วลองใหม่")
-                      .arg(QFileInfo(file).fileName()),
-                  detail);
+  queue->file = writeTurnFile(databaseFile);
+  queue->path = queue->file.toLocal8Bit();
+  struct stat st {};
+  if (::stat(databaseFile.toLocal8Bit().constData(), &st) == 0)
+    queue->mode = st.st_mode & 0666;
+  return queue;
 }
 
 } // namespace
@@ -334,7 +567,7 @@ std::shared_ptr<TurnQueue> turnQueueOf(const QString& databaseFile) {
   std::weak_ptr<TurnQueue>& slot = queues[key];
   std::shared_ptr<TurnQueue> queue = slot.lock();
   if (!queue) {
-    queue = openQueue(writeTurnFile(key));
+    queue = openQueue(key);
     slot = queue;
   }
   return queue;
@@ -342,64 +575,103 @@ std::shared_ptr<TurnQueue> turnQueueOf(const QString& databaseFile) {
 
 WriteTurn::WriteTurn(const QString& databaseFile, int limitMs) : WriteTurn(turnQueueOf(databaseFile), limitMs) {}
 
-WriteTurn::WriteTurn(std::shared_ptr<TurnQueue> queue, int limitMs) : m_queue(std::move(queue)) {
-  SharedQueue& q = *m_queue->shared;
+WriteTurn::WriteTurn(std::shared_ptr<TurnQueue> queue, int limitMs)
+    : m_queue(std::move(queue)), m_entry(std::make_unique<TurnEntry>()) {
+  TurnQueue& q = *m_queue;
+  TurnEntry& e = *m_entry;
   const Clock::time_point deadline = Clock::now() + milliseconds(std::max(limitMs, 0));
-  Hold hold(q);
-  const auto refuse = [&](const QString& why) {
-    const QString detail = QStringLiteral("database is locked: %1 [%2]").arg(why, m_queue->file);
+  const auto refuse = [&](const QString& message, const QString& why) {
+    const QString detail = QStringLiteral("database is locked: %1 [%2]").arg(why, q.file);
     qCWarning(dataLog).noquote() << detail;
-    throw DataError(DataError::Kind::Locked, causeText(DataError::Kind::Locked), detail);
+    throw DataError(DataError::Kind::Locked, message, detail);
   };
-  const auto join = [&](const Waiter& w) {
-    if (q.count >= Capacity)
-      refuse(QStringLiteral("%1 saves wait already").arg(Capacity));
-    q.waiting[q.count++] = w;
+  const auto unanswered = [&] {
+    refuse(QStringLiteral("โปรแกรมอื่นที่กำลังบันทึกข้อมูลชุดนี้ไม่ตอบสนอง กรุณาปิดหรือสั่งจบโปรแกรมนั้น แล้วลองใหม่"),
+           QStringLiteral("another program held the queue's own lock past the busy time of %1 ms").arg(limitMs));
   };
-  m_ticket = q.nextTicket++;
-  const Waiter own{m_ticket, ownStart(), qint32(::getpid()), 0};
-  join(own);
-  quint64 head = m_ticket;
-  Clock::time_point headSince = Clock::now();
-  for (;;) {
-    const int at = indexOf(q, m_ticket);
-    if (at == 0)
-      break;
-    if (at < 0) // mended away after a program died changing the queue
-      join(own);
-    const Clock::time_point now = Clock::now();
-    if (q.waiting[0].ticket != head) {
-      head = q.waiting[0].ticket;
-      headSince = now;
-    } else if (now - headSince >= LookAtHead) {
-      headSince = now;
-      if (!stillRuns(q.waiting[0])) {
-        drop(q, 0);
-        continue;
+  const auto take = [&](Look& look) { return look.take(std::max(deadline, Clock::now() + LeastTrying)); };
+
+  Look look(q);
+  if (!take(look))
+    unanswered();
+  if (!look.place(e)) {
+    look.end();
+    refuse(causeText(DataError::Kind::Locked), QStringLiteral("%1 saves wait already").arg(Capacity));
+  }
+  if (turnStepHook)
+    turnStepHook(TurnStep::SlotLocked);
+  e.ticket = std::max(look.image.header.nextTicket, monotonicNs());
+  setNextTicket(look.image, e.ticket + 1);
+  setSlot(look.image, quint32(e.slot), e.ticket);
+  look.changed();
+  q.entries.push_back(&e);
+  try {
+    look.write();
+    if (turnStepHook)
+      turnStepHook(TurnStep::Joined);
+    microseconds pause = FirstPause;
+    for (;;) {
+      if (atHead(look, e))
+        return;
+      if (Clock::now() >= deadline) {
+        leave(q, look, true, e);
+        look.end();
+        refuse(causeText(DataError::Kind::Locked), QStringLiteral("the saves ahead did not end within %1 ms").arg(limitMs));
       }
+      std::unique_lock<std::mutex> ends(q.endGuard);
+      const quint64 seen = q.ends;
+      ends.unlock();
+      look.end();
+      ends.lock();
+      q.ended.wait_until(ends, std::min(deadline, Clock::now() + pause), [&] { return q.ends != seen; });
+      ends.unlock();
+      pause = std::min(pause * 2, LongestPause);
+      if (!take(look))
+        unanswered();
     }
-    if (now >= deadline) {
-      drop(q, indexOf(q, m_ticket));
-      refuse(QStringLiteral("the saves ahead did not end within %1 ms").arg(limitMs));
+  } catch (...) {
+    // Its place's lock given back, whatever is left of it in the file is
+    // cleared as an ended save's.
+    look.release();
+    {
+      const std::lock_guard<std::timed_mutex> hold(q.guard);
+      leave(q, look, false, e);
     }
-    const quint32 seen = q.changes;
-    hold.unlock();
-    waitForChange(&q.changes, seen, std::min<Clock::duration>(deadline - now, LookAtHead));
-    hold.lock();
+    tellEnded(q);
+    throw;
   }
 }
 
 WriteTurn::~WriteTurn() {
-  SharedQueue& q = *m_queue->shared;
-  try {
-    const Hold hold(q);
-    const int at = indexOf(q, m_ticket);
-    if (at >= 0)
-      drop(q, at);
-  } catch (const DataError&) {
-    // A queue that cannot be locked any more is left to the others' look
-    // at this program: it is dropped once it ends.
+  TurnQueue& q = *m_queue;
+  TurnEntry& e = *m_entry;
+  {
+    const std::lock_guard<std::timed_mutex> hold(q.guard);
+    // Its place emptied under the queue's lock when that is had soon,
+    // without reading the queue: the place is this save's by its lock.
+    // Left, it is cleared by the next look as any ended save's.
+    if (e.slot >= 0 && e.handle->forksAtOpen == forks.load()) {
+      const int fd = e.handle->fd;
+      const Clock::time_point until = Clock::now() + LeaveTrying;
+      microseconds pause = FirstPause;
+      try {
+        bool locked = false;
+        while (!(locked = setLock(fd, LocksAt, F_WRLCK)) && Clock::now() < until) {
+          std::this_thread::sleep_for(pause);
+          pause = std::min(pause * 2, LongestPause);
+        }
+        if (locked) {
+          const Slot empty{0, slotCheck(quint32(e.slot), 0)};
+          (void)!::pwrite(fd, &empty, sizeof empty, QueueAt + off_t(offsetof(Image, places) + sizeof(Slot) * size_t(e.slot)));
+          unlockByte(fd, LocksAt);
+        }
+      } catch (const DataError&) {
+        // Logged; giving back its place's lock is enough.
+      }
+    }
+    forget(q, e);
   }
+  tellEnded(q);
 }
 
 } // namespace data

@@ -6,20 +6,33 @@
 #include "data/write_turn.h"
 #include "support/busy_time.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using data::DataError;
 using data::Record;
@@ -99,20 +112,25 @@ Clock::time_point fromNanoseconds(qint64 ns) { return Clock::time_point(std::chr
 
 // This test program started once more as another program on the same
 // office, in one of the roles of WriteTurnProgram.DISABLED_Role below,
-// talking a line at a time.
+// talking a line at a time; `number` is a saver's count of saves and a
+// turn's busy time in ms. `wrapper`: the command that starts it (such as
+// one giving it process numbers of its own).
 class Program {
 public:
-  Program(const data::ConnectionSettings& office, const QString& role, const QString& rid, int saves = 0) {
+  Program(const data::ConnectionSettings& office, const QString& role, const QString& rid, int number = 0,
+          const QStringList& wrapper = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LOAN_TURN_ROLE"), role);
     env.insert(QStringLiteral("LOAN_TURN_OFFICE"), office.sqliteFile);
     env.insert(QStringLiteral("LOAN_TURN_RID"), rid);
-    env.insert(QStringLiteral("LOAN_TURN_SAVES"), QString::number(saves));
+    env.insert(QStringLiteral("LOAN_TURN_NUMBER"), QString::number(number));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // This program: the tests run without an application object.
-    m_process.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=WriteTurnProgram.DISABLED_Role")});
+    QStringList command = wrapper;
+    command << QFile::symLinkTarget(QStringLiteral("/proc/self/exe")) << QStringLiteral("--gtest_also_run_disabled_tests")
+            << QStringLiteral("--gtest_filter=WriteTurnProgram.DISABLED_Role");
+    m_process.start(command.takeFirst(), command);
     EXPECT_TRUE(m_process.waitForStarted(60000)) << m_process.errorString().toStdString();
   }
   ~Program() {
@@ -170,10 +188,12 @@ private:
 } // namespace
 
 // Run only as a program that a test below starts (Program), never on its
-// own. Roles: "saver" saves LOAN_TURN_SAVES one-row saves in a tight loop
+// own. Roles: "saver" saves LOAN_TURN_NUMBER one-row saves in a tight loop
 // on slow commits once it is told "go", saying of each when it asked, got
 // the lock and had committed; "hold" saves a row and holds its transaction
-// open until told "commit"; "ask" says "asking" and then saves a row.
+// open until told "commit"; "ask" says "asking" and then saves a row;
+// "turn" asks for a turn with a busy time of LOAN_TURN_NUMBER ms and says
+// "granted" or "refused".
 TEST(WriteTurnProgram, DISABLED_Role) {
   const QString role = qEnvironmentVariable("LOAN_TURN_ROLE");
   data::ConnectionSettings office;
@@ -193,7 +213,7 @@ TEST(WriteTurnProgram, DISABLED_Role) {
       const SlowCommits slow(milliseconds(150));
       say("ready");
       ASSERT_EQ(line(), "go");
-      for (int n = 0, saves = qEnvironmentVariableIntValue("LOAN_TURN_SAVES"); n < saves; ++n) {
+      for (int n = 0, saves = qEnvironmentVariableIntValue("LOAN_TURN_NUMBER"); n < saves; ++n) {
         const Clock::time_point asked = Clock::now();
         Transaction t(*db);
         const Clock::time_point from = Clock::now();
@@ -213,6 +233,13 @@ TEST(WriteTurnProgram, DISABLED_Role) {
       Transaction t(*db);
       addLine(*db, lines, rid, QStringLiteral("1"));
       t.commit();
+    } else if (role == QLatin1String("turn")) {
+      try {
+        const data::WriteTurn turn(office.sqliteFile, qEnvironmentVariableIntValue("LOAN_TURN_NUMBER"));
+        say("granted");
+      } catch (const DataError& e) {
+        say(e.kind() == DataError::Kind::Locked ? "refused" : "failed");
+      }
     } else {
       FAIL() << "no such role: " << role.toStdString();
     }
@@ -495,10 +522,8 @@ TEST_F(DataTest, AWriteOutsideATransactionWaitsItsTurn) {
 
 // The queue file beside the office may hold anything when no program uses
 // it (left half-written, damaged, another version's): it is written afresh
-// and the save stores. While another program uses it, a file that is not
-// this version's queue refuses the save with a message naming it, and
-// writes nothing.
-TEST(EmbeddedFileTest, AQueueFileThatIsNotThisVersionsIsWrittenAfreshOrRefused) {
+// and the save stores.
+TEST(EmbeddedFileTest, AQueueFileThatHoldsNoQueueIsWrittenAfresh) {
   if (support::testEngine() != data::Engine::Sqlite)
     GTEST_SKIP() << "the server queues its writers itself";
   const auto foreign = [] {
@@ -533,29 +558,435 @@ TEST(EmbeddedFileTest, AQueueFileThatIsNotThisVersionsIsWrittenAfreshOrRefused) 
     EXPECT_NO_THROW(addLine(*db, lines, QStringLiteral("STORED"), QStringLiteral("1")));
     EXPECT_EQ(Table(*db, lines).count(), 1);
   }
+}
 
+namespace {
+
+// A child of this test program (fork) that works on an office's queue of
+// saves without its database, told what to do and telling how far it came
+// a byte at a time; it ends with _exit(0) after `work`, or 2 when that
+// threw. The test waits for its bytes and its end, never for a time.
+class Child {
+public:
+  explicit Child(const std::function<void(Child&)>& work) {
+    if (::pipe2(m_up, O_CLOEXEC) != 0 || ::pipe2(m_down, O_CLOEXEC) != 0)
+      ADD_FAILURE() << "no pipe";
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(m_up[0]);
+      ::close(m_down[1]);
+      int code = 0;
+      try {
+        work(*this);
+      } catch (const DataError& e) {
+        std::cerr << "child: " << (e.message() + QStringLiteral(": ") + e.detail()).toStdString() << std::endl;
+        code = 2;
+      }
+      ::_exit(code);
+    }
+    ::close(m_up[1]);
+    ::close(m_down[0]);
+  }
+  ~Child() {
+    if (m_pid > 0 && !m_ended) {
+      ::kill(m_pid, SIGKILL);
+      ::kill(m_pid, SIGCONT);
+      end();
+    }
+    ::close(m_up[0]);
+    ::close(m_down[1]);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // In the child: tells the test a byte, or waits for one from it.
+  void tell(char c) const { (void)!::write(m_up[1], &c, 1); }
+  [[nodiscard]] char hear() const {
+    char c = 0;
+    return ::read(m_down[0], &c, 1) == 1 ? c : '\0';
+  }
+
+  // In the test: the child's next byte, '\0' when it ended first (or said
+  // nothing for two minutes).
+  char next() const {
+    pollfd p{m_up[0], POLLIN, 0};
+    char c = 0;
+    if (::poll(&p, 1, 120000) != 1 || ::read(m_up[0], &c, 1) != 1)
+      return '\0';
+    return c;
+  }
+  void say(char c) const { (void)!::write(m_down[1], &c, 1); }
+  void signal(int sig) const { ::kill(m_pid, sig); }
+  // Waits until it is stopped; false when it ended instead.
+  bool stopped() const {
+    int status = 0;
+    return ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+  }
+  // Waits for its end: its exit code, or 128 + the signal that ended it.
+  int end() {
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) != m_pid)
+      if (errno != EINTR)
+        return -1;
+    m_ended = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+private:
+  pid_t m_pid = -1;
+  int m_up[2] = {-1, -1};
+  int m_down[2] = {-1, -1};
+  bool m_ended = false;
+};
+
+// What a child does at one moment of taking a turn (turnStepHook), once.
+constexpr int EndsAtOnce = -1;
+std::atomic<data::TurnStep> hookedStep{data::TurnStep::QueueLocked};
+std::atomic<int> hookedAction{0}; // 0: nothing; a signal it raises; EndsAtOnce
+void actAtStep(data::TurnStep step) {
+  if (step != hookedStep.load() || hookedAction.load() == 0)
+    return;
+  const int action = hookedAction.exchange(0);
+  if (action == EndsAtOnce)
+    ::_exit(0);
+  ::raise(action);
+}
+
+// A child's work: asks for a turn in `office`, doing `action` at `step`.
+std::function<void(Child&)> askingActs(const QString& office, data::TurnStep step, int action) {
+  return [office, step, action](Child&) {
+    hookedStep = step;
+    hookedAction = action;
+    data::turnStepHook = actAtStep;
+    const data::WriteTurn turn(office, 5000);
+  };
+}
+
+// Counts the joining saves of a child, telling the test through `child`
+// once `expected` have their tickets written.
+std::atomic<int> joined{0};
+int joinedExpected = 0;
+const Child* joinedTold = nullptr;
+void countJoins(data::TurnStep step) {
+  if (step == data::TurnStep::Joined && joined.fetch_add(1) + 1 == joinedExpected)
+    joinedTold->tell('j');
+}
+
+// One save of a row on `db` at a busy time of `busyMs`: the refusal, none
+// when stored, and how long it took.
+struct Outcome {
+  std::optional<DataError> refusal;
+  milliseconds took;
+};
+Outcome saveRow(data::Database& db, const QString& rid, int busyMs) {
+  db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyMs));
+  const Clock::time_point asked = Clock::now();
+  std::optional<DataError> refusal;
+  try {
+    Transaction t(db);
+    addLine(db, OfficeTables::lines(), rid, QStringLiteral("1"));
+    t.commit();
+  } catch (const DataError& e) {
+    refusal = e;
+  }
+  return {refusal, std::chrono::duration_cast<milliseconds>(Clock::now() - asked)};
+}
+
+std::string describe(const Outcome& o) {
+  return o.refusal ? (o.refusal->message() + QStringLiteral(": ") + o.refusal->detail()).toStdString() : "stored";
+}
+
+} // namespace
+
+// A program that ends while it takes part in the queue, at any moment (its
+// number then free for the next program), leaves nothing another program
+// waits for: the next save stores at once, well within a busy time shorter
+// than the old wait of a tenth of a second for each of 60 saves left.
+TEST_F(DataTest, AProgramEndingAtAnyMomentOfItsTurnsHoldsUpNoSave) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  const QString office = settings.sqliteFile;
+  const struct {
+    const char* name;
+    std::function<void(Child&)> work; // tells 'j' at the moment it is to end
+    bool killed;                      // it is killed then; else it ends itself
+  } cases[] = {
+      {"killed holding the turn with 60 saves waiting",
+       [office](Child& c) {
+         joinedExpected = 61;
+         joinedTold = &c;
+         data::turnStepHook = countJoins;
+         const data::WriteTurn turn(office, 5000);
+         std::vector<std::thread> waiting;
+         for (int n = 0; n < 60; ++n)
+           waiting.emplace_back([office] { const data::WriteTurn turn(office, 60000); });
+         (void)c.hear();
+         ::_exit(0);
+       },
+       true},
+      {"ended after taking its place, before writing its ticket",
+       askingActs(office, data::TurnStep::SlotLocked, EndsAtOnce), false},
+      {"ended after writing its ticket, holding the queue's lock",
+       askingActs(office, data::TurnStep::Joined, EndsAtOnce), false},
+      {"ended holding the queue's lock",
+       askingActs(office, data::TurnStep::QueueLocked, EndsAtOnce), false},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Child child(c.work);
+    if (c.killed) {
+      ASSERT_EQ(child.next(), 'j');
+      child.signal(SIGKILL);
+    }
+    child.end();
+    const Outcome o = saveRow(*db, QStringLiteral("AFTER"), 3000);
+    EXPECT_FALSE(o.refusal) << describe(o);
+    stored += !o.refusal;
+  }
+  EXPECT_EQ(Table(*db, lines()).count(), stored);
+}
+
+// A program stopped (Ctrl+Z, SIGSTOP) ahead of a save is waited for no
+// longer than the save's busy time: one that holds the queue's own lock
+// refuses the save with a message saying a program does not answer and
+// what to do, one that holds the turn with the usual message. Once it is
+// gone the next save stores.
+TEST_F(DataTest, AProgramStoppedAheadIsWaitedForOnlyTheBusyTime) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  constexpr int BusyMs = 1000;
+  const QString office = settings.sqliteFile;
+  const struct {
+    const char* name;
+    std::function<void(Child&)> work;
+    QString message;
+  } cases[] = {
+      {"holding the queue's own lock",
+       askingActs(office, data::TurnStep::QueueLocked, SIGSTOP),
+       QStringLiteral("โปรแกรมอื่นที่กำลังบันทึกข้อมูลชุดนี้ไม่ตอบสนอง กรุณาปิดหรือสั่งจบโปรแกรมนั้น แล้วลองใหม่")},
+      {"holding the turn",
+       [office](Child&) {
+         const data::WriteTurn turn(office, 5000);
+         ::raise(SIGSTOP);
+       },
+       QStringLiteral("ข้อมูลกำลังถูกใช้งานโดยผู้ใช้อื่น กรุณาลองใหม่")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Child child(c.work);
+    ASSERT_TRUE(child.stopped());
+    auto save = std::async(std::launch::async, [this] {
+      const auto on = data::Database::open(settings);
+      return saveRow(*on, QStringLiteral("REFUSED"), BusyMs);
+    });
+    if (save.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+      ADD_FAILURE() << "the save still waits after 30 s";
+      child.signal(SIGCONT);
+    }
+    const Outcome o = save.get();
+    ASSERT_TRUE(o.refusal) << "stored beside a stopped program";
+    EXPECT_EQ(o.refusal->kind(), DataError::Kind::Locked);
+    EXPECT_EQ(o.refusal->message(), c.message);
+    EXPECT_GE(o.took.count(), BusyMs - 50);
+    EXPECT_LT(o.took.count(), BusyMs + 4000) << "refused near its busy time";
+    child.signal(SIGKILL);
+    child.signal(SIGCONT);
+    child.end();
+    const Outcome after = saveRow(*db, QStringLiteral("AFTER"), 3000);
+    EXPECT_FALSE(after.refusal) << describe(after);
+  }
+  EXPECT_EQ(Table(*db, lines()).count(QStringLiteral("rid = ?"), {QStringLiteral("REFUSED")}), 0);
+}
+
+// A program killed while it holds the turn, whose process number the next
+// program gets (each in process numbers of its own, so both are number 1),
+// holds up none of that program's saves, while a third keeps the office
+// open.
+TEST_F(DataTest, AKilledHoldersProcessNumberGivenToTheNextProgramHoldsUpNoSave) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  const QStringList ownNumbers{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                               QStringLiteral("--mount-proc"), QStringLiteral("--kill-child")};
+  {
+    QProcess probe;
+    probe.start(ownNumbers.first(), ownNumbers.mid(1) << QStringLiteral("true"));
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+      GTEST_SKIP() << "programs cannot be given process numbers of their own here (unshare is not permitted)";
+  }
+  const auto kept = data::turnQueueOf(settings.sqliteFile);
+  Program holder(settings, QStringLiteral("hold"), QStringLiteral("KILLED"), 0, ownNumbers);
+  ASSERT_TRUE(holder.waitFor(QStringLiteral("holding")));
+  holder.kill();
+  Program next(settings, QStringLiteral("ask"), QStringLiteral("AFTER"), 0, ownNumbers);
+  EXPECT_EQ(next.finish(), 0) << "the next program's save";
+  QStringList stored;
+  for (const Record& r : Table(*db, lines()).select({}, {}, QStringLiteral("rid")))
+    stored << r.text(QStringLiteral("rid"));
+  EXPECT_EQ(stored, QStringList{QStringLiteral("AFTER")});
+}
+
+namespace {
+
+QByteArray fileContent(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeContent(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(content), content.size());
+}
+
+QByteArray randomBytes(qsizetype size) {
+  std::mt19937 random(74);
+  QByteArray bytes(size, '\0');
+  for (char& b : bytes)
+    b = char(random());
+  return bytes;
+}
+
+// Overwrites the queue file where its name "LOANTURN" lies, in the same
+// place: `from` bytes after the name's start, `size` of them (-1: to the
+// end), with `fill`.
+void overwriteAtName(const QString& path, qsizetype from, qsizetype size, char fill) {
+  QByteArray content = fileContent(path);
+  const qsizetype at = content.indexOf("LOANTURN");
+  ASSERT_GE(at, 0) << "no queue in the file";
+  const qsizetype start = at + from;
+  const qsizetype count = size < 0 ? content.size() - start : size;
+  content.replace(start, count, QByteArray(count, fill));
+  writeContent(path, content);
+}
+
+} // namespace
+
+// The queue file cut, damaged, removed or replaced while programs take
+// turns: no program dies or is refused for it, and they go on in one
+// queue: a program started afterwards waits for the turn of one that
+// opened the queue before.
+TEST_F(DataTest, AQueueFileCutDamagedOrReplacedWhileProgramsSaveKeepsOneQueue) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  const QString office = settings.sqliteFile;
+  const QString queueFile = data::writeTurnFile(office);
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"cut to 0 bytes", [&] { ASSERT_EQ(::truncate(queueFile.toLocal8Bit().constData(), 0), 0); }},
+      {"cut short",
+       [&] { ASSERT_EQ(::truncate(queueFile.toLocal8Bit().constData(), QFileInfo(queueFile).size() / 2), 0); }},
+      {"its counts and words after the name at their largest", [&] { overwriteAtName(queueFile, 16, -1, '\xff'); }},
+      {"its name zeroed", [&] { overwriteAtName(queueFile, 0, 8, '\0'); }},
+      {"random bytes", [&] { writeContent(queueFile, randomBytes(QFileInfo(queueFile).size())); }},
+      {"zeros", [&] { writeContent(queueFile, QByteArray(QFileInfo(queueFile).size(), '\0')); }},
+      {"text", [&] { writeContent(queueFile, QByteArray(QFileInfo(queueFile).size(), 'x')); }},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(queueFile)); }},
+      {"replaced by another file",
+       [&] {
+         writeContent(queueFile + QStringLiteral(".new"), randomBytes(12288));
+         ASSERT_EQ(::rename((queueFile + QStringLiteral(".new")).toLocal8Bit().constData(), queueFile.toLocal8Bit().constData()), 0);
+       }},
+  };
+  int stored = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Saves once so that the file holds a queue to damage.
+    ASSERT_FALSE(saveRow(*db, QStringLiteral("BEFORE"), 3000).refusal);
+    ++stored;
+    Child child([office](Child& me) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const data::WriteTurn held(office, 5000);
+        me.tell('h');
+        if (me.hear() != 'e')
+          return;
+      }
+    });
+    ASSERT_EQ(child.next(), 'h');
+    c.damage();
+    child.say('e');
+    ASSERT_EQ(child.next(), 'h') << "it ended its turn and took another";
+    Program later(settings, QStringLiteral("turn"), QString(), 300);
+    EXPECT_TRUE(later.waitFor(QStringLiteral("refused"))) << "a second queue beside the first";
+    EXPECT_EQ(later.finish(), 0);
+    child.say('e');
+    EXPECT_EQ(child.end(), 0) << "the program that opened the queue before";
+    const Outcome o = saveRow(*db, QStringLiteral("AFTER"), 3000);
+    EXPECT_FALSE(o.refusal) << describe(o);
+    stored += !o.refusal;
+  }
+  EXPECT_EQ(Table(*db, lines()).count(), stored);
+}
+
+// The queue file gives no one more than the office's database file: made
+// under a umask of 077 it has the database's mode, and one left open to
+// everyone by an earlier version is narrowed to it.
+TEST(EmbeddedFileTest, TheQueueFileHasTheModeOfTheDatabase) {
+  if (support::testEngine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  const struct {
+    const char* name;
+    mode_t databaseMode; // 0: as made under the umask
+    bool leftOpen;       // a queue file of mode 0666 lies there before
+  } cases[] = {
+      {"made under a umask of 077", 0, false},
+      {"left open to everyone", 0640, true},
+  };
+  const data::TableSchema& lines = OfficeTables::lines();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const mode_t before = ::umask(077);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    support::TempInstallation installation;
+    const data::ConnectionSettings settings = support::freshDatabase(installation);
+    const QString queueFile = data::writeTurnFile(settings.sqliteFile);
+    const QByteArray dbPath = settings.sqliteFile.toLocal8Bit();
+    {
+      const auto db = data::Database::open(settings);
+      data::ensureSchema(*db, {lines});
+    }
+    QFile::remove(queueFile);
+    if (c.databaseMode != 0) {
+      ASSERT_EQ(::chmod(dbPath.constData(), c.databaseMode), 0);
+    }
+    if (c.leftOpen) {
+      writeContent(queueFile, QByteArray(6216, '\0'));
+      ASSERT_EQ(::chmod(queueFile.toLocal8Bit().constData(), 0666), 0);
+    }
+    const auto db = data::Database::open(settings);
+    addLine(*db, lines, QStringLiteral("STORED"), QStringLiteral("1"));
+    struct stat database {}, queue {};
+    ASSERT_EQ(::stat(dbPath.constData(), &database), 0);
+    ASSERT_EQ(::stat(queueFile.toLocal8Bit().constData(), &queue), 0);
+    EXPECT_EQ(queue.st_mode & 0777, database.st_mode & 0666);
+  }
+}
+
+// Where the folder gives no queue file (its name taken by a folder), the
+// saves of this program still take turns among themselves, in its memory.
+TEST(EmbeddedFileTest, WithoutAQueueFileThisProgramsSavesStillTakeTurns) {
+  if (support::testEngine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server queues its writers itself";
+  const data::TableSchema& lines = OfficeTables::lines();
   support::TempInstallation installation;
   const data::ConnectionSettings settings = support::freshDatabase(installation);
   {
     const auto db = data::Database::open(settings);
     data::ensureSchema(*db, {lines});
   }
-  Program other(settings, QStringLiteral("hold"), QStringLiteral("OTHER"));
-  ASSERT_TRUE(other.waitFor(QStringLiteral("holding")));
-  QFile file(data::writeTurnFile(settings.sqliteFile));
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  const qint64 size = file.size();
-  file.write(QByteArray(int(size), 'x'));
-  file.close();
+  const QString queueFile = data::writeTurnFile(settings.sqliteFile);
+  ASSERT_TRUE(QFile::remove(queueFile));
+  ASSERT_TRUE(QDir().mkdir(queueFile));
   const auto db = data::Database::open(settings);
+  EXPECT_NO_THROW(addLine(*db, lines, QStringLiteral("STORED"), QStringLiteral("1")));
+  EXPECT_EQ(Table(*db, lines).count(), 1);
+  const data::WriteTurn held(settings.sqliteFile, 5000);
   try {
-    addLine(*db, lines, QStringLiteral("REFUSED"), QStringLiteral("1"));
-    ADD_FAILURE() << "stored beside a queue file of another kind";
+    const data::WriteTurn second(settings.sqliteFile, 300);
+    ADD_FAILURE() << "two turns at once";
   } catch (const DataError& e) {
-    EXPECT_EQ(e.kind(), DataError::Kind::Failed);
-    EXPECT_TRUE(e.message().contains(QStringLiteral("loan.db-turn"))) << e.message().toStdString();
+    EXPECT_EQ(e.kind(), DataError::Kind::Locked);
   }
-  other.kill();
-  EXPECT_EQ(Table(*db, lines).count(), 0) << "nothing written";
-  EXPECT_NO_THROW(addLine(*db, lines, QStringLiteral("AFTER"), QStringLiteral("1"))) << "once no program uses it";
 }
