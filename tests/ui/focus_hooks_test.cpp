@@ -1,5 +1,8 @@
 #include "support/clerk.h"
 #include "support/modal_watch.h"
+#include "support/doubles.h"
+#include "ui/fields/date_edit.h"
+#include "ui/fields/date_guard.h"
 #include "ui/fields/focus_hooks.h"
 
 #include <QApplication>
@@ -132,4 +135,28 @@ TEST(FocusHooksTest, ABoxFinishesOncePerChangeAndForItsLivingReceiversInOrder) {
   s.typeIntoA();
   clerk::tab(s.a);
   EXPECT_EQ(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("first")}));
+}
+
+// A date box left with a text that is no date is refused when the clerk
+// leaves it, not when the screen's own title bar is pressed on the way to
+// closing it: the refusal would come before the screen's exit question.
+TEST(FocusHooksTest, ABadDateIsRefusedWhenTheClerkLeavesNotOnAPressOnTheFrame) {
+  TwoScreens s;
+  support::ScriptedPrompter prompter;
+  const ui::DateBoxGuard guard{prompter};
+  auto* date = new ui::DateEdit(s.first->widget());
+  s.first->widget()->layout()->addWidget(date);
+  date->show();
+  prompter.script(common::Answer::Ok);
+  clerk::clickInto(date);
+  clerk::keys(date, QStringLiteral("31/02/2569"));
+  QTest::mouseClick(s.first, Qt::LeftButton, Qt::NoModifier, QPoint(s.first->width() / 3, 10));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(prompter.asked().isEmpty()) << "a press on the frame";
+  EXPECT_EQ(QApplication::focusWidget(), date);
+  clerk::tab(date);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(prompter.asked().size(), 1) << "then Tab";
 }
