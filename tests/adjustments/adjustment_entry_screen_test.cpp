@@ -45,7 +45,7 @@ public:
 
   void startDocument() {
     enter("txtRid");
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    leave("txtRid");
     enter("txtmdate");
     leave("txtmdate");
   }

@@ -128,7 +128,7 @@ public:
 
   // The header of a contract of 100,000.00 at 6% with penalty 3%, for the member.
   void fillHeader() {
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    leave("txtRid");
     enter("txtMdate");
     leave("txtMdate");
     set("cboprojcode", Project);

@@ -104,7 +104,8 @@ TEST_F(ContractBrowserTest, OrderAndFilterButtonsGiveTheirRowsInTheirOrder) {
       } else if (p == QStringLiteral("date:-1")) {
         auto* box = s->findChild<ui::DateEdit*>(QStringLiteral("txtMdate"));
         box->setDate(Today.addDays(-1));
-        emit box->editingFinished();
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &left);
       } else {
         s->press(p);
       }

@@ -47,7 +47,7 @@ TEST_F(PlanScreensTest, ANewPlanIsNumberedCheckedStoredAndStaysOnScreenForEditin
   const QString year = QString::number((QDate::currentDate().year() + 543) % 100);
   click("cmdAddnew");
   EXPECT_EQ(text("txtRid"), QStringLiteral("1234") + year + QStringLiteral("/00001"));
-  emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+  leave("txtRid");
   EXPECT_EQ(text("txtItem"), QStringLiteral("1"));
   EXPECT_EQ(text("txtRef_id"), QStringLiteral("2541/0001"));
   EXPECT_EQ(text("txtPv_code"), QStringLiteral("1234"));

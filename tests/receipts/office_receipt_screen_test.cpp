@@ -385,7 +385,7 @@ TEST_F(OfficeReceiptScreenTest, ARecordNumberInUseAsksAndNoEmptiesTheContractWit
     ui::setFieldReadOnly(w("txtRid"), false);
     set("txtRid", QStringLiteral("123406912/00005"));
     prompter.script(answer);
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    leave("txtRid");
     EXPECT_EQ(prompter.asked().last().text, msg::NumberTyped);
     EXPECT_EQ(text("txtMindex").isEmpty(), answer == Answer::No);
     EXPECT_EQ(text("txtFirstname").isEmpty(), answer == Answer::No);

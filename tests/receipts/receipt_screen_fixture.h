@@ -121,7 +121,7 @@ public:
   // Accepts the proposed record number and date, as the clerk tabs through them.
   void startReceipt() {
     enter("txtRid");
-    emit qobject_cast<QLineEdit*>(w("txtRid"))->editingFinished();
+    leave("txtRid");
     enter("txtmdate");
     leave("txtmdate");
   }

@@ -1,5 +1,6 @@
 #include "requests_fixture.h"
 
+#include "common/thai_calendar.h"
 #include "contracts/pending_contract.h"
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/pending_contract_screen.h"
@@ -27,9 +28,13 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,6 +55,15 @@ QString pdfText(const QString& pdf) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   p.waitForFinished();
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The quick-add member windows on screen.
+QList<QWidget*> memberWindows() {
+  QList<QWidget*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frm_loan_cus0") && w->isVisible())
+      found << w;
+  return found;
 }
 
 } // namespace
@@ -311,13 +325,6 @@ TEST_F(RequestScreensTest, EachPrintHandsItsLayoutsTheLoadedRequestOnly) {
 
 TEST_F(RequestScreensTest, TheMemberLookUpOpensTheQuickAddWindowForAnApplicantNotRegistered) {
   auto intake = open<requests::IntakeScreen>();
-  const auto quickAddWindows = [] {
-    QList<QWidget*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("frm_loan_cus0") && w->isVisible())
-        found << w;
-    return found;
-  };
   const auto idIn = [](QWidget* window) {
     QString digits = window->findChild<QLineEdit*>(QStringLiteral("txtFarmer"))->text();
     digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
@@ -326,22 +333,26 @@ TEST_F(RequestScreensTest, TheMemberLookUpOpensTheQuickAddWindowForAnApplicantNo
   click("cmdAddnew");
   enter("txtFarmer");
   leave("txtFarmer");
-  ASSERT_EQ(quickAddWindows().size(), 1) << "an empty ID opens the window without a question";
-  EXPECT_TRUE(idIn(quickAddWindows().first()).isEmpty());
+  ASSERT_EQ(memberWindows().size(), 1) << "an empty ID opens the window without a question";
+  EXPECT_TRUE(idIn(memberWindows().first()).isEmpty());
   EXPECT_EQ(messages(), QString());
 
   prompter.script(Answer::Yes);
   set("txtFarmer", QStringLiteral("3999999999999"));
   leave("txtFarmer");
   EXPECT_EQ(messages(), QStringLiteral("ไม่มีประวัติในระบบ ต้องการจะเพิ่ม หรือไม่"));
-  QStringList ids;
-  for (QWidget* w : quickAddWindows())
-    ids << idIn(w);
-  ids.sort();
-  EXPECT_EQ(ids, (QStringList{QString(), QStringLiteral("3999999999999")}));
+  ASSERT_EQ(memberWindows().size(), 1) << "the open window is brought forward";
+  EXPECT_EQ(idIn(memberWindows().first()), QStringLiteral("3999999999999")) << "its empty ID box takes the ID";
   EXPECT_TRUE(session.pfarmer.isEmpty()) << "released once the window is open";
   EXPECT_TRUE(text("txtFirstname").isEmpty()) << "the intake reads nothing back";
-  for (QWidget* w : quickAddWindows())
+
+  prompter.script(Answer::Yes);
+  set("txtFarmer", QStringLiteral("3888888888888"));
+  leave("txtFarmer");
+  ASSERT_EQ(memberWindows().size(), 1);
+  EXPECT_EQ(idIn(memberWindows().first()), QStringLiteral("3999999999999")) << "an ID there is kept";
+  EXPECT_TRUE(session.pfarmer.isEmpty());
+  for (QWidget* w : memberWindows())
     w->close();
 
   set("txtFarmer", QStringLiteral("31005"));
@@ -735,6 +746,104 @@ TEST_F(RequestScreensTest, QuestionsStandAboveTheMemberWindowAndEscapeOnTheCance
   ASSERT_TRUE(stored) << "the entry kept through the question is saved";
   EXPECT_EQ(stored->text(QStringLiteral("ref_id")), QStringLiteral("68/00077"));
   EXPECT_EQ(stored->text(QStringLiteral("farmer")), MemberId);
+}
+
+namespace {
+
+// Where a frame's close box is: pointed at first, as the mouse does before
+// it presses, for the frame to know the press falls on it.
+QPoint pointAtCloseBox(QMdiSubWindow* frame) {
+  QStyleOptionTitleBar o;
+  o.initFrom(frame);
+  o.titleBarFlags = frame->windowFlags();
+  o.titleBarState = frame->windowState();
+  o.subControls = QStyle::SC_All;
+  const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+  const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, frame);
+  o.rect = QRect(border, border, frame->width() - 2 * border, height - border);
+  const QPoint at =
+      frame->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarCloseButton, frame).center();
+  QTest::mouseMove(frame, at);
+  QApplication::processEvents();
+  return at;
+}
+
+} // namespace
+
+// The intake in the program's screen area: Add, the date, Tab, a request
+// number, Tab past the empty ID box, which opens the member window; Save
+// refuses the empty ID and puts the cursor back into it. The clerk then
+// closes the screen by its frame's close box: the exit question comes above
+// the one member window, and no second one opens. No keeps the screen; Tab
+// out of the empty ID box again brings the open member window forward.
+TEST_F(RequestScreensTest, ClosingByTheFrameFromTheEmptyIdBoxAsksAboveTheOneMemberWindow) {
+  const ui::DialogStacking stacking;
+  ui::MessagePrompter boxes;
+  ui::ScreenContext desk{*db, session, boxes, &printer, nullptr, nullptr, installation.root(), nullptr};
+  QMainWindow main;
+  auto* area = new QMdiArea(&main);
+  main.setCentralWidget(area);
+  main.resize(1400, 900);
+  desk.window = &main;
+  boxes.setParent(&main);
+  QPointer<requests::IntakeScreen> intake = new requests::IntakeScreen(desk);
+  QMdiSubWindow* frame = area->addSubWindow(intake);
+  frame->resize(1300, 850);
+  controls = [s = intake.data()](const QString& name) { return s->control(name); };
+  fieldSets = {&intake->fields()};
+
+  struct Asked {
+    QString text;
+    bool onTop;
+    qsizetype windowsOpen;
+  };
+  QList<Asked> asked;
+  const support::ModalWatch answering([&](QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      asked << Asked{box->text(), box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint),
+                     memberWindows().size()};
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+  });
+
+  main.show();
+  clerk::sitAt(intake);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAddnew")));
+  ASSERT_TRUE(clerk::tabTo(intake, w("txtmdate")));
+  clerk::typeHere(intake, common::typedDate(QDate::currentDate()));
+  clerk::tab(intake);
+  ASSERT_EQ(QApplication::focusWidget(), w("txtRef_id"));
+  clerk::typeHere(intake, QStringLiteral("68/00077"));
+  ASSERT_TRUE(clerk::tabTo(intake, w("txtFarmer")));
+  clerk::tab(intake);
+  ASSERT_EQ(memberWindows().size(), 1) << "the empty ID opens the member window";
+  QPointer<QWidget> member = memberWindows().first();
+
+  clerk::sitAt(intake);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdadd")));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0].text, QStringLiteral("เลขที่บัตรไม่ได้ป้อน กรุณาป้อนเลขบัตรประชาชนด้วย"));
+  clerk::sitAt(intake);
+  ASSERT_EQ(QApplication::focusWidget(), w("txtFarmer")) << "the refusal puts the cursor into the empty ID box";
+
+  const QPoint closeBox = pointAtCloseBox(frame);
+  QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, closeBox);
+  QApplication::processEvents();
+  ASSERT_EQ(asked.size(), 2) << asked.last().text.toStdString();
+  EXPECT_EQ(asked[1].text, QStringLiteral("คุณต้องการออกจากการแก้ไขหรือ ?"));
+  EXPECT_TRUE(asked[1].onTop) << "above the member window";
+  EXPECT_EQ(asked[1].windowsOpen, 1) << "no second member window while it is asked";
+  ASSERT_TRUE(intake && intake->isVisible()) << "Escape answered No";
+  EXPECT_EQ(memberWindows(), QList<QWidget*>{member.data()});
+
+  clerk::sitAt(intake);
+  w("txtFarmer")->setFocus(Qt::OtherFocusReason);
+  clerk::tab(intake);
+  EXPECT_EQ(memberWindows(), QList<QWidget*>{member.data()}) << "the open one brought forward";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(member, 20000)) << "and given the keyboard";
+  EXPECT_EQ(asked.size(), 2);
+  for (QWidget* w : memberWindows())
+    w->close();
 }
 
 // The clerk goes from the date straight to the ID with the mouse, never

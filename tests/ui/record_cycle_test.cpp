@@ -1,7 +1,9 @@
 #include "common/messages.h"
 #include "data/migrate.h"
 #include "data/table.h"
+#include "support/clerk.h"
 #include "support/doubles.h"
+#include "support/modal_watch.h"
 #include "support/qt_printers.h"
 #include "support/test_database.h"
 #include "ui/fields/amount_edit.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
@@ -111,8 +114,9 @@ protected:
     e->setText(text);
   }
   static void leave(ui::RecordScreen& s, const char* control) {
-    // What Qt does when the cursor leaves an edited line.
-    emit s.findChild<QLineEdit*>(QString::fromLatin1(control))->editingFinished();
+    // The clerk leaving the box by Tab.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(s.findChild<QLineEdit*>(QString::fromLatin1(control)), &out);
   }
   QStringList storedNames() {
     QStringList names;
@@ -207,9 +211,35 @@ TEST_F(RecordCycleTest, TypedNumberThatExistsAsksAndEachAnswerDoesItsPart) {
   EXPECT_EQ(s->fields().text(QStringLiteral("txtRid")), QStringLiteral("123416912/00001")) << "Yes keeps the number to change";
   EXPECT_EQ(s->focusWidget(), s->fields().control(QStringLiteral("txtRid")));
 
+  // Typed over with the same number, then left again.
+  type(*s, "txtRid", QString());
+  type(*s, "txtRid", QStringLiteral("123416912/00001"));
   leave(*s, "txtRid");
   EXPECT_TRUE(s->fields().text(QStringLiteral("txtRid")).isEmpty()) << "No empties the number";
   EXPECT_FALSE(s->fields().value(QStringLiteral("txtDocdate")).toDate().isValid()) << "and the date";
+}
+
+// The clerk types a number in use into the record-number box; a message
+// box takes the keyboard before the clerk moves on, and the window has it
+// back: the number is not checked. Tab checks it, once.
+TEST_F(RecordCycleTest, ATypedNumberIsCheckedWhenTheClerkLeavesNotWhenAMessageTakesTheKeyboard) {
+  auto s = open();
+  clerk::sitAt(s.get());
+  s->addRecord();
+  auto* rid = s->findChild<QLineEdit*>(QStringLiteral("txtRid"));
+  clerk::type(rid, QStringLiteral("123416912/00001"));
+  {
+    const support::ModalWatch answering([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QMessageBox::information(s.get(), QStringLiteral("คำเตือน"), QStringLiteral("ข้อความ"));
+  }
+  clerk::sitAt(s.get());
+  EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.texts().join(',').toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), rid);
+
+  prompter.script(Answer::Yes);
+  clerk::tab(s.get());
+  ASSERT_EQ(prompter.asked().size(), 1);
+  EXPECT_EQ(prompter.asked().last().text, msg::NumberTyped);
 }
 
 TEST_F(RecordCycleTest, FailedCheckStopsWithItsMessageAndKeepsWhatWasTyped) {

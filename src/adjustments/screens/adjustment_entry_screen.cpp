@@ -196,11 +196,11 @@ void AdjustmentEntryScreen::connectHandlers() {
   auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
   auto ridBefore = std::make_shared<QString>();
   // Runs before the cycle's own check of the typed number, then after it.
-  connect(rid, &QLineEdit::editingFinished, this, [rid, ridBefore] { *ridBefore = rid->text().trimmed(); });
+  ui::onFinished(rid, this, [rid, ridBefore] { *ridBefore = rid->text().trimmed(); });
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
                  [&s] { return receipts::recordNumberPrefix(s.gcode, QDate::currentDate(), receipts::RecordKind::Adjustment); },
                  5, NumberStored, msg::NumberTakenTitle});
-  connect(rid, &QLineEdit::editingFinished, this, [this, ridBefore] {
+  ui::onFinished(rid, this, [this, ridBefore] {
     // The number in use was given up: the contract goes with it.
     if (ridBefore->isEmpty() || !fields().text(QStringLiteral("txtRid")).isEmpty())
       return;

@@ -7,6 +7,7 @@
 #include "exchange/conversion.h"
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/field_builders.h"
+#include "ui/fields/focus_hooks.h"
 #include "ui/status_line.h"
 
 #include <QCloseEvent>
@@ -35,7 +36,7 @@ AccountYearScreen::AccountYearScreen(ui::ScreenContext& context, QWidget* parent
   for (const char* name : {"txtPvscode", "txtPv_name", "txtAcc_year", "Text1", "Text2"})
     fields().control(QLatin1String(name))->setFocusPolicy(Qt::NoFocus);
   if (auto* year = qobject_cast<QLineEdit*>(fields().control(QStringLiteral("txtRef_year"))))
-    connect(year, &QLineEdit::editingFinished, this, [this] {
+    ui::onFinished(year, this, [this] {
       const qint64 typed = fields().value(QStringLiteral("txtRef_year")).toLongLong();
       fields().setValue(QStringLiteral("txtAcc_year"), typed > 543 ? typed - 543 : qint64(0));
     });

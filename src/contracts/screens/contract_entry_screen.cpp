@@ -253,11 +253,11 @@ void ContractEntryScreen::connectHandlers() {
 
   auto* rid = qobject_cast<QLineEdit*>(c("txtRid"));
   // Runs before the record cycle's own check of the typed number, then after it.
-  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
+  ui::onFinished(rid, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtMdate"),
                  [this] { return recordPrefix(this->context().session.gcode, QDate::currentDate()); }, 5,
                  QStringLiteral("รหัสบันทึกนี้มีแล้ว"), msg::NumberTakenTitle});
-  connect(rid, &QLineEdit::editingFinished, this, &ContractEntryScreen::recordNumberLeft);
+  ui::onFinished(rid, this, [this] { recordNumberLeft(); });
   m_hooks->onEnter(rid, [this] { proposeRecordNumber(); });
 
   m_hooks->onEnter(c("txtMdate"), [this] { fields().setValue(QStringLiteral("txtMdate"), QDate::currentDate()); });

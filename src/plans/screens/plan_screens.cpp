@@ -290,7 +290,7 @@ PlanScreen::PlanScreen(ui::ScreenContext& context, Mode mode, QWidget* parent)
       return numberPrefix(this->context().db, Series::Plans, this->context().session.gcode, QDate::currentDate());
     };
     declareNumber(numbers);
-    connect(qobject_cast<QLineEdit*>(control(n("txtRid"))), &QLineEdit::editingFinished, this, [this] {
+    ui::onFinished(qobject_cast<QLineEdit*>(control(n("txtRid"))), this, [this] {
       if (state() == RecordState::Adding)
         proposeItem();
     });
@@ -398,7 +398,7 @@ AdjustmentScreen::AdjustmentScreen(ui::ScreenContext& context, QWidget* parent)
     return numberPrefix(this->context().db, Series::Adjustments, this->context().session.gcode, QDate::currentDate());
   };
   declareNumber(numbers);
-  connect(qobject_cast<QLineEdit*>(control(n("txtRid"))), &QLineEdit::editingFinished, this, [this] {
+  ui::onFinished(qobject_cast<QLineEdit*>(control(n("txtRid"))), this, [this] {
     if (state() == RecordState::Adding)
       proposeItem();
   });

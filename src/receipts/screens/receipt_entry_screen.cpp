@@ -52,12 +52,12 @@ void ReceiptEntryScreen::replaceCancel(const std::function<void()>& cancel) {
 void ReceiptEntryScreen::declareRecordNumber(const std::function<void()>& emptied) {
   auto* rid = qobject_cast<QLineEdit*>(control(QStringLiteral("txtRid")));
   // Runs before the record cycle's own check of the typed number, then after it.
-  connect(rid, &QLineEdit::editingFinished, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
+  ui::onFinished(rid, this, [this, rid] { m_ridBeforeLeave = rid->text().trimmed(); });
   common::Session& s = context().session;
   declareNumber({QStringLiteral("txtRid"), QStringLiteral("rid"), QStringLiteral("txtmdate"),
                  [&s] { return recordNumberPrefix(s.gcode, QDate::currentDate()); }, 5, recordNumberStoredMessage(),
                  msg::NumberTakenTitle});
-  connect(rid, &QLineEdit::editingFinished, this, [this, emptied] {
+  ui::onFinished(rid, this, [this, emptied] {
     if (!m_ridBeforeLeave.isEmpty() && fields().text(QStringLiteral("txtRid")).isEmpty())
       emptied();
   });

@@ -104,7 +104,7 @@ void BrowserScreen::build() {
   for (const BrowserBox& b : m_spec.boxes)
     if (b.kind == BoxKind::Date)
       if (auto* box = qobject_cast<QLineEdit*>(m_fields.control(b.control)))
-        connect(box, &QLineEdit::editingFinished, this, [this] {
+        onFinished(box, this, [this] {
           if (m_filter)
             redraw();
         });

@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "ui/fields/date_edit.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/focus_hooks.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,8 +25,9 @@ bool DateBoxGuard::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<DateEdit*>(watched);
   if (!box || box->isReadOnly() || !box->hasInvalidText() || m_refusing)
     return false;
-  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+  // A press on the screen's own frame, or a window taking the keyboard, leaves
+  // no box: the refusal waits for the clerk's own leaving.
+  if (!isClerkFocusChange(event))
     return false;
   m_refusing = box;
   // After the focus has moved: the message, then the cursor back in the box.

@@ -4,6 +4,7 @@
 #include "data/table.h"
 #include "platform/file_error.h"
 #include "ui/fields/field_behaviour.h"
+#include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
 #include "ui/pending_work.h"
 #include "ui/status_line.h"
@@ -100,7 +101,7 @@ void RecordScreen::declareControls(const QList<FieldSpec>& specs) { m_fields.bui
 void RecordScreen::declareNumber(NumberOptions numbering) {
   m_numbering = std::move(numbering);
   if (auto* edit = qobject_cast<QLineEdit*>(m_fields.control(m_numbering->control)))
-    connect(edit, &QLineEdit::editingFinished, this, [this] {
+    onFinished(edit, this, [this] {
       if (m_state == RecordState::Adding)
         acceptTypedNumber();
     });
