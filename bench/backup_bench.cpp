@@ -1,6 +1,9 @@
 // The backup of a big office on the embedded database: the card-run
 // benchmarks' office (306 events a contract), 7,000 contracts by default
-// (about 1 GB; LOAN_BENCH_CONTRACTS sets another count). LOAN_BENCH_OFFICE
+// (about 1 GB; LOAN_BENCH_CONTRACTS sets another count), or with
+// LOAN_BENCH_WIDE_ROWS=N an office whose contracts are one big table of N
+// rows with a 600-character address (1,000,000 rows: about 1 GB), the
+// shape whose restore once stood still. LOAN_BENCH_OFFICE
 // names an installation folder kept between runs, so that the office is
 // generated once.
 //
@@ -59,7 +62,21 @@ Office& office() {
     made->settings.sqliteFile = QDir(made->root).filePath(QStringLiteral("loan/loan.db"));
     const bool there = QFile::exists(made->settings.sqliteFile);
     auto db = data::openOfficeDatabase(made->settings);
-    if (!there) {
+    const int wideRows = qEnvironmentVariableIntValue("LOAN_BENCH_WIDE_ROWS");
+    if (!there && wideRows > 0) {
+      QElapsedTimer took;
+      took.start();
+      data::Transaction filling(*db);
+      db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO loan_rec__all (_deleted, rid, mindex, name, address) "
+                              "SELECT 0, printf('R%07d', i), printf('K%07d', i), printf('member %d', i), "
+                              "printf('%d moo %d ', i, i % 20) || substr(replace(hex(zeroblob(300)), '00', 'road '), 1, 580) "
+                              "FROM n"),
+               {wideRows});
+      filling.commit();
+      std::fprintf(stderr, "generated %d wide contract rows in %.1f s, %.0f MB\n", wideRows, took.elapsed() / 1000.0,
+                   QFileInfo(made->settings.sqliteFile).size() / 1e6);
+    } else if (!there) {
       const int contracts = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS") > 0
                                 ? qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS")
                                 : 7000;
