@@ -21,6 +21,7 @@
 
 #include "card_office.h"
 #include "data/database.h"
+#include "data/file_work.h"
 #include "data/migrate.h"
 #include "data/table.h"
 #include "data/transaction.h"
@@ -162,7 +163,9 @@ void saveDuringBackup(benchmark::State& state) {
 // and after. still1_s … still4_s are the longest times the status line's
 // count stood still in each step (between two reports that moved the step
 // or its count); each time it stood still for more than a second is
-// written to the error output.
+// written to the error output, with the megabytes the restore's thread had
+// written in the step by then and those the step wrote in all
+// (written1_MB … written4_MB).
 void restore(benchmark::State& state) {
   Office& o = office();
   const QString zip = QDir(o.root).filePath(QStringLiteral("BENCH.zip"));
@@ -176,16 +179,21 @@ void restore(benchmark::State& state) {
   common::ProgressReport last;
   qint64 moved = 0;
   QMap<int, qint64> still; // the longest a step's count stood still, by step
+  std::optional<data::FileWork> counted;
+  QMap<int, qint64> writtenBefore; // the bytes written before each step
+  const auto writtenInStep = [&] { return counted->bytesWritten() - writtenBefore.value(last.step); };
   const auto stood = [&] {
     const qint64 ms = clock.elapsed() - moved;
     if (ms > 1000)
-      std::fprintf(stderr, "the count stood still %.1f s in step %d at %lld/%lld\n", double(ms) / 1000.0, last.step,
-                   last.done, last.count);
+      std::fprintf(stderr, "the count stood still %.1f s in step %d at %lld/%lld, %.0f MB written in the step\n",
+                   double(ms) / 1000.0, last.step, last.done, last.count, double(writtenInStep()) / 1e6);
     still[last.step] = std::max(still.value(last.step), ms);
   };
   const common::Progress steps([&](const common::ProgressReport& r) {
-    if (r.step > began.size())
+    if (r.step > began.size()) {
       began << clock.elapsed();
+      writtenBefore[r.step] = counted->bytesWritten();
+    }
     if (r.step == last.step && r.done == last.done)
       return;
     stood();
@@ -198,10 +206,17 @@ void restore(benchmark::State& state) {
     last = {};
     moved = 0;
     still.clear();
+    writtenBefore.clear();
+    counted.emplace([] {});
     clock.start();
     benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip, steps));
     began << clock.elapsed();
     stood();
+    writtenBefore[int(began.size())] = counted->bytesWritten();
+    for (auto it = writtenBefore.cbegin(); std::next(it) != writtenBefore.cend(); ++it)
+      state.counters[QStringLiteral("written%1_MB").arg(it.key()).toStdString()] =
+          double(std::next(it).value() - it.value()) / 1e6;
+    counted.reset();
     state.counters["restore_s"] = double(clock.elapsed()) / 1000.0;
     for (auto it = still.cbegin(); it != still.cend(); ++it)
       if (it.key() > 0)

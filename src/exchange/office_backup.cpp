@@ -682,7 +682,8 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
   // have come. The emptying reads the office's pages, the copying the
   // copy's, each once.
   const qint64 copyBytes = storedBytes(copied);
-  const qint64 toRead = storedBytes(office) + copyBytes;
+  const qint64 officeBytes = storedBytes(office);
+  const qint64 toRead = officeBytes + copyBytes;
   qint64 rows = 0, oddRows = 0;
   for (const CheckedRows& f : found) {
     rows += f.held;
@@ -763,11 +764,13 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
     // one call of the engine: the files' writes are counted, and synced a
     // piece at a time, so that the count moves and the one sync at the end
     // finds little left to do. The pages go once into the log and once into
-    // the file.
+    // the file: every page the transaction emptied or filled, as many as
+    // the office had in use before or has now, whichever is more (texts
+    // cut to their width take fewer pages than the copy's).
     db.callWhileWorking({});
     reading.reset();
     steps.step(4, 4, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล (MB)"));
-    toWrite = 2 * storedBytes(copied);
+    toWrite = 2 * std::max(officeBytes, storedBytes(office));
     progress.rows(0, toWrite);
     // A piece is a fraction of a second's writing on a slow disk.
     constexpr qint64 Piece = 32 * 1024 * 1024;
