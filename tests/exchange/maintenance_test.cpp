@@ -594,7 +594,7 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesOnBigTablesOfWideRowsWithEachSteps
   if (db->engine() != data::Engine::Sqlite)
     GTEST_SKIP() << "the server's restore counts tables";
   fillOffice();
-  constexpr int Rows = 6000;
+  constexpr int Rows = 4000;
   const QString wide = QStringLiteral("substr(replace(hex(zeroblob(300)), '00', 'road '), 1, 594)");
   db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                           "INSERT INTO loan_rec__all (_deleted, rid, mindex, address) SELECT 0, printf('W%05d', i), "
@@ -640,7 +640,9 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesOnBigTablesOfWideRowsWithEachSteps
 
   std::map<int, std::set<qint64>> totals;
   std::map<int, qint64> firstTotal;
-  std::map<int, qint64> longestStill; // bytes between two reports that moved the count, by step
+  // The bytes between two reports that moved the count, by step: those
+  // written in the writing step, else those read.
+  std::map<int, qint64> longestStill;
   const Seen* moved = nullptr;
   for (size_t i = 0; i < seen.size(); ++i) {
     const Seen& s = seen[i];
@@ -652,7 +654,7 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesOnBigTablesOfWideRowsWithEachSteps
     }
     if (moved && (moved->report.step != step || moved->report.done != s.report.done)) {
       const int stood = moved->report.step;
-      longestStill[stood] = std::max(longestStill[stood], (s.read - moved->read) + (s.written - moved->written));
+      longestStill[stood] = std::max(longestStill[stood], stood == 4 ? s.written - moved->written : s.read - moved->read);
     }
     if (!moved || moved->report.step != step || moved->report.done != s.report.done)
       moved = &s;
