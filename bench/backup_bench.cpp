@@ -1,6 +1,9 @@
 // The backup of a big office on the embedded database: the card-run
 // benchmarks' office (306 events a contract), 7,000 contracts by default
-// (about 1 GB; LOAN_BENCH_CONTRACTS sets another count). LOAN_BENCH_OFFICE
+// (about 1 GB; LOAN_BENCH_CONTRACTS sets another count), or with
+// LOAN_BENCH_WIDE_ROWS=N an office whose contracts are one big table of N
+// rows with a 600-character address (1,000,000 rows: about 1 GB), the
+// shape whose restore once stood still. LOAN_BENCH_OFFICE
 // names an installation folder kept between runs, so that the office is
 // generated once.
 //
@@ -18,6 +21,7 @@
 
 #include "card_office.h"
 #include "data/database.h"
+#include "data/file_work.h"
 #include "data/migrate.h"
 #include "data/table.h"
 #include "data/transaction.h"
@@ -59,7 +63,21 @@ Office& office() {
     made->settings.sqliteFile = QDir(made->root).filePath(QStringLiteral("loan/loan.db"));
     const bool there = QFile::exists(made->settings.sqliteFile);
     auto db = data::openOfficeDatabase(made->settings);
-    if (!there) {
+    const int wideRows = qEnvironmentVariableIntValue("LOAN_BENCH_WIDE_ROWS");
+    if (!there && wideRows > 0) {
+      QElapsedTimer took;
+      took.start();
+      data::Transaction filling(*db);
+      db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO loan_rec__all (_deleted, rid, mindex, name, address) "
+                              "SELECT 0, printf('R%07d', i), printf('K%07d', i), printf('member %d', i), "
+                              "printf('%d moo %d ', i, i % 20) || substr(replace(hex(zeroblob(300)), '00', 'road '), 1, 580) "
+                              "FROM n"),
+               {wideRows});
+      filling.commit();
+      std::fprintf(stderr, "generated %d wide contract rows in %.1f s, %.0f MB\n", wideRows, took.elapsed() / 1000.0,
+                   QFileInfo(made->settings.sqliteFile).size() / 1e6);
+    } else if (!there) {
       const int contracts = qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS") > 0
                                 ? qEnvironmentVariableIntValue("LOAN_BENCH_CONTRACTS")
                                 : 7000;
@@ -145,7 +163,9 @@ void saveDuringBackup(benchmark::State& state) {
 // and after. still1_s … still4_s are the longest times the status line's
 // count stood still in each step (between two reports that moved the step
 // or its count); each time it stood still for more than a second is
-// written to the error output.
+// written to the error output, with the megabytes the restore's thread had
+// written in the step by then and those the step wrote in all
+// (written1_MB … written4_MB).
 void restore(benchmark::State& state) {
   Office& o = office();
   const QString zip = QDir(o.root).filePath(QStringLiteral("BENCH.zip"));
@@ -159,16 +179,21 @@ void restore(benchmark::State& state) {
   common::ProgressReport last;
   qint64 moved = 0;
   QMap<int, qint64> still; // the longest a step's count stood still, by step
+  std::optional<data::FileWork> counted;
+  QMap<int, qint64> writtenBefore; // the bytes written before each step
+  const auto writtenInStep = [&] { return counted->bytesWritten() - writtenBefore.value(last.step); };
   const auto stood = [&] {
     const qint64 ms = clock.elapsed() - moved;
     if (ms > 1000)
-      std::fprintf(stderr, "the count stood still %.1f s in step %d at %lld/%lld\n", double(ms) / 1000.0, last.step,
-                   last.done, last.count);
+      std::fprintf(stderr, "the count stood still %.1f s in step %d at %lld/%lld, %.0f MB written in the step\n",
+                   double(ms) / 1000.0, last.step, last.done, last.count, double(writtenInStep()) / 1e6);
     still[last.step] = std::max(still.value(last.step), ms);
   };
   const common::Progress steps([&](const common::ProgressReport& r) {
-    if (r.step > began.size())
+    if (r.step > began.size()) {
       began << clock.elapsed();
+      writtenBefore[r.step] = counted->bytesWritten();
+    }
     if (r.step == last.step && r.done == last.done)
       return;
     stood();
@@ -181,10 +206,17 @@ void restore(benchmark::State& state) {
     last = {};
     moved = 0;
     still.clear();
+    writtenBefore.clear();
+    counted.emplace([] {});
     clock.start();
     benchmark::DoNotOptimize(exchange::restoreOfficeBackup(*db, zip, steps));
     began << clock.elapsed();
     stood();
+    writtenBefore[int(began.size())] = counted->bytesWritten();
+    for (auto it = writtenBefore.cbegin(); std::next(it) != writtenBefore.cend(); ++it)
+      state.counters[QStringLiteral("written%1_MB").arg(it.key()).toStdString()] =
+          double(std::next(it).value() - it.value()) / 1e6;
+    counted.reset();
     state.counters["restore_s"] = double(clock.elapsed()) / 1000.0;
     for (auto it = still.cbegin(); it != still.cend(); ++it)
       if (it.key() > 0)

@@ -15,7 +15,7 @@ thread_local FileWork* current = nullptr;
 sqlite3_vfs* below = nullptr;
 
 // How often `working` is called, in bytes read and written.
-constexpr qint64 CallEvery = 4 * 1024 * 1024;
+constexpr qint64 CallEvery = 1024 * 1024;
 
 // A file opened through the counting layer: the system layer's own file
 // follows it in the same allocation.
@@ -44,7 +44,8 @@ struct FileWorkCounter {
 
   static void read(qint64 bytes) {
     if (FileWork* work = current) {
-      work->m_read += bytes;
+      for (FileWork* w = work; w; w = w->m_outer)
+        w->m_read += bytes;
       moved(*work, bytes);
     }
   }
@@ -52,7 +53,8 @@ struct FileWorkCounter {
     FileWork* work = current;
     if (!work)
       return;
-    work->m_written += bytes;
+    for (FileWork* w = work; w; w = w->m_outer)
+      w->m_written += bytes;
     if (work->m_syncEvery > 0 && (file->unsynced += bytes) >= work->m_syncEvery) {
       // A failed sync is told to the engine at its own next sync: the
       // system may report a lost write only once.

@@ -21,8 +21,8 @@ void countFileWork();
 // many bytes were written to it since its last sync, so that the one sync
 // at the end of a big write comes instead as pieces the count can follow;
 // it writes nothing that the engine did not write, and only sooner.
-// Another FileWork made on the thread while one lives replaces it until it
-// goes. Not copyable.
+// Another FileWork made on the thread while one lives takes the calls and
+// the syncing until it goes; the bytes count in both. Not copyable.
 class FileWork {
 public:
   explicit FileWork(std::function<void()> working, qint64 syncEvery = 0);

@@ -135,34 +135,58 @@ std::unique_ptr<data::Database> openCopy(const QString& path, const QString& sho
   }
 }
 
+// The start of a statement that adds rows to a table of `to` inside a
+// transaction that all of a copy's work shares. On SQLite a failed
+// statement then needs no undoing of its own (the whole transaction is
+// rolled back): without OR FAIL the engine keeps the first state of every
+// page a statement reuses in a temporary file, and the copy of a big table
+// as it is stored (INSERT … SELECT *) would write it whole beside its rows.
+// A statement that names the row numbers keeps it all the same (the engine
+// may refuse a number that is not a whole one), for the pages its rows take.
+QString insertInto(const data::Database& to) {
+  return to.engine() == data::Engine::Sqlite ? QStringLiteral("INSERT OR FAIL INTO") : QStringLiteral("INSERT INTO");
+}
+
+// A stretch of row numbers, both ends included.
+struct RowStretch {
+  qint64 first = 0;
+  qint64 last = -1;
+};
+
 // Calls `each` with the rows of `table` in `from` that `where` selects
 // (SQL over the stored table's columns; every row when empty), marked ones
 // included, a stretch of row numbers at a time, so that a big table never
-// lies in memory whole.
+// lies in memory whole. With `within` only the rows of those stretches are
+// read (none when it is empty), else those of the whole table.
 void forEachStretch(data::Database& from, const data::TableSchema& table, const QString& where,
-                    const std::function<void(const QList<data::Record>&)>& each) {
+                    const std::function<void(const QList<data::Record>&)>& each,
+                    const std::optional<std::vector<RowStretch>>& within = std::nullopt) {
   const QString filter = where.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(where);
-  qint64 first = 0, last = -1;
-  {
+  std::vector<RowStretch> stretches;
+  if (within) {
+    stretches = *within;
+  } else {
     QSqlQuery range = from.exec(QStringLiteral("SELECT min(_rowno), max(_rowno) FROM %1%2")
                                     .arg(table.storageName(), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
-    if (range.next() && !range.value(0).isNull()) {
-      first = range.value(0).toLongLong();
-      last = range.value(1).toLongLong();
-    }
+    if (range.next() && !range.value(0).isNull())
+      stretches.push_back({range.value(0).toLongLong(), range.value(1).toLongLong()});
   }
   constexpr qint64 Stretch = 5000;
-  for (qint64 low = first; low <= last; low += Stretch)
-    each(data::Table(from, table).select(QStringLiteral("_rowno >= ? AND _rowno < ?") + filter, {low, low + Stretch}, {},
-                                         data::Marks::Included));
+  for (const RowStretch& s : stretches)
+    for (qint64 low = s.first; low <= s.last; low += Stretch)
+      each(data::Table(from, table).select(QStringLiteral("_rowno >= ? AND _rowno <= ?") + filter,
+                                           {low, std::min(s.last, low + Stretch - 1)}, {}, data::Marks::Included));
 }
 
 // Copies the rows of `table` in `from` that `where` selects (every row
-// when empty), marked ones included, into the same table of `to` under the
-// same row numbers, inside the callers' transactions. A value `to` cannot
-// hold throws DataError::BadValue naming the field. Returns the rows copied.
+// when empty; with `within` only in those stretches, as forEachStretch()),
+// marked ones included, into the same table of `to` under the same row
+// numbers, inside the callers' transactions, telling `copiedSoFar` the rows
+// copied after each statement. A value `to` cannot hold throws
+// DataError::BadValue naming the field. Returns the rows copied.
 qint64 copyStoredRows(data::Database& from, data::Database& to, const data::TableSchema& table,
-                      const QString& where = {}) {
+                      const QString& where = {}, const std::optional<std::vector<RowStretch>>& within = std::nullopt,
+                      const std::function<void(qint64)>& copiedSoFar = {}) {
   QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
   for (const data::Field& f : table.fields)
     columns << data::quoted(f.name);
@@ -171,8 +195,8 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
   const QString oneRow = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
                          QLatin1Char(')');
   const auto statement = [&](qsizetype n) {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-        .arg(table.storageName(), columns.join(QStringLiteral(", ")), QStringList(n, oneRow).join(QStringLiteral(", ")));
+    return QStringLiteral("%1 %2 (%3) VALUES %4")
+        .arg(insertInto(to), table.storageName(), columns.join(QStringLiteral(", ")), QStringList(n, oneRow).join(QStringLiteral(", ")));
   };
   std::optional<QSqlQuery> full;
   qint64 copied = 0;
@@ -196,9 +220,11 @@ qint64 copyStoredRows(data::Database& from, data::Database& to, const data::Tabl
         QSqlQuery rest = to.prepare(statement(n));
         to.run(rest, params);
       }
+      if (copiedSoFar)
+        copiedSoFar(copied + start + n);
     }
     copied += rows.size();
-  });
+  }, within);
   // Rows added later are numbered after the restored ones.
   if (copied > 0 && to.engine() == data::Engine::Postgres)
     to.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '_rowno'), (SELECT max(_rowno) FROM %1))")
@@ -283,30 +309,38 @@ common::Progress inMegabytes(const common::Progress& to) {
   });
 }
 
+// The characters QString::trimmed() takes off the ends of a text, as an
+// SQLite expression.
+QString trimmedCharacters() {
+  return QStringLiteral("char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, "
+                        "8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+}
+
+// A condition that holds for a value of the text field `f` trimmed and
+// within its width, as a record's reading leaves it.
+QString textAsStored(const data::Field& f) {
+  const QString c = data::quoted(f.name);
+  QString text = QStringLiteral("%1 = trim(%1, %2)").arg(c, trimmedCharacters());
+  if (f.width > 0)
+    text += QStringLiteral(" AND length(%1) <= %2").arg(c).arg(f.width);
+  return text;
+}
+
 // A condition over the stored columns of `table` in an SQLite file that
-// holds for a row whose every value is already in the form the restore
-// stores it in on SQLite, and that passes every check the restore makes of
-// it: text as stored, trimmed and within its width, numbers within their
-// digits and decimals (as a 15-digit float or a whole number), real dates
-// and times as their text, logical values and marks 0 or 1. Such a row is
-// copied as it is stored. Any other row (a NULL condition included) goes
-// through the reading and checks of a record, which refuse what this
-// engine cannot hold and bring the rest into that form.
-QString storedAsRestored(const data::TableSchema& table) {
-  // The characters QString::trimmed() takes off the ends of a text.
-  const QString spaces = QStringLiteral("char(9, 10, 11, 12, 13, 32, 133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, "
-                                        "8198, 8199, 8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)");
+// holds for a row the restore can store on SQLite by SQL alone, and that
+// passes every check the restore makes of it: text without a zero
+// character (restoredValue() trims it and cuts it to its width, as the
+// reading of a record would), numbers within their digits and decimals (as
+// a 15-digit float or a whole number), real dates and times as their text,
+// logical values and marks 0 or 1. Any other row (a NULL condition
+// included) goes through the reading and checks of a record, which refuse
+// what this engine cannot hold and bring the rest into that form.
+QString restoredInSql(const data::TableSchema& table) {
   QStringList all{QStringLiteral("_deleted IN (0, 1)")};
   for (const data::Field& f : table.fields) {
     const QString c = data::quoted(f.name);
     switch (f.type) {
-    case data::FieldType::Text: {
-      QString text = QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0 AND %1 = trim(%1, %2)").arg(c, spaces);
-      if (f.width > 0)
-        text += QStringLiteral(" AND length(%1) <= %2").arg(c).arg(f.width);
-      all << text;
-      break;
-    }
+    case data::FieldType::Text:
     case data::FieldType::Memo:
       all << QStringLiteral("typeof(%1) = 'text' AND instr(%1, char(0)) = 0").arg(c);
       break;
@@ -352,11 +386,28 @@ QString storedAsRestored(const data::TableSchema& table) {
   return QStringLiteral("coalesce((%1), 0)").arg(all.join(QStringLiteral(") AND (")));
 }
 
-// What the check of the copy found of a table: its rows, and how many of
-// them storedAsRestored() fails for.
+// The value of field `f` as the restore stores it, for a row that
+// restoredInSql() holds for: a text trimmed, cut to
+// its width in characters and trimmed again, as a record's reading does;
+// any other value as it is stored.
+QString restoredValue(const data::Field& f) {
+  const QString c = data::quoted(f.name);
+  if (f.type != data::FieldType::Text)
+    return c;
+  if (f.width <= 0)
+    return QStringLiteral("trim(%1, %2)").arg(c, trimmedCharacters());
+  return QStringLiteral("trim(substr(trim(%1, %2), 1, %3), %2)").arg(c, trimmedCharacters()).arg(f.width);
+}
+
+// What the check of the copy found of a table: its rows, the text fields
+// with a value to convert, and how many rows restoredInSql() fails for
+// (odd: they go as records), which lie in `oddStretches`. A table with
+// neither holds every row as it is restored.
 struct CheckedRows {
   qint64 held = 0;
   qint64 odd = 0;
+  std::vector<RowStretch> oddStretches;
+  QSet<QString> convertedFields; // the text fields with a value textAsStored() fails for
 };
 
 // The rows of a stretch of work after one of `rows` rows that took
@@ -369,17 +420,22 @@ qint64 nextStretch(qint64 rows, qint64 tookMs) {
 }
 
 // Counts the rows of each of `tables` in the copy at `path` (open as `copy`
-// on this thread) and those storedAsRestored() fails for, a stretch of
-// rows at a time (nextStretch()). A big copy's stretches are counted on
-// several connections at once, the condition reading every value of every
-// row. `progress` is told the rows counted of the copy's rows as each
-// stretch is counted.
+// on this thread), the odd ones and the text fields to convert
+// (CheckedRows), a stretch of rows at a time (nextStretch()); the odd rows
+// of a stretch are read as
+// records there and checked as `engine` would store them, so that a value
+// it cannot hold throws DataError::BadValue naming its field. A big copy's
+// stretches are counted on several connections at once, the condition
+// reading every value of every row. `progress` is told the rows counted of
+// the copy's rows, known before the first stretch, as each stretch is done.
 QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QString& path, const QStringList& tables,
-                                              const common::Progress& progress) {
+                                              data::Engine engine, const common::Progress& progress) {
   struct Span {
     QString table;
-    QString count;
+    QString count; // the rows, those odd, then those with a text to convert in each of `texts`
+    QStringList texts;
     QString end;
+    QString odd;
     qint64 first = 0;
     qint64 last = -1;
   };
@@ -397,11 +453,23 @@ QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QStrin
     const std::vector<qint64> last =
         copy.integers(QStringLiteral("SELECT _rowno FROM %1 ORDER BY _rowno DESC LIMIT 1").arg(table.storageName()));
     total += copy.integers(QStringLiteral("SELECT count(*) FROM %1").arg(table.storageName())).front();
+    // Each condition once: a row is stored as it is restored unless it is
+    // odd or one of its texts is to convert.
+    QStringList counts{QStringLiteral("count(*)"),
+                       QStringLiteral("coalesce(sum(NOT %1), 0)").arg(restoredInSql(table))};
+    QStringList texts;
+    for (const data::Field& f : table.fields)
+      if (f.type == data::FieldType::Text) {
+        texts << f.name;
+        counts << QStringLiteral("coalesce(sum(NOT coalesce(%1, 0)), 0)").arg(textAsStored(f));
+      }
     spans.push_back({t,
-                     QStringLiteral("SELECT count(*), coalesce(sum(NOT %1), 0) FROM %2 WHERE _rowno >= ? AND _rowno <= ?")
-                         .arg(storedAsRestored(table), table.storageName()),
+                     QStringLiteral("SELECT %1 FROM %2 WHERE _rowno >= ? AND _rowno <= ?")
+                         .arg(counts.join(QStringLiteral(", ")), table.storageName()),
+                     texts,
                      QStringLiteral("SELECT _rowno FROM %1 WHERE _rowno >= ? ORDER BY _rowno LIMIT 1 OFFSET ?")
                          .arg(table.storageName()),
+                     QStringLiteral("_rowno >= ? AND _rowno <= ? AND NOT ") + restoredInSql(table),
                      first.front(), last.front()});
   }
   progress.rows(0, total);
@@ -453,13 +521,24 @@ QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QStrin
       QSqlQuery c = on.exec(spans[which].count, {low, high});
       const qint64 held = c.next() ? c.value(0).toLongLong() : 0;
       const qint64 odd = c.value(1).toLongLong();
+      QSet<QString> convertedFields;
+      for (int i = 0; i < spans[which].texts.size(); ++i)
+        if (c.value(2 + i).toLongLong() > 0)
+          convertedFields.insert(spans[which].texts[i]);
       c.finish();
+      if (odd > 0)
+        for (const data::Record& row : data::Table(on, data::tableSchema(spans[which].table))
+                                           .select(spans[which].odd, {low, high}, {}, data::Marks::Included))
+          data::checkWritable(engine, row);
       rows = nextStretch(rows, took.elapsed());
       {
         const std::lock_guard hold(q.lock);
         CheckedRows& f = found[spans[which].table];
         f.held += held;
         f.odd += odd;
+        f.convertedFields.unite(convertedFields);
+        if (odd > 0)
+          f.oddStretches.push_back({low, high});
         q.counted += held;
       }
       counted();
@@ -467,9 +546,17 @@ QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QStrin
   };
   constexpr qint64 RowsAlone = 100000;
   const int workers = qBound(1, int(std::thread::hardware_concurrency()) / 2, 6);
+  // The odd rows are copied in row number order, whichever connection
+  // counted their stretch.
+  const auto inOrder = [&found] {
+    for (CheckedRows& f : found)
+      std::sort(f.oddStretches.begin(), f.oddStretches.end(),
+                [](const RowStretch& a, const RowStretch& b) { return a.first < b.first; });
+    return found;
+  };
   if (total < RowsAlone || workers == 1) {
     work(copy, [&] { progress.rows(q.counted, total); });
-    return found;
+    return inOrder();
   }
   {
     std::vector<std::jthread> counting;
@@ -510,7 +597,7 @@ QHash<QString, CheckedRows> countRestoredRows(data::Database& copy, const QStrin
   }
   if (q.failed)
     std::rethrow_exception(q.failed);
-  return found;
+  return inOrder();
 }
 
 // The columns of `table` as stored in the SQLite database `schema` of
@@ -529,7 +616,8 @@ QStringList storedColumns(data::Database& db, const QString& schema, const data:
 // is given, and one of the tables a restore replaces at least. Any other
 // file SQLite opens (an empty one, a database of something else) is
 // refused naming the archive: brought up to date it would hold every table
-// empty, and the restore would empty the office.
+// empty, and the restore would empty the office. So is a copy that still
+// lacks one of the tables once brought up to date, naming the table.
 void bringUpToDate(data::Database& copy, const QString& zipFile) {
   try {
     QVariantList names;
@@ -540,25 +628,34 @@ void bringUpToDate(data::Database& copy, const QString& zipFile) {
                                  names);
     const bool officeTables = tables.next() && tables.value(0).toLongLong() > 0;
     tables.finish();
+    const QString lacking = QStringLiteral("%1 ไม่มีตารางข้อมูลของสำนักงาน").arg(CopyName);
     if (!officeTables || data::storedSchemaVersion(copy) == 0)
-      throw notABackup(zipFile, QStringLiteral("%1 ไม่มีตารางข้อมูลของสำนักงาน").arg(CopyName));
+      throw notABackup(zipFile, lacking);
     data::ensureSchema(copy);
+    // A copy of these declarations is not brought up to them again: a
+    // table it lacks was lost, and the restore would empty the office's.
+    for (const QString& t : restoredTables())
+      if (storedColumns(copy, QStringLiteral("main"), data::tableSchema(t)).isEmpty())
+        throw notABackup(zipFile, QStringLiteral("%1: %2").arg(lacking, t));
   } catch (const data::DataError& e) {
     throw unreadableCopy(e, zipFile);
   }
 }
 
 // The restore's step that replaces the rows on SQLite: the copy is
-// attached to the office's connection and each table's rows stored as
-// they are, by one INSERT … SELECT of the declared columns; the rows
-// `odd` names (storedAsRestored() fails for them) go through
-// copyStoredRows() from `copy` instead. Inside exclusive use of the
+// attached to the office's connection and each table's rows stored by one
+// INSERT … SELECT, of the stored rows as they are where `found` saw none to
+// convert, else of the declared columns with texts converted
+// (restoredValue()); the odd rows `found` names go through copyStoredRows()
+// from `copy` after every table's statement. Inside exclusive use of the
 // tables, whose commit waits for `beforeCommit` (a throw rolls every table
 // back); the log is then written back into the file. Step 3 of `steps`
 // counts the megabytes of the office emptied and of the copy read into it,
-// step 4 those written into the log and the file, each as the engine goes.
+// each odd row as the copy's average row, step 4 those written into the
+// log and the file, each as the engine goes; both totals are known when
+// the step starts.
 qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const QString& copyPath,
-                               const QStringList& tables, const QHash<QString, qint64>& odd,
+                               const QStringList& tables, const QHash<QString, CheckedRows>& found,
                                const common::Progress& steps, const std::function<void()>& beforeCommit) {
   steps.step(3, 4, QStringLiteral("แทนข้อมูลในตาราง (MB)"));
   const common::Progress progress = inMegabytes(steps);
@@ -583,17 +680,28 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
   // Single statements empty and copy whole tables: the bytes the engine
   // reads from the files on this thread, told as they go, are how far they
   // have come. The emptying reads the office's pages, the copying the
-  // copy's; the odd rows' table is read twice.
-  qint64 toRead = storedBytes(office) + storedBytes(copied);
+  // copy's, each once.
+  const qint64 copyBytes = storedBytes(copied);
+  const qint64 officeBytes = storedBytes(office);
+  const qint64 toRead = officeBytes + copyBytes;
+  qint64 rows = 0, oddRows = 0;
+  for (const CheckedRows& f : found) {
+    rows += f.held;
+    oddRows += f.odd;
+  }
+  const qint64 perOddRow = rows > 0 ? copyBytes / rows : 0;
+  const qint64 total = toRead + oddRows * perOddRow;
+  // The odd rows' copying counts their rows, not the bytes it reads.
+  std::optional<qint64> oddCopied;
   qint64 told = -1;
   std::optional<data::FileWork> reading;
   const auto tell = [&] {
-    const qint64 bytes = std::min(toRead, reading->bytesRead());
+    const qint64 bytes = oddCopied ? toRead + *oddCopied * perOddRow : std::min(toRead, reading->bytesRead());
     // Told a megabyte at a time: the engine calls far more often.
     if (bytes / (1024 * 1024) != told / (1024 * 1024))
-      progress.rows(told = bytes, toRead);
+      progress.rows(told = bytes, total);
   };
-  progress.rows(0, toRead);
+  progress.rows(0, total);
   qint64 replaced = 0;
   // The emptying of a table is one call of the engine: only the files'
   // reads tell how far it is.
@@ -612,41 +720,57 @@ qint64 replaceFromAttachedCopy(data::Database& db, data::Database& copy, const Q
     const auto noMoreCalls = qScopeGuard([&db] { db.callWhileWorking({}); });
     for (const QString& t : tables) {
       const data::TableSchema& table = data::tableSchema(t);
+      const CheckedRows& f = found.value(t);
       QStringList columns{QStringLiteral("_rowno"), QStringLiteral("_deleted")};
-      for (const data::Field& f : table.fields)
-        columns << data::quoted(f.name);
-      const QString list = columns.join(QStringLiteral(", "));
-      const bool someOdd = odd.value(t) > 0;
-      // Where both tables have the same columns in the same order, the
-      // whole table is taken as it is (SQLite then copies the stored rows
-      // and their indexes without reading each value); else column by column.
-      const bool whole = !someOdd && storedColumns(db, office, table) == storedColumns(db, copied, table);
-      const qint64 firstRead = reading->bytesRead();
+      QStringList values = columns;
+      // Only the fields that hold a text to convert are converted: the
+      // expression costs more than the copy of a value.
+      for (const data::Field& field : table.fields) {
+        columns << data::quoted(field.name);
+        values << (f.convertedFields.contains(field.name) ? restoredValue(field) : data::quoted(field.name));
+      }
+      // Where both tables have the same columns in the same order and no
+      // value is converted, the whole table is taken as it is (SQLite then
+      // copies the stored rows and their indexes without reading each
+      // value); else column by column.
+      const bool whole = f.odd == 0 && f.convertedFields.isEmpty() && storedColumns(db, office, table) == storedColumns(db, copied, table);
       QSqlQuery inserted = db.exec(
-          whole ? QStringLiteral("INSERT INTO main.%1 SELECT * FROM restored_copy.%1").arg(table.storageName())
-                : QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM restored_copy.%1%3")
-                      .arg(table.storageName(), list,
-                           someOdd ? QStringLiteral(" WHERE ") + storedAsRestored(table) : QString()));
+          whole ? QStringLiteral("%1 main.%2 SELECT * FROM restored_copy.%2").arg(insertInto(db), table.storageName())
+                : QStringLiteral("%1 main.%2 (%3) SELECT %4 FROM restored_copy.%2%5")
+                      .arg(insertInto(db), table.storageName(), columns.join(QStringLiteral(", ")),
+                           values.join(QStringLiteral(", ")),
+                           f.odd > 0 ? QStringLiteral(" WHERE ") + restoredInSql(table) : QString()));
       replaced += inserted.numRowsAffected();
       inserted.finish();
-      if (someOdd) {
-        toRead += reading->bytesRead() - firstRead;
-        replaced += copyStoredRows(copy, db, table, QStringLiteral("NOT ") + storedAsRestored(table));
-      }
       tell();
     }
-    progress.rows(toRead, toRead);
+    oddCopied = 0;
+    for (const QString& t : tables) {
+      const CheckedRows& f = found.value(t);
+      if (f.odd == 0)
+        continue;
+      const qint64 before = *oddCopied;
+      replaced += copyStoredRows(copy, db, data::tableSchema(t),
+                                 QStringLiteral("NOT ") + restoredInSql(data::tableSchema(t)),
+                                 f.oddStretches, [&](qint64 n) {
+                                   oddCopied = before + n;
+                                   tell();
+                                 });
+    }
+    progress.rows(total, total);
 
     // The commit writes the changed pages into the log and syncs it, and
     // the checkpoint then writes them into the file and syncs it, each in
     // one call of the engine: the files' writes are counted, and synced a
     // piece at a time, so that the count moves and the one sync at the end
     // finds little left to do. The pages go once into the log and once into
-    // the file.
+    // the file: every page the transaction emptied or filled, as many as
+    // the office had in use before or has now, whichever is more (texts
+    // cut to their width take fewer pages than the copy's).
     db.callWhileWorking({});
     reading.reset();
     steps.step(4, 4, QStringLiteral("เขียนข้อมูลลงแฟ้มฐานข้อมูล (MB)"));
-    toWrite = 2 * storedBytes(copied);
+    toWrite = 2 * std::max(officeBytes, storedBytes(office));
     progress.rows(0, toWrite);
     // A piece is a fraction of a second's writing on a slow disk.
     constexpr qint64 Piece = 32 * 1024 * 1024;
@@ -803,28 +927,11 @@ qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const com
   };
   qint64 replaced = 0;
   try {
-    // Every row that is not stored as it is restored is read as a record
-    // and checked here, before anything of the office is changed.
-    const QHash<QString, CheckedRows> found = countRestoredRows(*copy, path, tables, progress);
-    QHash<QString, qint64> odd;
-    qint64 rows = 0, oddRows = 0;
-    for (auto it = found.cbegin(); it != found.cend(); ++it) {
-      rows += it->held;
-      oddRows += it->odd;
-      odd.insert(it.key(), it->odd);
-    }
-    qint64 readBack = rows;
-    for (const QString& t : tables) {
-      if (odd.value(t) == 0)
-        continue;
-      const data::TableSchema& table = data::tableSchema(t);
-      forEachStretch(*copy, table, QStringLiteral("NOT ") + storedAsRestored(table), [&](const QList<data::Record>& read) {
-        for (const data::Record& row : read)
-          data::checkWritable(db.engine(), row);
-        progress.rows(readBack += read.size(), rows + oddRows);
-      });
-    }
-    replaced = replaceFromAttachedCopy(db, *copy, path, tables, odd, progress, checked);
+    // Every row that is not stored as it is restored, nor converted in
+    // the copying, is read as a record and checked here, before anything
+    // of the office is changed.
+    const QHash<QString, CheckedRows> found = countRestoredRows(*copy, path, tables, db.engine(), progress);
+    replaced = replaceFromAttachedCopy(db, *copy, path, tables, found, progress, checked);
   } catch (...) {
     checked();
     throw;

@@ -49,17 +49,20 @@ TableRowCounts writeOfficeBackup(data::Database& db, const QString& root, const 
 // is unpacked into a work folder of the temporary folder (common::WorkFolder,
 // which also removes those that killed restores left). Throws
 // platform::FileError naming the archive when it holds no database, a
-// damaged one or one without the office's tables (an empty file), and
+// damaged one or one without the office's tables (an empty file; one that
+// lacks some of them, naming one), and
 // data::DataError (a table in use, a value this engine cannot hold, a day
 // its month lacks); nothing is changed then. On SQLite a value this engine
 // cannot hold is refused before any row is replaced, the rows are copied
-// from the attached copy as they are stored, and the write-ahead log is
+// from the attached copy as they are stored (texts trimmed and cut to their
+// width in the same statement), and the write-ahead log is
 // cut once they are committed (data::cutWriteAheadLog()). `progress` is
 // told the steps: the unpacking (megabytes), the copy's check (rows on
 // SQLite, counted as a big table's stretches are checked), the replacing
 // of the rows (on SQLite the megabytes of the copy read, as one statement
 // copies a table; tables on PostgreSQL), and on SQLite the log's writing
-// back. Returns the rows restored.
+// back; each step's total is known when it starts. Returns the rows
+// restored.
 qint64 restoreOfficeBackup(data::Database& db, const QString& zipFile, const common::Progress& progress = {});
 
 } // namespace exchange

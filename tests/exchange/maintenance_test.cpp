@@ -8,6 +8,7 @@
 #include "support/busy_time.h"
 #include "support/table_digest.h"
 
+#include "data/file_work.h"
 #include "data/statement_hook.h"
 #include "data/transaction.h"
 
@@ -16,6 +17,7 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -24,6 +26,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -401,22 +404,35 @@ TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
     runOn(file, statements);
     return bytes(file);
   };
-  QStringList officeTablesDropped;
-  for (const QString& t : exchange::restoredTables())
-    officeTablesDropped << QStringLiteral("DROP VIEW %1").arg(t)
-                        << QStringLiteral("DROP TABLE %1").arg(data::tableSchema(t).storageName());
+  const auto dropping = [](const QStringList& tables) {
+    QStringList statements;
+    for (const QString& t : tables)
+      statements << QStringLiteral("DROP VIEW %1").arg(t)
+                 << QStringLiteral("DROP TABLE %1").arg(data::tableSchema(t).storageName());
+    return statements;
+  };
+  QStringList allButContracts = exchange::restoredTables();
+  allButContracts.removeAll(QStringLiteral("loan_rec"));
+  // The sentence of a copy without the office's tables; with `missing`,
+  // naming one of them.
+  const QString lacking = QStringLiteral("loan.db ไม่มีตารางข้อมูลของสำนักงาน");
   struct Case {
     const char* what;
     const char* name;
     QByteArray content;
+    QStringList missing; // the tables the sentence may name
   };
-  for (const Case& c : {Case{"no database", "notes.txt", "notes"}, Case{"no database file", "loan.db", QByteArray(8192, 'x')},
-                        Case{"a damaged page", "loan.db", damagedCopy}, Case{"an empty database file", "loan.db", {}},
+  for (const Case& c : {Case{"no database", "notes.txt", "notes", {}}, Case{"no database file", "loan.db", QByteArray(8192, 'x'), {}},
+                        Case{"a damaged page", "loan.db", damagedCopy, {}}, Case{"an empty database file", "loan.db", {}, {}},
                         Case{"a database of something else", "loan.db",
                              madeDatabase(false, {QStringLiteral("CREATE TABLE notes (line TEXT)"),
-                                                  QStringLiteral("INSERT INTO notes VALUES ('R1')")})},
+                                                  QStringLiteral("INSERT INTO notes VALUES ('R1')")}),
+                             {}},
                         Case{"the version row and the logins without the office's tables", "loan.db",
-                             madeDatabase(true, officeTablesDropped)}}) {
+                             madeDatabase(true, dropping(exchange::restoredTables())), {}},
+                        Case{"the office's tables but the schedules", "loan.db",
+                             madeDatabase(true, dropping({QStringLiteral("loan_due")})), {QStringLiteral("loan_due")}},
+                        Case{"the contracts alone", "loan.db", madeDatabase(true, dropping(allButContracts)), allButContracts}}) {
     SCOPED_TRACE(c.what);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -431,6 +447,12 @@ TEST_F(OfficeBackupTest, AFileThatIsNoBackupRestoresNothing) {
       ADD_FAILURE() << "restored";
     } catch (const platform::FileError& e) {
       EXPECT_TRUE(e.message().contains(QStringLiteral("OTHER.zip"))) << e.message().toStdString();
+      if (!c.missing.isEmpty()) {
+        const QRegularExpressionMatch named =
+            QRegularExpression(QRegularExpression::escape(lacking + QStringLiteral(": ")) + QStringLiteral("(\\w+)"))
+                .match(e.message());
+        EXPECT_TRUE(named.hasMatch() && c.missing.contains(named.captured(1))) << e.message().toStdString();
+      }
     }
     ASSERT_EQ(data::Table(*office->db, QStringLiteral("loan_rec")).select().size(), 1);
     EXPECT_EQ(data::Table(*office->db, QStringLiteral("loan_rec")).select().first().rowno(), kept);
@@ -535,7 +557,8 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
       if (doing == Doing::Committing)
         return;
       doing = statement == QLatin1String("DELETE FROM loan_duc__all")                ? Doing::EmptyingTheBigTable
-              : statement.startsWith(QLatin1String("INSERT INTO main.loan_duc__all")) ? Doing::CopyingTheBigTable
+              : statement.startsWith(QLatin1String("INSERT")) &&
+                        statement.contains(QLatin1String(" INTO main.loan_duc__all "))   ? Doing::CopyingTheBigTable
               : statement == QLatin1String("COMMIT") && last.step >= 3               ? Doing::Committing
                                                                                       : Doing::Other;
     };
@@ -556,6 +579,108 @@ TEST_F(OfficeBackupTest, TheRestoresCountMovesWithinABigTable) {
     EXPECT_EQ(last.done, last.count) << "the last step ends counted whole";
     EXPECT_EQ(data::Table(*db, QStringLiteral("loan_duc")).count(), bigRows);
   }
+}
+
+// Big tables of wide rows restored onto themselves: the contracts, whose
+// texts are longer than their fields and untrimmed, and the follow-up
+// histories, whose long notes are stored as the restore stores them. Every
+// step's total is told when the step starts and stays, and the count moves
+// as the engine reads and writes, measured in the bytes the counting layer
+// sees on the restore's thread between two reports that move the count.
+// The table copied as it is stored writes nothing beside the rows it keeps
+// in memory until the commit (no first state of each page it reuses), and
+// the converted rows come back as a record would read them.
+TEST_F(OfficeBackupTest, TheRestoresCountMovesOnBigTablesOfWideRowsWithEachStepsTotalKnownAtItsStart) {
+  if (db->engine() != data::Engine::Sqlite)
+    GTEST_SKIP() << "the server's restore counts tables";
+  fillOffice();
+  constexpr int Rows = 4000;
+  const QString wide = QStringLiteral("substr(replace(hex(zeroblob(300)), '00', 'road '), 1, 594)");
+  db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                          "INSERT INTO loan_rec__all (_deleted, rid, mindex, address) SELECT 0, printf('W%05d', i), "
+                          "printf('  K%d ', i), printf('%05d ', i) || %1 FROM n")
+               .arg(wide),
+           {Rows});
+  db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                          "INSERT INTO loan_rech__all (_deleted, mindex, activity) SELECT 0, printf('K%d', i), "
+                          "printf('%05d ', i) || %1 FROM n")
+               .arg(wide),
+           {Rows});
+  const std::optional<QString> archive = exchange::writeBackup(*db, root(), QStringLiteral("A:WIDE"));
+  ASSERT_TRUE(archive);
+  const qint64 copyBytes = db->integers(QStringLiteral("PRAGMA page_count")).front() *
+                           db->integers(QStringLiteral("PRAGMA page_size")).front();
+
+  struct Seen {
+    common::ProgressReport report;
+    qint64 read = 0;
+    qint64 written = 0;
+  };
+  std::vector<Seen> seen;
+  std::optional<data::FileWork> counted;
+  const common::Progress watched(
+      [&](const common::ProgressReport& r) { seen.push_back({r, counted->bytesRead(), counted->bytesWritten()}); });
+  // The bytes read and written while the histories are copied: from their
+  // statement to the next.
+  std::optional<Seen> historiesFrom;
+  qint64 historiesRead = -1, historiesWritten = -1;
+  data::statementHook = [&](const QString& statement) {
+    if (historiesFrom && historiesRead < 0) {
+      historiesRead = counted->bytesRead() - historiesFrom->read;
+      historiesWritten = counted->bytesWritten() - historiesFrom->written;
+    }
+    if (statement.startsWith(QLatin1String("INSERT")) && statement.contains(QLatin1String(" INTO main.loan_rech__all ")))
+      historiesFrom = Seen{{}, counted->bytesRead(), counted->bytesWritten()};
+  };
+  const auto unhook = qScopeGuard([] { data::statementHook = nullptr; });
+  counted.emplace([] {});
+  EXPECT_GT(exchange::restoreOfficeBackup(*db, *archive, watched), 2 * Rows);
+  counted.reset();
+  data::statementHook = nullptr;
+
+  std::map<int, std::set<qint64>> totals;
+  std::map<int, qint64> firstTotal;
+  // The bytes between two reports that moved the count, by step: those
+  // written in the writing step, else those read.
+  std::map<int, qint64> longestStill;
+  const Seen* moved = nullptr;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Seen& s = seen[i];
+    const int step = s.report.step;
+    if (s.report.count > 0) {
+      totals[step].insert(s.report.count);
+      if (!firstTotal.count(step))
+        firstTotal[step] = i > 0 && seen[i - 1].report.step == step && seen[i - 1].report.count == 0 ? s.report.count : -1;
+    }
+    if (moved && (moved->report.step != step || moved->report.done != s.report.done)) {
+      const int stood = moved->report.step;
+      longestStill[stood] = std::max(longestStill[stood], stood == 4 ? s.written - moved->written : s.read - moved->read);
+    }
+    if (!moved || moved->report.step != step || moved->report.done != s.report.done)
+      moved = &s;
+  }
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(totals[step].size(), 1u) << "the step's total never changes";
+    EXPECT_GT(firstTotal[step], 0) << "the step's first count tells its total";
+  }
+  // The check's stretches grow at most twofold, to half the rows at most.
+  EXPECT_LT(longestStill[2], copyBytes * 3 / 4) << "the check stood still over this many bytes of " << copyBytes;
+  for (const int step : {3, 4})
+    EXPECT_LT(longestStill[step], copyBytes / 4) << "step " << step << " stood still over this many bytes of " << copyBytes;
+  ASSERT_GT(historiesRead, Rows * 600) << "the histories were read";
+  EXPECT_LT(historiesWritten, historiesRead / 8) << "written beside the histories' rows";
+
+  EXPECT_EQ(data::Table(*db, QStringLiteral("loan_rec")).count(QStringLiteral("substr(rid, 1, 1) = ?"), {QStringLiteral("W")}),
+            Rows);
+  const auto contract = data::Table(*db, QStringLiteral("loan_rec")).first(QStringLiteral("rid = ?"), {QStringLiteral("W00042")});
+  ASSERT_TRUE(contract);
+  EXPECT_EQ(contract->text(QStringLiteral("mindex")), QStringLiteral("K42"));
+  EXPECT_EQ(contract->text(QStringLiteral("address")),
+            (QStringLiteral("00042 ") + QStringLiteral("road ").repeated(20)).left(100).trimmed());
+  const auto history = data::Table(*db, QStringLiteral("loan_rech")).first(QStringLiteral("mindex = ?"), {QStringLiteral("K42")});
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->text(QStringLiteral("activity")).size(), 600);
 }
 
 // The archive's values are checked as a record would be before any row of
