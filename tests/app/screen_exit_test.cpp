@@ -5,7 +5,8 @@
 // No (the default) keeping it and what was typed, and ending the program
 // ("ออกจากโปรแกรม") asks once, naming it. A screen holding nothing to lose
 // (untouched, a row picked from its list, a new record just saved) closes
-// by its Exit at once, and in every state a screen offers a way out.
+// by its Exit at once, or after its one question where its Exit always
+// asks, and in every state a screen offers a way out.
 
 #include "app/shell/main_window.h"
 #include "app/shell/screen_registry.h"
@@ -13,6 +14,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/status_line.h"
 #include "data/table.h"
+#include "deferments/screens/deferment_screen.h"
 #include "shell_fixture.h"
 #include "support/clerk.h"
 #include "ui/fields/date_edit.h"
@@ -56,6 +58,13 @@ QAbstractButton* exitButton(QWidget* screen) {
     if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')).trimmed() == QStringLiteral("ออก"))
       return b;
   return nullptr;
+}
+
+// What the screen's Exit asks of a screen holding nothing to lose: nothing,
+// or, where its Exit asks whatever the screen holds, its exit question.
+QStringList exitQuestionsWithNothingToLose(const QWidget* screen) {
+  const auto* deferment = dynamic_cast<const deferments::DefermentScreen*>(screen);
+  return deferment && deferment->exitAlwaysAsks() ? QStringList{common::messages::ExitEdit} : QStringList();
 }
 
 // The captions of a screen's ways out: its Exit (a print screen's
@@ -345,13 +354,16 @@ TEST_F(ScreenExitTest, ExitClosesOnlyItsOwnScreen) {
       continue;
     }
     ++checked;
-    // An untouched screen holds nothing to lose: it closes at once, asking nothing.
+    // An untouched screen holds nothing to lose: it closes at once, asking
+    // nothing (an Exit that always asks only its own question, answered Yes).
     prompter.script({Answer::Yes, Answer::Yes});
     const qsizetype asked = prompter.asked().size();
+    const QStringList question = exitQuestionsWithNothingToLose(screen);
     leave(screen);
-    if (prompter.asked().size() > asked)
-      faults << e.name + QStringLiteral(": Exit of the untouched screen asked ") +
-                    prompter.texts().mid(asked).join(QStringLiteral(" | "));
+    if (prompter.texts().mid(asked) != question)
+      faults << e.name + QStringLiteral(": Exit of the untouched screen asked \"") +
+                    prompter.texts().mid(asked).join(QStringLiteral(" | ")) + QStringLiteral("\", not \"") +
+                    question.join(QString()) + QLatin1Char('"');
     prompter.dropScript();
     if (!window.isVisible())
       faults << e.name + QStringLiteral(": Exit closed the main window");
@@ -514,10 +526,11 @@ TEST_F(ScreenExitTest, APickedRowIsNoWorkToLose) {
     } else {
       prompter.script({Answer::Yes, Answer::Yes});
       const qsizetype asked = prompter.asked().size();
+      const QStringList question = exitQuestionsWithNothingToLose(screen);
       clerk::click(exit);
       settle();
       prompter.dropScript();
-      if (prompter.asked().size() > asked)
+      if (prompter.texts().mid(asked) != question)
         faults << e.name + QStringLiteral(": ออก after a picked row asked ") +
                       prompter.texts().mid(asked).join(QStringLiteral(" | "));
       else if (window.openedScreen(e.name))

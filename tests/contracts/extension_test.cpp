@@ -1,6 +1,7 @@
 #include "contract_screens_fixture.h"
 
 #include "common/messages.h"
+#include "common/thai_calendar.h"
 #include "contracts/calendar.h"
 #include "contracts/contract_rows.h"
 #include "contracts/keys.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
+#include <QTest>
 
 using common::Answer;
 using common::Decimal;
@@ -118,6 +120,36 @@ public:
     click("cmdAddgrid");
   }
   QAbstractItemModel* gridModel(const char* name) const { return qobject_cast<QTableView*>(w(name))->model(); }
+  QTableView* grid(const char* name) const { return qobject_cast<QTableView*>(w(name)); }
+  // The cell of a grid in the column headed `title`.
+  static QModelIndex cellUnder(const QTableView* grid, int row, const QString& title) {
+    const QAbstractItemModel* m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == title)
+        return m->index(row, c);
+    ADD_FAILURE() << "no column " << title.toStdString();
+    return {};
+  }
+  // Opens a grid cell as a clerk does, by a double-click into it or by
+  // clicking it and typing, and types `typed` over what it holds, key by
+  // key, leaving the cell open: the cell's editor, or null when none opened.
+  QWidget* typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& typed, bool byDoubleClick) {
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (byDoubleClick) {
+      QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      if (!grid->indexWidget(cell))
+        return nullptr;
+      clerk::typeHere(screen.get(), typed);
+    } else {
+      // The first key opens the cell; the others go where it put the cursor.
+      for (const QChar ch : typed)
+        clerk::keys(clerk::cursor(screen.get()), QString(ch));
+    }
+    QWidget* editor = grid->indexWidget(cell);
+    return editor && editor->hasFocus() ? editor : nullptr;
+  }
 
   const QStringList tables{QStringLiteral("loan_rec"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc"),
                            QStringLiteral("loan_due")};
@@ -328,7 +360,7 @@ TEST_F(ExtensionTest, AnotherUsersChangeToTheContractIsAskedAboutFieldByField) {
   }
 }
 
-TEST_F(ExtensionTest, TheDisplayShowsTheSameRowsAndRefusesEveryEdit) {
+TEST_F(ExtensionTest, TheDisplayShowsTheSameRowsAndStoresNothing) {
   const QStringList before = snapshot(tables);
   open(ExtensionMode::Display);
   EXPECT_EQ(screen->objectName(), QStringLiteral("f_loan_dus_sh"));
@@ -350,10 +382,6 @@ TEST_F(ExtensionTest, TheDisplayShowsTheSameRowsAndRefusesEveryEdit) {
     EXPECT_EQ(calendar->data(calendar->index(r, 1)).toLongLong(), storedDuc[r].integer(QStringLiteral("item")));
   EXPECT_EQ(value("txtmtotal").value<Decimal>(), baht("10000.00"));
 
-  for (QAbstractItemModel* model : {schedule, calendar})
-    for (int column = 0; column < model->columnCount(); ++column)
-      EXPECT_FALSE(model->flags(model->index(0, column)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
-  EXPECT_FALSE(schedule->setData(schedule->index(0, 5), QStringLiteral("9,999.00"), Qt::EditRole));
   // The boxes the extension leaves open take typing here too, and what is typed stays on the screen.
   for (const char* box : {"edtRemarks", "txtitem", "txtDuedate", "txtPayrec", "txtRentno"})
     EXPECT_FALSE(ui::isFieldReadOnly(w(box))) << box;
@@ -450,4 +478,120 @@ TEST_F(ExtensionTest, TheListOpensAtTheLastContractAndWhatIsTypedThereIsStoredOn
   EXPECT_EQ(select("loan_rec", c, "rid").first().text(QStringLiteral("remarks")), QStringLiteral("ขยายเวลาแล้ว"))
       << messages().toStdString();
   EXPECT_EQ(select("loan_rec", a, "rid").first().text(QStringLiteral("remarks")), QStringLiteral("เดิม"));
+}
+
+// The display takes typing in the cells of its three grids, as a clerk
+// types, a date as cells show it: what is typed shows in the cell and
+// changes only the screen. Closing asks nothing and stores nothing, and the
+// display opened again shows the stored values.
+TEST_F(ExtensionTest, TheDisplaysCellsTakeTypingThatOnlyTheScreenSees) {
+  const QStringList before = snapshot(tables);
+  const struct {
+    const char* grid;
+    const char* column;
+    QString typed;
+    QString shown;
+    bool byDoubleClick;
+  } cases[] = {
+      {"Grid1", "Remarks", QStringLiteral("ดูอย่างเดียว"), QStringLiteral("ดูอย่างเดียว"), true},
+      {"Grid1", "Loandate", common::typedDate({2000, 1, 2}), common::typedDate({2000, 1, 2}), false},
+      {"grid2", "งวดชำระ", QStringLiteral("2500"), QStringLiteral("2,500.00"), false},
+      {"grid2", "วันที่ชำระ", common::typedDate({2008, 3, 31}), common::typedDate({2008, 3, 31}), true},
+      {"Grid3", "Rcpno", QStringLiteral("ทดลอง"), QStringLiteral("ทดลอง"), true},
+  };
+  const auto cellOf = [this](const char* gridName, const char* column) {
+    QTableView* g = grid(gridName);
+    const int row = g == screen->list() ? screen->list()->cell(rowOf(a), 1).row() : 0;
+    return cellUnder(g, row, QString::fromUtf8(column));
+  };
+  open(ExtensionMode::Display);
+  clerk::sitAt(screen.get());
+  pick(a);
+  QStringList stored;
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.grid) + " " + t.column);
+    const QModelIndex cell = cellOf(t.grid, t.column);
+    stored << cell.data().toString();
+    ASSERT_NE(stored.last(), t.shown);
+    QWidget* editor = typeIntoCell(grid(t.grid), cell, t.typed, t.byDoubleClick);
+    ASSERT_TRUE(editor) << "the cell took no typing";
+    clerk::pressReturn(screen.get());
+    QApplication::processEvents(); // the cell takes what Return leaves it with once the key is done
+    EXPECT_EQ(cellOf(t.grid, t.column).data().toString(), t.shown);
+  }
+  EXPECT_FALSE(screen->hasUnsavedWork()) << "the display holds nothing to lose";
+  EXPECT_TRUE(screen->close());
+  EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  EXPECT_EQ(snapshot(tables), before);
+
+  open(ExtensionMode::Display);
+  pick(a);
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    EXPECT_EQ(cellOf(cases[i].grid, cases[i].column).data().toString(), stored[i]) << cases[i].column;
+}
+
+// A cell still open, typed into, when the screen goes: the display drops it
+// unasked whichever way it goes, its window closed, its Exit clicked or the
+// screen destroyed. The extension takes it into its row and asks its exit
+// question before the close box closes, No keeping the screen with the
+// typed cell; its Exit, with an extension under way, closes nothing. Nothing
+// is stored either way, and nothing breaks.
+TEST_F(ExtensionTest, ACellBeingTypedIntoWhenTheScreenGoesIsNeverStored) {
+  enum class Way { CloseBox, Exit, Destroyed };
+  const struct {
+    ExtensionMode mode;
+    Way way;
+    const char* name;
+  } cases[] = {
+      {ExtensionMode::Display, Way::CloseBox, "display, close box"},
+      {ExtensionMode::Display, Way::Exit, "display, Exit"},
+      {ExtensionMode::Display, Way::Destroyed, "display, destroyed"},
+      {ExtensionMode::Extending, Way::CloseBox, "extension, close box"},
+      {ExtensionMode::Extending, Way::Exit, "extension, Exit"},
+      {ExtensionMode::Extending, Way::Destroyed, "extension, destroyed"},
+  };
+  const QStringList before = snapshot(tables);
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    open(t.mode);
+    clerk::sitAt(screen.get());
+    pick(a);
+    const QModelIndex cell = cellUnder(grid("grid2"), 0, QStringLiteral("งวดชำระ"));
+    ASSERT_TRUE(typeIntoCell(grid("grid2"), cell, QStringLiteral("7777"), true));
+    const qsizetype asked = prompter.asked().size();
+    const bool display = t.mode == ExtensionMode::Display;
+    switch (t.way) {
+    case Way::Destroyed:
+      screen.reset();
+      break;
+    case Way::Exit:
+      clerk::click(qobject_cast<QAbstractButton*>(w("cmdExit")));
+      EXPECT_EQ(screen->isVisible(), !display);
+      break;
+    case Way::CloseBox:
+      if (!display) {
+        prompter.script(Answer::No);
+        EXPECT_FALSE(screen->close());
+        ASSERT_EQ(prompter.asked().size(), asked + 1) << "closed without asking";
+        EXPECT_EQ(prompter.asked().last().text, msg::ExitWork);
+        EXPECT_TRUE(screen->isVisible());
+      } else {
+        EXPECT_TRUE(screen->close());
+      }
+      break;
+    }
+    if (!display && t.way != Way::Destroyed) {
+      EXPECT_EQ(cellUnder(grid("grid2"), 0, QStringLiteral("งวดชำระ")).data().toString(), QStringLiteral("7,777.00"))
+          << "the typed cell stays";
+      EXPECT_FALSE(enabled("cmdExit"));
+      prompter.script(Answer::Yes);
+      EXPECT_TRUE(screen->close());
+    }
+    if (display || t.way == Way::Destroyed) {
+      EXPECT_EQ(prompter.asked().size(), asked) << messages().toStdString();
+    }
+    prompter.dropScript();
+    screen.reset();
+    EXPECT_EQ(snapshot(tables), before);
+  }
 }

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QProcess>
@@ -382,6 +384,68 @@ TEST_F(PetitionScreenTest, TheContractListStaysAtTheContractOfItsBoxAndNeverCove
     EXPECT_TRUE(list->isVisible());
     standsAt("00007/2550", "โครงการเลี้ยงโค");
     EXPECT_FALSE(placeOf(band).intersects(placeOf(cursor)));
+  }
+}
+
+// Exit asks its question in every state, untouched and after Add alike; a
+// new petition of which the clerk typed only one box holds work that No
+// keeps on the screen, box and text, and Yes drops: nothing is stored. The
+// close box asks only where typed work would go.
+TEST_F(PetitionScreenTest, ExitAlwaysAsksAndKeepsWhateverBoxWasTypedOnNo) {
+  const auto exitAsks = [this](const char* when) {
+    SCOPED_TRACE(when);
+    const qsizetype asked = prompter.asked().size();
+    prompter.script(common::Answer::No);
+    clerk::click(qobject_cast<QPushButton*>(w("cmdexit")));
+    ASSERT_EQ(prompter.asked().size(), asked + 1) << "Exit asked nothing";
+    const common::Message& question = prompter.asked().last();
+    EXPECT_EQ(question.text, common::messages::ExitEdit);
+    EXPECT_EQ(question.title, common::messages::WarningTitle);
+    EXPECT_EQ(question.icon, common::Icon::Question);
+    EXPECT_EQ(question.defaultAnswer, common::Answer::No);
+    EXPECT_TRUE(screen->isVisible()) << "No keeps the screen";
+  };
+  const struct {
+    const char* box;
+    QString typed;
+    QVariant kept; // the box's value once left
+  } cases[] = {
+      {"txtref_id", QStringLiteral("0801/00077"), QStringLiteral("0801/00077")},
+      {"txtMdate", common::typedDate({2008, 1, 20}), QDate(2008, 1, 20)},
+      {"txtTypes", QStringLiteral("5"), QStringLiteral("5")},
+      {"txtTps", QStringLiteral("3"), qint64(3)},
+      {"edtRemarks", QStringLiteral("ขอผ่อนผันงวด"), QStringLiteral("ขอผ่อนผันงวด")},
+      {"txtyn_d", common::typedDate({2008, 2, 1}), QDate(2008, 2, 1)},
+  };
+  const auto shownIn = [this](const char* box) {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w(box)))
+      return memo->toPlainText();
+    return qobject_cast<QLineEdit*>(w(box))->text();
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.box);
+    open();
+    clerk::sitAt(screen.get());
+    exitAsks("untouched");
+    EXPECT_TRUE(screen->close()) << "the close box asks nothing of an untouched screen";
+    screen->show();
+    clerk::sitAt(screen.get());
+    clerk::click(qobject_cast<QPushButton*>(w("cmdadd")));
+    exitAsks("after Add");
+    clerk::type(w(t.box), t.typed);
+    ASSERT_EQ(shownIn(t.box), t.typed);
+    EXPECT_TRUE(screen->hasUnsavedWork());
+    exitAsks("typed");
+    EXPECT_TRUE(screen->addnewflg());
+    EXPECT_EQ(value(t.box).toString(), t.kept.toString()) << "No keeps what was typed";
+    prompter.script(common::Answer::No);
+    EXPECT_FALSE(screen->close()) << "the close box asks too";
+    EXPECT_EQ(value(t.box).toString(), t.kept.toString());
+    prompter.script(common::Answer::Yes);
+    clerk::click(qobject_cast<QPushButton*>(w("cmdexit")));
+    EXPECT_FALSE(screen->isVisible()) << "Yes closes";
+    prompter.dropScript();
+    EXPECT_EQ(rows("loan_cns"), 0);
   }
 }
 

@@ -142,17 +142,28 @@ TEST_F(RequestScreenTest, TheDecisionFollowsThePetitionsRulesAndTheContractListC
   EXPECT_EQ(r.text(QStringLiteral("rentno")), QStringLiteral("00001/2548"));
 }
 
-TEST_F(RequestScreenTest, ClosingWithTypedPagesAsksTheExitQuestion) {
+TEST_F(RequestScreenTest, ExitAlwaysAsksAndTheCloseBoxAsksOnlyWithTypedPages) {
   screen->show();
   screen->loadRequest(0);
   EXPECT_TRUE(screen->close()); // nothing typed: no question
+  // Exit asks whatever the pages hold: No keeps the screen, Yes closes it.
+  screen->show();
+  for (const common::Answer answer : {common::Answer::No, common::Answer::Yes}) {
+    const qsizetype asked = prompter.asked().size();
+    prompter.script(answer);
+    press("cmdexit");
+    ASSERT_EQ(prompter.asked().size(), asked + 1);
+    EXPECT_EQ(prompter.asked().last().text, common::messages::ExitEdit);
+    EXPECT_EQ(screen->isVisible(), answer == common::Answer::No);
+  }
   screen->show();
   screen->loadRequest(0);
   press("cmdEdit");
   put(2, "txtSanya1", QStringLiteral("00077/2540"));
   prompter.script(common::Answer::No);
   EXPECT_FALSE(screen->close());
-  EXPECT_EQ(messages(), common::messages::ExitEdit);
+  EXPECT_EQ(prompter.asked().size(), 3);
+  EXPECT_EQ(prompter.asked().last().text, common::messages::ExitEdit);
   EXPECT_EQ(shown(2, "txtSanya1").toString(), QStringLiteral("00077/2540"));
   prompter.script(common::Answer::Yes);
   EXPECT_TRUE(screen->close());

@@ -1,5 +1,6 @@
 #include "contracts/screens/contract_list.h"
 
+#include "ui/grid/cell_editor.h"
 #include "ui/grid/empty_note.h"
 #include "ui/grid/grid_size.h"
 
@@ -60,6 +61,13 @@ ContractList::ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> c
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     emit currentMoved(current.isValid() ? m_order->mapToSource(current).row() : -1);
   });
+}
+
+void ContractList::takeTyping() {
+  new ui::CellEditor(this);
+  m_model->setReadOnly(false);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
 }
 
 void ContractList::refresh(data::TableBuffer::Sight sight) {

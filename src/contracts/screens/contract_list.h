@@ -8,17 +8,21 @@ class QSortFilterProxyModel;
 
 namespace contracts {
 
-// The list of contracts that a contract screen picks from (Grid1): a
-// read-only grid over the screen's loan_rec buffer, without a deletion-mark
-// column. A click in one of the first ten columns picks the contract; a
-// click further right only moves the current row. The picked contract's
-// first six cells are light green when it is paid off and light red when
-// it is not; every other cell stays white.
+// The list of contracts that a contract screen picks from (Grid1): a grid
+// over the screen's loan_rec buffer, read-only unless told otherwise,
+// without a deletion-mark column. A click in one of the first ten columns
+// picks the contract; a click further right only moves the current row.
+// The picked contract's first six cells are light green when it is paid
+// off and light red when it is not; every other cell stays white.
 class ContractList : public QTableView {
   Q_OBJECT
 public:
   ContractList(data::TableBuffer& contracts, QList<ui::GridColumn> columns, QWidget* parent = nullptr);
 
+  // From now on the cells not declared read-only take typing, into the
+  // screen's buffer (a date as cells show it), as a double-click or a key
+  // opens them.
+  void takeTyping();
   // Call after the buffer was loaded again; `sight` says where its rows are
   // about to be shown, so that the columns fit the values there.
   void refresh(data::TableBuffer::Sight sight = data::TableBuffer::Sight::First);

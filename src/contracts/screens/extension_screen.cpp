@@ -29,10 +29,11 @@ namespace msg = common::messages;
 
 namespace {
 
-ui::CycleOptions cycle() {
+ui::CycleOptions cycle(ExtensionMode mode) {
   ui::CycleOptions o;
   o.pending = ui::PendingFrom::EditPressed;
   o.cancel = ui::CancelKind::Discarding; // the screen asks its own question first
+  o.storesNothing = mode == ExtensionMode::Display;
   return o;
 }
 
@@ -47,6 +48,9 @@ QList<ui::GridColumn> listColumns() {
     const QString field = QString::fromLatin1(f);
     columns << ui::GridColumn{field, field.left(1).toUpper() + field.mid(1)};
   }
+  // The record number and the contract key are never typed over: the pick
+  // and the schedules find their rows by them.
+  columns.first().readOnly = columns.last().readOnly = true;
   return columns;
 }
 
@@ -110,7 +114,7 @@ void showModel(ui::StGrid* grid, QIdentityProxyModel* view, ui::BufferModel* mod
 } // namespace
 
 ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode, QWidget* parent)
-    : RecordScreen(context, contractTable(), cycle(), parent), m_mode(mode), m_picked(context.db, context.session),
+    : RecordScreen(context, contractTable(), cycle(mode), parent), m_mode(mode), m_picked(context.db, context.session),
       m_browsed(context.db, context.session) {
   setObjectName(extending() ? QStringLiteral("f_loan_dus") : QStringLiteral("f_loan_dus_sh"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
@@ -151,6 +155,8 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
       }));
 
   m_list = new ContractList(table(), listColumns(), this);
+  if (!extending())
+    m_list->takeTyping();
   ui::fitGrid(m_list);
   fieldLayout()->insertWidget(0, m_list);
   buildGrids();
@@ -169,7 +175,10 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
   setButtons(false, true, true, true, false);
 }
 
-ExtensionScreen::~ExtensionScreen() = default;
+ExtensionScreen::~ExtensionScreen() {
+  // The grids outlive the schedules they show: a cell still open goes first.
+  finishCells(false);
+}
 
 void ExtensionScreen::buildGrids() {
   auto* panel = new ui::RaisedPanel(this);
@@ -182,15 +191,22 @@ void ExtensionScreen::buildGrids() {
   m_schedule.build(entry, nullptr);
   rows->addWidget(m_schedule.layOut(entry));
 
-  const bool cellsLocked = !extending();
-  m_pickedDus = new ui::BufferModel(m_picked.instalments(), gridColumns(InstalmentColumns, cellsLocked), this);
-  m_pickedDuc = new ui::BufferModel(m_picked.calendar(), gridColumns(CalendarColumns, cellsLocked), this);
-  m_browsedDus = new ui::BufferModel(m_browsed.instalments(), gridColumns(InstalmentColumns, true), this);
-  m_browsedDuc = new ui::BufferModel(m_browsed.calendar(), gridColumns(CalendarColumns, true), this);
-  for (ui::BufferModel* m : {m_pickedDus, m_pickedDuc, m_browsedDus, m_browsedDuc})
-    m->setReadOnly(cellsLocked || m == m_browsedDus || m == m_browsedDuc);
-  for (ui::BufferModel* m : {m_pickedDus, m_pickedDuc})
+  // The extension stores the picked contract's rows only, so a contract the
+  // list merely stands on is shown locked there; the display, which stores
+  // nothing, takes typing in either.
+  const bool browsedLocked = extending();
+  m_pickedDus = new ui::BufferModel(m_picked.instalments(), gridColumns(InstalmentColumns, false), this);
+  m_pickedDuc = new ui::BufferModel(m_picked.calendar(), gridColumns(CalendarColumns, false), this);
+  m_browsedDus = new ui::BufferModel(m_browsed.instalments(), gridColumns(InstalmentColumns, browsedLocked), this);
+  m_browsedDuc = new ui::BufferModel(m_browsed.calendar(), gridColumns(CalendarColumns, browsedLocked), this);
+  for (ui::BufferModel* m : {m_browsedDus, m_browsedDuc})
+    m->setReadOnly(browsedLocked);
+  for (ui::BufferModel* m : {m_pickedDus, m_pickedDuc}) {
     connect(m, &QAbstractItemModel::dataChanged, this, &ExtensionScreen::refreshTotal);
+    // A cell typed is an extension under way: Exit waits for its Save or Cancel.
+    if (extending())
+      connect(m, &QAbstractItemModel::dataChanged, this, [this] { setButtons({}, {}, {}, !extensionPending(), {}); });
+  }
 
   m_dusView = new BlankWhenZero(QStringLiteral("rate_c"), this);
   m_ducView = new BlankWhenZero(QStringLiteral("reduce"), this);
@@ -245,8 +261,6 @@ void ExtensionScreen::buildButtons() {
 
   disconnect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, nullptr);
   connect(button(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, &ExtensionScreen::cancelExtension);
-  disconnect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, nullptr);
-  connect(button(QStringLiteral("cmdExit")), &QPushButton::clicked, this, &ExtensionScreen::exitExtension);
 }
 
 QWidget* ExtensionScreen::control(const QString& name) const {
@@ -472,8 +486,6 @@ void ExtensionScreen::cancelExtension() {
   pickContract(m_list->currentRow());
   setButtons(false, true, true, true, extending() ? std::optional<bool>(true) : std::nullopt);
 }
-
-void ExtensionScreen::exitExtension() { leaveScreen(); }
 
 void ExtensionScreen::refreshTotal() {
   fields().setValue(QStringLiteral("txtmtotal"),

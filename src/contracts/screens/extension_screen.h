@@ -23,15 +23,17 @@ class ContractList;
 // The two ways the extension screen opens.
 enum class ExtensionMode {
   Extending, // f_loan_dus: instalments are added and saved with the contract's stamp
-  Display    // f_loan_dus_sh: the same rows shown, nothing typed, nothing stored
+  Display    // f_loan_dus_sh: the same rows shown; what is typed into boxes and cells
+             // changes only the screen and goes, unasked, when it closes
 };
 
-// The extension of the repayment period f_loan_dus and its read-only twin
-// f_loan_dus_sh: the list of every contract, the picked contract's header,
-// its current schedule (grid2) and calculation calendar (Grid3), which
-// follow the list's current row, the contract-number look-up and Find; on
-// f_loan_dus also Edit, the new instalments and the save. The screen binds
-// controls and calls ScheduleExtension; the record cycle does the save.
+// The extension of the repayment period f_loan_dus and its twin that
+// stores nothing, f_loan_dus_sh: the list of every contract, the picked
+// contract's header, its current schedule (grid2) and calculation calendar
+// (Grid3), which follow the list's current row, the contract-number
+// look-up and Find; on f_loan_dus also Edit, the new instalments and the
+// save. The screen binds controls and calls ScheduleExtension; the record
+// cycle does the save.
 class ExtensionScreen : public ui::RecordScreen {
   Q_OBJECT
 public:
@@ -54,7 +56,6 @@ public slots:
   void addInstalment();       // cmdAddgrid
   void saveExtension();       // cmdAdd
   void cancelExtension();     // cmdCancel
-  void exitExtension();       // cmdExit
 
 protected:
   std::optional<ui::CheckFailure> check() override;

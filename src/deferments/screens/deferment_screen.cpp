@@ -48,7 +48,7 @@ DefermentScreen::DefermentScreen(ui::ScreenContext& context, const QString& name
 }
 
 void DefermentScreen::exitPressed() {
-  if (hasUnsavedWork() && !ui::confirmDropping(m_context.prompter, msg::ExitEdit))
+  if ((m_exitAlwaysAsks || hasUnsavedWork()) && !ui::confirmDropping(m_context.prompter, msg::ExitEdit))
     return;
   // The question is answered: closing asks nothing more.
   m_exitAnswered = true;

@@ -34,7 +34,8 @@ struct SnapshotRunner {
 // What the two deferment screens share: the office's values read when the
 // screen opens, the machine clock, the petition buffer, the prints and
 // their designer buttons, the refusals and questions of the saves, and the
-// exit question on closing while work is unsaved.
+// exit question on closing while work is unsaved (and on every Exit, for a
+// screen whose Exit always asks).
 class DefermentScreen : public QWidget, public ui::PendingWork {
   Q_OBJECT
 public:
@@ -49,10 +50,15 @@ public:
   // The buffer row of the loaded petition; -1 for none.
   [[nodiscard]] int loaded() const { return m_loaded; }
 
+  // Whether Exit asks its question whatever the screen holds; the window's
+  // close box still asks only where unsaved work would be lost.
+  [[nodiscard]] bool exitAlwaysAsks() const { return m_exitAlwaysAsks; }
+
 public slots:
-  void exitPressed(); // cmdexit: asks, then closes
+  void exitPressed(); // cmdexit: asks where work would be lost (always, if so set), then closes
 
 protected:
+  void setExitAlwaysAsks(bool asks) { m_exitAlwaysAsks = asks; }
   void closeEvent(QCloseEvent* event) override;
   [[nodiscard]] ui::ScreenContext& context() { return m_context; }
   [[nodiscard]] QDateTime now() const { return m_now(); }
@@ -89,6 +95,7 @@ private:
   std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
   data::ResultTable m_lastRows; // what the last print handed its layouts, for the designer
   bool m_exitAnswered = false;
+  bool m_exitAlwaysAsks = false;
 };
 
 } // namespace deferments

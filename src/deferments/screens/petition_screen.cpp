@@ -20,6 +20,7 @@
 #include "ui/grid/grid_size.h"
 #include "ui/report/print_layouts.h"
 #include "ui/status_line.h"
+#include "ui/typed_input.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -168,6 +169,8 @@ PetitionScreen::PetitionScreen(ui::ScreenContext& context, SnapshotRunner dayRun
   outer->addWidget(list(), 1);
   connect(list(), &ui::PickList::picked, this, [this](int row) { guarded([this, row] { loadPetition(row); }); });
   connectHandlers();
+  ui::watchTyping(this, [this] { m_typed = true; });
+  setExitAlwaysAsks(true);
   reloadList();
   clearPetition();
   m_fields.setValue(n("Opt1"), n("3"));
@@ -243,6 +246,7 @@ void PetitionScreen::clearPetition() {
 
 void PetitionScreen::idle() {
   m_adding = false;
+  m_typed = false;
   m_loaded = -1;
   list()->setLoaded({});
 }
@@ -310,6 +314,7 @@ void PetitionScreen::loadPetition(int row) {
   if (row < 0 || row >= petitions().size())
     return;
   m_adding = false;
+  m_typed = false;
   m_loaded = row;
   const data::Record& r = petitions().row(row);
   m_fields.fromRecord(r);
@@ -486,8 +491,9 @@ void PetitionScreen::printRequestForms() {
 }
 
 bool PetitionScreen::hasUnsavedWork() const {
+  // A contract taken from its list is chosen into the number box too.
   if (m_adding)
-    return !m_fields.text(n("txtRentno")).isEmpty() || !m_fields.text(n("edtRemarks")).isEmpty();
+    return m_typed || !m_fields.text(n("txtRentno")).isEmpty();
   if (m_loaded < 0)
     return false;
   try {

@@ -24,6 +24,9 @@ public:
 
   [[nodiscard]] ui::FieldSet& fields() { return m_fields; }
   [[nodiscard]] bool addnewflg() const { return m_adding; }
+  // A new petition holds work to lose once any of its boxes was typed or
+  // chosen into (what the screen fills in itself does not count); a loaded
+  // one once its boxes differ from the row.
   [[nodiscard]] bool hasUnsavedWork() const override;
   // The card rows of the screen's last snapshot run.
   [[nodiscard]] const QList<ledger::CardRow>& card() const { return m_card; }
@@ -62,6 +65,7 @@ private:
   QList<ledger::CardRow> m_card;
   SnapshotMark m_mark;
   bool m_adding = false;
+  bool m_typed = false; // the clerk typed or chose in a box since the last Add, load, save or Cancel
 };
 
 } // namespace deferments

@@ -102,6 +102,7 @@ QList<ui::FieldSpec> specsOf(int page) {
 RequestScreen::RequestScreen(ui::ScreenContext& context, QWidget* parent)
     : DefermentScreen(context, QStringLiteral("f_loan_cns"), parent) {
   setWindowTitle(QStringLiteral("บันทึก คำขอผ่อนผัน"));
+  setExitAlwaysAsks(true);
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::BudgetYear);
   m_listFilter = n("ref_id IS NOT NULL AND ref_id <> ?");
   m_listParams = {QString()};

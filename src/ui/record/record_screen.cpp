@@ -6,6 +6,7 @@
 #include "ui/fields/field_behaviour.h"
 #include "ui/fields/focus_hooks.h"
 #include "ui/fields/form_area.h"
+#include "ui/grid/cell_editor.h"
 #include "ui/pending_work.h"
 #include "ui/status_line.h"
 #include "ui/typed_input.h"
@@ -72,6 +73,9 @@ RecordScreen::RecordScreen(ScreenContext& context, const data::TableSchema& tabl
 }
 
 RecordScreen::~RecordScreen() {
+  // An open cell would otherwise be written into its row as the grids go,
+  // after the buffers it writes to are gone.
+  finishCells(false);
   button(QStringLiteral("cmdCancel"))->removeEventFilter(this);
   // The window's going takes the cursor from the number box too, once the
   // cycle's buffers are gone: that is no number typed.
@@ -150,6 +154,11 @@ void RecordScreen::watchFields(const FieldSet& boxes, std::function<data::Record
 }
 
 bool RecordScreen::hasUnsavedWork() const {
+  if (m_options.storesNothing)
+    return false;
+  for (const CellEditor* cells : findChildren<CellEditor*>())
+    if (cells->typedInto())
+      return true;
   for (data::TableBuffer* b : const_cast<RecordScreen*>(this)->savedBuffers())
     if (b->hasChanges())
       return true;
@@ -511,7 +520,10 @@ void RecordScreen::exitScreen() {
     leaveAsking(m_options.exitQuestion);
 }
 
+void RecordScreen::finishCells(bool keep) { CellEditor::finishAll(this, keep); }
+
 void RecordScreen::leaveAsking(const QString& question) {
+  finishCells(!m_options.storesNothing);
   if (hasUnsavedWork() && !confirmDropping(m_context.prompter, question))
     return;
   leaveScreen();
@@ -540,6 +552,7 @@ std::optional<QString> RecordScreen::closeRefusal() const {
 }
 
 void RecordScreen::closeEvent(QCloseEvent* event) {
+  finishCells(!m_options.storesNothing);
   // The refusal stops the close box and the shell; Exit, once answered, closes.
   if (const auto refusal = m_leaving ? std::nullopt : closeRefusal()) {
     m_context.prompter.ask({*refusal, msg::WarningTitle, Icon::Exclamation, common::Buttons::Ok});

@@ -43,6 +43,8 @@ struct CycleOptions {
   bool editAfterAdd = false;         // true: a completed add stays on the new record, editing it
   bool opensEmpty = false;           // true: reading the rows shows none of them; a row picked shows
   QString namedBy;                   // the box whose number a save names, where the cycle numbers nothing
+  bool storesNothing = false;        // true: the screen writes no row; what is typed into its boxes and
+                                     // grids changes only the screen and goes, unasked, when it closes
 };
 
 // The numbering of a screen's records.
@@ -84,8 +86,9 @@ public:
   // Whether closing now would lose work: rows changed in the screen's
   // buffers, a record being added that the user typed or chose into, or
   // boxes typed over since the shown row was read (the watched boxes of
-  // another table's row included). An open "transaction"
-  // alone (a number accepted, Edit pressed) holds nothing to lose.
+  // another table's row included), or a grid cell being typed into. An
+  // open "transaction" alone (a number accepted, Edit pressed) holds
+  // nothing to lose, nor does a screen that stores nothing.
   [[nodiscard]] bool hasUnsavedWork() const;
 
   [[nodiscard]] FieldSet& fields() { return m_fields; }
@@ -171,7 +174,9 @@ protected:
 
   // Closing the window (its close box, the shell) with pending changes asks
   // the exit question first: Yes discards them and closes, No keeps the
-  // screen and what was typed. A close the screen refuses says why.
+  // screen and what was typed. A close the screen refuses says why. A grid
+  // cell being typed into is taken into its row first (dropped on a screen
+  // that stores nothing), so its text is asked about like the rest.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,7 +192,7 @@ protected:
   // Exit as every entry screen's ออก leaves: at once when the screen holds
   // no unsaved work (a new record nothing was typed into included), else
   // after `question` was answered Yes; No, the default, keeps the screen
-  // and what was typed.
+  // and what was typed. A grid cell being typed into counts as closing does.
   void leaveAsking(const QString& question);
 
   // The Cancel question ("คุณต้องการจะยกเลิกรายการนี้หรือไม่"), with No
@@ -213,6 +218,11 @@ protected:
   // go). Screens set their Exit through this, never on the button. The
   // cycle's own rule: not while adding.
   void allowExit(bool byScreenRule);
+
+  // Closes the grid cell being typed into, its text taken into its row
+  // unless the screen stores nothing. A screen whose grids show buffers of
+  // its own drops the cell (keep false) before those buffers go.
+  void finishCells(bool keep);
 
   // Puts nextProposal() into the number field.
   void proposeNumber();
