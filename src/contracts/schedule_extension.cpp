@@ -110,6 +110,10 @@ void ScheduleExtension::prepareSave(data::Record& contract, const QString& remar
   contract.setValue(QStringLiteral("date_e"), QDateTime(stamp.when.date(), QTime(0, 0)));
   contract.setValue(QStringLiteral("cuserid"), stamp.userId);
   contract.setValue(QStringLiteral("cname"), stamp.userName);
+  keepCalendarKeys();
+}
+
+void ScheduleExtension::keepCalendarKeys() {
   for (int i = 0; i < m_duc.size(); ++i) {
     if (m_duc.isDeleted(i) || !m_duc.isChanged(i))
       continue;
@@ -117,10 +121,6 @@ void ScheduleExtension::prepareSave(data::Record& contract, const QString& remar
     m_duc.setValue(i, QStringLiteral("mindex1"),
                    dateOrderedKey(r.text(QStringLiteral("mindex")), r.date(QStringLiteral("duedate"))));
   }
-}
-
-QList<data::TableBuffer*> ScheduleExtension::savedBuffers(data::TableBuffer& contracts) {
-  return {&contracts, &m_dus, &m_duc};
 }
 
 } // namespace contracts

@@ -69,13 +69,12 @@ public:
   void discard();
 
   // Stamps the contract row for the save: remarks, date_e the machine date
-  // without a time of day, cuserid and cname of the session's user. Keeps
-  // mindex1 of changed calendar rows in step with their due dates.
+  // without a time of day, cuserid and cname of the session's user; and
+  // keepCalendarKeys().
   void prepareSave(data::Record& contract, const QString& remarks);
-
-  // The buffers a save stores, in order: the screen's contract buffer,
-  // loan_dus, loan_duc.
-  [[nodiscard]] QList<data::TableBuffer*> savedBuffers(data::TableBuffer& contracts);
+  // Keeps mindex1 of changed calendar rows in step with their due dates, as
+  // a save of typed cells needs whether the contract is stamped or not.
+  void keepCalendarKeys();
 
 private:
   data::Database& m_db;

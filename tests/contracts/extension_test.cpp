@@ -7,6 +7,7 @@
 #include "contracts/keys.h"
 #include "contracts/screens/contract_list.h"
 #include "contracts/screens/extension_screen.h"
+#include "ui/grid/cell_text.h"
 #include "ui/fields/field_behaviour.h"
 #include "support/clerk.h"
 #include "ui/grid/stgrid.h"
@@ -18,6 +19,7 @@
 
 using common::Answer;
 using common::Decimal;
+using contracts::ContractList;
 using contracts::ExtensionMode;
 using contracts::ExtensionScreen;
 using data::Record;
@@ -149,6 +151,29 @@ public:
     }
     QWidget* editor = grid->indexWidget(cell);
     return editor && editor->hasFocus() ? editor : nullptr;
+  }
+
+  // Moves the contract list to a contract without picking it, by a click
+  // right of the columns that pick: the schedule grids follow it.
+  void standOn(const QString& mindex) {
+    ContractList* list = screen->list();
+    const QModelIndex cell = list->cell(rowOf(mindex), 14);
+    list->scrollTo(cell);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(cell).center());
+    QApplication::processEvents();
+  }
+  // The cell of a grid, the contract list's by the contract's row.
+  QModelIndex cellOf(const char* gridName, const QString& mindex, int row, const char* column) const {
+    QTableView* g = grid(gridName);
+    if (g == screen->list())
+      row = screen->list()->cell(rowOf(mindex), 1).row();
+    return cellUnder(g, row, QString::fromUtf8(column));
+  }
+  // Types into a cell as a clerk does and leaves it by Return.
+  void typeAndReturn(const char* gridName, const QModelIndex& cell, const QString& typed, bool byDoubleClick) {
+    ASSERT_TRUE(typeIntoCell(grid(gridName), cell, typed, byDoubleClick)) << "the cell took no typing";
+    clerk::pressReturn(screen.get());
+    QApplication::processEvents(); // the cell takes what Return leaves it with once the key is done
   }
 
   const QStringList tables{QStringLiteral("loan_rec"), QStringLiteral("loan_dus"), QStringLiteral("loan_duc"),
@@ -594,4 +619,191 @@ TEST_F(ExtensionTest, ACellBeingTypedIntoWhenTheScreenGoesIsNeverStored) {
     screen.reset();
     EXPECT_EQ(snapshot(tables), before);
   }
+}
+
+namespace {
+
+// A cell typed into on the extension screen: of which grid and contract,
+// the schedule row (the list's row is the contract's), what is typed and
+// how the cell shows it, which stored row and field receive it.
+struct TypedCell {
+  const char* name;
+  const char* grid;
+  QString ExtensionTest::*contract;
+  int row;
+  const char* column;
+  QString typed;
+  QString shown;
+  const char* table;
+  const char* field;
+};
+
+} // namespace
+
+// The cells of the three grids take typing on the extension screen, for the
+// picked contract and for one the list only stands on (left for another
+// before the save): the next Save stores what was typed in its row, a
+// calendar row's date key following its typed due date, and the contract
+// picked is stamped as before. The list's remark cell of the picked
+// contract stands when the remarks box was not typed over.
+TEST_F(ExtensionTest, WhatIsTypedIntoTheGridsCellsIsStoredByTheNextSave) {
+  const TypedCell cases[] = {
+      {"list, picked contract's remark", "Grid1", &ExtensionTest::a, 0, "Remarks", QStringLiteral("แก้ในตาราง"),
+       QStringLiteral("แก้ในตาราง"), "loan_rec", "remarks"},
+      {"list, another contract", "Grid1", &ExtensionTest::b, 0, "Lmoo", QStringLiteral("7"), QStringLiteral("7"),
+       "loan_rec", "lmoo"},
+      {"instalment", "grid2", &ExtensionTest::a, 0, "งวดชำระ", QStringLiteral("2500"), QStringLiteral("2,500.00"),
+       "loan_dus", "payrec"},
+      {"calendar", "Grid3", &ExtensionTest::a, 1, "Rcpno", QStringLiteral("ทดลอง"), QStringLiteral("ทดลอง"),
+       "loan_duc", "rcpno"},
+      {"calendar due date", "Grid3", &ExtensionTest::a, 1, "วันที่ชำระ", common::typedDate({1997, 4, 30}),
+       common::typedDate({1997, 4, 30}), "loan_duc", "duedate"},
+      {"instalment of a contract only shown", "grid2", &ExtensionTest::b, 1, "งวดชำระ", QStringLiteral("1500"),
+       QStringLiteral("1,500.00"), "loan_dus", "payrec"},
+      {"calendar date of a contract only shown", "Grid3", &ExtensionTest::b, 1, "วันที่ชำระ",
+       common::typedDate({1997, 5, 31}), common::typedDate({1997, 5, 31}), "loan_duc", "duedate"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const QString& contract = this->*t.contract;
+    const bool list = QByteArray(t.grid) == "Grid1";
+    open();
+    clerk::sitAt(screen.get());
+    pick(a);
+    clerk::click(qobject_cast<QAbstractButton*>(w("cmdedit")));
+    if (contract != a)
+      standOn(contract);
+    const QModelIndex cell = cellOf(t.grid, contract, t.row, t.column);
+    const qint64 item = list ? 0 : cellOf(t.grid, contract, t.row, "ลำดับ").data(Qt::EditRole).toLongLong();
+    const QString remarksBefore = select("loan_rec", a, "rid").first().text(QStringLiteral("remarks"));
+    const QDateTime shownStampBefore = select("loan_rec", contract, "rid").first().dateTime(QStringLiteral("date_e"));
+    ASSERT_NE(cell.data().toString(), t.shown);
+    typeAndReturn(t.grid, cell, t.typed, !list);
+    EXPECT_EQ(cellOf(t.grid, contract, t.row, t.column).data().toString(), t.shown);
+    EXPECT_FALSE(enabled("cmdExit")) << "typed work holds the screen";
+    if (contract != a)
+      standOn(g); // the typed rows stay when the list moves on
+    EXPECT_EQ(text("txtRentno"), QStringLiteral("00001/2541")) << "the header keeps the picked contract";
+    clerk::click(qobject_cast<QAbstractButton*>(w("cmdAdd")));
+    EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+
+    const QList<Record> stored = select(t.table, contract, list ? "rid" : "item");
+    const auto row = std::find_if(stored.begin(), stored.end(),
+                                  [&](const Record& r) { return list || r.integer(QStringLiteral("item")) == item; });
+    ASSERT_NE(row, stored.end()) << "item " << item;
+    EXPECT_EQ(ui::cellText(row->value(QString::fromLatin1(t.field))), t.shown);
+    if (QByteArray(t.table) == "loan_duc") {
+      EXPECT_EQ(row->text(QStringLiteral("mindex1")),
+                contracts::dateOrderedKey(contract, row->date(QStringLiteral("duedate"))));
+    }
+    const Record picked = select("loan_rec", a, "rid").first();
+    EXPECT_EQ(picked.date(QStringLiteral("date_e")), QDate::currentDate()) << "the picked contract is stamped";
+    if (contract != a) {
+      EXPECT_EQ(select("loan_rec", contract, "rid").first().dateTime(QStringLiteral("date_e")), shownStampBefore)
+          << "a contract only shown is not stamped";
+    } else if (!list) {
+      EXPECT_EQ(picked.text(QStringLiteral("remarks")), remarksBefore);
+    }
+  }
+}
+
+namespace {
+
+// Cells of the picked contract A in each grid and of contract B, which the
+// list only stands on.
+const TypedCell SeveralCells[] = {
+    {"list remark", "Grid1", &ExtensionTest::a, 0, "Remarks", QStringLiteral("แก้ในตาราง"), QStringLiteral("แก้ในตาราง"),
+     "loan_rec", "remarks"},
+    {"instalment", "grid2", &ExtensionTest::a, 0, "งวดชำระ", QStringLiteral("2500"), QStringLiteral("2,500.00"),
+     "loan_dus", "payrec"},
+    {"calendar", "Grid3", &ExtensionTest::a, 1, "Rcpno", QStringLiteral("ทดลอง"), QStringLiteral("ทดลอง"), "loan_duc",
+     "rcpno"},
+    {"instalment of a contract only shown", "grid2", &ExtensionTest::b, 1, "งวดชำระ", QStringLiteral("1500"),
+     QStringLiteral("1,500.00"), "loan_dus", "payrec"},
+};
+
+} // namespace
+
+// A save that another user's change makes fail (a row typed into was
+// removed meanwhile) says so and stores nothing of any table, and every
+// typed cell, of whichever grid and contract, still shows what was typed.
+TEST_F(ExtensionTest, ASaveThatFailsStoresNoTypedCellAndKeepsEachOnTheScreen) {
+  open();
+  clerk::sitAt(screen.get());
+  pick(a);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdedit")));
+  for (const auto& t : SeveralCells) {
+    SCOPED_TRACE(t.name);
+    standOn(this->*t.contract);
+    typeAndReturn(t.grid, cellOf(t.grid, this->*t.contract, t.row, t.column), t.typed,
+                  QByteArray(t.grid) != "Grid1");
+  }
+  data::Table(*db, QStringLiteral("loan_dus")).mark(QStringLiteral("mindex = ? AND item = 2"), {b});
+  const QStringList before = snapshot(tables);
+  prompter.script(Answer::Ok);
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAdd")));
+  ASSERT_FALSE(prompter.asked().isEmpty()) << "a failed save said nothing";
+  EXPECT_TRUE(prompter.asked().last().text.startsWith(msg::SaveFailed)) << messages().toStdString();
+  EXPECT_EQ(snapshot(tables), before);
+  for (const auto& t : SeveralCells) {
+    SCOPED_TRACE(t.name);
+    standOn(this->*t.contract);
+    EXPECT_EQ(cellOf(t.grid, this->*t.contract, t.row, t.column).data().toString(), t.shown);
+  }
+  EXPECT_TRUE(screen->hasUnsavedWork());
+}
+
+// The display's Cancel shows the pick again and drops nothing typed: the
+// typed cells, of the picked contract and of one the list only stood on,
+// and the remark typed into its box stay on the screen; closing it then
+// asks nothing and stores nothing.
+TEST_F(ExtensionTest, TheDisplaysCancelKeepsWhatWasTypedAndItsCloseStoresNothing) {
+  const QStringList before = snapshot(tables);
+  open(ExtensionMode::Display);
+  clerk::sitAt(screen.get());
+  pick(a);
+  for (const auto& t : SeveralCells) {
+    SCOPED_TRACE(t.name);
+    standOn(this->*t.contract);
+    typeAndReturn(t.grid, cellOf(t.grid, this->*t.contract, t.row, t.column), t.typed,
+                  QByteArray(t.grid) != "Grid1");
+  }
+  standOn(a);
+  clerk::type(w("edtRemarks"), QStringLiteral("ดูแล้ว"));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdCancel")));
+  EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00001/2541"));
+  EXPECT_EQ(value("txtitem").toLongLong(), 0);
+  EXPECT_EQ(text("edtRemarks"), QStringLiteral("ดูแล้ว"));
+  EXPECT_TRUE(enabled("cmdExit"));
+  for (const auto& t : SeveralCells) {
+    SCOPED_TRACE(t.name);
+    standOn(this->*t.contract);
+    EXPECT_EQ(cellOf(t.grid, this->*t.contract, t.row, t.column).data().toString(), t.shown);
+  }
+  EXPECT_TRUE(screen->close());
+  EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  EXPECT_EQ(snapshot(tables), before);
+}
+
+// Cells typed for a contract the list only stood on are that contract's
+// work: picking it keeps them without a question, and its save stores them
+// with its stamp.
+TEST_F(ExtensionTest, PickingAContractWhoseCellsWereTypedKeepsThemForItsSave) {
+  open();
+  clerk::sitAt(screen.get());
+  pick(a);
+  standOn(b);
+  typeAndReturn("grid2", cellOf("grid2", b, 1, "งวดชำระ"), QStringLiteral("1500"), true);
+  const QModelIndex pickingCell = screen->list()->cell(rowOf(b), 2);
+  QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    screen->list()->visualRect(pickingCell).center());
+  EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  EXPECT_EQ(text("txtRentno"), QStringLiteral("00002/2541"));
+  EXPECT_EQ(cellOf("grid2", b, 1, "งวดชำระ").data().toString(), QStringLiteral("1,500.00"));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdedit")));
+  clerk::click(qobject_cast<QAbstractButton*>(w("cmdAdd")));
+  EXPECT_TRUE(prompter.asked().isEmpty()) << messages().toStdString();
+  EXPECT_EQ(select("loan_dus", b)[1].decimal(QStringLiteral("payrec")), baht("1500.00"));
+  EXPECT_EQ(select("loan_rec", b, "rid").first().date(QStringLiteral("date_e")), QDate::currentDate());
 }

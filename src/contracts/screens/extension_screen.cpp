@@ -56,13 +56,13 @@ QList<ui::GridColumn> listColumns() {
 
 // The columns of a grid, captions as given; the keys are never typed over,
 // as every key of a schedule row is built from the contract.
-QList<ui::GridColumn> gridColumns(const QList<QPair<const char*, const char*>>& columns, bool readOnly) {
+QList<ui::GridColumn> gridColumns(const QList<QPair<const char*, const char*>>& columns) {
   static const QStringList keys{QStringLiteral("item"), QStringLiteral("rentno"), QStringLiteral("pv_code"),
                                 QStringLiteral("mindex")};
   QList<ui::GridColumn> result;
   for (const auto& c : columns) {
     const QString field = QString::fromLatin1(c.first);
-    result << ui::GridColumn{field, QString::fromUtf8(c.second), readOnly || keys.contains(field)};
+    result << ui::GridColumn{field, QString::fromUtf8(c.second), keys.contains(field)};
   }
   return result;
 }
@@ -99,6 +99,8 @@ private:
   QString m_field;
 };
 
+QString keyOf(const data::Record& contract) { return contract.text(QStringLiteral("mindex")).trimmed(); }
+
 // Puts a grid over another buffer's model, its totals following the rows shown.
 void showModel(ui::StGrid* grid, QIdentityProxyModel* view, ui::BufferModel* model) {
   if (view->sourceModel() == model)
@@ -114,8 +116,7 @@ void showModel(ui::StGrid* grid, QIdentityProxyModel* view, ui::BufferModel* mod
 } // namespace
 
 ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode, QWidget* parent)
-    : RecordScreen(context, contractTable(), cycle(mode), parent), m_mode(mode), m_picked(context.db, context.session),
-      m_browsed(context.db, context.session) {
+    : RecordScreen(context, contractTable(), cycle(mode), parent), m_mode(mode) {
   setObjectName(extending() ? QStringLiteral("f_loan_dus") : QStringLiteral("f_loan_dus_sh"));
   data::loadOfficeValues(context.db, context.session, data::WorkingYear::ShortYear);
   const common::Session& s = context.session;
@@ -155,8 +156,9 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
       }));
 
   m_list = new ContractList(table(), listColumns(), this);
-  if (!extending())
-    m_list->takeTyping();
+  m_list->takeTyping();
+  if (extending())
+    connect(m_list->model(), &QAbstractItemModel::dataChanged, this, &ExtensionScreen::noteTyping);
   ui::fitGrid(m_list);
   fieldLayout()->insertWidget(0, m_list);
   buildGrids();
@@ -176,8 +178,16 @@ ExtensionScreen::ExtensionScreen(ui::ScreenContext& context, ExtensionMode mode,
 }
 
 ExtensionScreen::~ExtensionScreen() {
-  // The grids outlive the schedules they show: a cell still open goes first.
+  // The grids outlive the schedules they show: a cell still open goes
+  // first, then the models over the schedules, which the window's closing
+  // would read after the schedules are gone.
   finishCells(false);
+  for (auto& [key, s] : m_held) {
+    delete s.dus;
+    delete s.duc;
+  }
+  delete m_none.dus;
+  delete m_none.duc;
 }
 
 void ExtensionScreen::buildGrids() {
@@ -191,22 +201,7 @@ void ExtensionScreen::buildGrids() {
   m_schedule.build(entry, nullptr);
   rows->addWidget(m_schedule.layOut(entry));
 
-  // The extension stores the picked contract's rows only, so a contract the
-  // list merely stands on is shown locked there; the display, which stores
-  // nothing, takes typing in either.
-  const bool browsedLocked = extending();
-  m_pickedDus = new ui::BufferModel(m_picked.instalments(), gridColumns(InstalmentColumns, false), this);
-  m_pickedDuc = new ui::BufferModel(m_picked.calendar(), gridColumns(CalendarColumns, false), this);
-  m_browsedDus = new ui::BufferModel(m_browsed.instalments(), gridColumns(InstalmentColumns, browsedLocked), this);
-  m_browsedDuc = new ui::BufferModel(m_browsed.calendar(), gridColumns(CalendarColumns, browsedLocked), this);
-  for (ui::BufferModel* m : {m_browsedDus, m_browsedDuc})
-    m->setReadOnly(browsedLocked);
-  for (ui::BufferModel* m : {m_pickedDus, m_pickedDuc}) {
-    connect(m, &QAbstractItemModel::dataChanged, this, &ExtensionScreen::refreshTotal);
-    // A cell typed is an extension under way: Exit waits for its Save or Cancel.
-    if (extending())
-      connect(m, &QAbstractItemModel::dataChanged, this, [this] { setButtons({}, {}, {}, !extensionPending(), {}); });
-  }
+  m_none = makeSchedules();
 
   m_dusView = new BlankWhenZero(QStringLiteral("rate_c"), this);
   m_ducView = new BlankWhenZero(QStringLiteral("reduce"), this);
@@ -216,14 +211,53 @@ void ExtensionScreen::buildGrids() {
   m_grid2->cfieldtosum1 = QStringLiteral("payrec");
   m_grid3 = new ui::StGrid(panel);
   m_grid3->setObjectName(QStringLiteral("Grid3"));
-  showModel(m_grid2, m_dusView, m_browsedDus);
-  showModel(m_grid3, m_ducView, m_browsedDuc);
+  showModel(m_grid2, m_dusView, m_none.dus);
+  showModel(m_grid3, m_ducView, m_none.duc);
   auto* grids = new QHBoxLayout;
   grids->addWidget(m_grid2);
   grids->addWidget(m_grid3);
   rows->addLayout(grids);
   fieldLayout()->addWidget(panel);
 }
+
+ExtensionScreen::Schedules ExtensionScreen::makeSchedules() {
+  Schedules s;
+  s.rows = std::make_unique<ScheduleExtension>(context().db, context().session);
+  s.dus = new ui::BufferModel(s.rows->instalments(), gridColumns(InstalmentColumns), this);
+  s.duc = new ui::BufferModel(s.rows->calendar(), gridColumns(CalendarColumns), this);
+  for (ui::BufferModel* m : {s.dus, s.duc}) {
+    connect(m, &QAbstractItemModel::dataChanged, this, &ExtensionScreen::refreshTotal);
+    if (extending())
+      connect(m, &QAbstractItemModel::dataChanged, this, &ExtensionScreen::noteTyping);
+  }
+  return s;
+}
+
+ExtensionScreen::Schedules& ExtensionScreen::schedulesOf(const data::Record& contract, bool readAgain) {
+  auto held = m_held.find(keyOf(contract));
+  if (held == m_held.end()) {
+    held = m_held.emplace(keyOf(contract), makeSchedules()).first;
+    held->second.rows->start(contract);
+  } else if (readAgain && !held->second.rows->hasPendingRows()) {
+    held->second.rows->start(contract);
+  }
+  return held->second;
+}
+
+void ExtensionScreen::dropUntyped() {
+  for (auto held = m_held.begin(); held != m_held.end();) {
+    Schedules& s = held->second;
+    if (&s == m_picked || &s == m_shown || s.rows->hasPendingRows()) {
+      ++held;
+      continue;
+    }
+    delete s.dus;
+    delete s.duc;
+    held = m_held.erase(held);
+  }
+}
+
+void ExtensionScreen::noteTyping() { setButtons({}, {}, {}, !extensionPending(), {}); }
 
 void ExtensionScreen::buildButtons() {
   auto* bar = new QHBoxLayout;
@@ -280,35 +314,22 @@ void ExtensionScreen::connectHandlers() {
     return;
   m_hooks->onLeave(control(QStringLiteral("edtRemarks")), [this] { setButtons({}, {}, {}, {}, true); });
   m_hooks->onEnter(control(QStringLiteral("txtitem")),
-                   [this] { m_schedule.setValue(QStringLiteral("txtitem"), m_picked.nextInstalmentNumber()); });
+                   [this] { m_schedule.setValue(QStringLiteral("txtitem"), extension().nextInstalmentNumber()); });
   m_hooks->onEnter(control(QStringLiteral("txtPayrec")),
                    [this] { control(QStringLiteral("cmdAddgrid"))->setEnabled(true); });
 }
 
 void ExtensionScreen::follow(int row) {
-  if (row < 0 || row >= table().size()) {
-    m_browsed.clear();
-    showSchedules(m_browsed);
-    return;
-  }
-  const data::Record& contract = table().row(row);
-  if (m_picked.started() &&
-      contract.text(QStringLiteral("mindex")).trimmed() == m_picked.contract().text(QStringLiteral("mindex")).trimmed()) {
-    showSchedules(m_picked);
-    return;
-  }
-  m_browsed.start(contract);
-  showSchedules(m_browsed);
+  showSchedules(row < 0 || row >= table().size() ? m_none : schedulesOf(table().row(row), false));
+  dropUntyped();
 }
 
-void ExtensionScreen::showSchedules(ScheduleExtension& shown) {
-  const bool picked = &shown == &m_picked;
-  ui::BufferModel* dus = picked ? m_pickedDus : m_browsedDus;
-  ui::BufferModel* duc = picked ? m_pickedDuc : m_browsedDuc;
-  dus->refresh();
-  duc->refresh();
-  showModel(m_grid2, m_dusView, dus);
-  showModel(m_grid3, m_ducView, duc);
+void ExtensionScreen::showSchedules(Schedules& shown) {
+  shown.dus->refresh();
+  shown.duc->refresh();
+  showModel(m_grid2, m_dusView, shown.dus);
+  showModel(m_grid3, m_ducView, shown.duc);
+  m_shown = &shown;
 }
 
 int ExtensionScreen::rowOfRentno(const QString& rentno) const {
@@ -322,38 +343,53 @@ int ExtensionScreen::rowOfRentno(const QString& rentno) const {
   return -1;
 }
 
+bool ExtensionScreen::remarksTyped() const {
+  return m_picked->rows->started() &&
+         const_cast<ExtensionScreen*>(this)->fields().value(QStringLiteral("edtRemarks")).toString() != m_pickedRemarks;
+}
+
 bool ExtensionScreen::extensionPending() const {
-  auto* self = const_cast<ExtensionScreen*>(this);
-  return m_picked.hasPendingRows() || self->table().hasChanges() ||
-         (m_picked.started() && self->fields().value(QStringLiteral("edtRemarks")).toString() != m_pickedRemarks);
+  for (const auto& [key, s] : m_held)
+    if (s.rows->hasPendingRows())
+      return true;
+  return const_cast<ExtensionScreen*>(this)->table().hasChanges() || remarksTyped();
+}
+
+bool ExtensionScreen::pendingApartFrom(int row) const {
+  data::TableBuffer& contracts = const_cast<ExtensionScreen*>(this)->table();
+  const QString key = keyOf(contracts.row(row));
+  for (const auto& [held, s] : m_held)
+    if (held != key && s.rows->hasPendingRows())
+      return true;
+  for (int i = 0; i < contracts.size(); ++i)
+    if (i != row && contracts.isChanged(i))
+      return true;
+  return remarksTyped() && keyOf(m_picked->rows->contract()) != key;
 }
 
 void ExtensionScreen::pickContract(int row) {
   if (row < 0 || row >= table().size())
     return;
-  const data::Record& contract = table().row(row);
-  const bool samePick =
-      m_picked.started() &&
-      contract.text(QStringLiteral("mindex")).trimmed() == m_picked.contract().text(QStringLiteral("mindex")).trimmed();
-  if (!samePick && extending() && extensionPending()) {
+  const bool samePick = m_picked->rows->started() && keyOf(table().row(row)) == keyOf(m_picked->rows->contract());
+  if (!samePick && extending() && pendingApartFrom(row)) {
     // Another contract's pick would otherwise carry these rows into its save.
     if (!confirmCancel())
       return;
     cancelRecord();
   }
-  // Picking the contract again keeps what was typed for it.
-  const bool keep = samePick && extensionPending();
+  // Picking the contract again keeps the remark typed for it; the rows typed
+  // into for a contract stay with it, whether it was picked or only shown.
+  const bool keepRemarks = samePick && remarksTyped();
   const QString typedRemarks = fields().value(QStringLiteral("edtRemarks")).toString();
   m_showing = true;
   pickRow(row);
   m_showing = false;
-  if (keep) {
+  if (keepRemarks)
     fields().setValue(QStringLiteral("edtRemarks"), typedRemarks);
-  } else {
-    m_picked.start(table().row(row));
+  else
     m_pickedRemarks = fields().value(QStringLiteral("edtRemarks")).toString();
-  }
-  const data::TableBuffer& instalments = m_picked.instalments();
+  m_picked = &schedulesOf(table().row(row), true);
+  const data::TableBuffer& instalments = extension().instalments();
   m_schedule.setValue(QStringLiteral("txtDuedate"),
                       instalments.size() > 0 ? instalments.row(0).value(QStringLiteral("duedate")) : QVariant(QDate()));
   m_list->setPicked(table().row(row).text(QStringLiteral("rid")));
@@ -416,7 +452,7 @@ void ExtensionScreen::edit() {
 }
 
 void ExtensionScreen::addInstalment() {
-  const auto failure = m_picked.addInstalment(m_schedule.value(QStringLiteral("txtitem")).toLongLong(),
+  const auto failure = extension().addInstalment(m_schedule.value(QStringLiteral("txtitem")).toLongLong(),
                                               m_schedule.value(QStringLiteral("txtDuedate")).toDate(),
                                               m_schedule.value(QStringLiteral("txtPayrec")).value<Decimal>());
   if (failure) {
@@ -426,8 +462,8 @@ void ExtensionScreen::addInstalment() {
   }
   if (state() != ui::RecordState::Editing)
     editRecord();
-  m_pickedDus->refresh();
-  m_pickedDuc->refresh();
+  m_picked->dus->refresh();
+  m_picked->duc->refresh();
   refreshTotal();
   control(QStringLiteral("cmdAddgrid"))->setEnabled(false);
   m_schedule.setValue(QStringLiteral("txtDuedate"), QDate());
@@ -448,15 +484,32 @@ std::optional<ui::CheckFailure> ExtensionScreen::check() {
   return std::nullopt;
 }
 
-QList<data::LockedCheck> ExtensionScreen::lockedChecks(bool) { return m_picked.lockedChecks(); }
+QList<data::LockedCheck> ExtensionScreen::lockedChecks(bool) {
+  QList<data::LockedCheck> checks;
+  for (const auto& [key, s] : m_held)
+    checks << s.rows->lockedChecks();
+  return checks;
+}
 
 void ExtensionScreen::writeRecord(int row) {
   data::Record r = table().row(row);
-  m_picked.prepareSave(r, fields().value(QStringLiteral("edtRemarks")).toString());
+  // A remark typed into the list's cell is stored unless the box was typed over too.
+  const QString remarks = remarksTyped() ? fields().value(QStringLiteral("edtRemarks")).toString()
+                                         : r.value(QStringLiteral("remarks")).toString();
+  extension().prepareSave(r, remarks);
   table().setRecord(row, r);
+  for (auto& [key, s] : m_held)
+    s.rows->keepCalendarKeys();
 }
 
-QList<data::TableBuffer*> ExtensionScreen::savedBuffers() { return m_picked.savedBuffers(table()); }
+QList<data::TableBuffer*> ExtensionScreen::savedBuffers() {
+  QList<data::TableBuffer*> buffers{&table()};
+  for (auto& [key, s] : m_held)
+    buffers << &s.rows->instalments();
+  for (auto& [key, s] : m_held)
+    buffers << &s.rows->calendar();
+  return buffers;
+}
 
 void ExtensionScreen::afterSave() { m_saved = true; }
 
@@ -478,10 +531,13 @@ void ExtensionScreen::saveExtension() {
 }
 
 void ExtensionScreen::cancelExtension() {
-  if (extending() && extensionPending() && !confirmCancel())
-    return;
-  cancelRecord();
-  m_picked.clear();
+  // The display stores nothing, and so its Cancel drops nothing typed either.
+  if (extending()) {
+    if (extensionPending() && !confirmCancel())
+      return;
+    cancelRecord();
+    m_picked = &m_none;
+  }
   m_schedule.setValue(QStringLiteral("txtitem"), qint64(0));
   pickContract(m_list->currentRow());
   setButtons(false, true, true, true, extending() ? std::optional<bool>(true) : std::nullopt);
@@ -489,7 +545,7 @@ void ExtensionScreen::cancelExtension() {
 
 void ExtensionScreen::refreshTotal() {
   fields().setValue(QStringLiteral("txtmtotal"),
-                    QVariant::fromValue(m_picked.started() ? m_picked.scheduleTotal() : Decimal()));
+                    QVariant::fromValue(extension().started() ? extension().scheduleTotal() : Decimal()));
 }
 
 void ExtensionScreen::setButtons(std::optional<bool> save, std::optional<bool> find, std::optional<bool> cancel,

@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <map>
+#include <memory>
+
 class QIdentityProxyModel;
 
 namespace ui {
@@ -32,8 +35,10 @@ enum class ExtensionMode {
 // contract's header, its current schedule (grid2) and calculation calendar
 // (Grid3), which follow the list's current row, the contract-number
 // look-up and Find; on f_loan_dus also Edit, the new instalments and the
-// save. The screen binds controls and calls ScheduleExtension; the record
-// cycle does the save.
+// save. The cells of the three grids take typing (keys excepted), which
+// stays on the screen, whatever contract it is for, until the save stores
+// it with the rest. The screen binds controls and calls ScheduleExtension;
+// the record cycle does the save.
 class ExtensionScreen : public ui::RecordScreen {
   Q_OBJECT
 public:
@@ -42,7 +47,7 @@ public:
 
   [[nodiscard]] ExtensionMode mode() const { return m_mode; }
   // The picked contract's schedules, with the instalments added.
-  [[nodiscard]] ScheduleExtension& extension() { return m_picked; }
+  [[nodiscard]] ScheduleExtension& extension() { return *m_picked->rows; }
   [[nodiscard]] ui::FieldSet& scheduleFields() { return m_schedule; }
   [[nodiscard]] ContractList* list() const { return m_list; }
   // A control of the header or of the instalment entry by its name.
@@ -66,13 +71,31 @@ protected:
   void afterSave() override;
 
 private:
+  // One contract's two schedules as the screen shows them, typing included.
+  struct Schedules {
+    std::unique_ptr<ScheduleExtension> rows;
+    ui::BufferModel* dus = nullptr;
+    ui::BufferModel* duc = nullptr;
+  };
+  [[nodiscard]] Schedules makeSchedules();
+  // The schedules of a contract as the screen holds them, read when it holds none.
+  // `readAgain`: also when it holds them untyped.
+  Schedules& schedulesOf(const data::Record& contract, bool readAgain);
+  // Lets go of the schedules neither shown, picked nor typed into.
+  void dropUntyped();
+  // Whether anything is pending that is not the contract of list row `row`'s.
+  [[nodiscard]] bool pendingApartFrom(int row) const;
   void buildGrids();
   void buildButtons();
   void connectHandlers();
   void follow(int row);
-  void showSchedules(ScheduleExtension& shown);
+  void showSchedules(Schedules& shown);
   [[nodiscard]] int rowOfRentno(const QString& rentno) const;
   [[nodiscard]] bool extensionPending() const;
+  // Whether the remarks box was typed over since the pick.
+  [[nodiscard]] bool remarksTyped() const;
+  // A cell typed is an extension under way: Exit waits for its Save or Cancel.
+  void noteTyping();
   [[nodiscard]] bool extending() const { return m_mode == ExtensionMode::Extending; }
   void setButtons(std::optional<bool> save, std::optional<bool> find, std::optional<bool> cancel,
                   std::optional<bool> exit, std::optional<bool> edit);
@@ -81,15 +104,13 @@ private:
   void focus(const QString& name);
 
   ExtensionMode m_mode;
-  ScheduleExtension m_picked;   // the picked contract, where instalments are added
-  ScheduleExtension m_browsed;  // another contract the list stands on
+  Schedules m_none;                           // no contract: before a pick, an empty list
+  std::map<QString, Schedules> m_held;        // by contract key: the picked, the shown, the typed into
+  Schedules* m_picked = &m_none;              // where instalments are added
+  Schedules* m_shown = &m_none;               // what the two grids show
   ui::FieldSet m_schedule;
   ui::FocusHooks* m_hooks = nullptr;
   ContractList* m_list = nullptr;
-  ui::BufferModel* m_pickedDus = nullptr;
-  ui::BufferModel* m_pickedDuc = nullptr;
-  ui::BufferModel* m_browsedDus = nullptr;
-  ui::BufferModel* m_browsedDuc = nullptr;
   QIdentityProxyModel* m_dusView = nullptr;
   QIdentityProxyModel* m_ducView = nullptr;
   ui::StGrid* m_grid2 = nullptr;
